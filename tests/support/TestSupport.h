@@ -1,0 +1,26 @@
+#pragma once
+// Small helpers shared by the test binaries.
+
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+// A fresh, empty folder under the system temp folder, removed when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The project's source folder, for reading content files in tests.
+std::filesystem::path sourceDir();
+
+}  // namespace testsupport
