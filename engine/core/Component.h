@@ -1,0 +1,84 @@
+#pragma once
+// Behaviour attached to a scene object. The world calls the lifecycle hooks in this order:
+//
+//   onCreate      once, when the component is created (for a scene or template: after the whole
+//                 batch of objects exists, so a component may look up its neighbours)
+//   onEnable      each time it becomes enabled and its object active in the hierarchy
+//   onStart       once, before its first onUpdate
+//   onFixedUpdate every physics step, onUpdate every frame, onAnimate in the animation phase
+//                 (animators and timelines), onLateUpdate after animation (cameras)
+//   onDisable     each time it stops being enabled-and-active (also before destruction)
+//   onDestroy     once, when it is freed at the end of the frame
+//
+// Routines started by a component end when its object is switched off or the component is
+// destroyed (switching only the component off leaves them running).
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+#include <string>
+
+namespace engine {
+
+class SceneObject;
+class World;
+struct Contact;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& object() const { return *object_; }
+    World& world() const;
+
+    // A component of its own may be switched off while its object stays on.
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, its object active in the hierarchy, and not destroyed.
+    bool isActiveAndEnabled() const;
+
+    // Starts a routine owned by this component. It runs at once up to its first wait. A routine
+    // started while the object is switched off or destroyed is dropped (with a log line), as its
+    // owner could never run it.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+    Lifeline& lifeline() { return lifeline_; }
+
+    // Lifecycle hooks; see the order above.
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onStart() {}
+    virtual void onUpdate() {}
+    virtual void onFixedUpdate() {}
+    virtual void onAnimate() {}
+    virtual void onLateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Physics contacts, delivered after each physics step to the components of both objects.
+    virtual void onTriggerEnter(SceneObject& /*other*/) {}
+    virtual void onTriggerExit(SceneObject& /*other*/) {}
+    virtual void onCollisionBegin(SceneObject& /*other*/) {}
+
+    // Named events raised by an animator or timeline on the same object.
+    virtual void onAnimationEvent(const std::string& /*name*/) {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+
+    SceneObject* object_ = nullptr;
+    Lifeline lifeline_;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // onEnable delivered and not yet matched by onDisable
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

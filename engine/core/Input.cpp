@@ -1,0 +1,45 @@
+#include "engine/core/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Input::setKey(Key k, bool down) {
+    std::size_t i = index(k);
+    if (down && !held_[i]) pressedNext_[i] = true;
+    if (!down && held_[i]) releasedNext_[i] = true;
+    held_[i] = down;
+}
+
+void Input::beginFrame() {
+    pressed_ = pressedNext_;
+    released_ = releasedNext_;
+    pressedNext_.fill(false);
+    releasedNext_.fill(false);
+    frame_.swap(pending_);
+    pending_.clear();
+    for (const PointerEvent& e : frame_) {
+        auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](const PointerState& p) { return p.id == e.id; });
+        if (it == pointers_.end()) {
+            pointers_.push_back({e.id, false, e.position});
+            it = pointers_.end() - 1;
+        }
+        it->position = e.position;
+        if (e.phase == PointerPhase::Down) it->held = true;
+        if (e.phase == PointerPhase::Up) it->held = false;
+    }
+}
+
+bool Input::pointerHeld(int id) const {
+    for (const auto& p : pointers_)
+        if (p.id == id) return p.held;
+    return false;
+}
+
+glm::vec2 Input::pointerPosition(int id) const {
+    for (const auto& p : pointers_)
+        if (p.id == id) return p.position;
+    return {0, 0};
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// What the player did this frame, from whatever device: the window's event pump, a test's script
+// or the autopilot all feed the same queues, so the game cannot tell them apart.
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <vector>
+
+namespace engine {
+
+enum class PointerPhase { Down, Move, Up };
+
+struct PointerEvent {
+    int id = 0;              // finger or mouse button
+    PointerPhase phase = PointerPhase::Down;
+    glm::vec2 position{0};   // window pixels, origin top left
+};
+
+enum class Key {
+    Up, Down, Left, Right,
+    W, A, S, D,
+    Space, Escape, Enter, Backspace,
+    H, E, Q, R, P, F,
+    Count
+};
+
+enum class Axis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+
+class Input {
+public:
+    // Feeding.
+    void pushPointer(const PointerEvent& e) { pending_.push_back(e); }
+    void setKey(Key k, bool down);
+    void setAxis(Axis a, float value) { axes_[static_cast<std::size_t>(a)] = value; }
+    void setScreenSize(glm::vec2 size) { screenSize_ = size; }
+
+    // Reading.
+    bool keyHeld(Key k) const { return held_[index(k)]; }
+    bool keyPressed(Key k) const { return pressed_[index(k)]; }   // went down this frame
+    bool keyReleased(Key k) const { return released_[index(k)]; } // went up this frame
+    float axis(Axis a) const { return axes_[static_cast<std::size_t>(a)]; }
+    glm::vec2 screenSize() const { return screenSize_; }
+    const std::vector<PointerEvent>& pointerEvents() const { return frame_; }
+    bool pointerHeld(int id = 0) const;
+    glm::vec2 pointerPosition(int id = 0) const;
+
+    // Frame loop: moves what was fed into this frame's view, and clears the edges of the last.
+    void beginFrame();
+
+private:
+    static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+    static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
+    std::array<bool, kKeys> held_{}, pressed_{}, released_{}, pressedNext_{}, releasedNext_{};
+    std::array<float, static_cast<std::size_t>(Axis::Count)> axes_{};
+    std::vector<PointerEvent> pending_, frame_;
+    struct PointerState { int id; bool held; glm::vec2 position; };
+    std::vector<PointerState> pointers_;
+    glm::vec2 screenSize_{1920, 1080};
+};
+
+}  // namespace engine

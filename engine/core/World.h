@@ -1,0 +1,194 @@
+#pragma once
+// The world: every scene object, the loaded scene, the frame loop and the services it runs on.
+//
+// One frame, step(realSeconds), runs in this order:
+//   1. input        this frame's pointer and key events reach the systems (UI hit-testing)
+//   2. physics      fixed steps of 0.02 s of scaled time from an accumulator, at most
+//                   Time::maxFixedStepsPerFrame per frame: onFixedUpdate, then each system's fixed
+//                   step (the physics world steps and delivers its contacts after each step)
+//   3. update       onStart for components that have not started, then onUpdate
+//   4. routines     routines whose wait is over resume
+//   5. tweens
+//   6. animation    onAnimate (animators, timelines), then systems' animate
+//   7. late         onLateUpdate (cameras), then systems' late work
+//   8. destruction  objects and components destroyed during the frame are freed
+//   9. scene load   a load asked for during the frame happens now
+//  10. drawing      systems draw, when a window exists
+// Loops walk snapshots: whatever a handler creates starts taking part on the next pass.
+
+#include "engine/core/Event.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tweener.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+// Engine services that take part in the frame (physics, UI input, audio, rendering). Each hook is
+// optional.
+class System {
+public:
+    virtual ~System() = default;
+    virtual void input(World&) {}
+    virtual void fixedStep(World&, float /*dt*/) {}
+    virtual void animate(World&) {}
+    virtual void late(World&) {}
+    virtual void draw(World&) {}
+    // An object is about to be freed (after its components' onDestroy).
+    virtual void objectDestroyed(World&, SceneObject&) {}
+    virtual void componentDestroyed(World&, Component&) {}
+    virtual void sceneLoaded(World&, const std::string& /*name*/) {}
+};
+
+class World {
+public:
+    using SceneBuilder = std::function<void(World&)>;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    RoutineScheduler& routines() { return routines_; }
+    Tweener& tweens() { return tweens_; }
+
+    // Objects. A new object belongs to the current scene unless kept.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Marks the object and its children destroyed; they are freed at the end of the frame.
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+
+    // Lookups over every live (not destroyed) object of the loaded scenes.
+    SceneObject* find(const std::string& name, bool includeInactive = false) const;
+    SceneObject* findWithTag(const std::string& tag) const;  // active objects only
+    std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> objects() const;  // live objects, creation order
+    std::vector<SceneObject*> rootObjects() const;
+    template <class T>
+    T* findComponent(bool includeInactive = false) const {
+        for (const auto& o : objects_)
+            if (!o->destroyed_ && (includeInactive || o->activeInHierarchy()))
+                if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (!o->destroyed_ && (includeInactive || o->activeInHierarchy()))
+                for (T* t : o->getComponents<T>()) out.push_back(t);
+        return out;
+    }
+
+    // Scenes.
+    void registerScene(const std::string& name, SceneBuilder builder);
+    bool hasScene(const std::string& name) const;
+    // Asks for a load at the end of the current frame; a later request in the same frame wins.
+    // An unknown name is logged and ignored.
+    void loadScene(const std::string& name);
+    // Loads at once; for start-up and tests, never from inside a frame.
+    void loadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    bool sceneLoadPending() const { return !pendingScene_.empty(); }
+    int sceneGeneration() const { return sceneGeneration_; }
+    Event<const std::string&>& sceneLoaded() { return sceneLoadedEvent_; }
+
+    // Builds a group of objects (a template) so that their components' onCreate all run after the
+    // whole group exists, then their onEnable. Nested batches flush with the outermost.
+    template <class F>
+    auto instantiate(F&& build) -> decltype(build(*this)) {
+        beginBatch();
+        struct End {
+            World& w;
+            ~End() { w.endBatch(); }
+        } end{*this};
+        return build(*this);
+    }
+    void beginBatch();
+    void endBatch();
+
+    // Systems take part in the frame in the order they were added. Not owned.
+    void addSystem(System& system);
+    void removeSystem(System& system);
+
+    // Services: one shared instance per type (audio back end, haptics, store, message box...).
+    template <class T>
+    void setService(std::shared_ptr<T> service) {
+        services_[std::type_index(typeid(T))] = std::move(service);
+    }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // The game asks to quit; the application's loop reads it.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // One frame of realSeconds of wall time; see the order above.
+    void step(float realSeconds);
+    bool inFrame() const { return inFrame_; }
+
+    // Frees everything (used when the application ends).
+    void clear();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void componentAttached(Component& c);
+    void create(Component& c);
+    void enableIfActive(Component& c);
+    void disable(Component& c);
+    void runStarts();
+    void flushDestroyed();
+    void performSceneLoad(const std::string& name);
+    void markDestroyed(SceneObject& o);
+    void freeObject(SceneObject& o);
+    template <class F>
+    void forEachComponent(F&& f);
+
+    Time time_;
+    Random random_;
+    Input input_;
+    RoutineScheduler routines_{time_};
+    Tweener tweens_{time_};
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;  // creation order; entries freed at end of frame
+    std::vector<Component*> batch_;
+    int batchDepth_ = 0;
+    bool destroyPending_ = false;
+
+    std::map<std::string, SceneBuilder> scenes_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    int sceneGeneration_ = 0;
+    Event<const std::string&> sceneLoadedEvent_;
+
+    std::vector<System*> systems_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    double fixedAccumulator_ = 0.0;
+    bool quitRequested_ = false;
+    bool inFrame_ = false;
+    bool clearing_ = false;
+};
+
+}  // namespace engine
