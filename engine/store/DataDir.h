@@ -1,0 +1,15 @@
+#pragma once
+// Where the game keeps the player's files.
+
+#include <filesystem>
+
+namespace engine {
+
+// The preferences file's name inside the data folder.
+inline constexpr const char* kPrefsFileName = "prefs.db";
+
+// $XDG_DATA_HOME/tanker-haul when XDG_DATA_HOME is set to an absolute path, otherwise
+// $HOME/.local/share/tanker-haul.
+std::filesystem::path defaultDataDir();
+
+}  // namespace engine
