@@ -1,0 +1,30 @@
+#pragma once
+// Where the game finds its content and keeps its data, and how it runs; the application sets it
+// on the world as a service before the first scene loads. Tests that set nothing get the
+// project's own content folder and a headless run.
+
+#include <cstdint>
+#include <filesystem>
+
+namespace engine {
+class World;
+class PreferenceStore;
+}
+
+namespace game {
+
+struct GameContext {
+    std::filesystem::path contentDir;  // the content/ folder
+    std::filesystem::path dataDir;     // where the store and caches live; empty: nothing on disk
+    bool headless = true;
+    std::uint64_t seed = 0;
+};
+
+// The world's context, or the defaults above with the project's content folder.
+const GameContext& Context(engine::World& world);
+
+// The world's store. A world without one gets a private in-memory store (logged once), so game
+// code never has to test for a missing store.
+engine::PreferenceStore& Prefs(engine::World& world);
+
+}  // namespace game
