@@ -1,0 +1,188 @@
+// The behaviour every PreferenceStore back end owes the game, run against each of them.
+
+#include "engine/core/Log.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/SqliteStore.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::PreferenceStore;
+
+struct Backend {
+    const char* name;
+    std::function<std::unique_ptr<PreferenceStore>(const std::filesystem::path& dir)> make;
+};
+
+class PreferenceStoreContract : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        store = GetParam().make(dir.path());
+        ASSERT_NE(store, nullptr);
+    }
+    testsupport::TempDir dir;
+    std::unique_ptr<PreferenceStore> store;
+};
+
+TEST_P(PreferenceStoreContract, AbsentKeysAnswerTheDefault) {
+    EXPECT_EQ(store->getInt("COINS"), 0);
+    EXPECT_EQ(store->getInt("COINS", 500), 500);
+    EXPECT_EQ(store->getFloat("SOUND_VOLUME"), 0.0f);
+    EXPECT_EQ(store->getFloat("SOUND_VOLUME", 0.75f), 0.75f);
+    EXPECT_FALSE(store->hasKey("COINS"));
+    EXPECT_TRUE(store->entries().empty());
+}
+
+TEST_P(PreferenceStoreContract, KeysAreCaseSensitive) {
+    ASSERT_TRUE(store->setInt("COINS", 1));
+    EXPECT_FALSE(store->hasKey("coins"));
+    EXPECT_FALSE(store->hasKey("Coins"));
+    EXPECT_EQ(store->getInt("coins", -1), -1);
+    ASSERT_TRUE(store->setInt("coins", 2));
+    EXPECT_EQ(store->getInt("COINS"), 1);
+    EXPECT_EQ(store->getInt("coins"), 2);
+}
+
+TEST_P(PreferenceStoreContract, IntsComeBackUnchanged) {
+    const int values[] = {0, 1, -1, 500, 2000, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    for (int v : values) {
+        SCOPED_TRACE(v);
+        ASSERT_TRUE(store->setInt("VALUE", v));
+        EXPECT_EQ(store->getInt("VALUE", 12345), v);
+    }
+}
+
+TEST_P(PreferenceStoreContract, FloatsComeBackBitForBit) {
+    const float values[] = {0.1f,
+                            12.345678f,
+                            1.0f,
+                            0.0f,
+                            -0.0f,
+                            1.3f,
+                            -2.5e-7f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::lowest(),
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
+    for (float v : values) {
+        SCOPED_TRACE(v);
+        ASSERT_TRUE(store->setFloat("VALUE", v));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(store->getFloat("VALUE", 99.0f)), std::bit_cast<std::uint32_t>(v));
+    }
+}
+
+TEST_P(PreferenceStoreContract, ReadingTheOtherTypeAnswersTheDefault) {
+    ASSERT_TRUE(store->setInt("COINS", 700));
+    ASSERT_TRUE(store->setFloat("Drag", 0.5f));
+    EXPECT_EQ(store->getFloat("COINS", 3.0f), 3.0f);
+    EXPECT_EQ(store->getInt("Drag", 9), 9);
+    EXPECT_TRUE(store->hasKey("COINS"));
+    EXPECT_TRUE(store->hasKey("Drag"));
+    // A whole-number float must not pass for an int either.
+    ASSERT_TRUE(store->setFloat("WHOLE", 4.0f));
+    EXPECT_EQ(store->getInt("WHOLE", -1), -1);
+}
+
+TEST_P(PreferenceStoreContract, WritingTheOtherTypeReplacesTheValue) {
+    ASSERT_TRUE(store->setInt("KEY", 5));
+    ASSERT_TRUE(store->setFloat("KEY", 2.25f));
+    EXPECT_EQ(store->getInt("KEY", -1), -1);
+    EXPECT_EQ(store->getFloat("KEY"), 2.25f);
+    ASSERT_TRUE(store->setInt("KEY", 6));
+    EXPECT_EQ(store->getInt("KEY"), 6);
+    EXPECT_EQ(store->getFloat("KEY", -1.0f), -1.0f);
+    EXPECT_EQ(store->entries().size(), 1u);
+}
+
+TEST_P(PreferenceStoreContract, NotANumberIsRefusedAndLogged) {
+    ASSERT_TRUE(store->setFloat("MUSIC_VOLUME", 0.25f));
+    engine::log::Capture capture;
+    EXPECT_FALSE(store->setFloat("MUSIC_VOLUME", std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_TRUE(capture.contains("MUSIC_VOLUME"));
+    EXPECT_EQ(store->getFloat("MUSIC_VOLUME"), 0.25f);
+}
+
+TEST_P(PreferenceStoreContract, EntriesAreSortedByKeyWithValuesAsText) {
+    ASSERT_TRUE(store->setInt("LEVEL_SESSIONS", 3));
+    ASSERT_TRUE(store->setFloat("SOUND_VOLUME", 0.1f));
+    ASSERT_TRUE(store->setInt("COINS", -250));
+    ASSERT_TRUE(store->setFloat("Drag", 1.0f));
+    ASSERT_TRUE(store->setFloat("B", 12.345678f));
+    ASSERT_TRUE(store->setInt("EASYLevel3Unlocked", 1));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"B", "12.345678"},          {"COINS", "-250"},     {"Drag", "1.0"}, {"EASYLevel3Unlocked", "1"},
+        {"LEVEL_SESSIONS", "3"},     {"SOUND_VOLUME", "0.1"},
+    };
+    EXPECT_EQ(store->entries(), expected);
+}
+
+TEST_P(PreferenceStoreContract, KeysThatLookLikeSqlArePlainKeys) {
+    const std::vector<std::string> keys = {
+        "x'); DROP TABLE prefs;--",
+        "it's",
+        "say \"hi\"",
+        "a;b;c",
+        "%_*?",
+        "prefs",
+        "",
+        "  spaced  ",
+        "caf\xc3\xa9",
+        std::string("nul\0inside", 10),
+        "SELECT value FROM prefs WHERE key = 'COINS'",
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) ASSERT_TRUE(store->setInt(keys[i], static_cast<int>(i) + 100));
+    ASSERT_TRUE(store->setInt("COINS", 42));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(store->hasKey(keys[i]));
+        EXPECT_EQ(store->getInt(keys[i]), static_cast<int>(i) + 100);
+    }
+    EXPECT_EQ(store->getInt("COINS"), 42);
+    EXPECT_FALSE(store->hasKey("nul"));
+    auto entries = store->entries();
+    ASSERT_EQ(entries.size(), keys.size() + 1);
+    for (const auto& key : keys)
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, PreferenceStoreContract,
+    ::testing::Values(Backend{"Memory", [](const std::filesystem::path&) -> std::unique_ptr<PreferenceStore> {
+                                  return std::make_unique<engine::MemoryStore>();
+                              }},
+                      Backend{"Sqlite",
+                              [](const std::filesystem::path& dir) -> std::unique_ptr<PreferenceStore> {
+                                  return engine::SqliteStore::open(dir / "prefs.db");
+                              }}),
+    [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+
+TEST(FormatStoredFloat, IsShortAndReadsBackExactly) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {{0.1f, "0.1"},          {12.345678f, "12.345678"}, {1.0f, "1.0"}, {-3.0f, "-3.0"},
+                          {0.0f, "0.0"},          {1e30f, "1e+30"},          {1.3f, "1.3"},
+                          {std::numeric_limits<float>::infinity(), "inf"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(engine::formatStoredFloat(c.value), c.text);
+        EXPECT_EQ(std::stof(engine::formatStoredFloat(c.value)), c.value);
+    }
+}
+
+}  // namespace
