@@ -99,12 +99,17 @@ Checked openChecked(const fs::path& file) {
     std::string error;
     if (int rc = sqlite::openFile(file, c.db, error); rc != SQLITE_OK) return failed(verdictFor(rc), error);
     sqlite3* db = c.db.get();
+    // Until the file has proved sound, closing must not checkpoint into it or delete its -wal:
+    // a damaged file goes aside with its side files exactly as they were found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_db_readonly(db, "main") == 1) return failed(Verdict::Unusable, "the file is read-only");
 
     std::string answer;
     if (int rc = sqlite::queryText(db, "PRAGMA quick_check", answer, error); rc != SQLITE_OK)
         return failed(verdictFor(rc), error);
     if (answer != "ok") return failed(Verdict::Damaged, "integrity check: " + answer);
+
+    if (Checked t = checkTable(db); t.verdict != Verdict::Good) return t;
 
     if (int rc = sqlite::queryText(db, "PRAGMA journal_mode=WAL", answer, error); rc != SQLITE_OK)
         return failed(verdictFor(rc), error);
@@ -114,7 +119,6 @@ Checked openChecked(const fs::path& file) {
     if (int rc = sqlite::exec(db, "PRAGMA synchronous=FULL", error); rc != SQLITE_OK)
         return failed(verdictFor(rc), error);
 
-    if (Checked t = checkTable(db); t.verdict != Verdict::Good) return t;
     if (int rc = sqlite::exec(db, kCreateTable, error); rc != SQLITE_OK) return failed(verdictFor(rc), error);
 
     struct Wanted {
@@ -128,6 +132,7 @@ Checked openChecked(const fs::path& file) {
             return failed(v, "its prefs table cannot be used: " + error);
         }
     }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return c;
 }
 
