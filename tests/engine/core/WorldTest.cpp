@@ -1,0 +1,195 @@
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// Writes every lifecycle call into a shared journal as "name:hook".
+struct Journal : Component {
+    std::vector<std::string>* out;
+    std::string name;
+    Journal(std::vector<std::string>* o, std::string n) : out(o), name(std::move(n)) {}
+    void put(const char* hook) { out->push_back(name + ":" + hook); }
+    void onCreate() override { put("create"); }
+    void onEnable() override { put("enable"); }
+    void onStart() override { put("start"); }
+    void onFixedUpdate() override { put("fixed"); }
+    void onUpdate() override { put("update"); }
+    void onAnimate() override { put("animate"); }
+    void onLateUpdate() override { put("late"); }
+    void onDisable() override { put("disable"); }
+    void onDestroy() override { put("destroy"); }
+};
+
+struct Counter : Component {
+    int updates = 0, fixed = 0;
+    void onUpdate() override { ++updates; }
+    void onFixedUpdate() override { ++fixed; }
+};
+
+}  // namespace
+
+TEST(World, LifecycleRunsInTheDocumentedOrder) {
+    std::vector<std::string> j;  // outlives the world, which journals its teardown
+    World w;
+    SceneObject& o = w.createObject("a");
+    o.addComponent<Journal>(&j, "a");
+    w.step(0.02f);
+    o.setActive(false);
+    o.setActive(true);
+    w.destroy(o);
+    EXPECT_EQ(j, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:fixed", "a:update", "a:animate",
+                                           "a:late", "a:disable", "a:enable", "a:disable", "a:destroy"}));
+}
+
+TEST(World, BatchCreatesEveryComponentBeforeEnablingAny) {
+    std::vector<std::string> j;  // outlives the world, which journals its teardown
+    World w;
+    w.instantiate([&](World& world) {
+        world.createObject("a").addComponent<Journal>(&j, "a");
+        world.createObject("b").addComponent<Journal>(&j, "b");
+    });
+    EXPECT_EQ(j, (std::vector<std::string>{"a:create", "b:create", "a:enable", "b:enable"}));
+}
+
+TEST(World, InactiveParentKeepsChildrenDisabledUntilSwitchedOn) {
+    std::vector<std::string> j;  // outlives the world, which journals its teardown
+    World w;
+    SceneObject& parent = w.createObject("p");
+    parent.setActive(false);
+    SceneObject& child = w.createObject("c", &parent);
+    child.addComponent<Journal>(&j, "c");
+    EXPECT_EQ(j, (std::vector<std::string>{"c:create"}));
+    w.step(0.02f);
+    parent.setActive(true);
+    EXPECT_EQ(j.back(), "c:enable");
+    EXPECT_TRUE(child.activeInHierarchy());
+}
+
+TEST(World, DestructionIsDeferredToTheEndOfTheFrame) {
+    World w;
+    SceneObject& victim = w.createObject("victim");
+    victim.setTag("Fail");
+    Ref<SceneObject> ref(&victim);
+    struct Killer : Component {
+        Ref<SceneObject> target;
+        bool sawAliveAfterDestroy = false;
+        void onUpdate() override {
+            if (SceneObject* t = target.get()) {
+                world().destroy(*t);
+                sawAliveAfterDestroy = target.get() != nullptr && t->destroyed();
+            }
+        }
+    };
+    auto& k = w.createObject("killer").addComponent<Killer>();
+    k.target = ref;
+    w.step(0.02f);
+    EXPECT_TRUE(k.sawAliveAfterDestroy);  // still memory-safe within the frame
+    EXPECT_FALSE(ref);                    // gone after it
+    EXPECT_EQ(w.find("victim"), nullptr);
+    EXPECT_EQ(w.findWithTag("Fail"), nullptr);
+}
+
+TEST(World, FindsByNameTagAndComponentSkippingInactiveUnlessAsked) {
+    World w;
+    SceneObject& a = w.createObject("Truck");
+    a.setTag("Player");
+    a.addComponent<Counter>();
+    SceneObject& b = w.createObject("Hidden");
+    b.addComponent<Counter>();
+    b.setActive(false);
+    EXPECT_EQ(w.find("Truck"), &a);
+    EXPECT_EQ(w.find("Hidden"), nullptr);
+    EXPECT_EQ(w.find("Hidden", true), &b);
+    EXPECT_EQ(w.findWithTag("Player"), &a);
+    EXPECT_EQ(w.findComponents<Counter>().size(), 1u);
+    EXPECT_EQ(w.findComponents<Counter>(true).size(), 2u);
+}
+
+TEST(World, SceneLoadKeepsExactlyTheKeptObjectsAndHappensAtFrameEnd) {
+    std::vector<std::string> j;  // outlives the world, which journals its teardown
+    World w;
+    w.registerScene("One", [&](World& world) {
+        world.createObject("scene-one");
+        auto& kept = world.createObject("kept");
+        kept.keepAcrossLoads();
+        world.createObject("kept-child", &kept);
+    });
+    w.registerScene("Two", [&](World& world) {
+        j.push_back(world.find("scene-one") ? "old still there" : "old gone");
+        world.createObject("scene-two");
+    });
+    w.loadSceneNow("One");
+    struct Loader : Component {
+        bool asked = false;
+        void onUpdate() override {
+            if (!asked) world().loadScene("Two");
+            asked = true;
+        }
+    };
+    w.find("kept")->addComponent<Loader>();
+    w.step(0.02f);
+    EXPECT_EQ(w.sceneName(), "Two");
+    EXPECT_EQ(j, std::vector<std::string>{"old gone"});
+    EXPECT_NE(w.find("kept"), nullptr);
+    EXPECT_NE(w.find("kept-child"), nullptr);
+    EXPECT_NE(w.find("scene-two"), nullptr);
+    EXPECT_EQ(w.find("scene-one"), nullptr);
+}
+
+TEST(World, UnknownSceneIsLoggedAndIgnored) {
+    World w;
+    log::Capture cap;
+    w.loadScene("Nowhere");
+    EXPECT_TRUE(cap.contains("Nowhere"));
+    EXPECT_EQ(w.sceneName(), "");
+}
+
+TEST(World, FixedStepsFollowScaledTimeWithACap) {
+    struct Case {
+        float timeScale;
+        float frame;
+        int frames;
+        int expectedFixed;
+    };
+    for (const Case& c : {Case{1.0f, 0.02f, 50, 50}, Case{1.0f, 0.01f, 100, 50}, Case{0.5f, 0.02f, 100, 50},
+                          Case{0.0f, 0.02f, 100, 0}, Case{1.0f, 1.0f, 1, 8}}) {
+        World w;
+        w.time().timeScale = c.timeScale;
+        auto& counter = w.createObject("c").addComponent<Counter>();
+        for (int i = 0; i < c.frames; ++i) w.step(c.frame);
+        EXPECT_EQ(counter.fixed, c.expectedFixed) << "scale " << c.timeScale << " frame " << c.frame;
+        EXPECT_EQ(counter.updates, c.frames);
+    }
+}
+
+TEST(World, ComponentsAddedDuringUpdateJoinOnTheNextFrame) {
+    World w;
+    struct Spawner : Component {
+        Counter* spawned = nullptr;
+        void onUpdate() override {
+            if (!spawned) spawned = &world().createObject("new").addComponent<Counter>();
+        }
+    };
+    auto& s = w.createObject("s").addComponent<Spawner>();
+    w.step(0.02f);
+    ASSERT_NE(s.spawned, nullptr);
+    EXPECT_EQ(s.spawned->updates, 0);
+    w.step(0.02f);
+    EXPECT_EQ(s.spawned->updates, 1);
+}
+
+TEST(World, RefsOfComponentsEmptyWhenTheirObjectIsFreed) {
+    World w;
+    SceneObject& o = w.createObject("o");
+    Ref<Counter> ref(&o.addComponent<Counter>());
+    EXPECT_TRUE(ref);
+    w.destroy(o);
+    EXPECT_FALSE(ref);
+}
