@@ -25,9 +25,10 @@ ConfigValues ConfigValues::fromMap(const std::map<std::string, ConfigValue>& val
     return fromJson(object);
 }
 
-std::optional<ConfigValues> ConfigValues::parse(std::string_view jsonText, std::string* why) {
+std::optional<ConfigValues> ConfigValues::parse(std::string_view jsonText, std::string* why, bool* wasJson) {
     // Without exceptions: bad text from a file or the network is an ordinary outcome here.
     nlohmann::json parsed = nlohmann::json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
+    if (wasJson) *wasJson = !parsed.is_discarded();
     if (parsed.is_discarded()) {
         if (why) *why = "not valid JSON";
         return std::nullopt;

@@ -25,8 +25,9 @@ public:
     // Settings from a JSON object; anything else gives no settings.
     static ConfigValues fromJson(const nlohmann::json& object);
     static ConfigValues fromMap(const std::map<std::string, ConfigValue>& values);
-    // Settings from JSON text; nothing (with the reason in `why`) when the text is not a JSON object.
-    static std::optional<ConfigValues> parse(std::string_view jsonText, std::string* why = nullptr);
+    // Settings from JSON text; nothing when the text is not a JSON object, with the reason in
+    // `why` and in `wasJson` whether it was JSON at all.
+    static std::optional<ConfigValues> parse(std::string_view jsonText, std::string* why = nullptr, bool* wasJson = nullptr);
 
     // These settings, falling back to `defaults` for what they lack or hold with the wrong type.
     ConfigValues over(const ConfigValues& defaults) const;

@@ -79,9 +79,10 @@ Outcome runFetch(const RemoteConfigSettings& settings, HttpTransport& transport,
                         "the answer is larger than " + std::to_string(settings.maxAnswerBytes) + " bytes");
 
     std::string why;
-    auto values = ConfigValues::parse(response.body, &why);
+    bool wasJson = false;
+    auto values = ConfigValues::parse(response.body, &why, &wasJson);
     if (!values) {
-        FetchStatus status = why == "not valid JSON" ? FetchStatus::Malformed : FetchStatus::NotAnObject;
+        FetchStatus status = wasJson ? FetchStatus::NotAnObject : FetchStatus::Malformed;
         return fallBack(settings, status, where, "the answer is " + why);
     }
 

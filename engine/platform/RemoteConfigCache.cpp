@@ -35,7 +35,7 @@ std::optional<ConfigValues> RemoteConfigCache::load(std::string* why) const {
     text << in.rdbuf();
     std::string reason;
     auto values = ConfigValues::parse(text.str(), &reason);
-    if (!values && why) *why = "it holds " + reason;
+    if (!values && why) *why = "its content is " + reason;
     return values;
 }
 
