@@ -12,7 +12,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <cctype>
 #include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::SqliteStore;
+
+// name == prefix + "YYYYMMDD-HHMMSS"
+bool isStampedName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + 15 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = 0; i < 15; ++i) {
+        char c = name[prefix.size() + i];
+        if (i == 8 ? c != '-' : !std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -181,7 +191,7 @@ TEST_F(SqliteStoreTest, GarbageFileIsSetAsideAndTheLastGoodCopyRestored) {
     EXPECT_EQ(capture.lines()[0].level, engine::log::Level::Error);
     EXPECT_EQ(capture.lines()[0].area, "Store");
     // The damaged name carries the time it was found.
-    EXPECT_TRUE(std::regex_match(damaged[0].filename().string(), std::regex(R"(prefs\.db\.damaged-\d{8}-\d{6})")));
+    EXPECT_TRUE(isStampedName(damaged[0].filename().string(), "prefs.db.damaged-"));
 }
 
 TEST_F(SqliteStoreTest, GarbageWithoutALastGoodCopyStartsAFreshStore) {

@@ -5,12 +5,22 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <cctype>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace engine::storefiles;
+
+// name == prefix + "YYYYMMDD-HHMMSS"
+bool isStampedName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + 15 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = 0; i < 15; ++i) {
+        char c = name[prefix.size() + i];
+        if (i == 8 ? c != '-' : !std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
 
 void touch(const fs::path& p, const std::string& text = "x") { std::ofstream(p) << text; }
 
@@ -29,7 +39,7 @@ TEST(StoreFiles, DamagedNameCarriesTheTimeAndNeverReusesAName) {
     const auto when = std::chrono::system_clock::now();
     const fs::path first = damagedPath(file, when);
     EXPECT_EQ(first.parent_path(), dir.path());
-    EXPECT_TRUE(std::regex_match(first.filename().string(), std::regex(R"(prefs\.db\.damaged-\d{8}-\d{6})")));
+    EXPECT_TRUE(isStampedName(first.filename().string(), "prefs.db.damaged-"));
 
     touch(first);
     const fs::path second = damagedPath(file, when);
