@@ -60,6 +60,7 @@ Outcome runFetch(const RemoteConfigSettings& settings, HttpTransport& transport,
     request.totalTimeout = settings.totalTimeout;
     request.maxBodyBytes = settings.maxAnswerBytes;
     request.userAgent = settings.userAgent;
+    if (cancelled.load()) return {};
     HttpResponse response = transport.get(request, cancelled);
     if (cancelled.load()) return {};
 

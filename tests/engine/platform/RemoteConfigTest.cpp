@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -263,6 +265,116 @@ TEST_F(RemoteConfigTest, CancelledFetchNeverCallsBack) {
     }
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(client.lastAnswer());
+}
+
+// With a scripted transport in place of the network.
+
+class ScriptedTransport : public engine::HttpTransport {
+public:
+    using Script = std::function<engine::HttpResponse(const engine::HttpRequest&, const std::atomic<bool>&)>;
+    explicit ScriptedTransport(Script script) : script_(std::move(script)) {}
+    engine::HttpResponse get(const engine::HttpRequest& request, const std::atomic<bool>& cancelled) override {
+        {
+            std::lock_guard lock(mutex);
+            requests.push_back(request);
+        }
+        return script_(request, cancelled);
+    }
+    std::mutex mutex;
+    std::vector<engine::HttpRequest> requests;
+
+private:
+    Script script_;
+};
+
+engine::HttpResponse answer(std::string body, long status = 200) {
+    engine::HttpResponse r;
+    r.outcome = engine::HttpOutcome::Completed;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
+}
+
+RemoteConfigSettings scriptedSettings() {
+    RemoteConfigSettings s;
+    s.address = "https://config.example.com/app.json";
+    s.connectTimeout = 1234ms;
+    s.totalTimeout = 5678ms;
+    s.maxAnswerBytes = 100;
+    s.userAgent = "tanker-haul/1.4";
+    return s;
+}
+
+TEST(RemoteConfigScripted, RequestCarriesTheSettings) {
+    auto transport = std::make_unique<ScriptedTransport>(
+        [](const engine::HttpRequest&, const std::atomic<bool>&) { return answer(R"({"UpdatedVersion": 1.5})"); });
+    ScriptedTransport* seen = transport.get();
+    RemoteConfigClient client(scriptedSettings(), std::move(transport));
+    auto a = fetchAndWait(client);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->origin, ConfigOrigin::Remote);
+    ASSERT_EQ(seen->requests.size(), 1u);
+    const engine::HttpRequest& r = seen->requests.front();
+    EXPECT_EQ(r.url, "https://config.example.com/app.json");
+    EXPECT_EQ(r.connectTimeout, 1234ms);
+    EXPECT_EQ(r.totalTimeout, 5678ms);
+    EXPECT_EQ(r.maxBodyBytes, 100u);
+    EXPECT_EQ(r.userAgent, "tanker-haul/1.4");
+}
+
+// A transport that does not keep to the limit must not get a large answer through.
+TEST(RemoteConfigScripted, OversizedAnswerIsRejectedWhateverTheTransportDoes) {
+    RemoteConfigClient client(scriptedSettings(), std::make_unique<ScriptedTransport>([](const auto&, const auto&) {
+                                  return answer(R"({"padding": ")" + std::string(200, 'x') + R"("})");
+                              }));
+    auto a = fetchAndWait(client);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->status, FetchStatus::TooLarge);
+    EXPECT_EQ(a->origin, ConfigOrigin::Defaults);
+}
+
+TEST(RemoteConfigScripted, NewerFetchReplacesARunningOne) {
+    std::atomic<int> calls{0};
+    // The first transfer hangs until it is cancelled; the second answers at once.
+    RemoteConfigClient client(scriptedSettings(), std::make_unique<ScriptedTransport>([&](const auto&, const std::atomic<bool>& cancelled) {
+        if (calls++ == 0) {
+            auto giveUp = std::chrono::steady_clock::now() + 5s;
+            while (!cancelled && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+            engine::HttpResponse r;
+            r.outcome = engine::HttpOutcome::Cancelled;
+            return r;
+        }
+        return answer(R"({"UpdatedVersion": 2})");
+    }));
+    int firstCalls = 0;
+    client.fetch([&](const RemoteConfigAnswer&) { ++firstCalls; });
+    auto giveUp = std::chrono::steady_clock::now() + 5s;
+    while (calls == 0 && std::chrono::steady_clock::now() < giveUp) {
+        client.poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    auto a = fetchAndWait(client);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->values.getNumber("UpdatedVersion"), 2.0);
+    EXPECT_EQ(firstCalls, 0);
+}
+
+TEST(RemoteConfigScripted, CallbackMayStartTheNextFetch) {
+    std::atomic<int> served{0};
+    RemoteConfigClient client(scriptedSettings(), std::make_unique<ScriptedTransport>([&](const auto&, const auto&) {
+        return answer(R"({"round": )" + std::to_string(++served) + "}");
+    }));
+    std::vector<double> rounds;
+    client.fetch([&](const RemoteConfigAnswer& first) {
+        rounds.push_back(first.values.getNumber("round").value_or(-1));
+        client.fetch([&](const RemoteConfigAnswer& second) { rounds.push_back(second.values.getNumber("round").value_or(-1)); });
+    });
+    auto giveUp = std::chrono::steady_clock::now() + 5s;
+    while (rounds.size() < 2 && std::chrono::steady_clock::now() < giveUp) {
+        client.poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(rounds, (std::vector<double>{1, 2}));
 }
 
 }  // namespace
