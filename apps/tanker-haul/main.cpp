@@ -1,1 +1,93 @@
-int main() { return 0; }
+// The game's desktop binary: parses the command line, picks the back ends and runs the game.
+
+#include "engine/core/Log.h"
+#include "engine/store/DataDir.h"
+#include "engine/store/OpenStore.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/scenes/GameApp.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+struct Args {
+    bool headless = false;
+    bool autopilot = false;
+    std::string dataDir;
+    long frames = -1;
+    bool prefs = false;
+    std::uint64_t seed = 0;
+    std::string logFile;
+};
+
+int printPrefs(const std::filesystem::path& dataDir) {
+    auto store = engine::openStoreOrMemory(dataDir / engine::kPrefsFileName);
+    for (const auto& [key, value] : store->entries()) std::cout << key << '=' << value << '\n';
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Tanker Haul: drive a tanker truck through short timed levels.", "tanker-haul"};
+    Args a;
+    app.add_flag("--headless", a.headless, "Run without a window or audio device");
+    app.add_flag("--autopilot", a.autopilot, "Let the autopilot play (headless runs print what happened)");
+    app.add_option("--data-dir", a.dataDir, "Folder where the player's progress is stored")
+        ->type_name("DIR");
+    app.add_option("--frames", a.frames, "Run this many frames, then quit")
+        ->type_name("N")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                return (!v.empty() && v.find_first_not_of("0123456789") == std::string::npos) ? std::string()
+                                                                                              : "expected a whole number of frames, got '" + v + "'";
+            },
+            "N"));
+    app.add_flag("--prefs", a.prefs, "Print every stored value as KEY=VALUE, then exit");
+    app.add_option("--seed", a.seed, "Seed for the game's random draws")->type_name("N");
+    app.add_option("--log", a.logFile, "Write the log to this file instead of stderr")->type_name("FILE");
+    app.set_version_flag("--version", std::string("tanker-haul ") + TANKER_VERSION);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion&) {
+        std::cout << "tanker-haul " << TANKER_VERSION << '\n';
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "tanker-haul: " << e.what() << "\n" << app.help();
+        return 2;
+    }
+
+    if (!a.logFile.empty() && !engine::log::toFile(a.logFile)) {
+        std::cerr << "tanker-haul: cannot write the log file '" << a.logFile << "'\n";
+        return 2;
+    }
+
+    std::filesystem::path dataDir = a.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(a.dataDir);
+    if (a.prefs) return printPrefs(dataDir);
+
+    if (!a.headless) {
+        engine::log::info("App", "the desktop window is not available in this build yet; running headless");
+        a.headless = true;
+    }
+
+    game::LaunchOptions options;
+    options.headless = a.headless;
+    options.autopilot = a.autopilot;
+    options.dataDir = dataDir;
+    options.seed = a.seed;
+
+    game::GameApp game(options);
+    game.start();
+    long frames = a.frames;
+    if (frames < 0 && a.headless) frames = 600;  // a headless run without a limit plays ten seconds
+    long ran = game.runHeadless(frames);
+    engine::log::info("App", "ran " + std::to_string(ran) + " frames; last scene '" + game.world().sceneName() + "'");
+    return 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The game as an application: it builds the world, installs the back ends that fit the run
+// (window or headless), registers the scenes and runs frames. The desktop binary and the tests'
+// end-to-end runs both go through it, so they play the same game.
+
+#include "engine/core/World.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+class PreferenceStore;
+}
+
+namespace game {
+
+struct LaunchOptions {
+    bool headless = true;
+    bool autopilot = false;
+    std::filesystem::path dataDir;     // where the store lives; empty: in memory only
+    std::filesystem::path contentDir;  // empty: the project's content folder
+    std::uint64_t seed = 0;
+};
+
+class GameApp {
+public:
+    explicit GameApp(LaunchOptions options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    engine::World& world() { return world_; }
+    const LaunchOptions& options() const { return options_; }
+
+    // Loads the first scene.
+    void start();
+    // Runs frames of 1/60 s without a window until `frames` have run (negative: until the game
+    // asks to quit). Returns the number of frames run.
+    long runHeadless(long frames);
+
+private:
+    void installServices();
+
+    LaunchOptions options_;
+    engine::World world_;
+};
+
+// Registers "MainMenu" and "GamePlay" on a world.
+void RegisterGameScenes(engine::World& world);
+
+}  // namespace game
