@@ -64,17 +64,17 @@ void RoutineScheduler::resume(Entry& e) {
 }
 
 void RoutineScheduler::tick() {
-    std::vector<std::uint64_t> ids;
-    ids.reserve(entries_.size());
-    for (auto& e : entries_) ids.push_back(e->id);
-    for (std::uint64_t id : ids) {
-        // Look the entry up again: an earlier routine may have stopped it.
-        auto it = std::find_if(entries_.begin(), entries_.end(), [id](const auto& p) { return p->id == id; });
-        if (it == entries_.end()) continue;
-        Entry& e = **it;
-        if (e.stopped || e.handle.done()) continue;
-        if (due(e)) resume(e);
+    // Nothing is freed while routines run (sweep waits for depth 0), so the snapshot of entry
+    // pointers stays valid; entries started during the pass are left for the next one.
+    ++depth_;
+    std::vector<Entry*> snapshot;
+    snapshot.reserve(entries_.size());
+    for (auto& e : entries_) snapshot.push_back(e.get());
+    for (Entry* e : snapshot) {
+        if (e->stopped || !e->handle || e->handle.done()) continue;
+        if (due(*e)) resume(*e);
     }
+    --depth_;
     if (depth_ == 0) sweep();
 }
 
