@@ -2,6 +2,7 @@
 // The game's persistent key-value store: integers and floats under case-sensitive string keys.
 // Every value keeps the type it was written with; reading it as the other type answers like an
 // absent key, so a float never turns into a truncated int or the other way round.
+// Used from the main thread only, like the rest of the game.
 
 #include <string>
 #include <utility>

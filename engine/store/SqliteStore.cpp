@@ -159,8 +159,9 @@ Checked recover(const fs::path& file, const std::string& reason) {
     const fs::path target = storefiles::damagedPath(file, now);
     std::string error;
     if (!storefiles::moveAside(file, target, error)) {
-        return failed(Verdict::Unusable, "it is damaged (" + reason + ") but could not be moved aside (" + error +
-                                             "), so it was left untouched");
+        announce("The preferences file " + file.string() + " is damaged (" + reason + ") but could not be moved to " +
+                 target.string() + " (" + error + "), so it was left untouched and is not used this session.");
+        return failed(Verdict::Unusable, "it is damaged and could not be set aside");
     }
     const std::string head =
         "The preferences file " + file.string() + " is damaged (" + reason + "). It was moved to " + target.string();
