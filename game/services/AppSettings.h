@@ -1,0 +1,36 @@
+#pragma once
+// The game's deployment settings from content/settings.json: its version and identifier, the
+// addresses it opens, and where the remote configuration lives. None of these are built into the
+// code, so a release changes them without a rebuild.
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+struct AppSettings {
+    std::string version = "1.0";
+    std::string identifier = "org.tankerhaul.game";
+    std::string storeAppDetailsAddress;  // the application identifier is appended
+    std::string moreGamesAddress;
+    std::string privacyPolicyAddress;
+    std::string remoteConfigAddress;  // empty: no remote configuration
+    std::chrono::milliseconds remoteConnectTimeout{5000};
+    std::chrono::milliseconds remoteTotalTimeout{10000};
+    std::size_t remoteMaxAnswerBytes = 64 * 1024;
+
+    // Reads the file; a missing or bad file or field is logged (naming file and field) and that
+    // value keeps its default.
+    static AppSettings load(const std::filesystem::path& file);
+};
+
+// The world's settings, loaded from its content folder on first use.
+const AppSettings& Settings(engine::World& world);
+
+}  // namespace game
