@@ -5,6 +5,7 @@
 #include "engine/platform/RemoteConfigCache.h"
 #include "engine/platform/ServiceAddress.h"
 
+#include <exception>
 #include <mutex>
 #include <system_error>
 
@@ -56,8 +57,9 @@ Outcome runFetch(const RemoteConfigSettings& settings, HttpTransport& transport,
 
     HttpRequest request;
     request.url = settings.address;
-    request.connectTimeout = settings.connectTimeout;
-    request.totalTimeout = settings.totalTimeout;
+    // libcurl reads a zero time-out as "wait for ever"; a slip in the settings must not do that.
+    if (settings.connectTimeout.count() > 0) request.connectTimeout = settings.connectTimeout;
+    if (settings.totalTimeout.count() > 0) request.totalTimeout = settings.totalTimeout;
     request.maxBodyBytes = settings.maxAnswerBytes;
     request.userAgent = settings.userAgent;
     if (cancelled.load()) return {};
@@ -167,7 +169,17 @@ void RemoteConfigClient::fetch(Callback onComplete) {
     } else {
         try {
             run.thread = std::thread([job = run.job, settings = settings_, transport = transport_.get()] {
-                job->finish(runFetch(settings, *transport, job->cancelled));
+                // An exception must not leave the thread (that would end the program).
+                try {
+                    job->finish(runFetch(settings, *transport, job->cancelled));
+                } catch (const std::exception& e) {
+                    Outcome out;
+                    out.answer.status = FetchStatus::NetworkError;
+                    out.answer.failure = std::string("unexpected error: ") + e.what();
+                    out.answer.values = settings.defaults;
+                    out.notes.push_back({log::Level::Error, "fetch failed: " + out.answer.failure + "; using the in-app defaults"});
+                    job->finish(std::move(out));
+                }
             });
         } catch (const std::system_error& e) {
             run.job->finish(fallBack(settings_, FetchStatus::NetworkError, "the service",
@@ -189,6 +201,7 @@ void RemoteConfigClient::poll() {
     // The callback gets its own copy: it may start another fetch, or the owner may drop us.
     RemoteConfigAnswer answer = std::move(run.job->outcome.answer);
     lastAnswer_ = answer;
+    // Nothing of ours is touched after this, so the callback may even destroy the client.
     if (run.callback) run.callback(answer);
 }
 

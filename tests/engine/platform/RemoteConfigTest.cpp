@@ -322,6 +322,35 @@ TEST(RemoteConfigScripted, RequestCarriesTheSettings) {
     EXPECT_EQ(r.userAgent, "tanker-haul/1.4");
 }
 
+TEST(RemoteConfigScripted, ZeroTimeOutsDoNotMeanWaitingForEver) {
+    auto transport = std::make_unique<ScriptedTransport>([](const auto&, const auto&) { return answer("{}"); });
+    ScriptedTransport* seen = transport.get();
+    auto settings = scriptedSettings();
+    settings.connectTimeout = 0ms;
+    settings.totalTimeout = -5ms;
+    RemoteConfigClient client(settings, std::move(transport));
+    ASSERT_TRUE(fetchAndWait(client));
+    ASSERT_EQ(seen->requests.size(), 1u);
+    EXPECT_EQ(seen->requests[0].connectTimeout, engine::HttpRequest{}.connectTimeout);
+    EXPECT_EQ(seen->requests[0].totalTimeout, engine::HttpRequest{}.totalTimeout);
+}
+
+TEST(RemoteConfigScripted, CallbackMayDestroyTheClient) {
+    auto client = std::make_unique<RemoteConfigClient>(
+        scriptedSettings(), std::make_unique<ScriptedTransport>([](const auto&, const auto&) { return answer("{}"); }));
+    bool called = false;
+    client->fetch([&](const RemoteConfigAnswer&) {
+        called = true;
+        client.reset();
+    });
+    auto giveUp = std::chrono::steady_clock::now() + 5s;
+    while (client && std::chrono::steady_clock::now() < giveUp) {
+        client->poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(called);
+}
+
 // A transport that does not keep to the limit must not get a large answer through.
 TEST(RemoteConfigScripted, OversizedAnswerIsRejectedWhateverTheTransportDoes) {
     RemoteConfigClient client(scriptedSettings(), std::make_unique<ScriptedTransport>([](const auto&, const auto&) {
