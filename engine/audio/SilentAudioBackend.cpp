@@ -1,0 +1,42 @@
+#include "engine/audio/SilentAudioBackend.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+int SilentAudioBackend::count(AudioEvent::Kind kind) const {
+    return static_cast<int>(std::count_if(events_.begin(), events_.end(), [kind](const AudioEvent& e) { return e.kind == kind; }));
+}
+
+int SilentAudioBackend::countClip(std::string_view clip) const {
+    return static_cast<int>(std::count_if(events_.begin(), events_.end(), [clip](const AudioEvent& e) {
+        return (e.kind == AudioEvent::Kind::Play || e.kind == AudioEvent::Kind::OneShot) && e.clip == clip;
+    }));
+}
+
+const AudioEvent* SilentAudioBackend::last(AudioEvent::Kind kind) const {
+    for (auto it = events_.rbegin(); it != events_.rend(); ++it)
+        if (it->kind == kind) return &*it;
+    return nullptr;
+}
+
+void SilentAudioBackend::advance(double seconds) {
+    if (seconds <= 0.0) return;
+    pendingFrames_ += seconds * mixer().outputRate();
+    // Whole frames only; the remainder carries over so long runs keep exact time.
+    auto frames = static_cast<long>(std::floor(pendingFrames_));
+    pendingFrames_ -= static_cast<double>(frames);
+    constexpr long kBlock = 4096;
+    while (frames > 0) {
+        const int n = static_cast<int>(std::min(frames, kBlock));
+        buffer_.resize(static_cast<std::size_t>(n));
+        mixer().mix(buffer_.data(), n, 1);
+        for (float v : buffer_) peak_ = std::max(peak_, std::fabs(v));
+        frames -= n;
+    }
+}
+
+void SilentAudioBackend::late(World& world) { advance(world.time().unscaledDeltaTime); }
+
+}  // namespace engine
