@@ -1,0 +1,26 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+namespace engine::ui {
+
+float Canvas::scaleFactorFor(glm::vec2 windowSize) {
+    // A minimised window reports zero; keep the layout finite rather than dividing by it.
+    if (windowSize.x <= 0.0f || windowSize.y <= 0.0f) return 1.0f;
+    return std::min(windowSize.x / kReferenceSize.x, windowSize.y / kReferenceSize.y);
+}
+
+float Canvas::scaleFactor() const { return scaleFactorFor(world().input().screenSize()); }
+
+glm::vec2 Canvas::size() const {
+    glm::vec2 window = world().input().screenSize();
+    if (window.x <= 0.0f || window.y <= 0.0f) return kReferenceSize;
+    return window / scaleFactor();
+}
+
+void Canvas::onCreate() { UiSystem::install(world()); }
+
+}  // namespace engine::ui

@@ -1,0 +1,78 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/ui/PointerTarget.h"
+#include "engine/ui/UiTree.h"
+
+#include <memory>
+
+namespace engine::ui {
+
+UiSystem& UiSystem::install(World& world) {
+    if (UiSystem* existing = world.service<UiSystem>()) return *existing;
+    auto system = std::make_shared<UiSystem>();
+    world.setService<UiSystem>(system);
+    world.addSystem(*system);
+    return *system;
+}
+
+PointerTarget* pointerTargetFor(SceneObject& object) {
+    for (SceneObject* o = &object; o; o = o->parent())
+        for (PointerTarget* t : o->getComponents<PointerTarget>())
+            if (t->enabled()) return t;
+    return nullptr;
+}
+
+PointerTarget* UiSystem::pressedBy(int pointerId) const {
+    auto it = pressed_.find(pointerId);
+    return it == pressed_.end() ? nullptr : it->second.get();
+}
+
+void UiSystem::input(World& world) {
+    // A handler may queue more input (the autopilot reacting to a click); that waits for the next
+    // frame, so walk this frame's list as it stands.
+    const std::vector<PointerEvent> events = world.input().pointerEvents();
+    for (const PointerEvent& e : events) handle(world, e);
+}
+
+void UiSystem::handle(World& world, const PointerEvent& event) {
+    const PointerData data{event.id, event.position};
+    PointerTarget* held = pressedBy(event.id);
+    switch (event.phase) {
+        case PointerPhase::Down: {
+            if (held) {  // the last lift of this pointer never arrived
+                pressed_.erase(event.id);
+                held->pointerCancel();
+            }
+            SceneObject* hit = hitTest(world, event.position);
+            PointerTarget* target = hit ? pointerTargetFor(*hit) : nullptr;
+            if (target && target->acceptsInput()) {
+                pressed_[event.id] = Ref<PointerTarget>(target);
+                target->pointerDown(data);
+            }
+            break;
+        }
+        case PointerPhase::Move:
+            if (!held) break;
+            if (held->acceptsInput()) {
+                held->pointerDrag(data);
+            } else {
+                pressed_.erase(event.id);
+                held->pointerCancel();
+            }
+            break;
+        case PointerPhase::Up: {
+            if (!held) break;
+            pressed_.erase(event.id);
+            if (!held->acceptsInput()) {
+                held->pointerCancel();
+                break;
+            }
+            SceneObject* hit = hitTest(world, event.position);
+            const bool over = hit && pointerTargetFor(*hit) == held;
+            held->pointerUp(data, over);
+            break;
+        }
+    }
+}
+
+}  // namespace engine::ui
