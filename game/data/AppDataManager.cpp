@@ -1,0 +1,73 @@
+#include "game/data/AppDataManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/data/GameContext.h"
+#include "game/ui/framework/TopBar.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace game {
+
+void AppDataManager::onCreate() {
+    if (!instance_.claim(this)) {
+        world().destroy(object());  // a copy brought along by a later scene
+        return;
+    }
+    object().keepAcrossLoads();
+}
+
+void AppDataManager::onDestroy() { instance_.release(this); }
+
+engine::PreferenceStore& AppDataManager::store() const { return Prefs(world()); }
+
+int AppDataManager::COINS() const { return store().getInt(kCoinsKey, kDefaultCoins); }
+
+void AppDataManager::COINS(int value) { writeCoins(value); }
+
+bool AppDataManager::writeCoins(int value) {
+    const int previous = COINS();
+    // The balance is stored before anyone hears of it, so whatever the top bar reads is the new one.
+    const bool kept = store().setInt(kCoinsKey, value);
+    // A scene being torn down or a late advert callback may write coins with no bar left to tell.
+    if (TopBar* bar = TopBar::Instance()) bar->UpdateUI(previous);
+    coinsChanged.invoke(previous, COINS());
+    return kept;
+}
+
+bool AppDataManager::AddCoins(std::int64_t delta) {
+    constexpr std::int64_t lo = std::numeric_limits<int>::min();
+    constexpr std::int64_t hi = std::numeric_limits<int>::max();
+    // Clamp the delta first so the sum itself cannot overflow 64 bits either.
+    const std::int64_t sum = static_cast<std::int64_t>(COINS()) + std::clamp(delta, lo - hi, hi - lo);
+    const std::int64_t limited = std::clamp(sum, lo, hi);
+    if (limited != sum)
+        engine::log::warn("Coins", "the coin balance stops at " + std::to_string(limited) + " instead of wrapping round");
+    return writeCoins(static_cast<int>(limited));
+}
+
+int AppDataManager::LEVEL_SESSIONS() const { return store().getInt(kLevelSessionsKey, 0); }
+
+void AppDataManager::LEVEL_SESSIONS(int value) { store().setInt(kLevelSessionsKey, value); }
+
+VehicleControlType AppDataManager::CURRENT_CONTROLS() const {
+    return static_cast<VehicleControlType>(
+        store().getInt(kCurrentControlsKey, static_cast<int>(VehicleControlType::STEERING)));
+}
+
+void AppDataManager::CURRENT_CONTROLS(VehicleControlType value) {
+    store().setInt(kCurrentControlsKey, static_cast<int>(value));
+}
+
+QualityType AppDataManager::GRAPHICS_QUALITY() const {
+    return static_cast<QualityType>(store().getInt(kGraphicsQualityKey, static_cast<int>(QualityType::MEDIUM)));
+}
+
+void AppDataManager::GRAPHICS_QUALITY(QualityType value) {
+    store().setInt(kGraphicsQualityKey, static_cast<int>(value));
+}
+
+}  // namespace game

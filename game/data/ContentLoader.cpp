@@ -1,0 +1,294 @@
+#include "game/data/ContentLoader.h"
+
+#include "engine/core/Log.h"
+#include "game/data/AppDataManager.h"
+#include "game/data/ContentFields.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace game {
+
+using nlohmann::json;
+using Presence = ContentFields::Presence;
+
+struct ContentLoader::List {
+    std::string label;  // "content/vehicles.json"
+    std::string name;   // "vehicles"
+    json document;
+    const json* records = nullptr;
+    std::string where(std::size_t index) const { return label + ": " + name + "[" + std::to_string(index) + "]"; }
+};
+
+namespace {
+
+// Files are named as a maintainer finds them in the project, whatever folder the game runs from.
+std::string labelOf(const std::string& relative) { return "content/" + relative; }
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest says where.
+std::string plainParseMessage(const std::string& what) {
+    const auto close = what.find("] ");
+    return close == std::string::npos ? what : what.substr(close + 2);
+}
+
+// The file's text, or nothing when it cannot be read.
+bool readFile(const std::filesystem::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return !in.bad();
+}
+
+bool parseDocument(const std::filesystem::path& path, const std::string& label, bool optional, json& out,
+                   std::vector<std::string>& errors) {
+    std::error_code ec;
+    if (optional && !std::filesystem::exists(path, ec)) return false;
+    std::string text;
+    if (std::filesystem::is_directory(path, ec) || !readFile(path, text)) {
+        ReportContentError(errors, label + ": cannot be read");
+        return false;
+    }
+    try {
+        out = json::parse(text);
+    } catch (const json::parse_error& e) {
+        ReportContentError(errors, label + ": not valid JSON: " + plainParseMessage(e.what()));
+        return false;
+    }
+    if (!out.is_object()) {
+        ReportContentError(errors, label + ": expected an object at the top");
+        return false;
+    }
+    return true;
+}
+
+// A file name given by content must stay inside the content folder.
+bool isContentPath(const std::string& relative) {
+    const std::filesystem::path p(relative);
+    if (p.empty() || p.is_absolute() || p.has_root_name()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+void noteLeftOut(const std::string& label, const char* word, int kept, int total) {
+    if (kept < total)
+        engine::log::warn("Content", label + ": " + std::to_string(kept) + " of " + std::to_string(total) + " " +
+                                         word + " kept; the rest are left out until the file is mended");
+}
+
+}  // namespace
+
+ContentLoader::ContentLoader(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+
+std::string ContentLoader::LevelsFile(LevelType mode) {
+    switch (mode) {
+        case LevelType::EASY: return "levels/easy.json";
+        case LevelType::HARD: return "levels/hard.json";
+        case LevelType::FREE: break;
+    }
+    return "levels/free.json";
+}
+
+bool ContentLoader::openList(const std::string& relative, const char* listName, const char* recordWord, List& out) {
+    out.label = labelOf(relative);
+    out.name = listName;
+    if (!parseDocument(contentDir_ / relative, out.label, false, out.document, errors_)) return false;
+    auto it = out.document.find(listName);
+    if (it == out.document.end()) {
+        ReportContentError(errors_, out.label + ": " + listName + ": missing");
+        return false;
+    }
+    if (!it->is_array()) {
+        ReportContentError(errors_, out.label + ": " + listName + ": expected a list");
+        return false;
+    }
+    if (it->empty()) {
+        ReportContentError(errors_, out.label + ": " + listName + ": the list is empty (at least one " +
+                                        recordWord + " is needed)");
+        return false;
+    }
+    out.records = &*it;
+    return true;
+}
+
+LevelsList ContentLoader::loadLevels(LevelType mode) {
+    LevelsList levels;
+    List list;
+    if (!openList(LevelsFile(mode), "levels", "level", list)) return levels;
+
+    // Progress is stored by position, so the list stops at the first bad record; the rest are
+    // still checked so that one pass names every mistake.
+    bool intact = true;
+    for (std::size_t i = 0; i < list.records->size(); ++i) {
+        const json& record = (*list.records)[i];
+        if (!record.is_object()) {
+            ReportContentError(errors_, list.where(i) + ": expected an object");
+            intact = false;
+            continue;
+        }
+        ContentFields f(record, list.where(i), errors_);
+        Level level;
+        std::string type;
+        if (f.text("type", type)) {
+            const auto parsed = ParseLevelType(type);
+            if (!parsed)
+                f.fail("type", "unknown mode \"" + type + "\" (expected \"" + LevelTypeName(mode) + "\")");
+            else if (*parsed != mode)
+                f.fail("type", "mode \"" + type + "\" does not belong in this list (expected \"" +
+                                   LevelTypeName(mode) + "\")");
+            else
+                level.type = *parsed;
+        }
+        f.number("starsTime", level.starsTime);
+        f.number("boostSpeed", level.boostSpeed);
+        if (f.number("levelTime", level.levelTime) && level.levelTime <= 0.0f)
+            f.fail("levelTime", "must be above 0 seconds");
+        if (f.text("levelPrefab", level.levelPrefab) && !isContentPath(level.levelPrefab))
+            f.fail("levelPrefab", "expected the name of a level file inside the content folder");
+        intact = intact && f.ok();
+        if (intact) levels.add(std::move(level));
+    }
+    noteLeftOut(list.label, "levels", levels.count(), static_cast<int>(list.records->size()));
+    return levels;
+}
+
+VehicleList ContentLoader::loadVehicles() {
+    VehicleList vehicles;
+    List list;
+    if (!openList("vehicles.json", "vehicles", "truck", list)) return vehicles;
+
+    bool intact = true;  // ownership is stored by position, as for levels
+    for (std::size_t i = 0; i < list.records->size(); ++i) {
+        const json& record = (*list.records)[i];
+        if (!record.is_object()) {
+            ReportContentError(errors_, list.where(i) + ": expected an object");
+            intact = false;
+            continue;
+        }
+        ContentFields f(record, list.where(i), errors_);
+        Vehicle v;
+        if (f.text("vehiclePrefab", v.vehiclePrefab) && v.vehiclePrefab.empty())
+            f.fail("vehiclePrefab", "expected the name of a truck template");
+        f.text("vehicleCategoryName", v.vehicleCategoryName);
+        if (f.text("vehicleName", v.vehicleName) && v.vehicleName.empty()) f.fail("vehicleName", "must not be empty");
+        if (f.integer("vehiclePrice", v.vehiclePrice) && v.vehiclePrice < 0)
+            f.fail("vehiclePrice", "must not be negative");
+        f.boolean("canEngineBehaviourChange", v.canEngineBehaviourChange);
+        if (f.number("garageVehicleSize", v.garageVehicleSize) && v.garageVehicleSize <= 0.0f)
+            f.fail("garageVehicleSize", "must be above 0");
+        const std::pair<const char*, float*> bars[] = {{"engineSpeed", &v.engineSpeed},
+                                                       {"engineTorque", &v.engineTorque},
+                                                       {"steeringAngle", &v.steeringAngle},
+                                                       {"brake", &v.brake}};
+        for (const auto& [name, value] : bars)
+            if (f.number(name, *value) && *value < 0.0f) f.fail(name, "must not be negative");
+        intact = intact && f.ok();
+        if (intact) vehicles.add(std::move(v));
+    }
+    noteLeftOut(list.label, "trucks", vehicles.count(), static_cast<int>(list.records->size()));
+    return vehicles;
+}
+
+std::vector<UserAvatar> ContentLoader::loadAvatars() {
+    std::vector<UserAvatar> avatars;
+    List list;
+    if (!openList("avatars.json", "avatars", "avatar", list)) return avatars;
+
+    std::map<int, std::size_t> seen;  // ID -> first record with it
+    for (std::size_t i = 0; i < list.records->size(); ++i) {
+        const json& record = (*list.records)[i];
+        if (!record.is_object()) {
+            ReportContentError(errors_, list.where(i) + ": expected an object");
+            continue;
+        }
+        ContentFields f(record, list.where(i), errors_);
+        UserAvatar a;
+        int id = 0;
+        if (f.integer("ID", id)) {
+            if (id < 0) {
+                f.fail("ID", "must not be negative (it names the avatar's picture)");
+            } else if (auto first = seen.find(id); first != seen.end()) {
+                f.fail("ID", "duplicate avatar ID " + std::to_string(id) + " (first used by " + list.name + "[" +
+                                 std::to_string(first->second) + "])");
+            } else {
+                a.ID = id;
+            }
+        }
+        std::string type;
+        if (f.text("type", type)) {
+            if (auto parsed = ParseBuyType(type))
+                a.type = *parsed;
+            else
+                f.fail("type", "unknown buy type \"" + type + "\" (expected \"WATCH\", \"SOFT\" or \"HARD\")");
+        }
+        if (f.integer("price", a.price) && a.price < 0) f.fail("price", "must not be negative");
+        if (!f.ok()) continue;
+        seen.emplace(a.ID, i);
+        avatars.push_back(a);
+    }
+    noteLeftOut(list.label, "avatars", static_cast<int>(avatars.size()), static_cast<int>(list.records->size()));
+    return avatars;
+}
+
+void ContentLoader::loadAppData(AppDataManager& into) {
+    const std::string relative = "app-data.json";
+    const std::string label = labelOf(relative);
+    json document;
+    if (!parseDocument(contentDir_ / relative, label, true, document, errors_)) return;
+
+    ContentFields f(document, label, errors_);
+    const auto optional = Presence::Optional;
+    // Each field is checked before it is taken, so a bad value leaves the default in place.
+    int amount = 0;
+    if (f.integer("freeCurrencyReward", amount, optional)) {
+        if (amount < 0)
+            f.fail("freeCurrencyReward", "must not be negative");
+        else
+            into.freeCurrencyReward = amount;
+    }
+    if (f.integer("reviveCurrencyCost", amount, optional)) {
+        if (amount < 0)
+            f.fail("reviveCurrencyCost", "must not be negative");
+        else
+            into.reviveCurrencyCost = amount;
+    }
+    std::string scene;
+    if (f.text("SCENE_MAIN", scene, optional)) {
+        if (scene.empty())
+            f.fail("SCENE_MAIN", "must not be empty");
+        else
+            into.SCENE_MAIN = scene;
+    }
+    if (f.text("SCENE_GAMEPLAY", scene, optional)) {
+        if (scene.empty())
+            f.fail("SCENE_GAMEPLAY", "must not be empty");
+        else
+            into.SCENE_GAMEPLAY = scene;
+    }
+    float size = 0.0f;
+    if (f.number("vehicleSize", size, optional)) {
+        if (size <= 0.0f)
+            f.fail("vehicleSize", "must be above 0");
+        else
+            into.vehicleSize = size;
+    }
+    f.number("cameraHight", into.cameraHight, optional);
+    f.number("cameraDistnce", into.cameraDistnce, optional);
+    f.number("cameraLoaderHight", into.cameraLoaderHight, optional);
+    f.number("cameraLoaderDistance", into.cameraLoaderDistance, optional);
+
+    static const std::set<std::string> known = {"freeCurrencyReward", "reviveCurrencyCost", "SCENE_MAIN",
+                                                "SCENE_GAMEPLAY",     "vehicleSize",        "cameraHight",
+                                                "cameraDistnce",      "cameraLoaderHight",  "cameraLoaderDistance"};
+    // A misspelt field would otherwise be ignored without a word.
+    for (const auto& [key, value] : document.items())
+        if (!known.count(key)) f.fail(key.c_str(), "unknown field");
+}
+
+}  // namespace game
