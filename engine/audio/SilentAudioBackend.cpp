@@ -24,9 +24,10 @@ const AudioEvent* SilentAudioBackend::last(AudioEvent::Kind kind) const {
 void SilentAudioBackend::advance(double seconds) {
     if (seconds <= 0.0) return;
     pendingFrames_ += seconds * mixer().outputRate();
-    // Whole frames only; the remainder carries over so long runs keep exact time.
-    auto frames = static_cast<long>(std::floor(pendingFrames_));
-    pendingFrames_ -= static_cast<double>(frames);
+    // Whole frames only; the remainder carries over so long runs keep exact time (the small
+    // allowance keeps float frame times such as 0.02 s from losing a frame to rounding).
+    auto frames = static_cast<long>(std::floor(pendingFrames_ + 1e-6));
+    pendingFrames_ = std::max(0.0, pendingFrames_ - static_cast<double>(frames));
     constexpr long kBlock = 4096;
     while (frames > 0) {
         const int n = static_cast<int>(std::min(frames, kBlock));

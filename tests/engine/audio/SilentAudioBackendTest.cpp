@@ -1,0 +1,68 @@
+#include "engine/audio/SilentAudioBackend.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+using engine::AudioEvent;
+
+TEST(SilentAudioBackend, AWorldWithoutABackEndGetsTheSilentOneOnce) {
+    engine::log::Capture log;
+    engine::World world;
+    engine::AudioBackend& first = engine::audioBackend(world);
+    EXPECT_EQ(first.name(), "silent");
+    EXPECT_EQ(&engine::audioBackend(world), &first);
+    EXPECT_EQ(log.count("playing silently"), 1);
+}
+
+TEST(SilentAudioBackend, AdvancesPlaybackWithRealTimeOnly) {
+    engine::World world;
+    auto audio = std::make_shared<engine::SilentAudioBackend>(1000);
+    engine::installAudio(world, audio);
+    auto& s = world.createObject("s").addComponent<engine::AudioSource>();
+    s.setClip(engine::makeClip("c", 1000, std::vector<float>(500, 0.1f)));
+    s.play();
+    world.time().timeScale = 0.0f;  // the game's pause stops scaled time, not sound
+    for (int i = 0; i < 10; ++i) world.step(0.02f);
+    EXPECT_NEAR(audio->mixer().mainPosition(1), 0.2, 1e-6);
+}
+
+TEST(SilentAudioBackend, KeepsFractionsOfFramesAcrossSteps) {
+    engine::SilentAudioBackend audio(44100);
+    auto ch = audio.createChannel();
+    audio.play(ch, "s", engine::makeClip("c", 44100, std::vector<float>(882000, 0.1f)), false, 1.0f);
+    for (int i = 0; i < 600; ++i) audio.advance(1.0 / 60.0);
+    EXPECT_NEAR(audio.mixer().mainPosition(ch), 10.0, 1.0 / 44100.0);
+}
+
+TEST(SilentAudioBackend, RecordsKindsClipsAndSources) {
+    engine::SilentAudioBackend audio;
+    auto ch = audio.createChannel();
+    auto clip = engine::makeClip("horn", 44100, std::vector<float>(10, 0.1f));
+    audio.play(ch, "hud", clip, false, 0.8f);
+    audio.playOneShot(ch, "hud", clip, 0.8f, 0.5f);
+    audio.stop(ch, "hud");
+    audio.setPaused(true);
+    audio.setPaused(true);  // no change, no record
+    ASSERT_EQ(audio.events().size(), 4u);
+    EXPECT_EQ(audio.countClip("horn"), 2);
+    EXPECT_EQ(audio.events()[1].kind, AudioEvent::Kind::OneShot);
+    EXPECT_FLOAT_EQ(audio.events()[1].volume, 0.4f);
+    EXPECT_EQ(audio.events()[2].kind, AudioEvent::Kind::Stop);
+    EXPECT_EQ(audio.events()[3].kind, AudioEvent::Kind::Pause);
+}
+
+TEST(SilentAudioBackend, ReplacingTheBackEndKeepsOldSourcesSafe) {
+    engine::log::Capture log;
+    engine::World world;
+    auto& s = world.createObject("early").addComponent<engine::AudioSource>();
+    s.playOneShot(engine::makeClip("c", 1000, std::vector<float>(100, 0.1f)));
+    engine::installAudio(world, std::make_shared<engine::SilentAudioBackend>());
+    EXPECT_TRUE(log.contains("replacing the audio back end"));
+    world.step(0.01f);
+    s.stop();
+    world.destroy(s.object());  // gives its channel back to the old back end, still alive
+    SUCCEED();
+}
