@@ -25,8 +25,11 @@ void World::componentAttached(Component& c) {
         batch_.push_back(&c);
         return;
     }
+    // onCreate may destroy its own object (a duplicate singleton does); outside a frame that frees
+    // the component at once, so look again before enabling it.
+    Ref<Component> alive(&c);
     create(c);
-    enableIfActive(c);
+    if (Component* still = alive.get()) enableIfActive(*still);
 }
 
 void World::create(Component& c) {

@@ -193,3 +193,15 @@ TEST(World, RefsOfComponentsEmptyWhenTheirObjectIsFreed) {
     w.destroy(o);
     EXPECT_FALSE(ref);
 }
+
+TEST(World, AComponentThatDestroysItsObjectInOnCreateOutsideAFrameIsNotTouchedAgain) {
+    World w;
+    struct Leaver : Component {
+        void onCreate() override { world().destroy(object()); }
+        void onEnable() override { ADD_FAILURE() << "a freed component was enabled"; }
+    };
+    SceneObject& o = w.createObject("o");
+    Ref<SceneObject> ref(&o);
+    o.addComponent<Leaver>();
+    EXPECT_FALSE(ref);
+}
