@@ -1,0 +1,34 @@
+#pragma once
+// Draws a mesh at its object's world transform with a plain coloured material. A scroll speed
+// moves the material's stripe pattern over the surface (conveyor belts, flowing fuel, road
+// markings), as the game's scrolling textures ask.
+
+#include "engine/core/Component.h"
+#include "engine/render/MeshData.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+
+namespace engine {
+
+enum class SurfacePattern { Plain, Stripes, Checker, Road };
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<const MeshData> m, glm::vec4 c) : mesh(std::move(m)), color(c) {}
+
+    std::shared_ptr<const MeshData> mesh;
+    glm::vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
+    glm::vec4 patternColor{0.2f, 0.2f, 0.2f, 1.0f};
+    SurfacePattern pattern = SurfacePattern::Plain;
+    glm::vec2 textureOffset{0.0f};
+    glm::vec2 textureScrollSpeed{0.0f};  // UV units per second of scaled time
+    bool castsShadow = true;
+    bool unlit = false;  // markers and arrows glow at night too
+
+    void onUpdate() override;
+};
+
+}  // namespace engine

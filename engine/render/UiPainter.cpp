@@ -1,0 +1,157 @@
+#include "engine/render/UiPainter.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTree.h"
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <stb/stb_image.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+namespace engine {
+namespace {
+
+ImU32 toImColor(glm::vec4 c, float alpha) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alpha));
+}
+
+const char* kFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+}  // namespace
+
+UiPainter::UiPainter(PictureResolver resolver) : resolver_(std::move(resolver)) {}
+
+UiPainter::~UiPainter() {
+    for (auto& [name, p] : pictures_)
+        if (p.id) glDeleteTextures(1, &p.id);
+}
+
+void UiPainter::loadFonts() {
+    ImGuiIO& io = ImGui::GetIO();
+    for (const char* file : kFontFiles) {
+        if (!std::filesystem::exists(file)) continue;
+        small_ = io.Fonts->AddFontFromFileTTF(file, 28.0f);
+        large_ = io.Fonts->AddFontFromFileTTF(file, 72.0f);
+        if (small_ && large_) return;
+    }
+    log::warn("Render", "no DejaVu font found; texts use the built-in font");
+    small_ = large_ = io.Fonts->AddFontDefault();
+}
+
+unsigned UiPainter::texture(const std::string& picture, int* width, int* height) {
+    auto it = pictures_.find(picture);
+    if (it == pictures_.end()) {
+        Picture p;
+        std::filesystem::path file = resolver_ ? resolver_(picture) : std::filesystem::path();
+        int channels = 0;
+        unsigned char* pixels = file.empty() ? nullptr : stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 4);
+        if (pixels) {
+            glGenTextures(1, &p.id);
+            glBindTexture(GL_TEXTURE_2D, p.id);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            stbi_image_free(pixels);
+        }
+        it = pictures_.emplace(picture, p).first;
+    }
+    *width = it->second.width;
+    *height = it->second.height;
+    return it->second.id;
+}
+
+void UiPainter::paint(World& world) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    constexpr float pi = std::numbers::pi_v<float>;
+    ui::forEachNode(world, [&](const ui::UiNode& node) {
+        if (node.alpha <= 0.001f) return;
+        const ui::Rect& r = node.screenRect;
+        ImVec2 a(r.min.x, r.min.y), b(r.max().x, r.max().y);
+        if (auto* image = node.object->getComponent<ui::Image>(); image && image->enabled()) {
+            float fill = image->fillAmount();
+            if (fill <= 0.0f) return;
+            ImU32 col = toImColor(image->color, node.alpha);
+            int w = 0, h = 0;
+            unsigned tex = image->picture.empty() ? 0 : texture(image->picture, &w, &h);
+            if (!image->picture.empty() && !tex) {
+                // A missing picture leaves the place empty.
+            } else if (image->fillMethod == ui::FillMethod::Radial && fill < 1.0f) {
+                ImVec2 c((a.x + b.x) / 2, (a.y + b.y) / 2);
+                float radius = std::max(b.x - a.x, b.y - a.y);
+                std::vector<ImVec2> fan{c};
+                int steps = std::max(2, static_cast<int>(48 * fill));
+                for (int i = 0; i <= steps; ++i) {
+                    float ang = -pi / 2 + 2 * pi * fill * static_cast<float>(i) / static_cast<float>(steps);
+                    ImVec2 p(c.x + std::cos(ang) * radius, c.y + std::sin(ang) * radius);
+                    fan.push_back(ImVec2(std::clamp(p.x, a.x, b.x), std::clamp(p.y, a.y, b.y)));
+                }
+                dl->PushClipRect(a, b, true);
+                if (tex) {
+                    dl->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex)));
+                    for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
+                        auto uv = [&](ImVec2 p) { return ImVec2((p.x - a.x) / (b.x - a.x), (p.y - a.y) / (b.y - a.y)); };
+                        dl->PrimReserve(3, 3);
+                        dl->PrimVtx(fan[0], uv(fan[0]), col);
+                        dl->PrimVtx(fan[i], uv(fan[i]), col);
+                        dl->PrimVtx(fan[i + 1], uv(fan[i + 1]), col);
+                    }
+                    dl->PopTextureID();
+                } else {
+                    dl->AddConvexPolyFilled(fan.data(), static_cast<int>(fan.size()), col);
+                }
+                dl->PopClipRect();
+            } else {
+                ImVec2 fa = a, fb = b, uva(0, 0), uvb(1, 1);
+                if (image->fillMethod == ui::FillMethod::Horizontal) {
+                    fb.x = a.x + (b.x - a.x) * fill;
+                    uvb.x = fill;
+                } else if (image->fillMethod == ui::FillMethod::Vertical) {
+                    fa.y = b.y - (b.y - a.y) * fill;
+                    uva.y = 1.0f - fill;
+                }
+                if (tex)
+                    dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex)), fa, fb, uva, uvb, col);
+                else
+                    dl->AddRectFilled(fa, fb, col, 0.0f);
+            }
+        }
+        if (auto* text = node.object->getComponent<ui::Text>(); text && text->enabled() && !text->text.empty()) {
+            float scale = ui::Canvas::scaleFactorFor(world.input().screenSize());
+            float px = text->fontSize * scale;
+            ImFont* font = px > 40.0f ? large_ : small_;
+            if (!font) font = ImGui::GetFont();
+            ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, r.size.x > 0 ? r.size.x : 0.0f, text->text.c_str());
+            float x = a.x, y = a.y;
+            using A = ui::TextAlign;
+            switch (text->alignment) {
+                case A::Top: case A::Center: case A::Bottom: x = (a.x + b.x - size.x) / 2; break;
+                case A::TopRight: case A::Right: case A::BottomRight: x = b.x - size.x; break;
+                default: break;
+            }
+            switch (text->alignment) {
+                case A::Left: case A::Center: case A::Right: y = (a.y + b.y - size.y) / 2; break;
+                case A::BottomLeft: case A::Bottom: case A::BottomRight: y = b.y - size.y; break;
+                default: break;
+            }
+            dl->AddText(font, px, ImVec2(x, y), toImColor(text->color, node.alpha), text->text.c_str(), nullptr,
+                        r.size.x > 0 ? r.size.x : 0.0f);
+        }
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context, its event pump feeding the
+// world's input (mouse as the first finger, keys, a gamepad's sticks), and each frame's drawing:
+// the 3D world, then the widget trees over it.
+
+#include "engine/render/GlRenderer.h"
+#include "engine/render/UiPainter.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+typedef void* SDL_GLContext;
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace engine {
+
+class World;
+
+struct WindowOptions {
+    std::string title = "Tanker Haul";
+    int width = 1280;
+    int height = 720;
+    int antiAliasingSamples = 0;
+    bool vsync = true;
+    UiPainter::PictureResolver pictures;
+};
+
+class Window {
+public:
+    // Opens the window, or logs why not and returns nullptr (no display, no GL 3.3).
+    static std::unique_ptr<Window> open(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Reads the window's events into the world's input; closing the window asks the world to quit.
+    void pumpEvents(World& world);
+    // Draws the world and its widgets and shows the frame.
+    void present(World& world);
+    // The next present() also writes what it drew to a PNG file.
+    void requestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
+
+    SDL_Window* handle() const { return window_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Drawn after the widgets (the ad sandboxes' test adverts sit on top of everything).
+    std::function<void(World&)> overlay;
+
+private:
+    Window() = default;
+    bool saveScreenshot(const std::filesystem::path& file);
+    std::filesystem::path screenshot_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    SDL_GameController* pad_ = nullptr;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<UiPainter> painter_;
+    int width_ = 0, height_ = 0;
+    bool imgui_ = false;
+};
+
+}  // namespace engine
