@@ -22,6 +22,7 @@ struct Args {
     bool prefs = false;
     std::uint64_t seed = 0;
     std::string logFile;
+    std::string screenshot;
 };
 
 int printPrefs(const std::filesystem::path& dataDir) {
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     app.add_flag("--prefs", a.prefs, "Print every stored value as KEY=VALUE, then exit");
     app.add_option("--seed", a.seed, "Seed for the game's random draws")->type_name("N");
     app.add_option("--log", a.logFile, "Write the log to this file instead of stderr")->type_name("FILE");
+    app.add_option("--screenshot", a.screenshot, "With --frames in a window: save the last frame as a PNG")
+        ->type_name("FILE");
     app.set_version_flag("--version", std::string("tanker-haul ") + TANKER_VERSION);
 
     try {
@@ -72,11 +75,6 @@ int main(int argc, char** argv) {
     std::filesystem::path dataDir = a.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(a.dataDir);
     if (a.prefs) return printPrefs(dataDir);
 
-    if (!a.headless) {
-        engine::log::info("App", "the desktop window is not available in this build yet; running headless");
-        a.headless = true;
-    }
-
     game::LaunchOptions options;
     options.headless = a.headless;
     options.autopilot = a.autopilot;
@@ -86,8 +84,15 @@ int main(int argc, char** argv) {
     game::GameApp game(options);
     game.start();
     long frames = a.frames;
-    if (frames < 0 && a.headless) frames = 600;  // a headless run without a limit plays ten seconds
-    long ran = game.runHeadless(frames);
+    long ran = -1;
+    if (!a.headless) {
+        ran = game.runWindow(frames, a.screenshot);
+        if (ran < 0) engine::log::warn("App", "no window could be opened; playing headless instead");
+    }
+    if (ran < 0) {
+        if (frames < 0) frames = 600;  // a headless run without a limit plays ten seconds
+        ran = game.runHeadless(frames);
+    }
     engine::log::info("App", "ran " + std::to_string(ran) + " frames; last scene '" + game.world().sceneName() + "'");
     return 0;
 }

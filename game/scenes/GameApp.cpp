@@ -4,7 +4,13 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/OpenStore.h"
 #include "engine/store/DataDir.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Window.h"
 #include "game/data/GameContext.h"
+#include "game/services/PlatformServices.h"
+
+#include <chrono>
+#include <thread>
 
 namespace game {
 
@@ -30,6 +36,7 @@ void GameApp::installServices() {
     else
         store = engine::openStoreOrMemory(options_.dataDir / engine::kPrefsFileName);
     world_.setService<engine::PreferenceStore>(store);
+    InstallPlatformServices(world_, options_.headless);
 }
 
 void GameApp::start() { world_.loadSceneNow("MainMenu"); }
@@ -39,6 +46,47 @@ long GameApp::runHeadless(long frames) {
     while ((frames < 0 || ran < frames) && !world_.quitRequested()) {
         world_.step(1.0f / 60.0f);
         ++ran;
+    }
+    return ran;
+}
+
+}  // namespace game
+
+namespace game {
+
+long GameApp::runWindow(long frames, const std::filesystem::path& screenshot) {
+    engine::WindowOptions wo;
+    wo.antiAliasingSamples = engine::qualitySettings(world_).preset().antiAliasingSamples;
+    const auto contentDir = Context(world_).contentDir;
+    // Picture paths are content paths without their extension ("Avatars-assets/3").
+    wo.pictures = [contentDir](const std::string& picture) -> std::filesystem::path {
+        for (const char* ext : {".png", ".jpg", ""}) {
+            auto file = contentDir / (picture + ext);
+            if (std::filesystem::is_regular_file(file)) return file;
+        }
+        return {};
+    };
+    auto window = engine::Window::open(wo);
+    if (!window) return -1;
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    long ran = 0;
+    while ((frames < 0 || ran < frames) && !world_.quitRequested()) {
+        window->pumpEvents(world_);
+        auto now = clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        // A stall (a dragged window, a breakpoint) must not arrive as one huge step.
+        world_.step(std::min(dt, 0.1f));
+        ++ran;
+        if (!screenshot.empty() && frames >= 0 && ran == frames) window->requestScreenshot(screenshot);
+        window->present(world_);
+        int fps = engine::targetFrameRate(world_);
+        if (fps > 0) {
+            auto budget = std::chrono::duration<double>(1.0 / fps);
+            auto spent = clock::now() - now;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
     }
     return ran;
 }

@@ -38,6 +38,10 @@ public:
     // Runs frames of 1/60 s without a window until `frames` have run (negative: until the game
     // asks to quit). Returns the number of frames run.
     long runHeadless(long frames);
+    // Opens the window and plays until the player quits or `frames` have run (negative: no
+    // limit). A screenshot path, when given, receives the last frame drawn. Returns -1 when no
+    // window could be opened.
+    long runWindow(long frames, const std::filesystem::path& screenshot = {});
 
 private:
     void installServices();
