@@ -34,6 +34,8 @@ public:
     AdSandbox& operator=(const AdSandbox&) = delete;
 
     const std::string& network() const { return network_; }
+    // Expires when the kit goes; holders of its events check it before unsubscribing.
+    std::weak_ptr<char> lifetime() const { return self_; }
 
     // How requests are answered.
     void setBehaviour(const Behaviour& behaviour);  // every format

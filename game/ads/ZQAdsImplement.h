@@ -1,0 +1,45 @@
+#pragma once
+// The base of every ad network adapter. The ads manager holds adapters only through this class:
+// it asks whether an advert of a kind is requested or loaded, and tells the adapter to request,
+// show, hide or destroy it; the adapter reports the outcomes back to the manager on its own
+// object. An adapter overrides only what its network serves; the rest does nothing and answers
+// false.
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class ZQAdsManager;
+
+class ZQAdsImplement : public engine::Component {
+public:
+    virtual void InitializeAdNetwork() {}
+    virtual void RequestBanner() {}
+    virtual void DestroyBanner() {}
+    virtual void ShowBanner() {}
+    virtual void HideBanner() {}
+    virtual bool IsBannerRequested() const { return false; }
+    virtual bool IsBannerLoaded() const { return false; }
+    virtual void RequestRectangle() {}
+    virtual void DestroyRectangle() {}
+    virtual void ShowRectangle() {}
+    virtual void HideRectangle() {}
+    virtual void RequestInterstitial() {}
+    virtual void ShowInterstitial() {}
+    virtual bool IsInterstitialRequested() const { return false; }
+    virtual bool IsInterstitialLoaded() const { return false; }
+    virtual void RequestRewarded() {}
+    virtual void ShowRewarded() {}
+    virtual bool IsRewardedRequested() const { return false; }
+    virtual bool IsRewardedLoaded() const { return false; }
+
+protected:
+    // The manager on the same object, where reports go; none while it is missing.
+    ZQAdsManager* Manager() const;
+    // True for an adapter whose object is on its way out, or that sits beside a manager that is
+    // not the registered one (a duplicate): such an adapter must not start or subscribe to its
+    // network.
+    bool IsDuplicate() const;
+};
+
+}  // namespace game
