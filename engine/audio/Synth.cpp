@@ -110,13 +110,18 @@ std::vector<float> render(const Note& note, int sampleRate) {
     double phase = 0.0;  // in cycles, 0..1
     const double f0 = std::max(1.0f, note.frequency);
     const double f1 = note.endFrequency > 0.0f ? note.endFrequency : f0;
+    const bool glide = f1 != f0;
+    const double logRatio = std::log(f1 / f0);
     for (std::size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(sampleRate);
-        // Glides move evenly in pitch, not in hertz, as an ear hears them.
-        const double g = note.seconds > 0.0f ? std::clamp(static_cast<double>(t / note.seconds), 0.0, 1.0) : 1.0;
-        double hz = f0 * std::pow(f1 / f0, g);
+        double hz = f0;
+        if (glide) {
+            // Glides move evenly in pitch, not in hertz, as an ear hears them.
+            const double g = note.seconds > 0.0f ? std::clamp(static_cast<double>(t / note.seconds), 0.0, 1.0) : 1.0;
+            hz = f0 * std::exp(logRatio * g);
+        }
         if (note.vibratoHz > 0.0f)
-            hz *= std::pow(2.0, note.vibratoCents / 1200.0 * std::sin(kTwoPi * note.vibratoHz * t));
+            hz *= std::exp2(note.vibratoCents / 1200.0 * std::sin(kTwoPi * note.vibratoHz * t));
         const double dt = std::min(0.5, hz / sampleRate);
         double v = 0.0;
         switch (note.wave) {
@@ -156,18 +161,33 @@ Track::Track(int sampleRate, float seconds)
 void Track::add(const Note& note, float at, bool wrap) { add(render(note, rate_), at, 1.0f, wrap); }
 
 void Track::add(const std::vector<float>& sound, float at, float gain, bool wrap) {
-    if (samples_.empty()) return;
+    if (samples_.empty() || sound.empty()) return;
     const auto n = static_cast<long>(samples_.size());
+    const auto len = static_cast<long>(sound.size());
     long start = std::lround(at * static_cast<float>(rate_));
-    for (std::size_t i = 0; i < sound.size(); ++i) {
-        long j = start + static_cast<long>(i);
-        if (wrap) {
-            j %= n;
-            if (j < 0) j += n;
-        } else if (j < 0 || j >= n) {
+    long from = 0;  // first sample of `sound` still to lay
+    if (wrap) {
+        start %= n;
+        if (start < 0) start += n;
+    } else if (start < 0) {
+        from = -start;
+        start = 0;
+    }
+    // Lay the sound in stretches that fit before the end; with wrap, go on from the start.
+    long to = start;
+    while (from < len) {
+        const long room = n - to;
+        if (room <= 0) {
+            if (!wrap) break;
+            to = 0;
             continue;
         }
-        samples_[static_cast<std::size_t>(j)] += sound[i] * gain;
+        const long take = std::min(room, len - from);
+        float* dst = samples_.data() + to;
+        const float* src = sound.data() + from;
+        for (long i = 0; i < take; ++i) dst[i] += src[i] * gain;
+        from += take;
+        to += take;
     }
 }
 

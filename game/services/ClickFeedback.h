@@ -1,0 +1,10 @@
+#pragma once
+// The feedback every menu and in-level button gives: the BUTTON sound, then a medium haptic
+// impact. Either manager may be missing (haptics end with each scene), in which case that half is
+// left out.
+
+namespace game {
+
+void ClickFeedback();
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+// Scene setup for sound, music, haptics and graphics quality.
+//
+//   InstallDeviceBackends(world, headless)  at start-up, before the first scene: the audio and
+//        haptics back ends. A window run gets the audio device and gamepad rumble (falling back
+//        to silence and the log when there are none); a headless run gets the silent audio
+//        recorder and the haptics recorder and never opens a device.
+//   CreateSoundManagers(world)   ZQSoundManager with the game's ten effects on its effects source,
+//        and ZQMusicManager with the music looping on its source (started as the source is
+//        enabled), each on its own kept object named after the class. Managers already alive are
+//        not built again, so every scene's builder may call it.
+//   CreateQualityLevelController(world)   the kept quality controller, which applies the stored
+//        graphics quality as it is created; not built again while one is alive.
+//   CreateVibrationsManager(world)   the scene's own ZQVibrationsManager on an object
+//        "ZQVibrationsManager" of the scene; call it from each scene's builder (none is built
+//        while one is alive).
+//
+// Called inside a scene builder the managers' onCreate runs when the builder's batch ends, so the
+// returned pointers are to components not yet registered as Instance.
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+class ZQMusicManager;
+class ZQQualityLevelController;
+class ZQSoundManager;
+class ZQVibrationsManager;
+
+void InstallDeviceBackends(engine::World& world, bool headless);
+
+struct SoundManagers {
+    ZQSoundManager* sound = nullptr;
+    ZQMusicManager* music = nullptr;
+};
+
+SoundManagers CreateSoundManagers(engine::World& world);
+ZQQualityLevelController* CreateQualityLevelController(engine::World& world);
+ZQVibrationsManager* CreateVibrationsManager(engine::World& world);
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+// The game's own sounds, made in code when first asked for and shared for the rest of the run
+// (clips are immutable, so every world may use the same ones):
+//
+//   BUTTON               a short dry click
+//   Coins                a bright two-note coin pick-up (three variants a tone apart)
+//   GameStart            the count-down: three beeps a second apart, then a higher "go" beep
+//   Fail                 a falling, wobbling four-note "wah-wah-wah-waah"
+//   Win                  a brass fanfare rising to a held chord
+//   LetsGo               the truck's engine revving up under a double honk of its air horn
+//   Star                 a bell chime
+//   WinFire              a firework burst: thump, bang and crackle (three variants)
+//   PressureBrake        the air brake's release: a click and a long falling hiss
+//   MessageNotification  a rising two-note chime
+//
+// and, for sources of their own: the HUD's horn, the truck's engine hum and its reversing beeper
+// (both loop seamlessly), and the music: eight bars in C major with bass, pads, a lead and drums,
+// looping without a seam.
+
+#include "engine/audio/AudioClip.h"
+#include "game/services/SoundType.h"
+#include "game/services/ZQSound.h"
+
+#include <array>
+#include <vector>
+
+namespace game {
+
+struct GameSounds {
+    static constexpr int kSampleRate = 44100;
+
+    // Built once, on first use.
+    static const GameSounds& Shared();
+
+    const std::vector<engine::ClipPtr>& effect(SoundType type) const;
+    // The sound manager's records: one per effect, in SoundType order, with its loudness.
+    std::vector<ZQSound> records() const;
+
+    engine::ClipPtr music;
+    engine::ClipPtr horn;
+    engine::ClipPtr engineHum;
+    engine::ClipPtr reverseBeep;
+
+    std::array<std::vector<engine::ClipPtr>, 10> effects;  // index: SoundType value - 1
+};
+
+// The recipes, each making one clip named as given.
+engine::ClipPtr MakeButtonClick();
+engine::ClipPtr MakeCoin(int variant);
+engine::ClipPtr MakeCountdown();
+engine::ClipPtr MakeFail();
+engine::ClipPtr MakeWinFanfare();
+engine::ClipPtr MakeLetsGo();
+engine::ClipPtr MakeStar();
+engine::ClipPtr MakeFirework(int variant);
+engine::ClipPtr MakeAirBrake();
+engine::ClipPtr MakeNotification();
+engine::ClipPtr MakeHorn();
+engine::ClipPtr MakeEngineHum();
+engine::ClipPtr MakeReverseBeep();
+engine::ClipPtr MakeMusic();
+
+}  // namespace game
