@@ -58,7 +58,8 @@ void AudioMixer::playOneShot(Channel channel, ClipPtr clip, float volumeScale) {
     ChannelState* ch = find(channel);
     if (!ch) return;
     if (static_cast<int>(ch->oneShots.size()) >= kMaxOneShotsPerChannel) ch->oneShots.erase(ch->oneShots.begin());
-    ch->oneShots.push_back(Voice{std::move(clip), 0.0, std::max(0.0f, volumeScale), false});
+    const float scale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);
+    ch->oneShots.push_back(Voice{std::move(clip), 0.0, scale, false});
 }
 
 void AudioMixer::stop(Channel channel) {
@@ -72,12 +73,13 @@ void AudioMixer::stop(Channel channel) {
 
 void AudioMixer::setVolume(Channel channel, float volume) {
     std::lock_guard lock(mutex_);
-    if (ChannelState* ch = find(channel)) ch->volume = std::clamp(volume, 0.0f, 1.0f);
+    // Not-a-number would poison the whole output, so it counts as silence.
+    if (ChannelState* ch = find(channel)) ch->volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
 
 void AudioMixer::setPitch(Channel channel, float pitch) {
     std::lock_guard lock(mutex_);
-    if (ChannelState* ch = find(channel)) ch->pitch = std::clamp(pitch, 0.0f, 3.0f);
+    if (ChannelState* ch = find(channel)) ch->pitch = std::isnan(pitch) ? 1.0f : std::clamp(pitch, 0.0f, 3.0f);
 }
 
 void AudioMixer::setLoop(Channel channel, bool loop) {

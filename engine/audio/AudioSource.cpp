@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -27,12 +28,12 @@ bool AudioSource::canPlay(const char* what) const {
 }
 
 void AudioSource::setVolume(float volume) {
-    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     if (channel_) backend_->mixer().setVolume(channel_, volume_);
 }
 
 void AudioSource::setPitch(float pitch) {
-    pitch_ = std::clamp(pitch, 0.0f, 3.0f);
+    pitch_ = std::isnan(pitch) ? 1.0f : std::clamp(pitch, 0.0f, 3.0f);
     if (channel_) backend_->mixer().setPitch(channel_, pitch_);
 }
 
@@ -52,7 +53,7 @@ void AudioSource::play() {
 
 void AudioSource::playOneShot(ClipPtr clip, float volumeScale) {
     if (!clip || !canPlay("a one-shot") || !ensureChannel()) return;
-    backend_->playOneShot(channel_, object().name(), clip, volume_, std::max(0.0f, volumeScale));
+    backend_->playOneShot(channel_, object().name(), clip, volume_, std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale));
 }
 
 void AudioSource::stop() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using engine::AudioMixer;
@@ -161,4 +162,17 @@ TEST(AudioMixer, UnknownOrDestroyedChannelsAreIgnored) {
     EXPECT_FALSE(m.isPlaying(ch));
     EXPECT_EQ(m.channelCount(), 1);
     for (float v : mix(m, 5)) EXPECT_FLOAT_EQ(v, 0.0f);
+}
+
+TEST(AudioMixer, NotANumberNeverReachesTheOutput) {
+    AudioMixer m(1000);
+    auto ch = m.createChannel();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    m.play(ch, constant(0.5f, 100), false);
+    m.playOneShot(ch, constant(0.5f, 100), nan);
+    m.setPitch(ch, nan);
+    auto out = mix(m, 3);
+    EXPECT_FLOAT_EQ(out[2], 0.5f);  // the clip at pitch 1, the one-shot silent
+    m.setVolume(ch, nan);
+    for (float v : mix(m, 3)) EXPECT_FLOAT_EQ(v, 0.0f);
 }
