@@ -1,6 +1,15 @@
 #include "game/ui/framework/TopBar.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/data/AppDataManager.h"
+#include "game/data/AvatarManager.h"
+#include "game/ui/framework/FrameworkHooks.h"
+#include "game/ui/framework/GUIManager.h"
+
+#include <string>
 
 namespace game {
 
@@ -10,6 +19,82 @@ void TopBar::onCreate() {
 
 void TopBar::onDestroy() { instance_.release(this); }
 
-void TopBar::UpdateUI(int /*previousCoinsValue*/) {}
+void TopBar::onStart() {
+    // The counter starts at the balance as it stands.
+    const AppDataManager* app = AppDataManager::Instance();
+    UpdateUI(app ? app->COINS() : AppDataManager::kDefaultCoins);
+}
+
+bool TopBar::exists() const { return !object().destroyed(); }
+
+void TopBar::writeFreeReward() {
+    const AppDataManager* app = AppDataManager::Instance();
+    if (engine::ui::Text* t = text_freeCurrencyReward.get(); t && app) t->text = std::to_string(app->freeCurrencyReward);
+}
+
+void TopBar::UpdateUI(int previousCoinsValue) {
+    if (engine::ui::Image* avatar = Image_AvatarButton.get())
+        if (const AvatarManager* avatars = AvatarManager::Instance())
+            avatar->picture = kAvatarPictureFolder + std::to_string(avatars->GetCurrentAvatarID());
+    writeFreeReward();
+    if (engine::ui::Text* coins = text_coins.get()) {
+        const AppDataManager* app = AppDataManager::Instance();
+        const int now = app ? app->COINS() : previousCoinsValue;
+        engine::Ref<engine::ui::Text> text(coins);
+        // An earlier count still running is left alone: both write until they end, and this one,
+        // ending last, leaves the final balance.
+        world()
+            .tweens()
+            .count(previousCoinsValue, now, kCoinCountSeconds,
+                   [text](int value) {
+                       if (engine::ui::Text* t = text.get()) t->text = engine::withThousands(value);
+                   })
+            .target(coins)
+            .realTime();
+    }
+    writeFreeReward();
+}
+
+void TopBar::HideButtonBack() {
+    if (engine::SceneObject* b = buttonBack.get()) b->setActive(false);
+    GiveMediumHaptic();
+}
+
+void TopBar::ShowButtonBack() {
+    if (!exists()) return;
+    if (engine::SceneObject* b = buttonBack.get()) b->setActive(true);
+    GiveMediumHaptic();
+}
+
+void TopBar::Show() {
+    if (exists()) object().setActive(true);
+}
+
+void TopBar::Hide() {
+    if (exists()) object().setActive(false);
+}
+
+void TopBar::Button_SettingsClicked() {
+    if (GUIManager* gui = GUIManager::Instance()) gui->OpenScreenExplicitly(ZQScreenName::Settings);
+    PlayButtonFeedback();
+}
+
+void TopBar::Button_BackClicked() {
+    if (GUIManager* gui = GUIManager::Instance()) gui->Back();
+    PlayButtonFeedback();
+}
+
+void TopBar::Button_AvatarClicked() {
+    if (GUIManager* gui = GUIManager::Instance()) gui->OpenScreenExplicitly(ZQScreenName::Avatar);
+    PlayButtonFeedback();
+}
+
+void TopBar::Button_AddFreeCoinsClicked() {
+    // The reward is paid through the coin setter, which brings the new balance to whichever top
+    // bar is alive then; it does not depend on this bar still existing.
+    ShowRewardedAdvert([] {
+        if (AppDataManager* app = AppDataManager::Instance()) app->AddCoins(app->freeCurrencyReward);
+    });
+}
 
 }  // namespace game

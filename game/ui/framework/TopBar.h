@@ -1,24 +1,56 @@
 #pragma once
 // The bar across the top of every screen: title, coin balance, avatar button, back, settings and
-// the free-coins button. One per scene.
+// the free-coins button. One per scene; screens switch it on and off and write its title.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/data/Singleton.h"
+
+namespace engine {
+class SceneObject;
+namespace ui {
+class Image;
+class Text;
+}  // namespace ui
+}  // namespace engine
 
 namespace game {
 
 class TopBar : public engine::Component {
 public:
+    static constexpr const char* kAvatarPictureFolder = "Avatars-assets/";
+    static constexpr float kCoinCountSeconds = 1.0f;
+
     static TopBar* Instance() { return instance_.get(); }
 
+    engine::Ref<engine::ui::Text> text_topBarTitle;
+    engine::Ref<engine::ui::Text> text_freeCurrencyReward;
+    engine::Ref<engine::ui::Image> Image_AvatarButton;
+    engine::Ref<engine::ui::Text> text_coins;
+    engine::Ref<engine::SceneObject> buttonBack;
+
     // Refreshes avatar picture, free-coins amount and coin counter, counting from the balance
-    // passed in to the current one.
+    // passed in to the current one over a second of real time.
     void UpdateUI(int previousCoinsValue);
 
+    void HideButtonBack();
+    void ShowButtonBack();
+    void Show();
+    void Hide();
+
+    void Button_SettingsClicked();
+    void Button_BackClicked();
+    void Button_AvatarClicked();
+    void Button_AddFreeCoinsClicked();
+
     void onCreate() override;
+    void onStart() override;
     void onDestroy() override;
 
 private:
+    bool exists() const;
+    void writeFreeReward();
+
     static inline InstanceSlot<TopBar> instance_;
 };
 

@@ -1,0 +1,43 @@
+#include "game/ui/framework/BottomBar.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/UrlOpener.h"
+#include "game/services/AppSettings.h"
+#include "game/ui/framework/FrameworkHooks.h"
+#include "game/ui/framework/GUIManager.h"
+
+namespace game {
+
+void BottomBar::onCreate() {
+    if (!instance_.claim(this)) world().destroy(object());
+}
+
+void BottomBar::onDestroy() { instance_.release(this); }
+
+void BottomBar::Show() {
+    if (!object().destroyed()) object().setActive(true);
+}
+
+void BottomBar::Hide() {
+    if (!object().destroyed()) object().setActive(false);
+}
+
+void BottomBar::Button_SettingsClicked() {
+    if (GUIManager* gui = GUIManager::Instance()) gui->OpenScreenExplicitly(ZQScreenName::Settings);
+    PlayButtonFeedback();
+}
+
+void BottomBar::Button_MoreGameClicked() {
+    PlayButtonFeedback();
+    const std::string& address = Settings(world()).moreGamesAddress;
+    engine::UrlOpener* opener = world().service<engine::UrlOpener>();
+    if (address.empty() || !opener) {
+        engine::log::warn("Screens", "the more-games page cannot be opened: no address in the settings or no opener");
+        return;
+    }
+    opener->open(address);
+}
+
+}  // namespace game

@@ -1,0 +1,133 @@
+#include "game/ui/framework/ScreenKit.h"
+
+#include "engine/core/Animator.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ui/framework/BottomBar.h"
+#include "game/ui/framework/GUIManager.h"
+#include "game/ui/framework/PlaceholderScreen.h"
+#include "game/ui/framework/TopBar.h"
+#include "game/ui/framework/ZQSceneTransitioner.h"
+
+#include <memory>
+
+namespace game {
+namespace {
+
+template <class Bar>
+void wire(engine::ui::Button& button, Bar& bar, void (Bar::*handler)()) {
+    engine::Ref<Bar> ref(&bar);
+    button.onClick.subscribe([ref, handler] {
+        if (Bar* b = ref.get()) (b->*handler)();
+    });
+}
+
+}  // namespace
+
+ScreenFramework MakeScreenFramework(engine::World& world) {
+    ScreenFramework ui;
+    ui.bars = &engine::ui::makeCanvas(world, "BarsCanvas", kBarsCanvasOrder);
+    ui.screens = &engine::ui::makeCanvas(world, "ScreensCanvas", kScreensCanvasOrder);
+    ui.manager = &MakeScreenManager(world);
+    ui.topBar = &MakeTopBar(*ui.bars);
+    ui.bottomBar = &MakeBottomBar(*ui.bars);
+    ui.transitioner = &MakeSceneTransitioner(world);
+    return ui;
+}
+
+GUIManager& MakeScreenManager(engine::World& world) { return world.createObject("GUIManager").addComponent<GUIManager>(); }
+
+ZQSceneTransitioner& MakeSceneTransitioner(engine::World& world) {
+    engine::SceneObject& canvas = engine::ui::makeCanvas(world, "SceneTransition", kTransitionCanvasOrder);
+    engine::ui::Image& cover = engine::ui::makeBlocker(canvas, "Cover", {0.05f, 0.05f, 0.08f, 0.0f});
+    cover.raycastTarget = false;
+    engine::Ref<engine::ui::Image> ref(&cover);
+    // While covering, the cover takes every tap, so nothing of the scene being left is pressed;
+    // the reveal of a new scene lets taps through at once.
+    auto setAlpha = [ref](bool blocks) {
+        return [ref, blocks](float a) {
+            if (engine::ui::Image* i = ref.get()) {
+                i->color.a = a;
+                i->raycastTarget = blocks;
+            }
+        };
+    };
+    auto reveal = std::make_shared<engine::AnimationClip>(0.5f);
+    reveal->channel(setAlpha(false), {{0.0f, 1.0f}, {0.5f, 0.0f}});
+    auto coverClip = std::make_shared<engine::AnimationClip>(ZQSceneTransitioner::kCoverSeconds);
+    coverClip->channel(setAlpha(true), {{0.0f, 0.0f}, {0.6f, 1.0f}});
+    auto& animator = canvas.addComponent<engine::Animator>();
+    animator.addTrigger(ZQSceneTransitioner::kStartTrigger);
+    animator.addState("Reveal", reveal);
+    animator.addState("Cover", coverClip);
+    animator.addTransitionFromAny("Cover").when(ZQSceneTransitioner::kStartTrigger);
+    // Added after the animator, so that outside a scene batch it still finds it when created.
+    return canvas.addComponent<ZQSceneTransitioner>();
+}
+
+TopBar& MakeTopBar(engine::SceneObject& canvas) {
+    using namespace engine::ui;
+    Image& strip = makeImage(canvas, "TopBar", {0.08f, 0.1f, 0.16f, 0.85f}, {0, 0}, {0, 120}, {0, 0});
+    Widget& w = *strip.object().getComponent<Widget>();
+    w.setAnchors({0, 0}, {1, 0});
+    w.pivot = {0.5f, 0.0f};
+    engine::SceneObject& o = strip.object();
+    TopBar& bar = o.addComponent<TopBar>();
+
+    bar.text_topBarTitle = &makeText(o, "Text_Title", "", {0, 0}, {700, 90}, 52.0f);
+    Button& back = makeButton(o, "Button_Back", "<", {70, 0}, {100, 100}, {0, 0.5f});
+    bar.buttonBack = &back.object();
+    Button& avatar = makeButton(o, "Button_Avatar", "", {190, 0}, {100, 100}, {0, 0.5f});
+    bar.Image_AvatarButton = avatar.object().getComponent<Image>();
+    bar.text_coins = &makeText(o, "Text_Coins", "", {-560, 0}, {260, 80}, 44.0f, {1, 0.5f});
+    bar.text_coins->alignment = TextAlign::Right;
+    Button& free = makeButton(o, "Button_AddFreeCoins", "", {-300, 0}, {200, 90}, {1, 0.5f});
+    Text& freeText = makeText(free.object(), "Text_FreeCoins", "", {0, 0}, {200, 90}, 40.0f);
+    bar.text_freeCurrencyReward = &freeText;
+    Button& settings = makeButton(o, "Button_Settings", "Settings", {-110, 0}, {160, 90}, {1, 0.5f});
+
+    wire(back, bar, &TopBar::Button_BackClicked);
+    wire(avatar, bar, &TopBar::Button_AvatarClicked);
+    wire(free, bar, &TopBar::Button_AddFreeCoinsClicked);
+    wire(settings, bar, &TopBar::Button_SettingsClicked);
+    return bar;
+}
+
+BottomBar& MakeBottomBar(engine::SceneObject& canvas) {
+    using namespace engine::ui;
+    Image& strip = makeImage(canvas, "BottomBar", {0.08f, 0.1f, 0.16f, 0.85f}, {0, 0}, {0, 110}, {0, 1});
+    Widget& w = *strip.object().getComponent<Widget>();
+    w.setAnchors({0, 1}, {1, 1});
+    w.pivot = {0.5f, 1.0f};
+    engine::SceneObject& o = strip.object();
+    BottomBar& bar = o.addComponent<BottomBar>();
+    Button& settings = makeButton(o, "Button_BottomSettings", "Settings", {110, 0}, {180, 90}, {0, 0.5f});
+    Button& more = makeButton(o, "Button_MoreGame", "More Games", {-150, 0}, {260, 90}, {1, 0.5f});
+    wire(settings, bar, &BottomBar::Button_SettingsClicked);
+    wire(more, bar, &BottomBar::Button_MoreGameClicked);
+    return bar;
+}
+
+PlaceholderScreen& MakePlaceholderScreen(engine::SceneObject& canvas, std::string objectName, ZQScreenName name,
+                                         std::string title, std::initializer_list<std::string> buttons,
+                                         ScreenOptions options) {
+    PlaceholderScreen& screen = MakeScreen<PlaceholderScreen>(canvas, std::move(objectName), name, options);
+    screen.text_Title = title;
+    engine::SceneObject& content = *screen.container.get();
+    screen.titleText = &engine::ui::makeText(content, "Text_ScreenTitle", std::move(title), {0, -300}, {1200, 120}, 72.0f);
+    float y = -120.0f;
+    for (const std::string& b : buttons) {
+        engine::ui::makeButton(content, b, b, {0, y}, {520, 110});
+        y += 140.0f;
+    }
+    return screen;
+}
+
+engine::ui::Button* FindButton(engine::SceneObject& root, const std::string& name) {
+    engine::SceneObject* o = root.findInDescendants(name);
+    return o ? o->getComponent<engine::ui::Button>() : nullptr;
+}
+
+}  // namespace game
