@@ -1,0 +1,150 @@
+#include "engine/physics/DrivingControls.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Moves `value` toward `target` by at most `step`.
+float approach(float value, float target, float step) { return value + std::clamp(target - value, -step, step); }
+
+// Degrees of the pointer around the centre: 0 straight up, growing clockwise on the screen.
+float pointerAngle(glm::vec2 pointer, glm::vec2 centre) {
+    const glm::vec2 d = pointer - centre;
+    return glm::degrees(std::atan2(d.x, -d.y));
+}
+
+// The shortest turn from one angle to another, in -180..180.
+float turn(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    return d;
+}
+
+}  // namespace
+
+DrivingControls::DrivingControls(ControlMode mode) : mode_(mode) {}
+
+VehiclePhysics* DrivingControls::target() const {
+    if (VehiclePhysics* v = target_.get()) return v;
+    return VehiclePhysics::firstIn(world());
+}
+
+void DrivingControls::setMode(ControlMode mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    resetSteering();
+}
+
+void DrivingControls::resetSteering() {
+    wheelHeld_ = false;
+    wheelAngle_ = 0.0f;
+    buttonSteer_ = 0.0f;
+    keyTilt_ = 0.0f;
+    tilt_ = 0.0f;
+}
+
+void DrivingControls::wheelPressed(glm::vec2 pointer, glm::vec2 centre) {
+    wheelHeld_ = true;
+    wheelCentre_ = centre;
+    wheelPointerAngle_ = pointerAngle(pointer, centre);
+}
+
+void DrivingControls::wheelDragged(glm::vec2 pointer) {
+    if (!wheelHeld_) return;
+    // A finger right on the centre has no angle; wait until it moves off it.
+    if (glm::length(pointer - wheelCentre_) < 1.0f) return;
+    const float a = pointerAngle(pointer, wheelCentre_);
+    wheelAngle_ = std::clamp(wheelAngle_ + turn(wheelPointerAngle_, a), -wheelLockAngle, wheelLockAngle);
+    wheelPointerAngle_ = a;
+}
+
+void DrivingControls::wheelReleased() { wheelHeld_ = false; }
+
+void DrivingControls::holdWheelAt(float degrees) {
+    wheelHeld_ = true;
+    wheelCentre_ = glm::vec2(0.0f);
+    wheelAngle_ = std::clamp(degrees, -wheelLockAngle, wheelLockAngle);
+    wheelPointerAngle_ = wheelAngle_;
+}
+
+float DrivingControls::stick() const {
+    const float x = world().input().axis(Axis::LeftX);
+    if (std::abs(x) <= stickDeadZone) return 0.0f;
+    // Rescaled so that the stick's travel beyond the dead zone covers the whole range.
+    const float s = (std::abs(x) - stickDeadZone) / (1.0f - stickDeadZone);
+    return std::clamp(std::copysign(s, x), -1.0f, 1.0f);
+}
+
+float DrivingControls::digitalSteer() const {
+    const Input& in = world().input();
+    const bool left = leftButton_ || in.keyHeld(Key::Left) || in.keyHeld(Key::A);
+    const bool right = rightButton_ || in.keyHeld(Key::Right) || in.keyHeld(Key::D);
+    return (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+}
+
+void DrivingControls::update(float dt) {
+    const Input& in = world().input();
+    const float digital = digitalSteer();
+    const float analog = stick();
+
+    float steer = 0.0f;
+    switch (mode_) {
+        case ControlMode::Buttons: {
+            const float rate = digital != 0.0f ? buttonSteerRate : buttonReturnRate;
+            buttonSteer_ = approach(buttonSteer_, digital, rate * dt);
+            steer = analog != 0.0f ? analog : buttonSteer_;
+            break;
+        }
+        case ControlMode::SteeringWheel: {
+            if (!wheelHeld_) {
+                if (digital != 0.0f)
+                    wheelAngle_ = std::clamp(wheelAngle_ + digital * keyboardWheelRate * dt, -wheelLockAngle, wheelLockAngle);
+                else if (analog != 0.0f)
+                    wheelAngle_ = analog * wheelLockAngle;
+                else
+                    wheelAngle_ = approach(wheelAngle_, 0.0f, wheelReturnRate * dt);
+            }
+            steer = wheelLockAngle > 0.0f ? wheelAngle_ / wheelLockAngle : 0.0f;
+            break;
+        }
+        case ControlMode::Tilt: {
+            keyTilt_ = approach(keyTilt_, digital * tiltLockAngle, keyboardTiltRate * dt);
+            const float raw = deviceTilt_ ? *deviceTilt_ : analog != 0.0f ? analog * tiltLockAngle : keyTilt_;
+            const float follow = tiltSmoothing > 0.0f ? 1.0f - std::exp(-dt / tiltSmoothing) : 1.0f;
+            tilt_ += (raw - tilt_) * follow;
+            steer = tiltLockAngle > 0.0f ? tilt_ / tiltLockAngle : 0.0f;
+            break;
+        }
+    }
+
+    const bool throttleKey = in.keyHeld(Key::Up) || in.keyHeld(Key::W);
+    const bool brakeKey = in.keyHeld(Key::Down) || in.keyHeld(Key::S);
+    DrivingInput out;
+    out.steer = steer;
+    out.throttle = std::max({throttleButton_ || throttleKey ? 1.0f : 0.0f, in.axis(Axis::TriggerRight)});
+    out.brake = std::max({brakeButton_ || brakeKey ? 1.0f : 0.0f, in.axis(Axis::TriggerLeft)});
+    out.handbrake = handbrakeButton_ || in.keyHeld(Key::Space);
+    output_ = out.clamped();
+}
+
+void DrivingControls::onFixedUpdate() {
+    update(world().time().deltaTime);
+    if (VehiclePhysics* v = target()) v->setInput(output_);
+}
+
+void DrivingControls::onDisable() {
+    // Hidden controls hold nothing down: the truck must not keep accelerating under a screen.
+    throttleButton_ = brakeButton_ = leftButton_ = rightButton_ = handbrakeButton_ = false;
+    resetSteering();
+    output_ = {};
+    if (VehiclePhysics* v = target()) v->setInput(output_);
+}
+
+}  // namespace engine

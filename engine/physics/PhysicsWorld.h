@@ -1,0 +1,118 @@
+#pragma once
+// The physics world: Bullet behind the engine's components. It is a System of the World and a
+// world service:
+//
+//   engine::PhysicsWorld& physics = engine::PhysicsWorld::install(world);   // idempotent
+//   world.service<engine::PhysicsWorld>()->raycastDown(point);
+//
+// Each fixed step of the frame loop steps Bullet exactly once with the fixed time step: first the
+// scene's transforms go to Bullet (new bodies, moved static and kinematic ones), then the world
+// steps, then dynamic bodies write their poses back, then contacts are delivered.
+//
+// Contacts: onTriggerEnter/onTriggerExit/onCollisionBegin reach every enabled component of both
+// objects. The objects of a contact are the body's object (the one with the RigidBody, however
+// many colliders it has) or a static collider's own object, and the trigger volume's object. A
+// pair enters once however many shapes or points touch, and exits when it stops touching or one
+// side is switched off or destroyed. Events are delivered after the step, exits first, then
+// enters, then collisions, each in the order the objects first met the physics world. Handlers may
+// create, switch off or destroy anything.
+
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+class VehiclePhysics;
+
+struct RayHit {
+    SceneObject* object = nullptr;      // the hit collider's object
+    std::string tag;                    // its tag
+    Collider* collider = nullptr;
+    float distance = 0.0f;              // from the ray's origin
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+};
+
+struct RayOptions {
+    // Colliders of this object and of everything below it are not hit (a vehicle's own probe).
+    const SceneObject* ignore = nullptr;
+    bool hitTriggers = true;
+};
+
+// The contact being delivered, for handlers that need more than the other object: which of the
+// objects' colliders touched.
+struct ContactInfo {
+    SceneObject* self = nullptr;
+    SceneObject* other = nullptr;
+    SceneObject* selfCollider = nullptr;   // the collider's own object (a child of a compound body)
+    SceneObject* otherCollider = nullptr;
+};
+
+class PhysicsWorld : public System {
+public:
+    // Long, but finite, so that a ray that leaves the world ends.
+    static constexpr float kDefaultRayLength = 10000.0f;
+
+    // Installs the physics world on `world` as a service and a system, or returns the one there.
+    static PhysicsWorld& install(World& world);
+
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    glm::vec3 gravity() const;
+    void setGravity(glm::vec3 gravity);
+
+    // The nearest collider along the ray, within maxDistance.
+    std::optional<RayHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kDefaultRayLength,
+                                  const RayOptions& options = {});
+    // Straight down the world's vertical, whatever the caller's orientation.
+    std::optional<RayHit> raycastDown(glm::vec3 origin, float maxDistance = kDefaultRayLength,
+                                      const SceneObject* ignore = nullptr);
+
+    // While a contact hook runs: the contact; otherwise null.
+    const ContactInfo* currentContact() const;
+
+    // Bookkeeping, for tests and statistics.
+    std::uint64_t stepCount() const;
+    int collisionObjectCount() const;
+
+    // System hooks.
+    void fixedStep(World& world, float dt) override;
+    void objectDestroyed(World& world, SceneObject& object) override;
+
+    // For engine code that drives Bullet directly (the vehicle). Transforms and new bodies of the
+    // scene reach Bullet in sync(), which fixedStep and queries call.
+    btDiscreteDynamicsWorld& bulletWorld();
+    void sync();
+
+    // Registration, called by the components as they are switched on and off or change.
+    void add(RigidBody& body);
+    void remove(RigidBody& body);
+    void bodySettingsChanged(RigidBody& body);
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    void add(VehiclePhysics& vehicle);
+    void remove(VehiclePhysics& vehicle);
+    // A hierarchy changed in a way the components cannot see (an object got a new parent).
+    void hierarchyChanged();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// The inside of PhysicsWorld, shared by its source files. Internal to engine/physics.
+
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// Broadphase groups: which kinds of objects are ever tested against each other. Static pieces
+// meet only moving bodies; triggers meet moving and kinematic bodies (a paused, kinematic truck
+// still enters volumes); kinematic bodies do not push against static ones.
+namespace physics_detail {
+constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
+constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+constexpr int kDynamicMask = btBroadphaseProxy::AllFilter;
+constexpr int kStaticMask = kDynamicGroup;
+constexpr int kKinematicMask = kDynamicGroup | kTriggerGroup;
+constexpr int kTriggerMask = kDynamicGroup | kKinematicGroup;
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+    explicit Impl(World& w);
+    ~Impl();
+
+    World& world;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies;        // registration order
+    std::vector<std::unique_ptr<physics_detail::ColliderRecord>> colliders; // registration order
+    std::vector<VehiclePhysics*> vehicles;
+    std::unordered_map<const SceneObject*, std::uint64_t> objectSerials;
+    std::uint64_t nextObjectSerial = 1;
+    std::uint64_t nextColliderSerial = 1;
+    bool topologyDirty = false;
+    physics_detail::ContactTracker contacts;
+    std::uint64_t steps = 0;
+    float dt = 0.02f;
+
+    std::uint64_t objectSerial(const SceneObject& o);
+
+    // PhysicsSync.cpp: scene -> Bullet, and back.
+    void sync();
+    void assign();
+    physics_detail::BodyRecord* ownerOf(SceneObject& o) const;
+    void syncBody(physics_detail::BodyRecord& r);
+    void syncLone(physics_detail::ColliderRecord& r);
+    void rebuildBody(physics_detail::BodyRecord& r, const glm::vec3& scale);
+    void applySettings(physics_detail::BodyRecord& r);
+    void makeLone(physics_detail::ColliderRecord& r);
+    void takeOut(physics_detail::BodyRecord& r);
+    void takeOut(physics_detail::ColliderRecord& r);
+    void putIn(physics_detail::BodyRecord& r);
+    void putIn(physics_detail::ColliderRecord& r);
+    void detach(physics_detail::ColliderRecord& r);
+    void guardFastBodies(float dt);
+    void writeBack();
+
+    // PhysicsWorld.cpp
+    void gatherContacts();
+    bool sideOf(const btCollisionObject* co, int index, physics_detail::ContactSide& side, bool& trigger,
+                physics_detail::BodyRecord*& body) const;
+};
+
+namespace physics_detail {
+// The scene object a Bullet collision object stands for (a body's object or a lone collider's).
+SceneObject* objectOf(const btCollisionObject* co);
+// The collider of a body hit at a compound child index, or the lone collider.
+ColliderRecord* colliderOf(const btCollisionObject* co, int childIndex);
+bool isWithin(const SceneObject* o, const SceneObject* ancestor);
+// The body's frame: the object's pose moved to the centre of mass.
+btTransform bodyFrame(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale,
+                      const glm::vec3& centerOfMass);
+}  // namespace physics_detail
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#pragma once
+// The truck's car controller: an engine with an automatic gearbox, brakes, a handbrake and
+// speed-sensitive steering, on Bullet's raycast vehicle. It sits beside the RigidBody of the
+// truck's root; the body's colliders are the truck's shape, and the wheels are rays with springs.
+//
+// It drives where its input tells it (setInput), whoever sets that: the on-screen driving
+// controls, a test's script or the autopilot.
+//
+// Gears: -1 is reverse, 0 neutral, 1 and up the forward gears, which the gearbox changes by itself
+// while in drive. The dashboard's gear lever moves between drive (gearUp) and reverse (gearDown).
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/DrivingInput.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <vector>
+
+class btRigidBody;
+
+namespace engine {
+
+class PhysicsWorld;
+class RigidBody;
+class SceneObject;
+class World;
+
+struct WheelSetup {
+    glm::vec3 position{0.0f};  // top of the suspension, in the vehicle object's own frame
+    float radius = 0.5f;
+    bool steered = false;
+    bool driven = false;
+    bool handbrake = false;
+    Ref<SceneObject> visual;   // shown turning and spinning with the wheel, if set
+};
+
+class VehiclePhysics : public Component {
+public:
+    VehiclePhysics();
+    ~VehiclePhysics() override;
+
+    // The vehicle that controls with no target of their own drive: the first one in the world.
+    static VehiclePhysics* firstIn(const World& world);
+
+    // Engine and gearbox.
+    float maxSpeed = 100.0f;       // km/h: the engine drives the truck no faster
+    float engineTorque = 2000.0f;  // N·m
+    int currentGear = 1;           // -1 reverse, 0 neutral, 1.. forward
+    std::vector<float> gearRatios{2.6f, 1.9f, 1.45f, 1.15f, 1.0f};
+    float reverseRatio = 2.6f;
+    float finalDrive = 2.2f;
+    float reverseMaxSpeed = 20.0f;  // km/h
+
+    // Brakes: forces per wheel at a full pedal.
+    float brakeForce = 10000.0f;      // N
+    float handbrakeForce = 20000.0f;  // N, on the handbrake wheels
+    float rollingResistance = 0.015f; // share of the weight a rolling truck loses without drive
+
+    // Steering: the lock narrows from maxSteerAngle at rest to highSpeedSteerAngle at maxSpeed.
+    float maxSteerAngle = 35.0f;        // degrees
+    float highSpeedSteerAngle = 12.0f;  // degrees
+    float steerSpeed = 120.0f;          // degrees per second the steered wheels turn
+
+    // Suspension and tyres. Stiffness is per kilogram of the truck (N/m per kg), so the same
+    // setting carries a light and a heavy truck alike; damping is a share of critical damping.
+    float suspensionRestLength = 0.45f;
+    float suspensionTravel = 0.3f;
+    float suspensionStiffness = 28.0f;
+    float dampingCompression = 0.3f;
+    float dampingRelaxation = 0.5f;
+    float frictionSlip = 1.6f;
+    float rollInfluence = 0.05f;      // 1 rolls like a real body; lower keeps a tall truck upright
+    float maxSuspensionForce = 0.0f;  // N per wheel; 0: four times the wheel's share of the weight
+
+    void addWheel(WheelSetup wheel);
+    const std::vector<WheelSetup>& wheels() const { return wheels_; }
+    void clearWheels();
+
+    // The driver's wishes, kept until changed.
+    void setInput(const DrivingInput& input) { input_ = input.clamped(); }
+    const DrivingInput& input() const { return input_; }
+
+    // How fast the truck moves, either way, in km/h.
+    float speedKmh() const;
+    // Along its heading: negative when it rolls backwards.
+    float forwardSpeedKmh() const;
+    // Moves the truck at this speed along its heading at once; 0 stops it dead.
+    void setSpeedKmh(float kmh);
+
+    bool engineRunning() const { return engineRunning_; }
+    void setEngineRunning(bool running) { engineRunning_ = running; }
+    void startEngine() { engineRunning_ = true; }
+    void stopEngine() { engineRunning_ = false; }
+
+    // The dashboard gear lever.
+    void gearUp();
+    void gearDown();
+    bool inReverse() const { return currentGear < 0; }
+
+    // Degrees the steered wheels stand at; positive to the right.
+    float steerAngle() const { return steerAngle_; }
+    int wheelsOnGround() const;
+    RigidBody* body() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    struct Bullet;
+
+    void beforeStep(PhysicsWorld& physics, float dt);
+    void afterStep();
+    void releaseVehicle();
+    btRigidBody* chassis() const;
+    bool ensureVehicle(PhysicsWorld& physics, RigidBody& rb);
+    void applyTuning(float mass);
+    void drive(RigidBody& rb, float dt);
+    void shiftGears(float forwardKmh);
+
+    std::vector<WheelSetup> wheels_;
+    bool wheelsChanged_ = true;
+    DrivingInput input_;
+    bool engineRunning_ = true;
+    float steerAngle_ = 0.0f;
+    std::vector<float> spin_;  // radians each wheel has turned, for its visual
+    float lastDt_ = 0.02f;
+    PhysicsWorld* physics_ = nullptr;
+    std::unique_ptr<Bullet> bullet_;
+};
+
+}  // namespace engine
