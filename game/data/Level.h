@@ -7,6 +7,7 @@
 #include "game/data/RecordList.h"
 
 #include <string>
+#include <utility>
 
 namespace game {
 
