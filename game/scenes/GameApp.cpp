@@ -7,6 +7,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Window.h"
 #include "game/data/GameContext.h"
+#include "game/services/DeviceServices.h"
 #include "game/services/PlatformServices.h"
 
 #include <chrono>
@@ -37,6 +38,7 @@ void GameApp::installServices() {
         store = engine::openStoreOrMemory(options_.dataDir / engine::kPrefsFileName);
     world_.setService<engine::PreferenceStore>(store);
     InstallPlatformServices(world_, options_.headless);
+    InstallDeviceBackends(world_, options_.headless);
 }
 
 void GameApp::start() { world_.loadSceneNow("MainMenu"); }
