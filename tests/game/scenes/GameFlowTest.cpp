@@ -1,0 +1,122 @@
+// End to end: the real scenes driven through the frame loop, buttons pressed by name as a finger
+// would press them.
+
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/UiTestDriver.h"
+#include "game/data/AppDataManager.h"
+#include "game/data/LevelsManager.h"
+#include "game/data/GameContext.h"
+#include "game/scenes/GameApp.h"
+#include "game/ui/framework/GUIManager.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace game;
+
+namespace {
+
+struct Flow {
+    testsupport::TempDir dir;
+    GameApp app;
+
+    Flow() : app(options(dir)) { app.start(); }
+
+    static LaunchOptions options(const testsupport::TempDir& d) {
+        LaunchOptions o;
+        o.headless = true;
+        o.dataDir = d.path();
+        o.seed = 7;
+        return o;
+    }
+    engine::World& world() { return app.world(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world().step(1.0f / 60.0f);
+    }
+    // Taps a button and lets the tap arrive.
+    void tap(const std::string& name) {
+        ASSERT_TRUE(engine::ui::tap(world(), name)) << name;
+        frames(2);
+    }
+    ZQScreenName screen() {
+        auto* gui = GUIManager::Instance();
+        return gui ? gui->currentScreenName() : ZQScreenName::None;
+    }
+};
+
+}  // namespace
+
+TEST(GameFlow, FirstLaunchStoresTheStartingUnlocksAndDefaults) {
+    Flow f;
+    f.frames(30);
+    auto& prefs = Prefs(f.world());
+    EXPECT_EQ(prefs.getInt("EASYLevel0Unlocked"), 1);
+    EXPECT_EQ(prefs.getInt("HARDLevel0Unlocked"), 1);
+    EXPECT_EQ(prefs.getInt("Vehicle0Unlocked"), 1);
+    ASSERT_NE(AppDataManager::Instance(), nullptr);
+    EXPECT_EQ(AppDataManager::Instance()->COINS(), 500);
+    EXPECT_EQ(AppDataManager::Instance()->CURRENT_CONTROLS(), VehicleControlType::STEERING);
+    EXPECT_EQ(AppDataManager::Instance()->GRAPHICS_QUALITY(), QualityType::MEDIUM);
+    EXPECT_EQ(f.screen(), ZQScreenName::Main);
+}
+
+TEST(GameFlow, FromTheMenuIntoAnEasyLevelAndHomeAgain) {
+    Flow f;
+    f.frames(5);
+    f.tap("Button_Play");
+    EXPECT_EQ(f.screen(), ZQScreenName::Garage);
+    f.tap("Button_Select");
+    EXPECT_EQ(f.screen(), ZQScreenName::ModeSelect);
+    f.tap("Button_Easy");
+    EXPECT_EQ(f.screen(), ZQScreenName::LevelSelect);
+    f.tap("Button_PlayNextLevel");
+    f.tap("Button_PlayNextLevel");  // a second tap under the cover starts no second load
+    f.frames(70);                   // the one-second cover
+    ASSERT_EQ(f.world().sceneName(), "GamePlay");
+    auto* levels = LevelsManager::Instance();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_NE(levels->currentSelectedLevel, nullptr);
+    EXPECT_EQ(levels->GetLevelIndex(*levels->currentSelectedLevel), 0);
+    EXPECT_EQ(f.screen(), ZQScreenName::HudStart);
+
+    f.tap("Button_Start");
+    EXPECT_EQ(f.screen(), ZQScreenName::Hud);
+    f.tap("Button_Finish");
+    EXPECT_EQ(f.screen(), ZQScreenName::Win);
+    EXPECT_EQ(Prefs(f.world()).getInt("EASYLevel1Unlocked"), 1);
+    EXPECT_EQ(Prefs(f.world()).getInt("NextEASYLevel"), 1);
+
+    f.tap("Button_Home");
+    f.frames(70);
+    EXPECT_EQ(f.world().sceneName(), "MainMenu");
+    EXPECT_EQ(f.screen(), ZQScreenName::Main);
+    // Exactly one of each app-wide manager survived the two loads.
+    EXPECT_EQ(f.world().findComponents<AppDataManager>(true).size(), 1u);
+    EXPECT_EQ(f.world().findComponents<LevelsManager>(true).size(), 1u);
+}
+
+TEST(GameFlow, PauseThenResumeReturnsToTheHud) {
+    Flow f;
+    f.frames(5);
+    f.tap("Button_Play");
+    f.tap("Button_Select");
+    f.tap("Button_Free");
+    f.frames(70);
+    ASSERT_EQ(f.world().sceneName(), "GamePlay");
+    f.tap("Button_Start");
+    f.tap("Button_Pause");
+    EXPECT_EQ(f.screen(), ZQScreenName::Pause);
+    f.tap("Button_Resume");
+    EXPECT_EQ(f.screen(), ZQScreenName::Hud);
+}
+
+TEST(GameFlow, BackOnTheFirstScreenQuits) {
+    Flow f;
+    f.frames(5);
+    f.tap("Button_Play");
+    f.tap("Button_Back");
+    EXPECT_EQ(f.screen(), ZQScreenName::Main);
+    EXPECT_FALSE(f.world().quitRequested());
+    if (auto* gui = GUIManager::Instance()) gui->Back();
+    EXPECT_TRUE(f.world().quitRequested());
+}
