@@ -283,6 +283,7 @@ void PhysicsWorld::Impl::applySettings(BodyRecord& r) {
     b.setDamping(dampingFor(rb.drag(), dt), dampingFor(rb.angularDrag(), dt));
     const float free = rb.rotationFrozen() ? 0.0f : 1.0f;
     b.setAngularFactor(btVector3(free, free, free));
+    if (rb.rotationFrozen()) b.setAngularVelocity(btVector3(0, 0, 0));
     if (rb.useGravity()) {
         b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         b.setGravity(dynamics.getGravity());
@@ -310,7 +311,7 @@ void PhysicsWorld::Impl::applySettings(BodyRecord& r) {
     if (r.appliedType < 0 && rb.type() == BodyType::Dynamic) {
         // Velocities given before the body existed.
         b.setLinearVelocity(toBt(rb.velocity_));
-        b.setAngularVelocity(toBt(rb.angularVelocity_));
+        if (!rb.rotationFrozen()) b.setAngularVelocity(toBt(rb.angularVelocity_));
     } else if (r.appliedType != type) {
         // A body switched between kinematic and dynamic stays where it is, at rest.
         b.setLinearVelocity(btVector3(0, 0, 0));

@@ -115,6 +115,8 @@ void PhysicsWorld::add(RigidBody& rb) {
     rec->body->setUserIndex(kBodyRecord);
     rb.record_ = rec.get();
     rb.physics_ = this;
+    // Mass and velocities hold from the start, so impulses given before the first step count.
+    impl_->applySettings(*rec);
     impl_->bodies.push_back(std::move(rec));
     impl_->topologyDirty = true;
 }

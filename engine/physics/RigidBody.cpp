@@ -103,6 +103,7 @@ glm::vec3 RigidBody::angularVelocity() const {
 
 void RigidBody::setAngularVelocity(glm::vec3 velocity) {
     if (type_ != BodyType::Dynamic) return;
+    if (freezeRotation_) velocity = glm::vec3(0.0f);
     angularVelocity_ = velocity;
     if (record_) {
         record_->body->setAngularVelocity(toBt(velocity));

@@ -1,0 +1,304 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "PhysicsTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace engine;
+using namespace physicstest;
+
+namespace {
+
+// A body of three boxes, like a truck's body, cab and tank: one RigidBody on the root.
+SceneObject& compoundBody(World& w, glm::vec3 position) {
+    SceneObject& root = w.createObject("Body");
+    root.transform().position = position;
+    auto& rb = root.addComponent<RigidBody>(BodyType::Dynamic, 100.0f);
+    rb.setUseGravity(false);
+    const glm::vec3 offsets[] = {{0, 0, -1.5f}, {0, 0, 0}, {0, 0, 1.5f}};
+    int i = 0;
+    for (glm::vec3 at : offsets) {
+        SceneObject& part = w.createObject("Part" + std::to_string(i++), &root);
+        part.transform().position = at;
+        part.addComponent<Collider>(ColliderShape::box({1, 1, 1.4f}));
+    }
+    return root;
+}
+
+}  // namespace
+
+TEST(PhysicsWorld, InstallIsIdempotentAndMakesTheWorldAService) {
+    World w;
+    PhysicsWorld& a = PhysicsWorld::install(w);
+    PhysicsWorld& b = PhysicsWorld::install(w);
+    EXPECT_EQ(&a, &b);
+    EXPECT_EQ(w.service<PhysicsWorld>(), &a);
+}
+
+TEST(PhysicsWorld, StepsBulletOncePerFixedStepWithTheFixedTimeStep) {
+    World w;
+    SceneObject& ball = box(w, "Ball", {0, 10, 0}, {1, 1, 1});
+    PhysicsWorld& physics = *w.service<PhysicsWorld>();
+    w.step(0.05f);  // two fixed steps of 0.02 s, 0.01 s carried over
+    EXPECT_EQ(physics.stepCount(), 2u);
+    EXPECT_NEAR(ball.getComponent<RigidBody>()->velocity().y, -9.81f * 0.04f, 1e-4f);
+    EXPECT_LT(ball.transform().position.y, 10.0f);
+    w.step(0.01f);
+    EXPECT_EQ(physics.stepCount(), 3u);
+}
+
+TEST(PhysicsWorld, NothingMovesWhileTheGameIsPaused) {
+    World w;
+    SceneObject& ball = box(w, "Ball", {0, 10, 0}, {1, 1, 1});
+    w.time().timeScale = 0.0f;
+    steps(w, 10);
+    EXPECT_EQ(w.service<PhysicsWorld>()->stepCount(), 0u);
+    EXPECT_EQ(ball.transform().position.y, 10.0f);
+}
+
+TEST(PhysicsWorld, ACompoundBodyEntersAndLeavesAVolumeOnceWhateverItsShapes) {
+    World w;
+    SceneObject& body = compoundBody(w, {0, 0, 10});
+    SceneObject& pad = volume(w, "Pad", {0, 0, 0}, {4, 2, 4});
+    auto& bodyJournal = body.addComponent<ContactJournal>();
+    auto& padJournal = pad.addComponent<ContactJournal>();
+    auto& partJournal = body.findChild("Part1")->addComponent<ContactJournal>();
+    body.getComponent<RigidBody>()->setVelocity({0, 0, -5});
+    steps(w, 200);  // 20 m: through the pad and out
+    ASSERT_LT(body.transform().position.z, -5.0f);
+    EXPECT_EQ(bodyJournal.events, (std::vector<std::string>{"enter:Pad", "exit:Pad"}));
+    EXPECT_EQ(padJournal.events, (std::vector<std::string>{"enter:Body", "exit:Body"}));
+    EXPECT_TRUE(partJournal.events.empty());
+}
+
+TEST(PhysicsWorld, ACollisionBeginsOnceWhileTheBodiesStayInTouch) {
+    World w;
+    SceneObject& g = ground(w);
+    SceneObject& crate = box(w, "Crate", {0, 2, 0}, {1, 1, 1});
+    auto& crateJournal = crate.addComponent<ContactJournal>();
+    auto& groundJournal = g.addComponent<ContactJournal>();
+    steps(w, 300);  // falls, lands and rests
+    EXPECT_EQ(crateJournal.events, (std::vector<std::string>{"begin:Ground"}));
+    EXPECT_EQ(groundJournal.events, (std::vector<std::string>{"begin:Crate"}));
+    EXPECT_NEAR(crate.transform().position.y, 0.5f, 0.05f);
+}
+
+TEST(PhysicsWorld, TheContactBeingDeliveredNamesTheTouchingCollider) {
+    World w;
+    SceneObject& body = compoundBody(w, {0, 0, 0});
+    SceneObject& pad = volume(w, "Pad", {0, 0, -1.5f}, {0.8f, 0.8f, 0.8f});  // inside Part0 only
+    struct Probe : Component {
+        std::string collider;
+        void onTriggerEnter(SceneObject&) override {
+            if (const ContactInfo* c = world().service<PhysicsWorld>()->currentContact()) collider = c->otherCollider->name();
+        }
+    };
+    auto& probe = pad.addComponent<Probe>();
+    steps(w, 1);
+    EXPECT_EQ(probe.collider, "Part0");
+    EXPECT_EQ(w.service<PhysicsWorld>()->currentContact(), nullptr);
+    (void)body;
+}
+
+TEST(PhysicsWorld, ContactsArriveInTheOrderTheObjectsMetThePhysicsWorld) {
+    World w;
+    SceneObject& pad = volume(w, "Pad", {0, 0, 0}, {10, 2, 10});
+    for (const char* name : {"C", "A", "B"}) box(w, name, {0, 0, 0}, {1, 1, 1}).getComponent<RigidBody>()->setUseGravity(false);
+    auto& journal = pad.addComponent<ContactJournal>();
+    steps(w, 1);
+    EXPECT_EQ(journal.events, (std::vector<std::string>{"enter:C", "enter:A", "enter:B"}));
+}
+
+// What happens to a body sitting in a volume, and what the volume is told.
+struct LeaveCase {
+    const char* name;
+    std::function<void(World&, SceneObject& body)> act;
+    bool leavesBulletWorld = true;
+};
+
+class PhysicsWorldLeave : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(PhysicsWorldLeave, TheVolumeIsToldTheBodyLeft) {
+    World w;
+    SceneObject& pad = volume(w, "Pad", {0, 0, 0}, {4, 2, 4});
+    SceneObject& body = box(w, "Body", {0, 0, 0}, {1, 1, 1});
+    body.getComponent<RigidBody>()->setUseGravity(false);
+    auto& journal = pad.addComponent<ContactJournal>();
+    steps(w, 2);
+    ASSERT_EQ(journal.events, (std::vector<std::string>{"enter:Body"}));
+    PhysicsWorld& physics = *w.service<PhysicsWorld>();
+    const int before = physics.collisionObjectCount();
+    GetParam().act(w, body);
+    steps(w, 2);
+    EXPECT_EQ(journal.events, (std::vector<std::string>{"enter:Body", "exit:Body"}));
+    EXPECT_EQ(physics.collisionObjectCount(), before - (GetParam().leavesBulletWorld ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PhysicsWorldLeave,
+    ::testing::Values(LeaveCase{"SwitchedOff", [](World&, SceneObject& b) { b.setActive(false); }},
+                      LeaveCase{"Destroyed", [](World& w, SceneObject& b) { w.destroy(b); }},
+                      // The body stays, without a shape.
+                      LeaveCase{"ColliderOff", [](World&, SceneObject& b) { b.getComponent<Collider>()->setEnabled(false); },
+                                false},
+                      // The collider stays, as a static piece, which volumes do not report.
+                      LeaveCase{"BodyOff", [](World&, SceneObject& b) { b.getComponent<RigidBody>()->setEnabled(false); },
+                                false},
+                      LeaveCase{"MovedAway", [](World&, SceneObject& b) { b.transform().position = {50, 0, 0}; }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsWorld, ABodyComesBackIntoTheWorldWhenSwitchedOnAgain) {
+    World w;
+    ground(w);
+    SceneObject& crate = box(w, "Crate", {0, 3, 0}, {1, 1, 1});
+    steps(w, 1);
+    PhysicsWorld& physics = *w.service<PhysicsWorld>();
+    EXPECT_EQ(physics.collisionObjectCount(), 2);
+    crate.setActive(false);
+    EXPECT_EQ(physics.collisionObjectCount(), 1);
+    crate.setActive(true);
+    steps(w, 200);
+    EXPECT_EQ(physics.collisionObjectCount(), 2);
+    EXPECT_NEAR(crate.transform().position.y, 0.5f, 0.05f);  // fell onto the ground again
+}
+
+// Handlers that destroy objects while contacts are being delivered.
+struct DestroyCase {
+    const char* name;
+    bool destroySelf, destroyOther, onCollision;
+};
+
+class PhysicsWorldDestroyInHandler : public ::testing::TestWithParam<DestroyCase> {};
+
+TEST_P(PhysicsWorldDestroyInHandler, IsSafeAndTheRestStillHearOfIt) {
+    const DestroyCase c = GetParam();
+    struct Destroyer : Component {
+        DestroyCase c;
+        int* calls;
+        Destroyer(DestroyCase k, int* n) : c(k), calls(n) {}
+        void act(SceneObject& other) {
+            ++*calls;
+            if (c.destroyOther) world().destroy(other);
+            if (c.destroySelf) world().destroy(object());
+            // Queries from inside a handler are fine too.
+            world().service<PhysicsWorld>()->raycastDown({0, 10, 0});
+        }
+        void onTriggerEnter(SceneObject& other) override {
+            if (!c.onCollision) act(other);
+        }
+        void onCollisionBegin(SceneObject& other) override {
+            if (c.onCollision) act(other);
+        }
+    };
+    World w;
+    SceneObject& target = c.onCollision ? ground(w) : volume(w, "Pad", {0, 0, 0}, {4, 2, 4});
+    auto& targetJournal = target.addComponent<ContactJournal>();
+    SceneObject& crate = box(w, "Crate", {0, c.onCollision ? 0.5f : 0.0f, 0}, {1, 1, 1});
+    crate.getComponent<RigidBody>()->setUseGravity(c.onCollision);
+    int calls = 0;  // the destroyer may be gone when it is read
+    crate.addComponent<Destroyer>(c, &calls);
+    auto& crateJournal = crate.addComponent<ContactJournal>();  // told after the destroyer acted
+    Ref<SceneObject> crateRef(&crate), targetRef(&target);
+    steps(w, 1);
+    EXPECT_EQ(calls, 1);
+    (void)crateJournal;
+    (void)targetJournal;
+    steps(w, 10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(bool(crateRef), !c.destroySelf);
+    EXPECT_EQ(bool(targetRef), !c.destroyOther);
+    const int left = (c.destroySelf ? 0 : 1) + (c.destroyOther ? 0 : 1);
+    EXPECT_EQ(w.service<PhysicsWorld>()->collisionObjectCount(), left);
+    if (!c.destroySelf) {
+        auto* j = crateRef->getComponent<ContactJournal>();
+        const std::string other = c.onCollision ? "Ground" : "Pad";
+        EXPECT_EQ(j->count(c.onCollision ? "begin:" + other : "enter:" + other), 1);
+        if (c.destroyOther && !c.onCollision) {
+            EXPECT_EQ(j->count("exit:Pad"), 1);
+        }
+    }
+    if (!c.destroyOther) {
+        auto* j = targetRef->getComponent<ContactJournal>();
+        // The second side hears of the contact even when the first destroyed itself over it.
+        EXPECT_EQ(j->count(c.onCollision ? "begin:Crate" : "enter:Crate"), 1);
+        if (c.destroySelf && !c.onCollision) {
+            EXPECT_EQ(j->count("exit:Crate"), 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, PhysicsWorldDestroyInHandler,
+                         ::testing::Values(DestroyCase{"TriggerOther", false, true, false},
+                                           DestroyCase{"TriggerSelf", true, false, false},
+                                           DestroyCase{"TriggerBoth", true, true, false},
+                                           DestroyCase{"CollisionOther", false, true, true},
+                                           DestroyCase{"CollisionSelf", true, false, true},
+                                           DestroyCase{"CollisionBoth", true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsWorld, ARayFromAboveATaggedPadReportsItsTagAndDistance) {
+    World w;
+    ground(w);
+    SceneObject& pad = w.createObject("Marker");
+    pad.setTag("Load");
+    pad.transform().position = {5, 0.05f, -3};
+    pad.addComponent<Collider>(ColliderShape::box({3, 0.1f, 3}));
+    auto hit = w.service<PhysicsWorld>()->raycastDown({5.5f, 12.0f, -3.2f});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &pad);
+    EXPECT_EQ(hit->tag, "Load");
+    EXPECT_NEAR(hit->distance, 12.0f - 0.1f, 1e-3f);
+    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-4f);
+    auto road = w.service<PhysicsWorld>()->raycastDown({20, 12, 0});
+    ASSERT_TRUE(road);
+    EXPECT_EQ(road->tag, "Road");
+    EXPECT_NEAR(road->distance, 12.0f, 1e-3f);
+}
+
+TEST(PhysicsWorld, ARayIgnoresTheCallersOwnCollidersButNotOthers) {
+    World w;
+    ground(w);
+    SceneObject& body = compoundBody(w, {0, 3, 0});
+    SceneObject* part = body.findChild("Part1");
+    PhysicsWorld& physics = *w.service<PhysicsWorld>();
+    auto own = physics.raycastDown({0, 10, 0});
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->object, part);  // the compound's child that was hit
+    auto past = physics.raycastDown({0, 10, 0}, PhysicsWorld::kDefaultRayLength, &body);
+    ASSERT_TRUE(past);
+    EXPECT_EQ(past->tag, "Road");
+    EXPECT_NEAR(past->distance, 10.0f, 1e-3f);
+}
+
+TEST(PhysicsWorld, ARayIsLongButFinite) {
+    World w;
+    ground(w);
+    PhysicsWorld& physics = *w.service<PhysicsWorld>();
+    EXPECT_TRUE(physics.raycastDown({0, 9000, 0}));
+    EXPECT_FALSE(physics.raycastDown({0, 20000, 0}));
+    EXPECT_TRUE(physics.raycastDown({0, 20000, 0}, 30000.0f));
+    EXPECT_FALSE(physics.raycastDown({500, 10, 0}));  // beside the ground: nothing below
+}
+
+TEST(PhysicsWorld, ARayHitsTriggerVolumesUnlessAskedNotTo) {
+    World w;
+    ground(w);
+    volume(w, "Finish", {0, 1, 0}, {4, 2, 4});
+    PhysicsWorld& physics = *w.service<PhysicsWorld>();
+    EXPECT_EQ(physics.raycastDown({0, 10, 0})->tag, "Finish");
+    RayOptions solidOnly;
+    solidOnly.hitTriggers = false;
+    EXPECT_EQ(physics.raycast({0, 10, 0}, {0, -1, 0}, 100.0f, solidOnly)->tag, "Road");
+}
+
+TEST(PhysicsWorld, ARaySeesAnObjectSwitchedOffNoMore) {
+    World w;
+    ground(w);
+    SceneObject& pad = volume(w, "Load", {0, 0.05f, 0}, {3, 0.1f, 3});
+    PhysicsWorld& physics = *w.service<PhysicsWorld>();
+    EXPECT_EQ(physics.raycastDown({0, 10, 0})->tag, "Load");
+    pad.getComponent<Collider>()->setEnabled(false);
+    EXPECT_EQ(physics.raycastDown({0, 10, 0})->tag, "Road");
+}
