@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/Text.h"
 #include "game/ui/framework/TopBar.h"
 #include "tests/game/data/DataTestWorld.h"
 
@@ -111,6 +112,25 @@ TEST_F(AppDataTest, CoinWriteIsSafeWhateverStateTheTopBarIsIn) {
     EXPECT_FALSE(writer->sawBar);
     EXPECT_EQ(game::TopBar::Instance(), nullptr);
     EXPECT_EQ(app->COINS(), 30);
+}
+
+TEST_F(AppDataTest, ALiveTopBarCountsFromTheBalanceBeforeTheWriteToTheNewOne) {
+    auto* bar = t.add<game::TopBar>("TopBar", [&](game::TopBar& b) {
+        b.text_coins.reset(&b.world().createObject("Text_Coins", &b.object()).addComponent<engine::ui::Text>());
+    });
+    t.world.step(0.0f);  // the bar starts on the stored balance
+    engine::ui::Text* coins = bar->text_coins.get();
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->text, "500");
+
+    app->COINS(1200);
+    t.world.step(0.0f);
+    EXPECT_EQ(coins->text, "500") << "the count starts at the previous balance";
+    t.world.step(game::TopBar::kCoinCountSeconds / 2);
+    EXPECT_NE(coins->text, "500");
+    EXPECT_NE(coins->text, "1,200");
+    t.world.step(game::TopBar::kCoinCountSeconds);
+    EXPECT_EQ(coins->text, "1,200");
 }
 
 TEST_F(AppDataTest, AddCoinsStopsAtTheIntegerLimitsInsteadOfWrapping) {
