@@ -1,0 +1,103 @@
+#include "game/ui/framework/ScreenKit.h"
+
+#include "engine/core/Animator.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTestDriver.h"
+#include "game/ui/framework/BottomBar.h"
+#include "game/ui/framework/GUIManager.h"
+#include "game/ui/framework/PlaceholderScreen.h"
+#include "game/ui/framework/TopBar.h"
+#include "game/ui/framework/ZQSceneTransitioner.h"
+
+#include <gtest/gtest.h>
+
+using game::ZQScreenName;
+
+namespace {
+
+// A menu scene assembled the way the scene builders do it: placeholders wired by their buttons.
+void BuildMenu(engine::World& w) {
+    game::ScreenFramework ui = game::MakeScreenFramework(w);
+    auto& main = game::MakePlaceholderScreen(*ui.screens, "Screen_Main", ZQScreenName::Main, "Main Menu",
+                                             {"Button_Play", "Button_Rate"}, {.firstScreen = true});
+    auto& garage = game::MakePlaceholderScreen(*ui.screens, "Screen_Garage", ZQScreenName::Garage, "Garage", {"Button_Drive"});
+    game::MakePlaceholderScreen(*ui.screens, "Screen_Rating", ZQScreenName::RatingPopUp, "Rate us", {"Button_Later"},
+                                {.fullScreen = false});
+    game::FindButton(main.object(), "Button_Play")->onClick.subscribe([] {
+        game::GUIManager::Instance()->OpenScreenExplicitly(ZQScreenName::Garage);
+    });
+    game::FindButton(main.object(), "Button_Rate")->onClick.subscribe([] {
+        game::GUIManager::Instance()->OpenScreenExplicitly(ZQScreenName::RatingPopUp);
+    });
+    game::FindButton(garage.object(), "Button_Drive")->onClick.subscribe([] {
+        game::ZQSceneTransitioner::Instance()->LoadScene("GamePlay");
+    });
+}
+
+struct KitFixture : ::testing::Test {
+    engine::World w;
+    void SetUp() override {
+        game::ZQSceneTransitioner::isFirstTime = true;
+        w.registerScene("MainMenu", BuildMenu);
+        w.registerScene("GamePlay", [](engine::World& world) {
+            game::ScreenFramework ui = game::MakeScreenFramework(world);
+            game::MakePlaceholderScreen(*ui.screens, "Screen_HudStart", ZQScreenName::HudStart, "Get ready", {},
+                                        {.firstScreen = true});
+        });
+        w.loadSceneNow("MainMenu");
+        w.step(0.02f);
+    }
+    void TearDown() override { game::ZQSceneTransitioner::isFirstTime = true; }
+    void tapAndStep(const char* name) {
+        ASSERT_TRUE(engine::ui::tap(w, name)) << name;
+        w.step(0.02f);
+    }
+};
+
+}  // namespace
+
+TEST_F(KitFixture, TheFrameworkComesWithEveryPart) {
+    ASSERT_NE(game::GUIManager::Instance(), nullptr);
+    ASSERT_NE(game::TopBar::Instance(), nullptr);
+    ASSERT_NE(game::BottomBar::Instance(), nullptr);
+    ASSERT_NE(game::ZQSceneTransitioner::Instance(), nullptr);
+    EXPECT_EQ(game::GUIManager::Instance()->screens.size(), 3u);
+    EXPECT_EQ(game::GUIManager::Instance()->currentScreenName(), ZQScreenName::Main);
+    EXPECT_EQ(game::TopBar::Instance()->text_topBarTitle->text, "Main Menu");
+    for (const char* name : {"Button_Back", "Button_Avatar", "Button_AddFreeCoins", "Button_Settings",
+                             "Button_BottomSettings", "Button_MoreGame", "Button_Play", "Button_Rate"})
+        EXPECT_TRUE(engine::ui::wouldReach(w, name)) << name;
+}
+
+TEST_F(KitFixture, PlaceholdersCompleteAtOnceAndButtonsDriveTheFlow) {
+    tapAndStep("Button_Play");
+    auto* gui = game::GUIManager::Instance();
+    EXPECT_EQ(gui->currentScreenName(), ZQScreenName::Garage);
+    auto* garage = gui->currentScreenAs<game::PlaceholderScreen>();
+    ASSERT_NE(garage, nullptr);
+    EXPECT_EQ(garage->shows, 1);
+    EXPECT_EQ(game::TopBar::Instance()->text_topBarTitle->text, "Garage");
+    EXPECT_FALSE(engine::ui::wouldReach(w, "Button_Play"));  // the main menu is off
+
+    tapAndStep("Button_Back");
+    EXPECT_EQ(gui->currentScreenName(), ZQScreenName::Main);
+    tapAndStep("Button_Rate");
+    EXPECT_EQ(gui->currentScreenName(), ZQScreenName::RatingPopUp);
+    // Under the pop-up neither the main menu nor the bars beneath it can be pressed.
+    EXPECT_FALSE(engine::ui::wouldReach(w, "Button_Play"));
+    EXPECT_FALSE(engine::ui::wouldReach(w, "Button_Settings"));
+    EXPECT_TRUE(engine::ui::wouldReach(w, "Button_Later"));
+}
+
+TEST_F(KitFixture, TheTransitionLoadsTheNextSceneWithItsOwnFramework) {
+    tapAndStep("Button_Play");
+    tapAndStep("Button_Drive");
+    for (int i = 0; i < 60; ++i) w.step(0.02f);
+    EXPECT_EQ(w.sceneName(), "GamePlay");
+    EXPECT_EQ(game::GUIManager::Instance()->currentScreenName(), ZQScreenName::HudStart);
+    EXPECT_EQ(game::TopBar::Instance()->text_topBarTitle->text, "Get ready");
+    EXPECT_TRUE(game::ZQSceneTransitioner::Instance()->overlayAnimator()->enabled());
+    EXPECT_EQ(w.find("Screen_Main", true), nullptr);
+}
