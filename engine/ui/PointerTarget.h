@@ -21,6 +21,10 @@ public:
     // Switched on, interactable, and no canvas group above it says otherwise.
     bool acceptsInput() const;
 
+    // A control that scrolls (a scroll view) takes over a pointer that starts on a control inside
+    // it and then moves further than a tap would.
+    virtual bool wantsDrag() const { return false; }
+
     virtual void pointerDown(const PointerData&) {}
     virtual void pointerDrag(const PointerData&) {}
     // `over`: released above this control (the topmost hit at that point belongs to it).

@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/UiTree.h"
 
@@ -24,7 +25,31 @@ PointerTarget* pointerTargetFor(SceneObject& object) {
 
 PointerTarget* UiSystem::pressedBy(int pointerId) const {
     auto it = pressed_.find(pointerId);
-    return it == pressed_.end() ? nullptr : it->second.get();
+    return it == pressed_.end() ? nullptr : it->second.target.get();
+}
+
+bool UiSystem::handOver(World& world, int id, Held& held, const PointerData& data) {
+    PointerTarget* current = held.target.get();
+    if (!current || current->wantsDrag()) return false;
+    const float moved = glm::length(data.screenPosition - held.origin) / Canvas::scaleFactorFor(world.input().screenSize());
+    if (moved < kDragThreshold) return false;
+    SceneObject* parent = current->object().parent();
+    PointerTarget* scroller = nullptr;
+    for (PointerTarget* t = parent ? pointerTargetFor(*parent) : nullptr; t;) {
+        if (t->wantsDrag()) {
+            scroller = t;
+            break;
+        }
+        SceneObject* up = t->object().parent();
+        t = up ? pointerTargetFor(*up) : nullptr;
+    }
+    if (!scroller || !scroller->acceptsInput()) return false;
+    const glm::vec2 origin = held.origin;
+    held.target = Ref<PointerTarget>(scroller);
+    current->pointerCancel();
+    scroller->pointerDown({id, origin});
+    scroller->pointerDrag(data);
+    return true;
 }
 
 void UiSystem::input(World& world) {
@@ -46,7 +71,7 @@ void UiSystem::handle(World& world, const PointerEvent& event) {
             SceneObject* hit = hitTest(world, event.position);
             PointerTarget* target = hit ? pointerTargetFor(*hit) : nullptr;
             if (target && target->acceptsInput()) {
-                pressed_[event.id] = Ref<PointerTarget>(target);
+                pressed_[event.id] = Held{Ref<PointerTarget>(target), event.position};
                 target->pointerDown(data);
             }
             break;
@@ -54,6 +79,7 @@ void UiSystem::handle(World& world, const PointerEvent& event) {
         case PointerPhase::Move:
             if (!held) break;
             if (held->acceptsInput()) {
+                if (handOver(world, event.id, pressed_[event.id], data)) break;
                 held->pointerDrag(data);
             } else {
                 pressed_.erase(event.id);

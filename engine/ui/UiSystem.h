@@ -4,20 +4,25 @@
 // same control until it lifts. A hit on a graphic that belongs to no control swallows the press,
 // and so does a hit on a control that is not interactable: nothing beneath is pressed.
 //
+// A pointer pressed on a control inside a scroll view that then moves beyond kDragThreshold is
+// handed to the scroll view: the control is cancelled (no click) and the view scrolls.
+//
 // One per world, owned by the world's services; every canvas installs it when created.
 
 #include "engine/core/Input.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "engine/ui/PointerTarget.h"
 
 #include <map>
 
 namespace engine::ui {
 
-class PointerTarget;
-
 class UiSystem : public System {
 public:
+    // How far (canvas units) a pointer may wander and still be a tap on the control it pressed.
+    static constexpr float kDragThreshold = 24.0f;
+
     // The world's UI system, created and added to the frame on first use.
     static UiSystem& install(World& world);
 
@@ -29,7 +34,15 @@ public:
     PointerTarget* pressedBy(int pointerId) const;
 
 private:
-    std::map<int, Ref<PointerTarget>> pressed_;
+    struct Held {
+        Ref<PointerTarget> target;
+        glm::vec2 origin{0.0f};
+    };
+    // Hands a pointer that has started to drag over to a scrolling control above the one it
+    // pressed; true when it did.
+    bool handOver(World& world, int id, Held& held, const PointerData& data);
+
+    std::map<int, Held> pressed_;
 };
 
 // The control that a hit on `object` belongs to: the first enabled pointer target on it or above.

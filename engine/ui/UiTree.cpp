@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerTarget.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Widget.h"
 
 #include <algorithm>
@@ -31,7 +32,22 @@ struct Frame {
     float alpha = 1.0f;
     bool interactable = true;
     bool blocks = true;
+    bool clipped = false;
+    Rect clip;  // canvas units
 };
+
+Rect intersect(const Rect& a, const Rect& b) {
+    const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max(), b.max());
+    return {lo, glm::max(hi - lo, glm::vec2(0.0f))};
+}
+
+void applyMask(const SceneObject& o, Frame& f) {
+    const RectMask* m = o.getComponent<RectMask>();
+    if (!m || !m->enabled()) return;
+    const Rect own = f.toCanvas.apply(f.local);
+    f.clip = f.clipped ? intersect(f.clip, own) : own;
+    f.clipped = true;
+}
 
 void applyGroups(const SceneObject& o, Frame& f) {
     for (const CanvasGroup* g : o.getComponents<CanvasGroup>()) {
@@ -58,6 +74,7 @@ Frame childFrame(const Frame& parent, const SceneObject& o) {
         f.toCanvas = parent.toCanvas.then(Affine{s, pivotAt - s * pivotAt});
     }
     applyGroups(o, f);
+    applyMask(o, f);
     return f;
 }
 
@@ -103,6 +120,8 @@ void walk(SceneObject& o, const Frame& f, const Canvas* canvas, float scale, int
     node.interactable = f.interactable;
     node.blocksRaycasts = f.blocks;
     node.depth = depth;
+    node.clipped = f.clipped;
+    node.clipRect = f.clip.scaled(scale);
     visit(node);
     // A visitor may change the tree (a click handler opening a screen); walk a copy of the list.
     const std::vector<SceneObject*> children = o.children();
@@ -139,7 +158,9 @@ SceneObject* hitTest(World& world, glm::vec2 screenPosition) {
     SceneObject* top = nullptr;
     // Back to front, so the last hit is the topmost one.
     forEachNode(world, [&](const UiNode& n) {
-        if (n.blocksRaycasts && n.screenRect.contains(screenPosition) && catchesPointers(*n.object)) top = n.object;
+        if (n.blocksRaycasts && n.screenRect.contains(screenPosition) && (!n.clipped || n.clipRect.contains(screenPosition)) &&
+            catchesPointers(*n.object))
+            top = n.object;
     });
     return top;
 }

@@ -28,6 +28,8 @@ struct UiNode {
     bool interactable = true;        // no canvas group above or on it forbids interaction
     bool blocksRaycasts = true;      // no canvas group above or on it lets pointers through
     int depth = 0;                   // 0 for the canvas object
+    bool clipped = false;            // a RectMask above or on it limits what shows
+    Rect clipRect;                   // window pixels; where it may show when clipped
 };
 
 // Root canvases that are switched on, in draw order (sort order, then creation order).

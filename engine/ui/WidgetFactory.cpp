@@ -4,6 +4,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -79,6 +81,19 @@ Slider& makeSlider(SceneObject& parent, std::string name, glm::vec2 position, gl
     s.setRange(min, max);
     s.setValue(value);
     return s;
+}
+
+}  // namespace engine::ui
+
+namespace engine::ui {
+
+ScrollSnap& makeScrollSnap(SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size, glm::vec2 anchor) {
+    Image& area = makeImage(parent, std::move(name), {0, 0, 0, 0}, position, size, anchor);
+    SceneObject& o = area.object();
+    SceneObject& viewport = makePanel(o, "Viewport").object();
+    viewport.addComponent<RectMask>();
+    makePanel(viewport, "Content");
+    return o.addComponent<ScrollSnap>();
 }
 
 }  // namespace engine::ui

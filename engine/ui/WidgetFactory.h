@@ -16,6 +16,7 @@ namespace engine::ui {
 
 class Button;
 class Image;
+class ScrollSnap;
 class Slider;
 class Text;
 class Widget;
@@ -40,5 +41,10 @@ Button& makeButton(SceneObject& parent, std::string name, std::string label, glm
 // A left-to-right slider with a background, a "Fill" image and a "Handle".
 Slider& makeSlider(SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size, float min, float max,
                    float value, glm::vec2 anchor = {0.5f, 0.5f});
+
+// A paged scroll view: a transparent backdrop that takes swipes, "Viewport" (clipping) and
+// "Content", where pages go (see ScrollSnap.h).
+ScrollSnap& makeScrollSnap(SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size,
+                           glm::vec2 anchor = {0.5f, 0.5f});
 
 }  // namespace engine::ui

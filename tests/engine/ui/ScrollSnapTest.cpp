@@ -1,0 +1,94 @@
+#include "engine/ui/ScrollSnap.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiTestDriver.h"
+#include "engine/ui/UiTree.h"
+#include "engine/ui/Widget.h"
+#include "engine/ui/WidgetFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+// Three pages of 1000 x 400, each with one button in its middle.
+struct ScrollFixture : ::testing::Test {
+    World w;
+    SceneObject& canvas = makeCanvas(w, "Canvas");
+    ScrollSnap& view = makeScrollSnap(canvas, "ScrollSnap", {0, 0}, {1000, 400});
+    int clicks[3] = {0, 0, 0};
+
+    void SetUp() override {
+        for (int p = 0; p < 3; ++p) {
+            SceneObject& page = makePanel(*view.content(), "Page - " + std::to_string(p + 1)).object();
+            Button& b = makeButton(page, "Level" + std::to_string(p), "", {0, 0}, {200, 200});
+            b.onClick.subscribe([this, p] { ++clicks[p]; });
+        }
+        frames(1);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) w.step(0.02f);
+    }
+    // A swipe across the view by dx canvas units, starting at its centre.
+    void swipe(float dx) {
+        const glm::vec2 c = screenRectOf(view.object()).centre();
+        pressAt(w, c);
+        for (int i = 1; i <= 4; ++i) moveTo(w, c + glm::vec2(dx * static_cast<float>(i) / 4.0f, 0));
+        releaseAt(w, c + glm::vec2(dx, 0));
+        frames(20);  // the glide ends well within this
+    }
+};
+
+}  // namespace
+
+TEST_F(ScrollFixture, PagesSitSideBySideAndOnlyTheOneInViewTakesTaps) {
+    EXPECT_EQ(view.pageCount(), 3);
+    EXPECT_NEAR(screenRectOf(*w.find("Level1")).centre().x, 960 + 1000, 1e-3f);
+    EXPECT_TRUE(wouldReach(w, "Level0"));
+    // The next page's button lies outside the viewport: clipped, so not reachable.
+    pressAt(w, {1460, 540});
+    releaseAt(w, {1460, 540});
+    frames(1);
+    EXPECT_EQ(clicks[1], 0);
+}
+
+TEST_F(ScrollFixture, ASwipeSnapsToTheNextPageAndASmallOneSnapsBack) {
+    swipe(-400.0f);
+    EXPECT_EQ(view.currentPage(), 1);
+    EXPECT_NEAR(view.scrollOffset(), 1000.0f, 1e-3f);
+    EXPECT_TRUE(wouldReach(w, "Level1"));
+    swipe(60.0f);  // not far enough
+    EXPECT_EQ(view.currentPage(), 1);
+    swipe(-2000.0f);  // beyond the last page: stops at it
+    EXPECT_EQ(view.currentPage(), 2);
+    EXPECT_NEAR(view.scrollOffset(), 2000.0f, 1e-3f);
+}
+
+TEST_F(ScrollFixture, ASwipeThatStartsOnAButtonScrollsAndDoesNotClick) {
+    swipe(-300.0f);  // starts on Level0's button
+    EXPECT_EQ(clicks[0], 0);
+    EXPECT_EQ(view.currentPage(), 1);
+    // A tap that wanders less than a tap's reach is still a click.
+    const glm::vec2 c = screenRectOf(*w.find("Level1")).centre();
+    pressAt(w, c);
+    moveTo(w, c + glm::vec2(5, 0));
+    releaseAt(w, c + glm::vec2(5, 0));
+    frames(1);
+    EXPECT_EQ(clicks[1], 1);
+}
+
+TEST_F(ScrollFixture, GoToPageFromCode) {
+    int changes = 0;
+    view.onPageChanged.subscribe([&](int) { ++changes; });
+    view.goToPage(2, false);
+    EXPECT_NEAR(view.scrollOffset(), 2000.0f, 1e-3f);
+    view.goToPage(7);
+    frames(20);
+    EXPECT_EQ(view.currentPage(), 2);
+    EXPECT_EQ(changes, 1);
+}
