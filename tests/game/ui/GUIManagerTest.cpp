@@ -264,3 +264,23 @@ TEST(GUIManager, ASecondManagerDestroysItself) {
     EXPECT_EQ(GUIManager::Instance(), s.manager);
     EXPECT_EQ(s.world.find("GUIManager"), &s.manager->object());
 }
+
+TEST(GUIManager, TheNextStepRunsInsideTheCompletionCall) {
+    // Reads the manager right after completing its exit, still inside PreHide.
+    struct Observer : RecordingScreen {
+        ZQScreenName seenAfterComplete = ZQScreenName::None;
+        void PreHide(game::ScreenEvent e) override {
+            e();
+            seenAfterComplete = GUIManager::Instance()->currentScreenName();
+        }
+    };
+    ScreenWorld s;
+    Observer* observer = nullptr;
+    s.build({{"Garage", ZQScreenName::Garage}}, true, [&](engine::SceneObject& canvas) {
+        observer = &game::MakeScreen<Observer>(canvas, "Screen_Main", ZQScreenName::Main, {true, true});
+    });
+    s.start();
+    ASSERT_EQ(s.manager->currentScreenName(), ZQScreenName::Main);
+    s.manager->OpenScreenExplicitly(ZQScreenName::Garage);
+    EXPECT_EQ(observer->seenAfterComplete, ZQScreenName::Garage);
+}

@@ -8,6 +8,7 @@
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/framework/ZQScreen.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -68,7 +69,9 @@ struct ScreenWorld {
     engine::SceneObject* canvas = nullptr;
 
     // Builds the screens (each with a "Button_<tag>" in its container) and a manager as one scene.
-    void build(const std::vector<ScreenSpec>& specs, bool withManager = true) {
+    // `extra` may add screens of its own to the canvas before the manager is made.
+    void build(const std::vector<ScreenSpec>& specs, bool withManager = true,
+               const std::function<void(engine::SceneObject&)>& extra = {}) {
         world.instantiate([&](engine::World& w) {
             canvas = &engine::ui::makeCanvas(w, "ScreensCanvas");
             for (const ScreenSpec& s : specs) {
@@ -83,6 +86,7 @@ struct ScreenWorld {
                 button.onClick.subscribe([&screen] { ++screen.clicks; });
                 screens[s.tag] = &screen;
             }
+            if (extra) extra(*canvas);
             if (withManager) manager = &game::MakeScreenManager(w);
         });
     }

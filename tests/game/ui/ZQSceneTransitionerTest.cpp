@@ -71,7 +71,9 @@ TEST_F(TransitionFixture, TheFirstSceneStartsWithTheOverlayAnimatorOff) {
 TEST_F(TransitionFixture, LoadsAfterOneSecondOfRealTimeWhilePaused) {
     w.time().timeScale = 0.0f;
     transitioner().LoadScene("GamePlay");
-    EXPECT_EQ(framesUntilLoad(), 50);
+    for (int i = 0; i < 10; ++i) w.step(0.02f);
+    EXPECT_NEAR(transitioner().overlayAnimator()->stateTime(), 0.2f, 1e-4f);  // the cover moves too
+    EXPECT_EQ(framesUntilLoad(), 40);
     EXPECT_EQ(w.sceneName(), "GamePlay");
 }
 
