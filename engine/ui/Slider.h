@@ -34,6 +34,7 @@ public:
     void setValue(float value);  // from code: no event
     float normalizedValue() const;
 
+    bool wantsDrag() const override { return true; }  // its drags are its own, even inside a scroll view
     void pointerDown(const PointerData& p) override;
     void pointerDrag(const PointerData& p) override;
 

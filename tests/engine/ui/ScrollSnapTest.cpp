@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiTestDriver.h"
 #include "engine/ui/UiTree.h"
 #include "engine/ui/Widget.h"
@@ -91,4 +92,15 @@ TEST_F(ScrollFixture, GoToPageFromCode) {
     frames(20);
     EXPECT_EQ(view.currentPage(), 2);
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ScrollFixture, ASliderOnAPageKeepsItsOwnDrags) {
+    SceneObject& page = *view.content()->child(0);
+    Slider& volume = makeSlider(page, "Slider_Volume", {0, 150}, {600, 40}, 0.0f, 1.0f, 0.5f);
+    frames(1);
+    drag(w, "Slider_Volume", {0.5f, 0.5f}, {0.0f, 0.5f}, 4);
+    frames(20);
+    EXPECT_FLOAT_EQ(volume.value(), 0.0f);
+    EXPECT_EQ(view.currentPage(), 0);
+    EXPECT_FLOAT_EQ(view.scrollOffset(), 0.0f);
 }
