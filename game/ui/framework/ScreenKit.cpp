@@ -81,6 +81,7 @@ TopBar& MakeTopBar(engine::SceneObject& canvas) {
     bar.buttonBack = &back.object();
     Button& avatar = makeButton(o, "Button_Avatar", "", {190, 0}, {100, 100}, {0, 0.5f});
     bar.Image_AvatarButton = avatar.object().getComponent<Image>();
+    bar.Image_AvatarButton->color = {1, 1, 1, 1};  // the portrait shows in its own colours
     bar.text_coins = &makeText(o, "Text_Coins", "", {-560, 0}, {260, 80}, 44.0f, {1, 0.5f});
     bar.text_coins->alignment = TextAlign::Right;
     Button& free = makeButton(o, "Button_AddFreeCoins", "", {-300, 0}, {200, 90}, {1, 0.5f});
