@@ -160,6 +160,13 @@ unsigned link(const char* vs, const char* fs) {
 
 int loc(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 
+template <class M>
+void release(M& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer() {
@@ -168,11 +175,7 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
-    for (auto& [key, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
-    }
+    for (auto& [key, m] : meshes_) release(m);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     glDeleteProgram(program_);
@@ -183,9 +186,7 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const MeshData>& m
     auto it = meshes_.find(mesh.get());
     if (it != meshes_.end() && !it->second.source.expired()) return it->second;
     if (it != meshes_.end()) {  // a freed mesh whose address came back: replace it
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ebo);
+        release(it->second);
         meshes_.erase(it);
     }
     GpuMesh g;
@@ -244,9 +245,7 @@ void GlRenderer::ensureShadowMap(int size) {
 void GlRenderer::releaseStale() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ebo);
+            release(it->second);
             it = meshes_.erase(it);
         } else {
             ++it;
