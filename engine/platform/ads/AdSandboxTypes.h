@@ -29,11 +29,11 @@ struct Behaviour {
 enum class Outcome { Load, Fail, NoAnswer };
 
 enum class AdErrorCode {
-    NoFill = 3,
-    InvalidRequest = 1,  // empty ad unit, a size that cannot be drawn
-    NotInitialised = 2,  // the network was not started for this ad unit
-    InternalError = 0,   // the sandbox was set to fail every request
-    NotReady = 4,        // shown before it loaded, or while another advert covers the screen
+    InternalError,   // the sandbox was set to fail every request
+    InvalidRequest,  // empty ad unit, a size that cannot be drawn
+    NotInitialised,  // the network was not started for this ad unit
+    NoFill,          // the network had no advert to give
+    NotReady,        // shown before it loaded, or while another advert covers the screen
 };
 
 struct AdError {
