@@ -132,12 +132,21 @@ void Window::pumpEvents(World& world) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    in.pushPointer({0, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                                    {static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy}});
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    glm::vec2 at{static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy};
+                    if (e.type == SDL_MOUSEBUTTONDOWN && pointerFilter && pointerFilter(at)) {
+                        filteredPress_ = true;
+                        break;
+                    }
+                    if (e.type == SDL_MOUSEBUTTONUP && filteredPress_) {
+                        filteredPress_ = false;
+                        break;
+                    }
+                    in.pushPointer({0, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, at});
+                }
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.state & SDL_BUTTON_LMASK)
+                if ((e.motion.state & SDL_BUTTON_LMASK) && !filteredPress_)
                     in.pushPointer({0, PointerPhase::Move, {static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy}});
                 break;
             case SDL_KEYDOWN:

@@ -6,6 +6,8 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/UiPainter.h"
 
+#include <glm/glm.hpp>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -49,6 +51,9 @@ public:
 
     // Drawn after the widgets (the ad sandboxes' test adverts sit on top of everything).
     std::function<void(World&)> overlay;
+    // Sees each pointer press first; returning true keeps it from the game (a full-screen
+    // advert covering the game takes every tap).
+    std::function<bool(glm::vec2 position)> pointerFilter;
 
 private:
     Window() = default;
@@ -61,6 +66,7 @@ private:
     std::unique_ptr<UiPainter> painter_;
     int width_ = 0, height_ = 0;
     bool imgui_ = false;
+    bool filteredPress_ = false;  // the press a filter took; its drag and release stay with it
 };
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/OpenStore.h"
 #include "engine/store/DataDir.h"
+#include "engine/platform/ads/AdMobSandbox.h"
+#include "engine/platform/ads/IronSourceSandbox.h"
+#include "engine/render/AdOverlay.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Window.h"
 #include "game/data/GameContext.h"
@@ -70,6 +73,17 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot) {
     };
     auto window = engine::Window::open(wo);
     if (!window) return -1;
+    std::vector<engine::ads::AdSandbox*> kits;
+    if (auto* k = world_.service<engine::ads::AdMobSandbox>()) kits.push_back(k);
+    if (auto* k = world_.service<engine::ads::IronSourceSandbox>()) kits.push_back(k);
+    auto adverts = std::make_shared<engine::AdOverlay>(kits);
+    engine::Window* win = window.get();
+    window->overlay = [adverts, win](engine::World& w) {
+        adverts->paint(w, {static_cast<float>(win->width()), static_cast<float>(win->height())});
+    };
+    window->pointerFilter = [adverts, win](glm::vec2 at) {
+        return adverts->takesPointer(at, {static_cast<float>(win->width()), static_cast<float>(win->height())});
+    };
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     long ran = 0;

@@ -1,0 +1,93 @@
+#include "engine/render/AdOverlay.h"
+
+#include "engine/platform/ads/AdSandbox.h"
+
+#include <imgui.h>
+
+#include <cmath>
+#include <string>
+
+namespace engine {
+namespace {
+
+ImU32 rgba(int r, int g, int b, int a = 255) { return IM_COL32(r, g, b, a); }
+
+// Density-independent points to window pixels: a phone held sideways is about 400 points tall.
+float pointScale(glm::vec2 window) { return window.y / 400.0f; }
+
+ImVec2 placeStrip(const ads::BannerOnScreen& b, glm::vec2 window, ImVec2 size) {
+    float x = (window.x - size.x) / 2, y = window.y - size.y;
+    using A = ads::ScreenAnchor;
+    switch (b.anchor) {
+        case A::Top: y = 0; break;
+        case A::Bottom: break;
+        case A::TopLeft: x = 0; y = 0; break;
+        case A::TopRight: x = window.x - size.x; y = 0; break;
+        case A::BottomLeft: x = 0; break;
+        case A::BottomRight: x = window.x - size.x; break;
+        case A::Center: y = (window.y - size.y) / 2; break;
+    }
+    return {x, y};
+}
+
+}  // namespace
+
+glm::vec4 AdOverlay::closeButton(glm::vec2 window) {
+    float s = std::max(36.0f, window.y * 0.08f);
+    return {window.x - s * 1.4f, s * 0.4f, s, s};
+}
+
+void AdOverlay::paint(World&, glm::vec2 window) {
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    ImFont* font = ImGui::GetFont();
+    float k = pointScale(window);
+    for (ads::AdSandbox* kit : kits_) {
+        for (const ads::BannerOnScreen& b : kit->banners()) {
+            ImVec2 size(b.fullWidth ? window.x : static_cast<float>(b.width) * k, static_cast<float>(b.height) * k);
+            ImVec2 at = placeStrip(b, window, size);
+            ImVec2 end(at.x + size.x, at.y + size.y);
+            dl->AddRectFilled(at, end, rgba(250, 250, 245));
+            dl->AddRect(at, end, rgba(90, 90, 90), 0, 0, 2.0f);
+            std::string label = "Test Ad  " + kit->network() + "  " + ads::formatName(b.format);
+            float px = std::min(size.y * 0.35f, 28.0f);
+            ImVec2 ts = font->CalcTextSizeA(px, FLT_MAX, 0, label.c_str());
+            dl->AddText(font, px, ImVec2(at.x + (size.x - ts.x) / 2, at.y + (size.y - ts.y) / 2), rgba(40, 40, 40), label.c_str());
+        }
+    }
+    for (ads::AdSandbox* kit : kits_) {
+        const auto& full = kit->fullScreen();
+        if (!full) continue;
+        dl->AddRectFilled(ImVec2(0, 0), ImVec2(window.x, window.y), rgba(18, 22, 34, 240));
+        float px = window.y * 0.07f;
+        std::string title = std::string("Test Advert: ") + kit->network() + " " + ads::formatName(full->format);
+        ImVec2 ts = font->CalcTextSizeA(px, FLT_MAX, 0, title.c_str());
+        dl->AddText(font, px, ImVec2((window.x - ts.x) / 2, window.y * 0.38f), rgba(255, 255, 255), title.c_str());
+        std::string sub;
+        if (full->format == ads::AdFormat::Rewarded)
+            sub = full->rewardEarned ? "Reward earned - close to collect"
+                                     : "Reward in " + std::to_string(static_cast<int>(std::ceil(full->countdownSeconds))) + " s";
+        else
+            sub = "Close the advert to carry on";
+        float spx = px * 0.6f;
+        ImVec2 ss = font->CalcTextSizeA(spx, FLT_MAX, 0, sub.c_str());
+        dl->AddText(font, spx, ImVec2((window.x - ss.x) / 2, window.y * 0.52f), rgba(255, 210, 90), sub.c_str());
+        glm::vec4 c = closeButton(window);
+        dl->AddRectFilled(ImVec2(c.x, c.y), ImVec2(c.x + c.z, c.y + c.w), rgba(230, 230, 230), c.z * 0.5f);
+        float m = c.z * 0.3f;
+        dl->AddLine(ImVec2(c.x + m, c.y + m), ImVec2(c.x + c.z - m, c.y + c.w - m), rgba(30, 30, 30), 3.0f);
+        dl->AddLine(ImVec2(c.x + c.z - m, c.y + m), ImVec2(c.x + m, c.y + c.w - m), rgba(30, 30, 30), 3.0f);
+        break;  // one full-screen advert at a time
+    }
+}
+
+bool AdOverlay::takesPointer(glm::vec2 p, glm::vec2 window) {
+    for (ads::AdSandbox* kit : kits_) {
+        if (!kit->fullScreen()) continue;
+        glm::vec4 c = closeButton(window);
+        if (p.x >= c.x && p.x < c.x + c.z && p.y >= c.y && p.y < c.y + c.w) kit->closeFullScreen();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace engine
