@@ -23,11 +23,7 @@ void DropAdapter(ZQAdsManager::Queue& queue, const ZQAdsImplement* implement) {
 }  // namespace
 
 void ZQAdsManager::onCreate() {
-    if (!instance_.claim(this)) {
-        world().destroy(object());
-        return;
-    }
-    object().keepAcrossLoads();
+    if (!instance_.registerAppWide(this)) return;  // a copy brought along by a later scene
 }
 
 void ZQAdsManager::onStart() {

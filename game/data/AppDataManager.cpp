@@ -13,11 +13,7 @@
 namespace game {
 
 void AppDataManager::onCreate() {
-    if (!instance_.claim(this)) {
-        world().destroy(object());  // a copy brought along by a later scene
-        return;
-    }
-    object().keepAcrossLoads();
+    if (!instance_.registerAppWide(this)) return;  // a copy brought along by a later scene
 }
 
 void AppDataManager::onDestroy() { instance_.release(this); }

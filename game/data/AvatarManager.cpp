@@ -14,7 +14,7 @@ std::string AvatarManager::UnlockedKey(int avatarID) { return kUnlockedKeyPrefix
 void AvatarManager::onCreate() {
     // Only a manager already registered and alive sends this one away; counting every manager in
     // the scene would make both copies leave.
-    if (!instance_.claim(this)) world().destroy(object());
+    instance_.registerOrDestroy(this);
 }
 
 void AvatarManager::onDestroy() { instance_.release(this); }

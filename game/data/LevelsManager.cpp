@@ -29,11 +29,7 @@ std::string LevelsManager::TimeCompletedKey(LevelType type, int index) {
 std::string LevelsManager::NextLevelKey(LevelType type) { return std::string("Next") + LevelTypeName(type) + "Level"; }
 
 void LevelsManager::onCreate() {
-    if (!instance_.claim(this)) {
-        world().destroy(object());
-        return;
-    }
-    object().keepAcrossLoads();
+    if (!instance_.registerAppWide(this)) return;  // a copy brought along by a later scene
     if (isTesting) currentSelectedLevel = easyLevels.at(currentLevelNumber);
 }
 

@@ -6,13 +6,16 @@
 //
 //   static AppDataManager* Instance() { return instance_.get(); }
 //   void onCreate() override {
-//       if (!instance_.claim(this)) { world().destroy(object()); return; }  // a duplicate goes
-//       object().keepAcrossLoads();
+//       if (!instance_.registerAppWide(this)) return;  // a duplicate has destroyed its object
+//       ...
 //   }
 //   void onDestroy() override { instance_.release(this); }
+//
+// Per-scene managers use registerOrDestroy, which does the same without keeping the object.
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
 namespace game {
 
@@ -28,6 +31,19 @@ public:
         T* current = get();
         if (current && current != t) return false;
         ref_.reset(t);
+        return true;
+    }
+    // Registers t, or destroys t's object when another live instance holds the slot (before t
+    // subscribes to or starts anything). True when t is the instance.
+    bool registerOrDestroy(T* t) {
+        if (claim(t)) return true;
+        t->world().destroy(t->object());
+        return false;
+    }
+    // As registerOrDestroy, and the instance's object then survives scene loads.
+    bool registerAppWide(T* t) {
+        if (!registerOrDestroy(t)) return false;
+        t->object().keepAcrossLoads();
         return true;
     }
     void release(const T* t) {

@@ -11,11 +11,7 @@ namespace game {
 std::string VehiclesManager::UnlockedKey(int index) { return "Vehicle" + std::to_string(index) + "Unlocked"; }
 
 void VehiclesManager::onCreate() {
-    if (!instance_.claim(this)) {
-        world().destroy(object());
-        return;
-    }
-    object().keepAcrossLoads();
+    if (!instance_.registerAppWide(this)) return;  // a copy brought along by a later scene
     // Stored again on every launch, so a fresh install owns and drives the first truck.
     if (const Vehicle* first = vehicleList.first()) UnlockVehicle(*first);
 }

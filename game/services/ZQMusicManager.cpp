@@ -9,11 +9,7 @@
 namespace game {
 
 void ZQMusicManager::onCreate() {
-    if (!instance_.claim(this)) {
-        world().destroy(object());
-        return;
-    }
-    object().keepAcrossLoads();
+    if (!instance_.registerAppWide(this)) return;  // a copy brought along by a later scene
     engine::AudioSource* source = object().getComponent<engine::AudioSource>();
     if (!source) source = &object().addComponent<engine::AudioSource>();
     audioSource.reset(source);

@@ -19,11 +19,7 @@ int ZQQualityLevelController::StartLevelFor(int storedQuality) {
 }
 
 void ZQQualityLevelController::onCreate() {
-    if (!instance_.claim(this)) {
-        world().destroy(object());
-        return;
-    }
-    object().keepAcrossLoads();
+    if (!instance_.registerAppWide(this)) return;  // a copy brought along by a later scene
     // The stored choice is applied rather than always MEDIUM's level, so the level drawn matches
     // the choice that the Settings screen shows as picked.
     engine::PreferenceStore& prefs = Prefs(world());

@@ -10,11 +10,7 @@
 namespace game {
 
 void ZQSoundManager::onCreate() {
-    if (!instance_.claim(this)) {
-        world().destroy(object());
-        return;
-    }
-    object().keepAcrossLoads();
+    if (!instance_.registerAppWide(this)) return;  // a copy brought along by a later scene
     engine::AudioSource* source = object().getComponent<engine::AudioSource>();
     // A scene that forgot the effects source still gets sound rather than silence.
     if (!source) source = &object().addComponent<engine::AudioSource>();

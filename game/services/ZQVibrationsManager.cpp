@@ -8,7 +8,7 @@
 namespace game {
 
 void ZQVibrationsManager::onCreate() {
-    if (!instance_.claim(this)) world().destroy(object());
+    instance_.registerOrDestroy(this);
 }
 
 void ZQVibrationsManager::onDestroy() { instance_.release(this); }

@@ -11,7 +11,7 @@
 namespace game {
 
 void BottomBar::onCreate() {
-    if (!instance_.claim(this)) world().destroy(object());
+    instance_.registerOrDestroy(this);
 }
 
 void BottomBar::onDestroy() { instance_.release(this); }

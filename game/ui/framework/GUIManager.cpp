@@ -19,10 +19,7 @@ std::string nameOf(const ZQScreen& s) { return std::string(ToString(s.screenName
 }  // namespace
 
 void GUIManager::onCreate() {
-    if (!instance_.claim(this)) {
-        world().destroy(object());
-        return;
-    }
+    if (!instance_.registerOrDestroy(this)) return;
     for (ZQScreen* s : world().findComponents<ZQScreen>(true)) screens.emplace_back(s);
     for (auto& ref : screens)
         if (ZQScreen* s = ref.get()) {

@@ -14,7 +14,7 @@
 namespace game {
 
 void TopBar::onCreate() {
-    if (!instance_.claim(this)) world().destroy(object());
+    instance_.registerOrDestroy(this);
 }
 
 void TopBar::onDestroy() { instance_.release(this); }
