@@ -327,6 +327,9 @@ void PhysicsWorld::Impl::applySettings(BodyRecord& r) {
 
 namespace {
 
+constexpr btScalar kSweepFrom = 0.05f;  // metres per step
+constexpr btScalar kSweepGap = 0.01f;   // metres left between a swept part and what it meets
+
 // Finds the first solid surface a fast body's part would run into during this step.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* self;
@@ -358,7 +361,10 @@ void PhysicsWorld::Impl::guardFastBodies(float step) {
         if (!b.isActive()) continue;
         btVector3 v = b.getLinearVelocity();
         const btVector3 motion = v * step;
-        if (motion.length() < 0.25f * r.minExtent) continue;
+        const btScalar travel = motion.length();
+        // Slow bodies are caught by the ordinary contacts; from a few metres a second on, a
+        // step may carry a part up to and into a wall before any contact exists.
+        if (travel < kSweepFrom) continue;
         const btTransform& at = b.getWorldTransform();
         float nearest = 1.0f;
         btVector3 normal(0, 0, 0);
@@ -376,11 +382,12 @@ void PhysicsWorld::Impl::guardFastBodies(float step) {
         }
         if (nearest >= 1.0f || normal.length2() < 1e-12f) continue;
         normal.normalize();
-        // Slow the motion into the surface so that this step ends at it; the solver takes the
-        // impact from there.
+        // Slow the motion into the surface so that this step ends just short of it; the contact
+        // of the next step takes the impact from there.
         const btScalar into = v.dot(normal);
         if (into < 0) {
-            v -= normal * (into * (1.0f - nearest));
+            const btScalar allowed = std::max(btScalar(0), nearest - kSweepGap / travel);
+            v -= normal * (into * (1.0f - allowed));
             b.setLinearVelocity(v);
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsRay.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/VehiclePhysics.h"
@@ -263,21 +264,14 @@ void PhysicsWorld::objectDestroyed(World&, SceneObject& object) {
 
 namespace {
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+struct QueryFilter : RayFilter {
     const RayOptions& options;
-    int childIndex = -1;
-    RayCallback(const btVector3& from, const btVector3& to, const RayOptions& o) : ClosestRayResultCallback(from, to), options(o) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-        const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!options.hitTriggers && !co->hasContactResponse()) return false;
-        const SceneObject* o = objectOf(co);
+    explicit QueryFilter(const RayOptions& o) : options(o) {}
+    bool accept(const btCollisionObject& co) const override {
+        if (!options.hitTriggers && !co.hasContactResponse()) return false;
+        const SceneObject* o = objectOf(&co);
         if (!o || o->destroyed()) return false;
         return !options.ignore || !isWithin(o, options.ignore);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
-        childIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
     }
 };
 
@@ -290,18 +284,17 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 directio
     impl_->sync();
     const btVector3 from = toBt(origin);
     const btVector3 to = from + toBt(direction / len) * maxDistance;
-    RayCallback cb(from, to, options);
-    impl_->dynamics.rayTest(from, to, cb);
-    if (!cb.hasHit()) return std::nullopt;
+    const RayResult r = castRay(impl_->dynamics, from, to, QueryFilter(options));
+    if (!r.hit()) return std::nullopt;
     RayHit hit;
-    ColliderRecord* c = colliderOf(cb.m_collisionObject, cb.childIndex);
+    ColliderRecord* c = colliderOf(r.object, r.childIndex);
     hit.collider = c ? c->component : nullptr;
-    hit.object = c ? &c->component->object() : objectOf(cb.m_collisionObject);
+    hit.object = c ? &c->component->object() : objectOf(r.object);
     if (!hit.object) return std::nullopt;
     hit.tag = hit.object->tag();
-    hit.distance = cb.m_closestHitFraction * maxDistance;
-    hit.point = toGlm(cb.m_hitPointWorld);
-    hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
+    hit.distance = r.fraction * maxDistance;
+    hit.point = toGlm(r.point);
+    hit.normal = toGlm(r.normal);
     return hit;
 }
 

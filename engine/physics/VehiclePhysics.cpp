@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/PhysicsRay.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include <glm/gtc/constants.hpp>
 
 namespace engine {
 
@@ -27,30 +30,20 @@ constexpr float kGovernorBand = 0.02f;
 
 // The wheels' rays see solid ground only: not the truck itself, and not trigger volumes (a wheel
 // over a marker pad would otherwise lose the road).
-struct WheelRaycaster : btVehicleRaycaster {
+struct WheelRaycaster : btVehicleRaycaster, physics_detail::RayFilter {
     btCollisionWorld& world;
     const btCollisionObject* self;
     WheelRaycaster(btCollisionWorld& w, const btCollisionObject* me) : world(w), self(me) {}
 
-    struct Callback : btCollisionWorld::ClosestRayResultCallback {
-        const btCollisionObject* self;
-        Callback(const btVector3& from, const btVector3& to, const btCollisionObject* me)
-            : ClosestRayResultCallback(from, to), self(me) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (co == self || !co->hasContactResponse()) return false;
-            return ClosestRayResultCallback::needsCollision(proxy);
-        }
-    };
+    bool accept(const btCollisionObject& co) const override { return &co != self && co.hasContactResponse(); }
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        Callback cb(from, to, self);
-        world.rayTest(from, to, cb);
-        if (!cb.hasHit()) return nullptr;
-        result.m_hitPointInWorld = cb.m_hitPointWorld;
-        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-        result.m_distFraction = cb.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+        const physics_detail::RayResult r = physics_detail::castRay(world, from, to, *this);
+        if (!r.hit()) return nullptr;
+        result.m_hitPointInWorld = r.point;
+        result.m_hitNormalInWorld = r.normal;
+        result.m_distFraction = r.fraction;
+        return const_cast<btCollisionObject*>(r.object);
     }
 };
 
@@ -102,7 +95,12 @@ void VehiclePhysics::releaseVehicle() { bullet_.reset(); }
 
 float VehiclePhysics::speedKmh() const {
     const RigidBody* rb = body();
-    return rb ? glm::length(rb->velocity()) * kKmh : 0.0f;
+    if (!rb) return 0.0f;
+    // Along the road only: between steps the body's vertical velocity still holds the
+    // suspension's push against gravity, which is no speed of the truck.
+    const glm::vec3 v = rb->velocity();
+    const glm::vec3 up = object().up();
+    return glm::length(v - up * glm::dot(v, up)) * kKmh;
 }
 
 float VehiclePhysics::forwardSpeedKmh() const {
@@ -236,7 +234,8 @@ void VehiclePhysics::drive(RigidBody& rb, float dt) {
         // still rolls against resistance.
         if (force == 0.0f && brake == 0.0f) brake = rolling;
         v.applyEngineForce(force, i);
-        v.setBrake(brake, i);
+        // Bullet takes the brake as the most impulse a wheel may take in one step.
+        v.setBrake(brake * dt, i);
     }
 
     // Steering narrows with speed, and the wheels turn at a finite rate.
@@ -266,16 +265,20 @@ void VehiclePhysics::afterStep() {
     btRaycastVehicle& v = *bullet_->vehicle;
     const glm::quat bodyRot = object().worldRotation();
     const float forward = forwardSpeedKmh() / kKmh;
+    // The wheel's pose from the chassis as it stands after the step. (Bullet's own wheel
+    // transform update would also clear the wheels' ground contact.)
+    const btTransform& chassisPose = bullet_->chassis->getCenterOfMassTransform();
     for (int i = 0; i < v.getNumWheels() && static_cast<std::size_t>(i) < wheels_.size(); ++i) {
-        SceneObject* visual = wheels_[static_cast<std::size_t>(i)].visual.get();
         const btWheelInfo& info = v.getWheelInfo(i);
-        spin_[static_cast<std::size_t>(i)] -= forward * lastDt_ / std::max(info.m_wheelsRadius, 0.01f);
+        float& spin = spin_[static_cast<std::size_t>(i)];
+        spin = std::fmod(spin - forward * lastDt_ / std::max(info.m_wheelsRadius, 0.01f), 2.0f * glm::pi<float>());
+        SceneObject* visual = wheels_[static_cast<std::size_t>(i)].visual.get();
         if (!visual) continue;
-        v.updateWheelTransform(i, false);
-        const btTransform& t = v.getWheelTransformWS(i);
-        visual->setWorldPosition(toGlm(t.getOrigin()));
+        const btVector3 hardPoint = chassisPose * info.m_chassisConnectionPointCS;
+        const btVector3 down = chassisPose.getBasis() * info.m_wheelDirectionCS;
+        visual->setWorldPosition(toGlm(hardPoint + down * info.m_raycastInfo.m_suspensionLength));
         visual->setWorldRotation(bodyRot * glm::angleAxis(info.m_steering, glm::vec3(0, 1, 0)) *
-                                 glm::angleAxis(spin_[static_cast<std::size_t>(i)], glm::vec3(1, 0, 0)));
+                                 glm::angleAxis(spin, glm::vec3(1, 0, 0)));
     }
 }
 

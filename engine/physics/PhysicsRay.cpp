@@ -1,0 +1,115 @@
+#include "engine/physics/PhysicsRay.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <cmath>
+#include <utility>
+
+namespace engine::physics_detail {
+
+namespace {
+
+// Slab test of the segment o + t d, t in [0, 1], against the box of half extents h, in the box's
+// frame. Gives the entry and the entered face's normal.
+bool segmentBox(const btVector3& o, const btVector3& d, const btVector3& h, btScalar& t, btVector3& normal) {
+    btScalar enter = 0.0f, leave = 1.0f;
+    int axis = -1;
+    btScalar side = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < btScalar(1e-12)) {
+            if (o[i] < -h[i] || o[i] > h[i]) return false;
+            continue;
+        }
+        btScalar t1 = (-h[i] - o[i]) / d[i];
+        btScalar t2 = (h[i] - o[i]) / d[i];
+        btScalar s = -1.0f;  // entering through the -h face
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1.0f;
+        }
+        if (t1 > enter) {
+            enter = t1;
+            axis = i;
+            side = s;
+        }
+        leave = std::min(leave, t2);
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false;  // starts inside
+    t = enter;
+    normal.setZero();
+    normal[axis] = side;
+    return true;
+}
+
+struct Visitor : btBroadphaseRayCallback {
+    btCollisionWorld& world;
+    btVector3 from, to;
+    btScalar length;
+    const RayFilter& filter;
+    RayResult best;
+
+    Visitor(btCollisionWorld& w, const btVector3& f, const btVector3& t, const RayFilter& fl)
+        : world(w), from(f), to(t), length((t - f).length()), filter(fl) {
+        btVector3 dir = (to - from) / length;
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1u : 0u;
+        }
+        m_lambda_max = length;
+    }
+
+    void offer(const btCollisionObject* co, int child, btScalar fraction, const btVector3& normal) {
+        if (fraction >= best.fraction) return;
+        best.object = co;
+        best.childIndex = child;
+        best.fraction = fraction;
+        best.point = from.lerp(to, fraction);
+        best.normal = normal;
+        m_lambda_max = fraction * length;  // farther boxes of the broadphase need not be visited
+    }
+
+    void testShape(const btCollisionObject* co, const btCollisionShape* shape, const btTransform& at, int child) {
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const auto* box = static_cast<const btBoxShape*>(shape);
+            const btTransform inv = at.inverse();
+            const btVector3 o = inv * from;
+            const btVector3 d = inv.getBasis() * (to - from);
+            btScalar t;
+            btVector3 n;
+            if (segmentBox(o, d, box->getHalfExtentsWithMargin(), t, n)) offer(co, child, t, at.getBasis() * n);
+            return;
+        }
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                testShape(co, compound->getChildShape(i), at * compound->getChildTransform(i), child >= 0 ? child : i);
+            return;
+        }
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        cb.m_closestHitFraction = best.fraction;
+        btTransform rayFrom = btTransform::getIdentity(), rayTo = btTransform::getIdentity();
+        rayFrom.setOrigin(from);
+        rayTo.setOrigin(to);
+        btCollisionWorld::rayTestSingle(rayFrom, rayTo, const_cast<btCollisionObject*>(co), shape, at, cb);
+        if (cb.hasHit()) offer(co, child, cb.m_closestHitFraction, cb.m_hitNormalWorld.normalized());
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (filter.accept(*co)) testShape(co, co->getCollisionShape(), co->getWorldTransform(), -1);
+        return true;
+    }
+};
+
+}  // namespace
+
+RayResult castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, const RayFilter& filter) {
+    if ((to - from).length2() < btScalar(1e-12)) return {};
+    Visitor visitor(world, from, to, filter);
+    world.getBroadphase()->rayTest(from, to, visitor);
+    return visitor.best;
+}
+
+}  // namespace engine::physics_detail
