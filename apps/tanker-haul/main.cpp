@@ -4,6 +4,8 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/OpenStore.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/data/AppDataManager.h"
+#include "game/scenes/Autopilot.h"
 #include "game/scenes/GameApp.h"
 
 #include <CLI/CLI.hpp>
@@ -83,15 +85,26 @@ int main(int argc, char** argv) {
 
     game::GameApp game(options);
     game.start();
+    engine::Ref<game::Autopilot> pilot;
+    if (a.autopilot) pilot.reset(&game::StartAutopilot(game.world()));
+    auto pilotDone = [&pilot] { return pilot && pilot->finished(); };
     long frames = a.frames;
     long ran = -1;
     if (!a.headless) {
-        ran = game.runWindow(frames, a.screenshot);
+        ran = game.runWindow(frames, a.screenshot, pilotDone);
         if (ran < 0) engine::log::warn("App", "no window could be opened; playing headless instead");
     }
     if (ran < 0) {
-        if (frames < 0) frames = 600;  // a headless run without a limit plays ten seconds
-        ran = game.runHeadless(frames);
+        // Without a limit a headless run plays ten seconds, or a whole autopilot run (at most
+        // ten minutes of game time).
+        if (frames < 0) frames = a.autopilot ? 36000 : 600;
+        ran = game.runHeadless(frames, pilotDone);
+    }
+    if (a.autopilot) {
+        auto* app = game::AppDataManager::Instance();
+        std::cout << "Autopilot: " << (pilot && pilot->finished() ? "finished" : "stopped") << " after " << ran
+                  << " frames; levels won: " << (pilot ? pilot->levelsWon() : 0)
+                  << "; coins: " << (app ? app->COINS() : 0) << "; scene: " << game.world().sceneName() << '\n';
     }
     engine::log::info("App", "ran " + std::to_string(ran) + " frames; last scene '" + game.world().sceneName() + "'");
     return 0;

@@ -46,9 +46,9 @@ void GameApp::installServices() {
 
 void GameApp::start() { world_.loadSceneNow("MainMenu"); }
 
-long GameApp::runHeadless(long frames) {
+long GameApp::runHeadless(long frames, const std::function<bool()>& until) {
     long ran = 0;
-    while ((frames < 0 || ran < frames) && !world_.quitRequested()) {
+    while ((frames < 0 || ran < frames) && !world_.quitRequested() && !(until && until())) {
         world_.step(1.0f / 60.0f);
         ++ran;
     }
@@ -59,7 +59,7 @@ long GameApp::runHeadless(long frames) {
 
 namespace game {
 
-long GameApp::runWindow(long frames, const std::filesystem::path& screenshot) {
+long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, const std::function<bool()>& until) {
     engine::WindowOptions wo;
     wo.antiAliasingSamples = engine::qualitySettings(world_).preset().antiAliasingSamples;
     const auto contentDir = Context(world_).contentDir;
@@ -87,7 +87,7 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     long ran = 0;
-    while ((frames < 0 || ran < frames) && !world_.quitRequested()) {
+    while ((frames < 0 || ran < frames) && !world_.quitRequested() && !(until && until())) {
         window->pumpEvents(world_);
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -36,12 +37,12 @@ public:
     // Loads the first scene.
     void start();
     // Runs frames of 1/60 s without a window until `frames` have run (negative: until the game
-    // asks to quit). Returns the number of frames run.
-    long runHeadless(long frames);
+    // asks to quit) or `until` answers true. Returns the number of frames run.
+    long runHeadless(long frames, const std::function<bool()>& until = {});
     // Opens the window and plays until the player quits or `frames` have run (negative: no
     // limit). A screenshot path, when given, receives the last frame drawn. Returns -1 when no
     // window could be opened.
-    long runWindow(long frames, const std::filesystem::path& screenshot = {});
+    long runWindow(long frames, const std::filesystem::path& screenshot = {}, const std::function<bool()>& until = {});
 
 private:
     void installServices();
