@@ -58,3 +58,39 @@ inline void steps(engine::World& w, int n) {
 }
 
 }  // namespace physicstest
+
+#include "engine/physics/VehiclePhysics.h"
+
+namespace physicstest {
+
+// A plain four-wheeled car, 1.2 t, 4 m long, standing on its wheels at `at` facing -Z.
+inline engine::SceneObject& car(engine::World& w, glm::vec3 at = {0, 0, 0}) {
+    return w.instantiate([&](engine::World& world) -> engine::SceneObject& {
+        engine::SceneObject& root = world.createObject("Car");
+        root.transform().position = at;
+        auto& body = root.addComponent<engine::RigidBody>(engine::BodyType::Dynamic, 1200.0f);
+        body.setCenterOfMass({0, 0.4f, 0});
+        engine::SceneObject& shell = world.createObject("Shell", &root);
+        shell.addComponent<engine::Collider>(engine::ColliderShape::box({1.8f, 0.8f, 4.0f})).setCenter({0, 0.9f, 0});
+        auto& v = root.addComponent<engine::VehiclePhysics>();
+        v.maxSpeed = 80.0f;
+        v.engineTorque = 300.0f;
+        v.brakeForce = 3000.0f;
+        const float top = 0.35f + v.suspensionRestLength - 9.81f / (4.0f * v.suspensionStiffness);
+        int i = 0;
+        for (float z : {-1.3f, 1.3f})
+            for (float x : {-0.75f, 0.75f}) {
+                engine::WheelSetup wheel;
+                wheel.position = {x, top, z};
+                wheel.radius = 0.35f;
+                wheel.steered = z < 0;
+                wheel.driven = z > 0;
+                wheel.handbrake = z > 0;
+                wheel.visual.reset(&world.createObject("Wheel" + std::to_string(i++), &root));
+                v.addWheel(wheel);
+            }
+        return root;
+    });
+}
+
+}  // namespace physicstest
