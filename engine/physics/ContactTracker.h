@@ -56,16 +56,21 @@ private:
     struct Event {
         Hook hook;
         Ref<SceneObject> objA, objB, colA, colB;
+        std::vector<Ref<SceneObject>> allA, allB;  // every touching collider; enters and begins only
     };
 
-    static bool sameKey(const Pair& p, const Touch& t) { return p.kind == t.kind && p.a == t.a && p.b == t.b; }
+    template <class X, class Y>
+    static bool sameKey(const X& x, const Y& y) {
+        return x.kind == y.kind && x.a == y.a && x.b == y.b;
+    }
     void deliver(const Event& e);
     void deliverTo(SceneObject& self, const Ref<SceneObject>& other, SceneObject* selfCollider,
-                   SceneObject* otherCollider, Hook hook);
+                   SceneObject* otherCollider, const std::vector<Ref<SceneObject>>& selfAll,
+                   const std::vector<Ref<SceneObject>>& otherAll, Hook hook);
 
     std::vector<Touch> touches_;
+    std::vector<std::pair<std::size_t, std::size_t>> runs_;  // [first, last) touches of each pair
     std::vector<Pair> pairs_;  // touching after the last step, sorted by (kind, a, b)
-    std::vector<Event> events_;
     ContactInfo current_;
     int delivering_ = 0;
 };

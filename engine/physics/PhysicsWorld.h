@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class btDiscreteDynamicsWorld;
 
@@ -51,12 +52,22 @@ struct RayOptions {
 };
 
 // The contact being delivered, for handlers that need more than the other object: which of the
-// objects' colliders touched.
+// objects' colliders touched (a coin that only counts the truck's colliders tagged "Vehicle" asks
+// here). Colliders are named by their own objects, children of a compound body included.
 struct ContactInfo {
     SceneObject* self = nullptr;
     SceneObject* other = nullptr;
-    SceneObject* selfCollider = nullptr;   // the collider's own object (a child of a compound body)
+    SceneObject* selfCollider = nullptr;   // the earliest touching collider of each side
     SceneObject* otherCollider = nullptr;
+    std::vector<SceneObject*> selfColliders;   // every touching collider, on enters and collisions
+    std::vector<SceneObject*> otherColliders;
+
+    // Whether a touching collider of the other side carries the tag.
+    bool otherTouchesWithTag(const std::string& tag) const {
+        for (const SceneObject* c : otherColliders)
+            if (c->compareTag(tag)) return true;
+        return false;
+    }
 };
 
 class PhysicsWorld : public System {

@@ -102,6 +102,26 @@ TEST(PhysicsWorld, TheContactBeingDeliveredNamesTheTouchingCollider) {
     (void)body;
 }
 
+TEST(PhysicsWorld, TheContactListsEveryTouchingColliderOfABody) {
+    World w;
+    SceneObject& body = compoundBody(w, {0, 0, 0});
+    body.findChild("Part1")->setTag("Vehicle");
+    SceneObject& pad = volume(w, "Coin", {0, 0, 0.75f}, {0.5f, 0.5f, 0.5f});  // between Part1 and Part2
+    struct Probe : Component {
+        std::vector<std::string> colliders;
+        bool vehicle = false;
+        void onTriggerEnter(SceneObject&) override {
+            const ContactInfo* c = world().service<PhysicsWorld>()->currentContact();
+            for (SceneObject* o : c->otherColliders) colliders.push_back(o->name());
+            vehicle = c->otherTouchesWithTag("Vehicle");
+        }
+    };
+    auto& probe = pad.addComponent<Probe>();
+    steps(w, 1);
+    EXPECT_EQ(probe.colliders, (std::vector<std::string>{"Part1", "Part2"}));
+    EXPECT_TRUE(probe.vehicle);
+}
+
 TEST(PhysicsWorld, ContactsArriveInTheOrderTheObjectsMetThePhysicsWorld) {
     World w;
     SceneObject& pad = volume(w, "Pad", {0, 0, 0}, {10, 2, 10});

@@ -17,7 +17,12 @@ namespace {
 
 struct Journal : Component {
     std::vector<std::string> events;
-    void onTriggerEnter(SceneObject& other) override { events.push_back("enter:" + other.name()); }
+    bool touchedByVehicleCollider = false;
+    void onTriggerEnter(SceneObject& other) override {
+        events.push_back("enter:" + other.name());
+        if (const ContactInfo* c = world().service<PhysicsWorld>()->currentContact())
+            touchedByVehicleCollider = touchedByVehicleCollider || c->otherTouchesWithTag("Vehicle");
+    }
     void onTriggerExit(SceneObject& other) override { events.push_back("exit:" + other.name()); }
 };
 
@@ -62,6 +67,7 @@ TEST(ProvingGround, ATriggerPadEnteredOnceReportsOneEnterAndOneExit) {
     ASSERT_LT(truck.worldPosition().z, L::kPadCentre.z - 30.0f) << "the truck never drove through the pad";
     EXPECT_EQ(truckJournal.events, (std::vector<std::string>{"enter:TriggerPad", "exit:TriggerPad"}));
     EXPECT_EQ(padJournal.events, (std::vector<std::string>{"enter:Truck2", "exit:Truck2"}));
+    EXPECT_TRUE(padJournal.touchedByVehicleCollider);  // what a coin asks of the truck's colliders
     EXPECT_TRUE(bodyJournal.events.empty());  // the truck is one body: its root is told
 }
 
