@@ -212,7 +212,7 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& r) {
                 r.shapeDirty = true;  // a single shape used directly can no longer be
         }
     }
-    if (r.shapeDirty) rebuildBody(r, scale);
+    if (r.shapeDirty) rebuildBody(r);
     if (r.settingsDirty) {
         takeOut(r);
         applySettings(r);
@@ -229,7 +229,7 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& r) {
     putIn(r);
 }
 
-void PhysicsWorld::Impl::rebuildBody(BodyRecord& r, const glm::vec3& /*scale*/) {
+void PhysicsWorld::Impl::rebuildBody(BodyRecord& r) {
     takeOut(r);
     RigidBody& rb = *r.component;
     const SceneObject& o = rb.object();
@@ -247,7 +247,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& r, const glm::vec3& /*scale*/) 
     btCollisionShape* shape = &r.empty;
     std::unique_ptr<btCompoundShape> compound;
     // The parts list must match the compound's children one to one, so that a contact's child
-    // index names its collider.
+    // index names its collider. A part without a shape (an empty mesh, already reported) stays
+    // out until its collider changes.
     if (usable.size() != r.parts.size()) r.parts = usable;
     if (r.parts.size() == 1 && sameTransform(r.parts[0]->partTransform, btTransform::getIdentity())) {
         shape = r.parts[0]->shape.get();

@@ -58,7 +58,7 @@ struct PhysicsWorld::Impl {
     physics_detail::BodyRecord* ownerOf(SceneObject& o) const;
     void syncBody(physics_detail::BodyRecord& r);
     void syncLone(physics_detail::ColliderRecord& r);
-    void rebuildBody(physics_detail::BodyRecord& r, const glm::vec3& scale);
+    void rebuildBody(physics_detail::BodyRecord& r);
     void applySettings(physics_detail::BodyRecord& r);
     void makeLone(physics_detail::ColliderRecord& r);
     void takeOut(physics_detail::BodyRecord& r);

@@ -71,7 +71,7 @@ public:
     float dampingCompression = 0.3f;
     float dampingRelaxation = 0.5f;
     float frictionSlip = 1.6f;
-    float rollInfluence = 0.05f;      // 1 rolls like a real body; lower keeps a tall truck upright
+    float rollInfluence = 0.1f;      // 1 rolls like a real body; lower keeps a tall truck upright
     float maxSuspensionForce = 0.0f;  // N per wheel; 0: four times the wheel's share of the weight
 
     void addWheel(WheelSetup wheel);

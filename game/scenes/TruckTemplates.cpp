@@ -80,6 +80,8 @@ engine::SceneObject& build(engine::World& w, const TruckTemplate& t, glm::vec3 p
     // Brakes that stop the truck at about half a g; the handbrake locks the rear wheels.
     vehicle.brakeForce = t.mass * kGravity * 0.55f / static_cast<float>(wheelCount);
     vehicle.handbrakeForce = t.mass * kGravity * 0.6f / static_cast<float>(wheelCount - 2);
+    // Enough body roll to see the truck lean into a bend, far from enough to tip it.
+    vehicle.rollInfluence = 0.2f;
 
     const float half = t.length * 0.5f;
     engine::SceneObject& carBody = w.createObject("CarBody", &root);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace engine;
@@ -322,3 +323,23 @@ TEST(PhysicsWorld, ARaySeesAnObjectSwitchedOffNoMore) {
     pad.getComponent<Collider>()->setEnabled(false);
     EXPECT_EQ(physics.raycastDown({0, 10, 0})->tag, "Road");
 }
+
+// Bullet's own ray test drifts by tenths of a metre on slabs this size; wheels would feel a
+// rippled road and parking probes the wrong distance.
+class PhysicsWorldLargeGround : public ::testing::TestWithParam<float> {};
+
+TEST_P(PhysicsWorldLargeGround, ARayMeetsALargeSlabExactly) {
+    const float size = GetParam();
+    World w;
+    ground(w, size);
+    PhysicsWorld& physics = PhysicsWorld::install(w);
+    for (int i = 0; i < 50; ++i) {
+        const glm::vec3 from{size * 0.45f * std::sin(0.7f * i), 1.0f + 0.1f * static_cast<float>(i % 5),
+                             size * 0.45f * std::cos(1.3f * i)};
+        auto hit = physics.raycastDown(from, 2.0f);
+        ASSERT_TRUE(hit) << "missed at " << from.x << ", " << from.z;
+        EXPECT_NEAR(hit->distance, from.y, 1e-4f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PhysicsWorldLargeGround, ::testing::Values(10.0f, 1000.0f, 5000.0f));
