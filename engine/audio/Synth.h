@@ -65,6 +65,19 @@ struct Note {
     float length() const { return seconds + envelope.release; }
 };
 
+// A note of the common shape: wave, pitch, held length, loudness and envelope; the other fields
+// keep their defaults and can be set on the result.
+inline Note makeNote(Wave wave, float hz, float seconds, float amplitude, Envelope envelope) {
+    Note n;
+    n.wave = wave;
+    n.frequency = hz;
+    n.seconds = seconds;
+    n.amplitude = amplitude;
+    n.envelope = envelope;
+    return n;
+}
+
+
 // The note on its own, from its start to the end of its release.
 std::vector<float> render(const Note& note, int sampleRate);
 

@@ -53,16 +53,6 @@ constexpr MelodyNote kMelody[] = {
 
 float at(int bar, float beat) { return static_cast<float>(bar) * kBar + beat * kBeat; }
 
-Note make(Wave wave, float hz, float seconds, float amplitude, Envelope envelope) {
-    Note n;
-    n.wave = wave;
-    n.frequency = hz;
-    n.seconds = seconds;
-    n.amplitude = amplitude;
-    n.envelope = envelope;
-    return n;
-}
-
 // Notes that come back unchanged are made once and laid again (the music is built at start-up).
 class NoteCache {
 public:
@@ -85,7 +75,7 @@ void addBass(Track& t, NoteCache& cache) {
     } figure[] = {{0, 0.9f, 0}, {1.5f, 0.4f, 0}, {2, 0.9f, 7}, {3, 0.4f, 0}, {3.5f, 0.4f, 12}};
     for (int bar = 0; bar < kBars; ++bar)
         for (const auto& f : figure) {
-            Note n = make(Wave::Triangle, midiHz(kChords[bar].root + f.interval), f.beats * kBeat, 0.42f,
+            Note n = makeNote(Wave::Triangle, midiHz(kChords[bar].root + f.interval), f.beats * kBeat, 0.42f,
                           {0.005f, 0.08f, 0.7f, 0.06f});
             t.add(cache.get(n), at(bar, f.beat), 1.0f, true);
         }
@@ -94,7 +84,7 @@ void addBass(Track& t, NoteCache& cache) {
 void addPads(Track& t, NoteCache& cache) {
     for (int bar = 0; bar < kBars; ++bar)
         for (float tone : kChords[bar].tones) {
-            Note n = make(Wave::Saw, midiHz(tone), kBar - 0.1f, 0.06f, {0.18f, 0.3f, 0.7f, 0.35f});
+            Note n = makeNote(Wave::Saw, midiHz(tone), kBar - 0.1f, 0.06f, {0.18f, 0.3f, 0.7f, 0.35f});
             n.filter = {Filter::Kind::LowPass, 900.0f, 0.7071f};
             n.vibratoHz = 4.0f;
             n.vibratoCents = 4.0f;
@@ -104,7 +94,7 @@ void addPads(Track& t, NoteCache& cache) {
 
 void addMelody(Track& t) {
     for (const MelodyNote& m : kMelody) {
-        Note n = make(Wave::Square, midiHz(m.midi), m.beats * kBeat * 0.9f, 0.11f, {0.006f, 0.1f, 0.6f, 0.1f});
+        Note n = makeNote(Wave::Square, midiHz(m.midi), m.beats * kBeat * 0.9f, 0.11f, {0.006f, 0.1f, 0.6f, 0.1f});
         n.pulseWidth = 0.3f;
         n.filter = {Filter::Kind::LowPass, 3200.0f, 0.7071f};
         if (m.beats >= 1.5f) {
@@ -122,19 +112,19 @@ void addDrums(Track& t) {
     std::uint32_t seed = 1;
     for (int bar = 0; bar < kBars; ++bar) {
         for (float beat : {0.0f, 2.0f}) {
-            Note kick = make(Wave::Sine, 150.0f, 0.1f, 0.6f, {0.001f, 0.1f, 0.0f, 0.05f});
+            Note kick = makeNote(Wave::Sine, 150.0f, 0.1f, 0.6f, {0.001f, 0.1f, 0.0f, 0.05f});
             kick.endFrequency = 45.0f;
             t.add(kick, at(bar, beat), true);
         }
         for (float beat : {1.0f, 3.0f}) {
-            Note snare = make(Wave::Noise, 1.0f, 0.02f, 0.3f, {0.001f, 0.0f, 1.0f, 0.13f, 2.0f});
+            Note snare = makeNote(Wave::Noise, 1.0f, 0.02f, 0.3f, {0.001f, 0.0f, 1.0f, 0.13f, 2.0f});
             snare.filter = {Filter::Kind::BandPass, 2000.0f, 0.8f};
             snare.seed = seed++;
             t.add(snare, at(bar, beat), true);
-            t.add(make(Wave::Sine, 190.0f, 0.02f, 0.15f, {0.001f, 0.0f, 1.0f, 0.06f}), at(bar, beat), true);
+            t.add(makeNote(Wave::Sine, 190.0f, 0.02f, 0.15f, {0.001f, 0.0f, 1.0f, 0.06f}), at(bar, beat), true);
         }
         for (int eighth = 0; eighth < 8; ++eighth) {
-            Note hat = make(Wave::Noise, 1.0f, 0.005f, eighth % 2 ? 0.06f : 0.1f, {0.001f, 0.0f, 1.0f, 0.035f, 2.0f});
+            Note hat = makeNote(Wave::Noise, 1.0f, 0.005f, eighth % 2 ? 0.06f : 0.1f, {0.001f, 0.0f, 1.0f, 0.035f, 2.0f});
             hat.filter = {Filter::Kind::HighPass, 7000.0f, 0.7071f};
             hat.seed = seed++;
             t.add(hat, at(bar, 0.5f * static_cast<float>(eighth)), true);
@@ -178,8 +168,8 @@ ClipPtr MakeEngineHum() {
 ClipPtr MakeReverseBeep() {
     // Half a second of beep, half a second of quiet.
     Track t(kRate, 1.0f);
-    t.add(make(Wave::Sine, 1000.0f, 0.49f, 0.5f, {0.008f, 0.0f, 1.0f, 0.008f}), 0.0f);
-    Note edge = make(Wave::Square, 1000.0f, 0.49f, 0.1f, {0.008f, 0.0f, 1.0f, 0.008f});
+    t.add(makeNote(Wave::Sine, 1000.0f, 0.49f, 0.5f, {0.008f, 0.0f, 1.0f, 0.008f}), 0.0f);
+    Note edge = makeNote(Wave::Square, 1000.0f, 0.49f, 0.1f, {0.008f, 0.0f, 1.0f, 0.008f});
     edge.filter = {Filter::Kind::LowPass, 4000.0f, 0.7071f};
     t.add(edge, 0.0f);
     t.normalize(0.6f);

@@ -14,16 +14,6 @@ namespace {
 
 constexpr int kRate = GameSounds::kSampleRate;
 
-Note note(Wave wave, float hz, float seconds, float amplitude, Envelope envelope) {
-    Note n;
-    n.wave = wave;
-    n.frequency = hz;
-    n.seconds = seconds;
-    n.amplitude = amplitude;
-    n.envelope = envelope;
-    return n;
-}
-
 Filter lowPass(float hz, float q = 0.7071f) { return {Filter::Kind::LowPass, hz, q}; }
 Filter highPass(float hz, float q = 0.7071f) { return {Filter::Kind::HighPass, hz, q}; }
 Filter bandPass(float hz, float q) { return {Filter::Kind::BandPass, hz, q}; }
@@ -36,7 +26,7 @@ ClipPtr finish(Track& t, const char* name, float peak) {
 
 // A brass-like note: a filtered saw that opens a little with a slow attack.
 Note brass(float midi, float seconds, float amplitude) {
-    Note n = note(Wave::Saw, midiHz(midi), seconds, amplitude, {0.025f, 0.08f, 0.75f, 0.12f});
+    Note n = makeNote(Wave::Saw, midiHz(midi), seconds, amplitude, {0.025f, 0.08f, 0.75f, 0.12f});
     n.filter = lowPass(2400.0f, 0.9f);
     return n;
 }
@@ -44,13 +34,13 @@ Note brass(float midi, float seconds, float amplitude) {
 // A truck's air horn: two close, slightly sour tones through a nasal resonance.
 void addHorn(Track& t, float at, float seconds, float amplitude) {
     for (float hz : {311.0f, 370.0f}) {
-        Note n = note(Wave::Saw, hz, seconds, amplitude, {0.02f, 0.05f, 0.85f, 0.07f});
+        Note n = makeNote(Wave::Saw, hz, seconds, amplitude, {0.02f, 0.05f, 0.85f, 0.07f});
         n.filter = lowPass(2200.0f, 2.0f);
         n.vibratoHz = 6.0f;
         n.vibratoCents = 6.0f;
         t.add(n, at);
     }
-    Note body = note(Wave::Square, 155.5f, seconds, amplitude * 0.5f, {0.02f, 0.05f, 0.8f, 0.07f});
+    Note body = makeNote(Wave::Square, 155.5f, seconds, amplitude * 0.5f, {0.02f, 0.05f, 0.8f, 0.07f});
     body.filter = lowPass(900.0f);
     t.add(body, at);
 }
@@ -59,10 +49,10 @@ void addHorn(Track& t, float at, float seconds, float amplitude) {
 
 ClipPtr MakeButtonClick() {
     Track t(kRate, 0.08f);
-    Note tick = note(Wave::Sine, 1800.0f, 0.002f, 0.8f, {0.0005f, 0.0f, 1.0f, 0.035f, 2.5f});
+    Note tick = makeNote(Wave::Sine, 1800.0f, 0.002f, 0.8f, {0.0005f, 0.0f, 1.0f, 0.035f, 2.5f});
     tick.endFrequency = 900.0f;
     t.add(tick, 0.0f);
-    Note snap = note(Wave::Noise, 1.0f, 0.003f, 0.6f, {0.0003f, 0.0f, 1.0f, 0.006f, 2.0f});
+    Note snap = makeNote(Wave::Noise, 1.0f, 0.003f, 0.6f, {0.0003f, 0.0f, 1.0f, 0.006f, 2.0f});
     snap.filter = highPass(2500.0f);
     snap.seed = 11;
     t.add(snap, 0.0f);
@@ -73,10 +63,10 @@ ClipPtr MakeCoin(int variant) {
     // The variants sit a whole tone apart, so repeated pick-ups do not sound mechanical.
     const float shift = static_cast<float>((variant % 3 == 1) ? 2 : (variant % 3 == 2) ? -2 : 0);
     Track t(kRate, 0.5f);
-    Note first = note(Wave::Square, midiHz(83.0f + shift), 0.07f, 0.3f, {0.002f, 0.0f, 1.0f, 0.01f});
+    Note first = makeNote(Wave::Square, midiHz(83.0f + shift), 0.07f, 0.3f, {0.002f, 0.0f, 1.0f, 0.01f});
     first.filter = lowPass(7000.0f);
     t.add(first, 0.0f);
-    Note second = note(Wave::Square, midiHz(88.0f + shift), 0.36f, 0.3f, {0.002f, 0.36f, 0.0f, 0.02f, 1.5f});
+    Note second = makeNote(Wave::Square, midiHz(88.0f + shift), 0.36f, 0.3f, {0.002f, 0.36f, 0.0f, 0.02f, 1.5f});
     second.filter = lowPass(7000.0f);
     t.add(second, 0.07f);
     return finish(t, ("Coins_" + std::to_string(variant + 1)).c_str(), 0.6f);
@@ -87,11 +77,11 @@ ClipPtr MakeCountdown() {
     Track t(kRate, 3.7f);
     for (int i = 0; i < 3; ++i) {
         const float at = static_cast<float>(i);
-        t.add(note(Wave::Sine, 880.0f, 0.14f, 0.5f, {0.004f, 0.04f, 0.8f, 0.06f}), at);
-        t.add(note(Wave::Triangle, 880.0f, 0.14f, 0.25f, {0.004f, 0.04f, 0.8f, 0.06f}), at);
+        t.add(makeNote(Wave::Sine, 880.0f, 0.14f, 0.5f, {0.004f, 0.04f, 0.8f, 0.06f}), at);
+        t.add(makeNote(Wave::Triangle, 880.0f, 0.14f, 0.25f, {0.004f, 0.04f, 0.8f, 0.06f}), at);
     }
-    t.add(note(Wave::Sine, 1760.0f, 0.45f, 0.5f, {0.004f, 0.1f, 0.75f, 0.2f}), 3.0f);
-    Note bite = note(Wave::Square, 1760.0f, 0.45f, 0.12f, {0.004f, 0.1f, 0.75f, 0.2f});
+    t.add(makeNote(Wave::Sine, 1760.0f, 0.45f, 0.5f, {0.004f, 0.1f, 0.75f, 0.2f}), 3.0f);
+    Note bite = makeNote(Wave::Square, 1760.0f, 0.45f, 0.12f, {0.004f, 0.1f, 0.75f, 0.2f});
     bite.filter = lowPass(5000.0f);
     t.add(bite, 3.0f);
     return finish(t, "GameStart", 0.7f);
@@ -104,7 +94,7 @@ ClipPtr MakeFail() {
     for (int i = 0; i < 4; ++i) {
         const bool last = i == 3;
         const float at = 0.34f * static_cast<float>(i);
-        Note n = note(Wave::Saw, midiHz(notes[i]), last ? 1.0f : 0.26f, 0.4f, {0.05f, 0.1f, 0.8f, last ? 0.35f : 0.06f});
+        Note n = makeNote(Wave::Saw, midiHz(notes[i]), last ? 1.0f : 0.26f, 0.4f, {0.05f, 0.1f, 0.8f, last ? 0.35f : 0.06f});
         n.filter = lowPass(1300.0f, 1.2f);
         if (last) {
             n.vibratoHz = 5.0f;
@@ -112,7 +102,7 @@ ClipPtr MakeFail() {
             n.endFrequency = midiHz(notes[i] - 0.7f);
         }
         t.add(n, at);
-        Note sub = note(Wave::Sine, midiHz(notes[i] - 12.0f), n.seconds, 0.2f, n.envelope);
+        Note sub = makeNote(Wave::Sine, midiHz(notes[i] - 12.0f), n.seconds, 0.2f, n.envelope);
         t.add(sub, at);
     }
     return finish(t, "Fail", 0.8f);
@@ -132,8 +122,8 @@ ClipPtr MakeWinFanfare() {
         n.vibratoCents = 8.0f;
         t.add(n, 0.84f);
     }
-    t.add(note(Wave::Sine, midiHz(48.0f), 0.05f, 0.5f, {0.002f, 0.0f, 1.0f, 0.6f, 2.0f}), 0.84f);  // a drum under the chord
-    Note shimmer = note(Wave::Noise, 1.0f, 0.05f, 0.12f, {0.002f, 0.0f, 1.0f, 0.9f, 2.5f});
+    t.add(makeNote(Wave::Sine, midiHz(48.0f), 0.05f, 0.5f, {0.002f, 0.0f, 1.0f, 0.6f, 2.0f}), 0.84f);  // a drum under the chord
+    Note shimmer = makeNote(Wave::Noise, 1.0f, 0.05f, 0.12f, {0.002f, 0.0f, 1.0f, 0.9f, 2.5f});
     shimmer.filter = highPass(6000.0f);
     shimmer.seed = 5;
     t.add(shimmer, 0.84f);
@@ -143,13 +133,13 @@ ClipPtr MakeWinFanfare() {
 ClipPtr MakeLetsGo() {
     Track t(kRate, 1.6f);
     // The engine catching and revving: a low saw rising in pitch, pulsing with its firing.
-    Note engineNote = note(Wave::Saw, 42.0f, 1.1f, 0.5f, {0.05f, 0.0f, 1.0f, 0.4f});
+    Note engineNote = makeNote(Wave::Saw, 42.0f, 1.1f, 0.5f, {0.05f, 0.0f, 1.0f, 0.4f});
     engineNote.endFrequency = 96.0f;
     engineNote.tremoloHz = 24.0f;
     engineNote.tremoloDepth = 0.5f;
     engineNote.filter = lowPass(700.0f);
     t.add(engineNote, 0.0f);
-    Note sub = note(Wave::Sine, 42.0f, 1.1f, 0.3f, {0.05f, 0.0f, 1.0f, 0.4f});
+    Note sub = makeNote(Wave::Sine, 42.0f, 1.1f, 0.3f, {0.05f, 0.0f, 1.0f, 0.4f});
     sub.endFrequency = 96.0f;
     t.add(sub, 0.0f);
     addHorn(t, 0.15f, 0.16f, 0.22f);
@@ -164,18 +154,18 @@ ClipPtr MakeStar() {
     const struct {
         float ratio, amplitude, decay;
     } partials[] = {{1.0f, 0.5f, 0.8f}, {2.76f, 0.25f, 0.45f}, {5.4f, 0.12f, 0.25f}, {8.93f, 0.06f, 0.15f}};
-    for (const auto& p : partials) t.add(note(Wave::Sine, base * p.ratio, 0.001f, p.amplitude, {0.001f, 0.0f, 1.0f, p.decay, 3.0f}), 0.0f);
-    t.add(note(Wave::Sine, base * 2.0f, 0.001f, 0.15f, {0.001f, 0.0f, 1.0f, 0.3f, 3.0f}), 0.04f);
+    for (const auto& p : partials) t.add(makeNote(Wave::Sine, base * p.ratio, 0.001f, p.amplitude, {0.001f, 0.0f, 1.0f, p.decay, 3.0f}), 0.0f);
+    t.add(makeNote(Wave::Sine, base * 2.0f, 0.001f, 0.15f, {0.001f, 0.0f, 1.0f, 0.3f, 3.0f}), 0.04f);
     return finish(t, "Star", 0.7f);
 }
 
 ClipPtr MakeFirework(int variant) {
     Track t(kRate, 1.2f);
     const auto seed = static_cast<std::uint32_t>(100 + variant * 37);
-    Note thump = note(Wave::Sine, 130.0f, 0.12f, 0.7f, {0.001f, 0.12f, 0.0f, 0.05f});
+    Note thump = makeNote(Wave::Sine, 130.0f, 0.12f, 0.7f, {0.001f, 0.12f, 0.0f, 0.05f});
     thump.endFrequency = 40.0f;
     t.add(thump, 0.0f);
-    Note bang = note(Wave::Noise, 1.0f, 0.04f, 0.7f, {0.001f, 0.0f, 1.0f, 0.7f, 3.0f});
+    Note bang = makeNote(Wave::Noise, 1.0f, 0.04f, 0.7f, {0.001f, 0.0f, 1.0f, 0.7f, 3.0f});
     bang.filter = lowPass(1600.0f + 300.0f * static_cast<float>(variant));
     bang.seed = seed;
     t.add(bang, 0.0f);
@@ -189,7 +179,7 @@ ClipPtr MakeFirework(int variant) {
     };
     for (int i = 0; i < 40; ++i) {
         const float at = 0.12f + 0.85f * next();
-        Note spark = note(Wave::Noise, 1.0f, 0.001f, 0.12f + 0.25f * next() * (1.0f - at), {0.0002f, 0.0f, 1.0f, 0.004f});
+        Note spark = makeNote(Wave::Noise, 1.0f, 0.001f, 0.12f + 0.25f * next() * (1.0f - at), {0.0002f, 0.0f, 1.0f, 0.004f});
         spark.filter = highPass(3000.0f);
         spark.seed = seed + static_cast<std::uint32_t>(i) + 1u;
         t.add(spark, at);
@@ -199,17 +189,17 @@ ClipPtr MakeFirework(int variant) {
 
 ClipPtr MakeAirBrake() {
     Track t(kRate, 1.1f);
-    Note click = note(Wave::Noise, 1.0f, 0.008f, 0.6f, {0.0005f, 0.0f, 1.0f, 0.01f});
+    Note click = makeNote(Wave::Noise, 1.0f, 0.008f, 0.6f, {0.0005f, 0.0f, 1.0f, 0.01f});
     click.filter = bandPass(1200.0f, 1.5f);
     click.seed = 21;
     t.add(click, 0.0f);
-    t.add(note(Wave::Sine, 210.0f, 0.01f, 0.3f, {0.001f, 0.0f, 1.0f, 0.02f}), 0.0f);
+    t.add(makeNote(Wave::Sine, 210.0f, 0.01f, 0.3f, {0.001f, 0.0f, 1.0f, 0.02f}), 0.0f);
     // The hiss of air escaping: bright, loud at once, falling away over most of a second.
-    Note hiss = note(Wave::Noise, 1.0f, 0.3f, 0.9f, {0.015f, 0.12f, 0.65f, 0.6f, 2.0f});
+    Note hiss = makeNote(Wave::Noise, 1.0f, 0.3f, 0.9f, {0.015f, 0.12f, 0.65f, 0.6f, 2.0f});
     hiss.filter = bandPass(4800.0f, 0.6f);
     hiss.seed = 22;
     t.add(hiss, 0.02f);
-    Note air = note(Wave::Noise, 1.0f, 0.25f, 0.25f, {0.01f, 0.1f, 0.6f, 0.5f, 2.0f});
+    Note air = makeNote(Wave::Noise, 1.0f, 0.25f, 0.25f, {0.01f, 0.1f, 0.6f, 0.5f, 2.0f});
     air.filter = highPass(8000.0f);
     air.seed = 23;
     t.add(air, 0.02f);
@@ -222,9 +212,9 @@ ClipPtr MakeNotification() {
     for (int i = 0; i < 2; ++i) {
         const float at = 0.13f * static_cast<float>(i);
         const float hz = midiHz(notes[i]);
-        t.add(note(Wave::Sine, hz, 0.01f, 0.45f, {0.002f, 0.0f, 1.0f, 0.45f, 2.0f}), at);
-        t.add(note(Wave::Sine, hz * 4.0f, 0.005f, 0.08f, {0.001f, 0.0f, 1.0f, 0.12f, 2.0f}), at);
-        t.add(note(Wave::Triangle, hz * 0.5f, 0.01f, 0.15f, {0.002f, 0.0f, 1.0f, 0.3f, 2.0f}), at);
+        t.add(makeNote(Wave::Sine, hz, 0.01f, 0.45f, {0.002f, 0.0f, 1.0f, 0.45f, 2.0f}), at);
+        t.add(makeNote(Wave::Sine, hz * 4.0f, 0.005f, 0.08f, {0.001f, 0.0f, 1.0f, 0.12f, 2.0f}), at);
+        t.add(makeNote(Wave::Triangle, hz * 0.5f, 0.01f, 0.15f, {0.002f, 0.0f, 1.0f, 0.3f, 2.0f}), at);
     }
     return finish(t, "MessageNotification", 0.6f);
 }
