@@ -5,15 +5,22 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/DrivingControls.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "game/ads/CreateAdsManager.h"
 #include "game/ads/ZQAdsManager.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/DataSetup.h"
 #include "game/data/LevelsManager.h"
+#include "game/data/VehiclesManager.h"
+#include "game/scenes/ChaseCamera.h"
+#include "game/scenes/TruckTemplates.h"
 #include "game/scenes/GameApp.h"
 #include "game/services/DeviceServices.h"
 #include "game/services/PopupView.h"
@@ -91,6 +98,7 @@ void BuildGround(engine::World& w, glm::vec4 colour) {
     w.setService<engine::Environment>(env);
     auto& ground = w.createObject("Ground");
     ground.addComponent<engine::MeshRenderer>(engine::meshes::box({400, 0.2f, 400}), colour);
+    ground.addComponent<engine::Collider>(engine::ColliderShape::box({400, 0.2f, 400}));
     ground.transform().position = {0, -0.1f, 0};
     auto& road = w.createObject("Road");
     auto& r = road.addComponent<engine::MeshRenderer>(engine::meshes::strip(10, 400, 6), glm::vec4(0.22f, 0.23f, 0.25f, 1));
@@ -146,10 +154,21 @@ void BuildGamePlay(engine::World& w) {
     BuildSceneManagers(w);
 
     BuildGround(w, {0.55f, 0.5f, 0.38f, 1});
+    // The chosen truck on the road, driven with the stored control scheme. The level's own
+    // content (route, pads, finish) replaces this open road later.
+    std::string prefab = "Truck0";
+    if (auto* vehicles = VehiclesManager::Instance())
+        if (Vehicle* v = vehicles->GetCurrentSelectedVehicle()) prefab = v->vehiclePrefab;
+    engine::SceneObject& truck = BuildTruck(w, prefab, {0, 0, 150});
+    auto mode = engine::ControlMode::SteeringWheel;
+    if (auto* app = AppDataManager::Instance())
+        if (int c = static_cast<int>(app->CURRENT_CONTROLS()); c >= 1 && c <= 3) mode = static_cast<engine::ControlMode>(c);
+    truck.addComponent<engine::DrivingControls>(mode);
     auto& cam = w.createObject("MainCamera");
     cam.addComponent<engine::Camera>();
-    cam.transform().position = {0, 5, 10};
-    cam.transform().rotation = glm::quatLookAt(glm::normalize(glm::vec3(0, -4, -10)), glm::vec3(0, 1, 0));
+    auto& chase = cam.addComponent<ChaseCamera>();
+    chase.target.reset(&truck);
+    chase.snap();
 
     ScreenFramework ui = MakeScreenFramework(w);
     auto& intro = MakePlaceholderScreen(*ui.screens, "Screen_HudStart", ZQScreenName::HudStart, "Get Ready",
@@ -168,6 +187,21 @@ void BuildGamePlay(engine::World& w) {
     MakePlaceholderScreen(*ui.screens, "Screen_RatingPopUp", ZQScreenName::RatingPopUp, "Rate Us", {},
                           {.fullScreen = false});
     MakePlaceholderScreen(*ui.screens, "Screen_Settings", ZQScreenName::Settings, "Settings", {});
+
+    // The driving view stays clear: the HUD's buttons sit in a column at the right edge.
+    float y = 120.0f;
+    for (const char* name : {"Button_Pause", "Button_Finish", "Button_Fail"}) {
+        if (engine::ui::Button* b = FindButton(hud.object(), name))
+            if (auto* widget = b->object().getComponent<engine::ui::Widget>()) {
+                widget->setAnchors({1, 0}, {1, 0});
+                widget->pivot = {1, 0};
+                widget->size = {300, 90};
+                widget->setPosition({-30, y});
+                if (auto* label = b->object().findChild("Label"))
+                    if (auto* text = label->getComponent<engine::ui::Text>()) text->fontSize = 30.0f;
+            }
+        y += 110.0f;
+    }
 
     OnTap(intro.object(), "Button_Start", [] { Open(ZQScreenName::Hud); });
     OnTap(hud.object(), "Button_Pause", [] { Open(ZQScreenName::Pause); });

@@ -1,5 +1,7 @@
 #include "game/scenes/TruckTemplates.h"
 
+#include "game/scenes/TruckVisuals.h"
+
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -108,6 +110,11 @@ engine::SceneObject& build(engine::World& w, const TruckTemplate& t, glm::vec3 p
     w.createObject("All Audio Sources", &root);
     w.createObject("RayProbe", &root).transform().position = {0.0f, kClearance + kChassisHeight * 0.5f, 0.0f};
     addWheels(w, root, vehicle, t);
+    const auto& all = TruckTemplates();
+    int index = 0;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].name == t.name) index = static_cast<int>(i);
+    AddTruckVisuals(root, t, TruckShape{kChassisHeight, kClearance, kCabLength}, index);
     return root;
 }
 
