@@ -15,10 +15,10 @@ namespace engine {
 
 ClipPtr loadWav(const std::filesystem::path& file) {
     const std::string name = file.string();
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(name.c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(name.c_str(), &format, &data, &length)) {
         log::warn("Audio", "cannot read the sound '" + name + "': " + SDL_GetError());
         return nullptr;
     }
@@ -29,7 +29,7 @@ ClipPtr loadWav(const std::filesystem::path& file) {
 
     // Mixed down to mono float at the file's own rate; the mixer resamples while playing.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 1, format.freq) < 0) {
         log::warn("Audio", "cannot convert the sound '" + name + "': " + SDL_GetError());
         return nullptr;
     }
@@ -44,7 +44,7 @@ ClipPtr loadWav(const std::filesystem::path& file) {
     const int bytes = cvt.needed ? cvt.len_cvt : cvt.len;
     std::vector<float> samples(static_cast<std::size_t>(bytes) / sizeof(float));
     std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(float));
-    return makeClip(file.stem().string(), spec.freq, std::move(samples));
+    return makeClip(file.stem().string(), format.freq, std::move(samples));
 }
 
 namespace {

@@ -102,9 +102,9 @@ void main() {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, -uSunDir), 0.0);
         vec3 viewDir = normalize(uCameraPos - vWorld);
-        float spec = pow(max(dot(reflect(uSunDir, n), viewDir), 0.0), 24.0) * 0.15;
+        float specular = pow(max(dot(reflect(uSunDir, n), viewDir), 0.0), 24.0) * 0.15;
         float shade = shadowAt(n);
-        colour = albedo * (toLinear(uAmbient) + toLinear(uSunColor) * diffuse * shade) + spec * shade;
+        colour = albedo * (toLinear(uAmbient) + toLinear(uSunColor) * diffuse * shade) + specular * shade;
     }
     if (uFog == 1) {
         float d = length(uCameraPos - vWorld);
