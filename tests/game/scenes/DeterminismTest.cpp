@@ -1,0 +1,56 @@
+// With a fixed seed and fixed steps, the same scripted drive ends in exactly the same state, so
+// a run can be replayed and a change in behaviour shows up as a changed hash.
+
+#include "engine/core/World.h"
+#include "engine/physics/ScriptedControls.h"
+#include "engine/physics/VehiclePhysics.h"
+#include "game/scenes/ProvingGround.h"
+#include "game/scenes/TruckTemplates.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+// Hashes the exact bits of every object's world position and rotation.
+std::size_t stateHash(engine::World& world) {
+    std::size_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    for (engine::SceneObject* o : world.objects()) {
+        glm::vec3 p = o->worldPosition();
+        glm::quat r = o->worldRotation();
+        mix(&p, sizeof p);
+        mix(&r, sizeof r);
+    }
+    return h;
+}
+
+std::size_t scriptedDrive() {
+    engine::World world;
+    world.random().seed(99);
+    game::RegisterProvingGround(world);
+    world.loadSceneNow(game::ProvingGroundLayout::kSceneName);
+    engine::SceneObject& truck = game::BuildTruck(world, "Truck3", game::ProvingGroundLayout::kSpawn);
+    truck.addComponent<engine::ScriptedControls>([](float t) {
+        engine::DrivingInput in;
+        in.throttle = t < 4.0f ? 1.0f : 0.0f;
+        in.steer = t > 1.5f && t < 3.0f ? 0.6f : 0.0f;
+        in.brake = t >= 4.0f ? 0.8f : 0.0f;
+        return in;
+    });
+    for (int i = 0; i < 300; ++i) world.step(1.0f / 60.0f);
+    EXPECT_GT(glm::length(truck.worldPosition() - game::ProvingGroundLayout::kSpawn), 10.0f) << "the truck drove";
+    return stateHash(world);
+}
+
+}  // namespace
+
+TEST(Determinism, TheSameScriptedDriveEndsInTheSameState) {
+    std::size_t first = scriptedDrive();
+    EXPECT_EQ(first, scriptedDrive());
+}
