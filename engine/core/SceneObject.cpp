@@ -25,6 +25,7 @@ void SceneObject::setActive(bool active) {
 }
 
 void SceneObject::propagateActive(bool wasActive) {
+    World::DeferDestruction defer(world_);  // a handler may destroy what is being walked
     // Walk the subtree that changed; children switched off themselves are not affected.
     std::vector<SceneObject*> stack{this};
     std::vector<SceneObject*> affected;

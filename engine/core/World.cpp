@@ -19,17 +19,16 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     return o;
 }
 
+
 void World::componentAttached(Component& c) {
     components_.push_back(&c);
     if (batchDepth_ > 0) {
         batch_.push_back(&c);
         return;
     }
-    // onCreate may destroy its own object (a duplicate singleton does); outside a frame that frees
-    // the component at once, so look again before enabling it.
-    Ref<Component> alive(&c);
+    DeferDestruction defer(*this);
     create(c);
-    if (Component* still = alive.get()) enableIfActive(*still);
+    enableIfActive(c);  // skips a component whose onCreate destroyed it
 }
 
 void World::create(Component& c) {
@@ -57,20 +56,16 @@ void World::endBatch() {
     // Everything of the batch exists now: first every onCreate, then every onEnable.
     std::vector<Component*> pending;
     pending.swap(batch_);
-    std::vector<Ref<Component>> refs;
-    refs.reserve(pending.size());
-    for (Component* c : pending) refs.emplace_back(c);
-    for (auto& r : refs)
-        if (Component* c = r.get()) create(*c);
-    for (auto& r : refs)
-        if (Component* c = r.get()) enableIfActive(*c);
+    DeferDestruction defer(*this);
+    for (Component* c : pending) create(*c);
+    for (Component* c : pending) enableIfActive(*c);
 }
 
 void World::destroy(SceneObject& object) {
     if (object.destroyed_) return;
     markDestroyed(object);
     destroyPending_ = true;
-    if (!inFrame_ && !clearing_) flushDestroyed();
+    if (!inFrame_ && !clearing_ && deferDepth_ == 0) flushDestroyed();
 }
 
 void World::markDestroyed(SceneObject& o) {
@@ -87,7 +82,7 @@ void World::destroy(Component& component) {
     routines_.stopAllOf(&component);
     component.destroyed_ = true;
     destroyPending_ = true;
-    if (!inFrame_ && !clearing_) flushDestroyed();
+    if (!inFrame_ && !clearing_ && deferDepth_ == 0) flushDestroyed();
 }
 
 void World::flushDestroyed() {

@@ -189,6 +189,20 @@ private:
     bool quitRequested_ = false;
     bool inFrame_ = false;
     bool clearing_ = false;
+    int deferDepth_ = 0;
+
+    // While lifecycle calls run outside a frame, destruction waits until they are all done, so a
+    // handler that destroys its own object (a duplicate singleton does) never runs on in freed
+    // memory.
+    struct DeferDestruction {
+        World& w;
+        explicit DeferDestruction(World& world) : w(world) { ++w.deferDepth_; }
+        ~DeferDestruction() {
+            if (--w.deferDepth_ == 0 && w.destroyPending_ && !w.inFrame_ && !w.clearing_) w.flushDestroyed();
+        }
+        DeferDestruction(const DeferDestruction&) = delete;
+        DeferDestruction& operator=(const DeferDestruction&) = delete;
+    };
 };
 
 }  // namespace engine

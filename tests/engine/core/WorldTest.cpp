@@ -205,3 +205,37 @@ TEST(World, AComponentThatDestroysItsObjectInOnCreateOutsideAFrameIsNotTouchedAg
     o.addComponent<Leaver>();
     EXPECT_FALSE(ref);
 }
+
+TEST(World, AComponentThatDestroysItsObjectInItsOwnCallbackIsFreedOnlyAfterward) {
+    // Outside a frame: while building a batch, when added on its own, and when switched on.
+    struct SelfDestroyer : Component {
+        std::string* after;
+        explicit SelfDestroyer(std::string* a) : after(a) {}
+        void onCreate() override {
+            world().destroy(object());
+            *after = object().name();  // still safe to touch inside the call
+        }
+    };
+    struct DestroyOnEnable : Component {
+        std::string* after;
+        explicit DestroyOnEnable(std::string* a) : after(a) {}
+        void onEnable() override {
+            world().destroy(object());
+            *after = object().name();
+        }
+    };
+    std::string seen;
+    World w;
+    w.instantiate([&](World& world) { world.createObject("in-batch").addComponent<SelfDestroyer>(&seen); });
+    EXPECT_EQ(seen, "in-batch");
+    EXPECT_EQ(w.find("in-batch", true), nullptr);
+    w.createObject("alone").addComponent<SelfDestroyer>(&seen);
+    EXPECT_EQ(seen, "alone");
+    SceneObject& off = w.createObject("switched");
+    off.setActive(false);
+    off.addComponent<DestroyOnEnable>(&seen);
+    off.setActive(true);
+    EXPECT_EQ(seen, "switched");
+    EXPECT_EQ(w.find("switched", true), nullptr);
+    EXPECT_TRUE(w.objects().empty());
+}
