@@ -9,10 +9,24 @@
 #include "game/services/AppSettings.h"
 #include "game/services/PopupView.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 namespace game {
+namespace {
+
+// The versions are kept as 32-bit floats; a number beyond a float's range would turn infinite
+// (and always "newer") on the way, so it counts as no number at all.
+std::optional<float> AsFloat(std::optional<double> value) {
+    if (!value || !(std::fabs(*value) <= std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(*value);
+}
+
+}  // namespace
 
 float ZQRemoteConfiguration::AppVersionNumber(const std::string& version) {
-    return static_cast<float>(engine::parseDecimal(version).value_or(0.0));
+    return AsFloat(engine::parseDecimal(version)).value_or(0.0f);
 }
 
 void ZQRemoteConfiguration::onEnable() { FetchConfigData(); }
@@ -52,7 +66,7 @@ void ZQRemoteConfiguration::FetchConfigData() {
 void ZQRemoteConfiguration::RemoteFetchComplete(const engine::RemoteConfigAnswer& response) {
     if (response.origin != engine::ConfigOrigin::Remote) return;
     float appVersion = AppVersionNumber(Settings(world()).version);
-    updateVersion = static_cast<float>(response.values.getDecimal(keyString).value_or(0.0));
+    updateVersion = AsFloat(response.values.getDecimal(keyString)).value_or(0.0f);
     if (updateVersion > appVersion) ShowUpdatePopup();
 }
 

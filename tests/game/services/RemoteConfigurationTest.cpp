@@ -109,7 +109,8 @@ TEST(RemoteConfiguration, ComparesVersionsAsDecimalNumbers) {
     VersionServer server;
     for (const Case& c : {Case{"1.4", "1.5", true}, Case{"1.5", "1.5", false}, Case{"1.10", "1.9", true},
                           Case{"1.0.3", "0.5", true}, Case{"1.0", "\"2.0\"", true}, Case{"1.0", "\"soon\"", false},
-                          Case{"1.0", "null", false}}) {
+                          Case{"1.0", "null", false}, Case{"1.0", "1e300", false}, Case{"1.0", "\"1e39\"", false},
+                          Case{"1.0", "true", false}}) {
         server.answer(std::string(R"({"UpdatedVersion": )") + c.remote + "}");
         UpdateCheck run(c.app, server.url(), {});
         run.settle();
@@ -176,4 +177,5 @@ TEST(RemoteConfiguration, AppVersionThatIsNotOneDecimalNumberCountsAsZero) {
     EXPECT_FLOAT_EQ(ZQRemoteConfiguration::AppVersionNumber("1.0.3"), 0.0f);
     EXPECT_FLOAT_EQ(ZQRemoteConfiguration::AppVersionNumber(""), 0.0f);
     EXPECT_FLOAT_EQ(ZQRemoteConfiguration::AppVersionNumber("2"), 2.0f);
+    EXPECT_FLOAT_EQ(ZQRemoteConfiguration::AppVersionNumber("1e39"), 0.0f);  // past a float's range
 }
