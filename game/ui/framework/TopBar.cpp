@@ -9,6 +9,7 @@
 #include "game/ui/framework/FrameworkHooks.h"
 #include "game/ui/framework/GUIManager.h"
 
+#include <cmath>
 #include <string>
 
 namespace game {
@@ -41,12 +42,18 @@ void TopBar::UpdateUI(int previousCoinsValue) {
         const AppDataManager* app = AppDataManager::Instance();
         const int now = app ? app->COINS() : previousCoinsValue;
         engine::Ref<engine::ui::Text> text(coins);
+        // The count runs over a fraction and adds it to the start in whole numbers, so a large
+        // balance (up to the coin limit) ends on its exact value; counting the balance itself in
+        // single precision would round it, and at the limit wrap it negative.
+        const long long from = previousCoinsValue;
+        const long long span = static_cast<long long>(now) - from;
         // An earlier count still running is left alone: both write until they end, and this one,
         // ending last, leaves the final balance.
         world()
             .tweens()
-            .count(previousCoinsValue, now, kCoinCountSeconds,
-                   [text](int value) {
+            .value(0.0f, 1.0f, kCoinCountSeconds,
+                   [text, from, span](float k) {
+                       const long long value = from + std::llround(static_cast<double>(span) * static_cast<double>(k));
                        if (engine::ui::Text* t = text.get()) t->text = engine::withThousands(value);
                    })
             .target(coins)

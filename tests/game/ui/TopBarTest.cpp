@@ -105,6 +105,19 @@ TEST_F(TopBarFixture, ASecondChangeCountsFromTheBalanceBeforeIt) {
     EXPECT_EQ(coinsText(), "2,000");
 }
 
+TEST_F(TopBarFixture, TheCounterEndsOnTheExactBalanceHoweverLarge) {
+    struct Case {
+        int balance;
+        const char* shown;
+    };
+    for (const Case& c : {Case{16777217, "16,777,217"}, Case{2147483647, "2,147,483,647"}, Case{0, "0"},
+                          Case{123456789, "123,456,789"}}) {
+        app->COINS(c.balance);
+        frames(55);
+        EXPECT_EQ(coinsText(), c.shown) << c.balance;
+    }
+}
+
 TEST_F(TopBarFixture, TheAvatarPictureFollowsTheCurrentAvatar) {
     game::AvatarManager::Instance()->SetCurrentAvatar(7);
     bar().UpdateUI(app->COINS());
