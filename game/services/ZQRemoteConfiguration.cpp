@@ -33,6 +33,8 @@ void ZQRemoteConfiguration::onEnable() { FetchConfigData(); }
 
 void ZQRemoteConfiguration::onDisable() {
     // Dropping the subscription: an answer that arrives after this is never compared.
+    if (client_ && client_->busy())
+        engine::log::info("Update", "switched off while the remote settings were being fetched; their answer is dropped");
     if (client_) client_->cancel();
 }
 
@@ -66,7 +68,10 @@ void ZQRemoteConfiguration::FetchConfigData() {
 void ZQRemoteConfiguration::RemoteFetchComplete(const engine::RemoteConfigAnswer& response) {
     if (response.origin != engine::ConfigOrigin::Remote) return;
     float appVersion = AppVersionNumber(Settings(world()).version);
-    updateVersion = AsFloat(response.values.getDecimal(keyString)).value_or(0.0f);
+    const std::optional<float> published = AsFloat(response.values.getDecimal(keyString));
+    if (!published && response.values.has(keyString))
+        engine::log::warn("Update", "the remote setting " + keyString + " is not a finite decimal number; reading it as 0");
+    updateVersion = published.value_or(0.0f);
     if (updateVersion > appVersion) ShowUpdatePopup();
 }
 

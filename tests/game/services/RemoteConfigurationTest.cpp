@@ -163,13 +163,32 @@ TEST(RemoteConfiguration, AnAnswerArrivingAfterSwitchOffIsDropped) {
     server.hold(true);
     UpdateCheck run("1.0", server.url(), {});
     run.world.step(1.0f / 60.0f);
+    engine::log::Capture cap;
     run.config->object().setActive(false);
+    EXPECT_TRUE(cap.contains("their answer is dropped"));
     server.hold(false);
     for (int i = 0; i < 30; ++i) {
         run.world.step(1.0f / 60.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_FALSE(run.box->isOpen());
+}
+
+TEST(RemoteConfiguration, APublishedVersionThatIsNoNumberIsLoggedAndReadsAsZero) {
+    VersionServer server;
+    for (const char* remote : {"\"soon\"", "true", "1e300"}) {
+        server.answer(std::string(R"({"UpdatedVersion": )") + remote + "}");
+        engine::log::Capture cap;
+        UpdateCheck run("1.0", server.url(), {});
+        run.settle();
+        EXPECT_TRUE(cap.contains("UpdatedVersion is not a finite decimal number")) << remote;
+        EXPECT_FLOAT_EQ(run.config->updateVersion, 0.0f);
+    }
+    server.answer("{}");  // simply absent: reads as 0 without a word
+    engine::log::Capture cap;
+    UpdateCheck run("1.0", server.url(), {});
+    run.settle();
+    EXPECT_FALSE(cap.contains("UpdatedVersion"));
 }
 
 TEST(RemoteConfiguration, AppVersionThatIsNotOneDecimalNumberCountsAsZero) {
