@@ -306,11 +306,15 @@ void ZQAdmobImplementation::RequestRewarded() {
         ad->onUserEarnedReward = [this, ad](const engine::ads::AdMobReward&) {
             if (rewarded.get() == ad || replacedRewarded_.get() == ad) OnRewardedVideoAdCompleted();
         };
+        // The reward asks for the next video while this one is still up, so a watched video is
+        // always replaced by the time it closes. Its close touches no flags, so it still counts.
         ad->onAdClosed = [this, ad] {
-            if (rewarded.get() == ad)
+            if (rewarded.get() == ad) {
                 OnRewardedAdClosed();
-            else if (replacedRewarded_.get() == ad)
+            } else if (replacedRewarded_.get() == ad) {
                 replacedRewarded_.reset();
+                OnRewardedAdClosed();
+            }
         };
         ad->load(CreateAdRequest());
     }

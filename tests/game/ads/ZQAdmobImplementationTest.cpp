@@ -181,6 +181,32 @@ TEST(ZQAdmobImplementation, ARequestWhileTheAdvertIsOnScreenKeepsItAndIgnoresIts
     EXPECT_FALSE(log.contains("ZQ LOG Admob - OnInterstitialCompleted"));
 }
 
+TEST(ZQAdmobImplementation, AVideoWatchedToItsRewardStillLogsAndReportsItsClose) {
+    adtest::AdsWorld ads;
+    ads.startUp();
+    ads.step(1);
+    engine::log::Capture log;
+    int paid = 0;
+    ads.manager->ShowRewarded([&] { ++paid; }, {});
+    ads.step(25);  // the count-down ends, the next video is asked for and loads
+    ASSERT_EQ(paid, 1);
+    ASSERT_TRUE(ads.admobKit->fullScreen());
+    ads.closeEverything();
+    ads.step(3);
+    EXPECT_EQ(GameLines(log), (std::vector<std::string>{
+                                  "ZQ LOG Admob - ShowVideoAd",
+                                  "ZQ LOG Admob - OnRewardedVideoAdCompleted",
+                                  "ZQ LOG Admob - RequestVideoAd",
+                                  "ZQ LOG - Requesting Rewarded0",
+                                  "ZQ LOG Admob - VideoAdRequested",
+                                  "ZQ LOG Admob - OnRewardedVideoLoaded",
+                                  "ZQ LOG Admob - OnRewardedVideoAdClosed",
+                              }));
+    EXPECT_TRUE(ads.admob->rewardedLoaded) << "the close cleared the next video's flags";
+    EXPECT_TRUE(ads.manager->IsRewardedAvailable());
+    EXPECT_EQ(ads.admobUnits(AdFormat::Rewarded).size(), 2u);
+}
+
 TEST(ZQAdmobImplementation, ASilentRequestTimesOutAsAFailureAndItsLateAnswerIsIgnored) {
     adtest::AdsWorld ads;
     ads.admobKit->setBehaviour(AdFormat::Interstitial, Behaviour{1.0, 1, 40.0});
