@@ -69,8 +69,13 @@ Tween Tweener::shake(SceneObject& object, float strength, float duration) {
 }
 
 Tween Tweener::count(int from, int to, float duration, std::function<void(int)> write) {
-    return value(static_cast<float>(from), static_cast<float>(to), duration,
-                 [write = std::move(write), to](float v) { write(static_cast<int>(std::lround(v))); });
+    // Counts a fraction and works out the number in 64-bit whole numbers: a float holds whole
+    // numbers exactly only up to 16,777,216, and a coin balance can be far larger.
+    const long long a = from, span = static_cast<long long>(to) - from;
+    return value(0.0f, 1.0f, duration, [write = std::move(write), a, span](float k) {
+        long long v = k >= 1.0f ? a + span : a + std::llround(static_cast<double>(span) * static_cast<double>(k));
+        write(static_cast<int>(v));
+    });
 }
 
 int Tweener::killKey(const void* key, bool complete) {

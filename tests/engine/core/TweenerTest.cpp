@@ -76,3 +76,13 @@ TEST(Tweener, LoopsAndYoyo) {
     EXPECT_FLOAT_EQ(v, 0.0f);
     EXPECT_EQ(w.tweens().active(), 0u);
 }
+
+TEST(Tweener, CountEndsExactlyOnLargeNumbers) {
+    for (auto [from, to] : {std::pair{0, 16777217}, std::pair{500, 2147483647}, std::pair{2147483647, -2147483647 - 1}}) {
+        World w;
+        int last = 0;
+        w.tweens().count(from, to, 1.0f, [&](int v) { last = v; });
+        for (int i = 0; i < 60; ++i) w.step(0.02f);
+        EXPECT_EQ(last, to) << from << " -> " << to;
+    }
+}
