@@ -129,6 +129,14 @@ void Window::pumpEvents(World& world) {
             case SDL_QUIT: world.requestQuit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(window_, &width_, &height_);
+                // Minimising is the desktop's "the app went to the background".
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    bool nowBackground = e.window.event == SDL_WINDOWEVENT_MINIMIZED;
+                    if (nowBackground != background_) {
+                        background_ = nowBackground;
+                        if (onApplicationPause) onApplicationPause(background_);
+                    }
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

@@ -54,6 +54,9 @@ public:
     // Sees each pointer press first; returning true keeps it from the game (a full-screen
     // advert covering the game takes every tap).
     std::function<bool(glm::vec2 position)> pointerFilter;
+    // The window was minimised (true) or came back (false).
+    std::function<void(bool paused)> onApplicationPause;
+    bool inBackground() const { return background_; }
 
 private:
     Window() = default;
@@ -66,7 +69,8 @@ private:
     std::unique_ptr<UiPainter> painter_;
     int width_ = 0, height_ = 0;
     bool imgui_ = false;
-    bool filteredPress_ = false;  // the press a filter took; its drag and release stay with it
+    bool filteredPress_ = false;
+    bool background_ = false;  // the press a filter took; its drag and release stay with it
 };
 
 }  // namespace engine

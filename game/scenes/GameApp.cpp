@@ -9,6 +9,8 @@
 #include "engine/render/AdOverlay.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Window.h"
+#include "game/ads/ZQAdsManager.h"
+#include "game/ads/ZQIronSourceImplementation.h"
 #include "game/data/GameContext.h"
 #include "game/services/DeviceServices.h"
 #include "game/services/PlatformServices.h"
@@ -84,6 +86,10 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
     window->pointerFilter = [adverts, win](glm::vec2 at) {
         return adverts->takesPointer(at, {static_cast<float>(win->width()), static_cast<float>(win->height())});
     };
+    window->onApplicationPause = [this](bool paused) {
+        if (auto* ads = ZQAdsManager::Instance())
+            if (auto* iron = ads->object().getComponent<ZQIronSourceImplementation>()) iron->OnApplicationPause(paused);
+    };
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     long ran = 0;
@@ -92,6 +98,12 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (window->inBackground() && !world_.time().runInBackground) {
+            // The game does not run while minimised; it only listens for the window coming back.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = clock::now();
+            continue;
+        }
         // A stall (a dragged window, a breakpoint) must not arrive as one huge step.
         world_.step(std::min(dt, 0.1f));
         ++ran;
