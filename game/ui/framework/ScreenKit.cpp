@@ -1,5 +1,7 @@
 #include "game/ui/framework/ScreenKit.h"
 
+#include <cctype>
+
 #include "engine/core/Animator.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -111,6 +113,20 @@ BottomBar& MakeBottomBar(engine::SceneObject& canvas) {
     return bar;
 }
 
+std::string ButtonLabel(const std::string& objectName) {
+    // "Button_PlayNextLevel" reads "Play Next Level" on screen.
+    std::string name = objectName.rfind("Button_", 0) == 0 ? objectName.substr(7) : objectName;
+    std::string label;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c == '_') c = ' ';
+        bool wordStart = i > 0 && std::isupper(static_cast<unsigned char>(c)) && !std::isupper(static_cast<unsigned char>(name[i - 1]));
+        if (wordStart && !label.empty() && label.back() != ' ') label += ' ';
+        label += c;
+    }
+    return label;
+}
+
 PlaceholderScreen& MakePlaceholderScreen(engine::SceneObject& canvas, std::string objectName, ZQScreenName name,
                                          std::string title, std::initializer_list<std::string> buttons,
                                          ScreenOptions options) {
@@ -120,7 +136,7 @@ PlaceholderScreen& MakePlaceholderScreen(engine::SceneObject& canvas, std::strin
     screen.titleText = &engine::ui::makeText(content, "Text_ScreenTitle", std::move(title), {0, -300}, {1200, 120}, 72.0f);
     float y = -120.0f;
     for (const std::string& b : buttons) {
-        engine::ui::makeButton(content, b, b, {0, y}, {520, 110});
+        engine::ui::makeButton(content, b, ButtonLabel(b), {0, y}, {520, 110});
         y += 140.0f;
     }
     return screen;

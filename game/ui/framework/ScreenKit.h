@@ -89,6 +89,9 @@ PlaceholderScreen& MakePlaceholderScreen(engine::SceneObject& canvas, std::strin
                                          std::string title, std::initializer_list<std::string> buttons,
                                          ScreenOptions options = {});
 
+// What a button named so shows: "Button_PlayNextLevel" -> "Play Next Level".
+std::string ButtonLabel(const std::string& objectName);
+
 // The button of that name below a screen (or any object), including switched-off ones.
 engine::ui::Button* FindButton(engine::SceneObject& root, const std::string& name);
 

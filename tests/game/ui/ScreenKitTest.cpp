@@ -101,3 +101,14 @@ TEST_F(KitFixture, TheTransitionLoadsTheNextSceneWithItsOwnFramework) {
     EXPECT_TRUE(game::ZQSceneTransitioner::Instance()->overlayAnimator()->enabled());
     EXPECT_EQ(w.find("Screen_Main", true), nullptr);
 }
+
+TEST(ScreenKitLabels, ButtonNamesReadAsWords) {
+    struct Case {
+        const char* name;
+        const char* label;
+    };
+    for (const Case& c : {Case{"Button_PlayNextLevel", "Play Next Level"}, Case{"Button_Play", "Play"},
+                          Case{"Button_AddFreeCoins", "Add Free Coins"}, Case{"Start", "Start"},
+                          Case{"Button_HUD_Pause", "HUD Pause"}})
+        EXPECT_EQ(game::ButtonLabel(c.name), c.label) << c.name;
+}
