@@ -125,8 +125,10 @@ void BuildMainMenu(engine::World& w) {
     auto& main = MakePlaceholderScreen(*ui.screens, "Screen_Main", ZQScreenName::Main, "Tanker Haul", {"Button_Play"},
                                        {.firstScreen = true});
     auto& garage = MakePlaceholderScreen(*ui.screens, "Screen_Garage", ZQScreenName::Garage, "Garage", {"Button_Select"});
+    // A full screen: a pop-up here would leave the garage showing under the level select that
+    // replaces it.
     auto& modes = MakePlaceholderScreen(*ui.screens, "Screen_ModeSelect", ZQScreenName::ModeSelect, "Select Mode",
-                                        {"Button_Easy", "Button_Hard", "Button_Free"}, {.fullScreen = false});
+                                        {"Button_Easy", "Button_Hard", "Button_Free"});
     auto& levels = MakePlaceholderScreen(*ui.screens, "Screen_LevelSelect", ZQScreenName::LevelSelect, "Select Level",
                                          {"Button_PlayNextLevel"});
     MakePlaceholderScreen(*ui.screens, "Screen_Settings", ZQScreenName::Settings, "Settings", {});

@@ -90,6 +90,8 @@ TopBar& MakeTopBar(engine::SceneObject& canvas) {
     Text& freeText = makeText(free.object(), "Text_FreeCoins", "", {0, 0}, {200, 90}, 40.0f);
     bar.text_freeCurrencyReward = &freeText;
     Button& settings = makeButton(o, "Button_Settings", "Settings", {-110, 0}, {160, 90}, {1, 0.5f});
+    if (auto* label = settings.object().findChild("Label"))
+        if (auto* text = label->getComponent<Text>()) text->fontSize = 30.0f;  // one line in the button
 
     wire(back, bar, &TopBar::Button_BackClicked);
     wire(avatar, bar, &TopBar::Button_AvatarClicked);
