@@ -1,4 +1,5 @@
 #include "game/data/ContentLoader.h"
+#include "game/scenes/TruckTemplates.h"
 
 #include "engine/core/Log.h"
 #include "game/data/AppDataManager.h"
@@ -314,8 +315,13 @@ TEST_F(ProjectContent, TrucksRiseAndTheLastIsStrongestInEveryBar) {
         EXPECT_GT(v.steeringAngle, before.steeringAngle) << i;
         EXPECT_GT(v.brake, before.brake) << i;
     }
-    EXPECT_GE(trucks[0].engineSpeed, 60.0f);
-    EXPECT_LE(trucks[5].engineSpeed, 110.0f);
+    // Level start hands these values to the truck, so they are the ones its template is tuned for.
+    for (const game::Vehicle& v : trucks) {
+        const game::TruckTemplate* t = game::FindTruckTemplate(v.vehiclePrefab);
+        ASSERT_NE(t, nullptr) << v.vehiclePrefab;
+        EXPECT_FLOAT_EQ(v.engineSpeed, t->maxSpeed) << v.vehiclePrefab;
+        EXPECT_FLOAT_EQ(v.engineTorque, t->engineTorque) << v.vehiclePrefab;
+    }
 }
 
 TEST_F(ProjectContent, AvatarsCoverEveryWayOfGettingOneAndEachHasAPicture) {
