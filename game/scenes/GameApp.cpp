@@ -12,6 +12,7 @@
 #include "game/ads/ZQAdsManager.h"
 #include "game/ads/ZQIronSourceImplementation.h"
 #include "game/data/GameContext.h"
+#include "game/ui/framework/GUIManager.h"
 #include "game/services/DeviceServices.h"
 #include "game/services/PlatformServices.h"
 
@@ -60,6 +61,19 @@ long GameApp::runHeadless(long frames, const std::function<bool()>& until) {
 }  // namespace game
 
 namespace game {
+namespace {
+
+// Escape is the desktop's back button: it goes back one screen, and on a scene's first screen
+// it quits, as the back button does.
+class DesktopBackKey : public engine::Component {
+public:
+    void onUpdate() override {
+        if (!world().input().keyPressed(engine::Key::Escape)) return;
+        if (auto* gui = GUIManager::Instance()) gui->Back();
+    }
+};
+
+}  // namespace
 
 long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, const std::function<bool()>& until) {
     engine::WindowOptions wo;
@@ -86,6 +100,9 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
     window->pointerFilter = [adverts, win](glm::vec2 at) {
         return adverts->takesPointer(at, {static_cast<float>(win->width()), static_cast<float>(win->height())});
     };
+    auto& keys = world_.createObject("DesktopKeys");
+    keys.keepAcrossLoads();
+    keys.addComponent<DesktopBackKey>();
     window->onApplicationPause = [this](bool paused) {
         if (auto* ads = ZQAdsManager::Instance())
             if (auto* iron = ads->object().getComponent<ZQIronSourceImplementation>()) iron->OnApplicationPause(paused);
