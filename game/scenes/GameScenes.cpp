@@ -79,6 +79,8 @@ std::string SceneName(bool gameplay) {
 
 // Chooses the mode's next level (or a random free one) and starts it.
 void PlayMode(LevelType mode) {
+    // A second tap under the cover must not change the level that is about to load.
+    if (auto* t = ZQSceneTransitioner::Instance(); t && t->loadPending()) return;
     auto* levels = LevelsManager::Instance();
     auto* app = AppDataManager::Instance();
     if (!levels || !app) return;

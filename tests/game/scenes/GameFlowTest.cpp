@@ -95,6 +95,26 @@ TEST(GameFlow, FromTheMenuIntoAnEasyLevelAndHomeAgain) {
     EXPECT_EQ(f.world().findComponents<LevelsManager>(true).size(), 1u);
 }
 
+TEST(GameFlow, ASecondTapUnderTheCoverKeepsTheChosenFreeLevel) {
+    Flow f;
+    f.frames(5);
+    f.tap("Button_Play");
+    f.tap("Button_Select");
+    ASSERT_TRUE(engine::ui::tap(f.world(), "Button_Free"));
+    f.frames(2);
+    auto* levels = LevelsManager::Instance();
+    ASSERT_NE(levels, nullptr);
+    Level* chosen = levels->currentSelectedLevel;
+    ASSERT_NE(chosen, nullptr);
+    for (int i = 0; i < 10; ++i) {  // the free level is drawn at random; more taps would redraw it
+        if (engine::ui::tap(f.world(), "Button_Free")) f.frames(2);
+        EXPECT_EQ(levels->currentSelectedLevel, chosen);
+    }
+    f.frames(70);
+    EXPECT_EQ(f.world().sceneName(), "GamePlay");
+    EXPECT_EQ(levels->currentSelectedLevel, chosen);
+}
+
 TEST(GameFlow, PauseThenResumeReturnsToTheHud) {
     Flow f;
     f.frames(5);
