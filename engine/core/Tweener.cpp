@@ -18,38 +18,30 @@ Tween Tweener::value(float from, float to, float duration, std::function<void(fl
     return Tween(s);
 }
 
-Tween Tweener::moveTo(SceneObject& object, const glm::vec3& to, float duration) {
+// Moves one vector of an object's transform (its position or its scale) towards `to`.
+Tween Tweener::transformTo(SceneObject& object, glm::vec3 Transform::*field, const glm::vec3& to, float duration) {
     Ref<SceneObject> ref(&object);
-    auto from = std::make_shared<glm::vec3>(object.transform().position);
+    auto from = std::make_shared<glm::vec3>(object.transform().*field);
     auto first = std::make_shared<bool>(true);
-    Tween t = value(0, 1, duration, [ref, from, first, to](float k) {
+    Tween t = value(0, 1, duration, [ref, from, first, to, field](float k) {
         SceneObject* o = ref.get();
         if (!o) return;
         if (*first) {  // start from where the object is when the tween first runs (after a delay)
-            *from = o->transform().position;
+            *from = o->transform().*field;
             *first = false;
         }
-        o->transform().position = glm::mix(*from, to, k);
+        o->transform().*field = glm::mix(*from, to, k);
     });
     t.target(&object);
     return t;
 }
 
+Tween Tweener::moveTo(SceneObject& object, const glm::vec3& to, float duration) {
+    return transformTo(object, &Transform::position, to, duration);
+}
+
 Tween Tweener::scaleTo(SceneObject& object, const glm::vec3& to, float duration) {
-    Ref<SceneObject> ref(&object);
-    auto from = std::make_shared<glm::vec3>(object.transform().scale);
-    auto first = std::make_shared<bool>(true);
-    Tween t = value(0, 1, duration, [ref, from, first, to](float k) {
-        SceneObject* o = ref.get();
-        if (!o) return;
-        if (*first) {
-            *from = o->transform().scale;
-            *first = false;
-        }
-        o->transform().scale = glm::mix(*from, to, k);
-    });
-    t.target(&object);
-    return t;
+    return transformTo(object, &Transform::scale, to, duration);
 }
 
 Tween Tweener::shake(SceneObject& object, float strength, float duration) {

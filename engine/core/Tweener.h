@@ -22,6 +22,7 @@ namespace engine {
 
 class SceneObject;
 class Tweener;
+struct Transform;
 
 struct TweenState {
     std::uint64_t id = 0;
@@ -91,6 +92,7 @@ public:
     std::size_t active() const;
 
 private:
+    Tween transformTo(SceneObject& object, glm::vec3 Transform::*field, const glm::vec3& to, float duration);
     int killKey(const void* key, bool complete);
     const Time& time_;
     std::vector<std::shared_ptr<TweenState>> tweens_;
