@@ -22,7 +22,16 @@ struct ContentLoader::List {
     json document;
     const json* records = nullptr;
     std::string where(std::size_t index) const { return label + ": " + name + "[" + std::to_string(index) + "]"; }
+    // The record at index when it is an object; otherwise the mistake is reported and null given.
+    const json* object(std::size_t index, std::vector<std::string>& errors) const;
 };
+
+const json* ContentLoader::List::object(std::size_t index, std::vector<std::string>& errors) const {
+    const json& record = (*records)[index];
+    if (record.is_object()) return &record;
+    ReportContentError(errors, where(index) + ": expected an object");
+    return nullptr;
+}
 
 namespace {
 
@@ -126,13 +135,12 @@ LevelsList ContentLoader::loadLevels(LevelType mode) {
     // still checked so that one pass names every mistake.
     bool intact = true;
     for (std::size_t i = 0; i < list.records->size(); ++i) {
-        const json& record = (*list.records)[i];
-        if (!record.is_object()) {
-            ReportContentError(errors_, list.where(i) + ": expected an object");
+        const json* record = list.object(i, errors_);
+        if (!record) {
             intact = false;
             continue;
         }
-        ContentFields f(record, list.where(i), errors_);
+        ContentFields f(*record, list.where(i), errors_);
         Level level;
         std::string type;
         if (f.text("type", type)) {
@@ -165,13 +173,12 @@ VehicleList ContentLoader::loadVehicles() {
 
     bool intact = true;  // ownership is stored by position, as for levels
     for (std::size_t i = 0; i < list.records->size(); ++i) {
-        const json& record = (*list.records)[i];
-        if (!record.is_object()) {
-            ReportContentError(errors_, list.where(i) + ": expected an object");
+        const json* record = list.object(i, errors_);
+        if (!record) {
             intact = false;
             continue;
         }
-        ContentFields f(record, list.where(i), errors_);
+        ContentFields f(*record, list.where(i), errors_);
         Vehicle v;
         if (f.text("vehiclePrefab", v.vehiclePrefab) && v.vehiclePrefab.empty())
             f.fail("vehiclePrefab", "expected the name of a truck template");
@@ -202,12 +209,9 @@ std::vector<UserAvatar> ContentLoader::loadAvatars() {
 
     std::map<int, std::size_t> seen;  // ID -> first record with it
     for (std::size_t i = 0; i < list.records->size(); ++i) {
-        const json& record = (*list.records)[i];
-        if (!record.is_object()) {
-            ReportContentError(errors_, list.where(i) + ": expected an object");
-            continue;
-        }
-        ContentFields f(record, list.where(i), errors_);
+        const json* record = list.object(i, errors_);
+        if (!record) continue;
+        ContentFields f(*record, list.where(i), errors_);
         UserAvatar a;
         int id = 0;
         if (f.integer("ID", id)) {
