@@ -25,7 +25,39 @@ ConfigValues ConfigValues::fromMap(const std::map<std::string, ConfigValue>& val
     return fromJson(object);
 }
 
+int jsonNestingDepth(std::string_view text, int stopAbove) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > stopAbove) return deepest;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 std::optional<ConfigValues> ConfigValues::parse(std::string_view jsonText, std::string* why, bool* wasJson) {
+    // Settings are a flat object. A hostile answer nested thousands deep would exhaust the
+    // stack of whoever walks or writes the document later, so it is refused before it is read.
+    if (jsonNestingDepth(jsonText, kMaxNesting) > kMaxNesting) {
+        if (wasJson) *wasJson = false;  // counted as malformed, not as some other JSON value
+        if (why) *why = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
+        return std::nullopt;
+    }
     // Without exceptions: bad text from a file or the network is an ordinary outcome here.
     nlohmann::json parsed = nlohmann::json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
     if (wasJson) *wasJson = !parsed.is_discarded();

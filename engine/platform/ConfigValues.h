@@ -18,8 +18,15 @@ namespace engine {
 
 using ConfigValue = std::variant<bool, double, std::string>;
 
+// The deepest nesting of arrays and objects in JSON text (strings are skipped), counting no
+// further than one past `stopAbove`.
+int jsonNestingDepth(std::string_view text, int stopAbove);
+
 class ConfigValues {
 public:
+    // Deeper documents are refused as malformed.
+    static constexpr int kMaxNesting = 32;
+
     ConfigValues();  // no settings at all
 
     // Settings from a JSON object; anything else gives no settings.

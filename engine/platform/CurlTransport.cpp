@@ -68,6 +68,9 @@ bool apply(CURL* curl, const CurlOptions& o, Transfer& transfer, char* errorBuff
     set(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, o.verifyPeer ? 1L : 0L));
     set(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, o.verifyHost));
     set(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, o.noSignal ? 1L : 0L));
+    // Without it, ending a transfer waits for the threaded name lookup to finish, however long a
+    // slow resolver takes; a cancelled fetch must let a scene change or quitting go on at once.
+    if (o.quickExit) set(curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L));
     set(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs));
     set(curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, o.totalTimeoutMs));
     set(curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxFileSize)));

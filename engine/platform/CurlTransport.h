@@ -20,6 +20,7 @@ struct CurlOptions {
     bool verifyPeer = true;  // CURLOPT_SSL_VERIFYPEER
     long verifyHost = 2;     // CURLOPT_SSL_VERIFYHOST
     bool noSignal = true;    // CURLOPT_NOSIGNAL: we run on worker threads
+    bool quickExit = true;   // CURLOPT_QUICK_EXIT: a cancel never waits for a name lookup
     bool progressMeter = false;
     long connectTimeoutMs = 0;
     long totalTimeoutMs = 0;

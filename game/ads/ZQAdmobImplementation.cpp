@@ -34,6 +34,11 @@ engine::ads::AdMobSandbox* ZQAdmobImplementation::Kit() const {
     return world().service<engine::ads::AdMobSandbox>();
 }
 
+bool ZQAdmobImplementation::IsFullScreenShowing() const {
+    const auto* kit = Kit();
+    return kit && kit->fullScreen().has_value();
+}
+
 double ZQAdmobImplementation::Now() const { return world().time().unscaledTime; }
 
 double ZQAdmobImplementation::Deadline() const {

@@ -80,6 +80,7 @@ public:
     void ShowRewarded() override;
     bool IsRewardedRequested() const override { return rewardedRequested; }
     bool IsRewardedLoaded() const override { return rewardedLoaded; }
+    bool IsFullScreenShowing() const override;
 
     // The width in points the adaptive banner is asked for.
     int AdaptiveBannerWidth() const;

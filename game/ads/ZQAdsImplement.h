@@ -32,6 +32,9 @@ public:
     virtual void ShowRewarded() {}
     virtual bool IsRewardedRequested() const { return false; }
     virtual bool IsRewardedLoaded() const { return false; }
+    // True while one of this network's full-screen adverts (interstitial or rewarded video)
+    // covers the screen.
+    virtual bool IsFullScreenShowing() const { return false; }
 
 protected:
     // The manager on the same object, where reports go; none while it is missing.

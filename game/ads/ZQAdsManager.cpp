@@ -144,14 +144,27 @@ void ZQAdsManager::WaterfallStep(Kind kind, ZQAdsImplement* reporter) {
 void ZQAdsManager::Enqueue(Kind kind, ZQAdsImplement* implement) {
     KindState s = State(kind);
     if (!implement || !s.queue || !s.implements || s.implements->empty()) return;
-    if (s.index < 0 || s.index >= static_cast<int>(s.implements->size())) return;
-    ZQAdsImplement* current = (*s.implements)[static_cast<std::size_t>(s.index)].get();
-    if (!current || !SameClass(*current, *implement)) return;  // loaded, but not where the waterfall is
+    // Any adapter of the waterfall that reports a load is queued, wherever the index stands:
+    // the index may have moved past a network that was still busy (a failure elsewhere steps
+    // over it), and an advert left out of the queue would keep that network "loaded" for good,
+    // so the kind would never be asked for again.
+    const bool inWaterfall = std::any_of(s.implements->begin(), s.implements->end(), [implement](const auto& r) {
+        return r && SameClass(*r, *implement);
+    });
+    if (!inWaterfall) return;
+    if (std::any_of(s.queue->begin(), s.queue->end(), [implement](const auto& r) { return r.is(implement); })) return;
     ZQAdsImplement* first = (*s.implements)[0].get();
     if (first && SameClass(*first, *implement))
         s.queue->emplace_front(implement);
     else
         s.queue->emplace_back(implement);
+}
+
+bool ZQAdsManager::FullScreenShowing() const {
+    auto showing = [](const std::optional<Waterfall>& list) {
+        return list && std::any_of(list->begin(), list->end(), [](const auto& r) { return r && r->IsFullScreenShowing(); });
+    };
+    return showing(interstitialImplements) || showing(rewardedImplements);
 }
 
 void ZQAdsManager::DropStale(Kind kind) {
@@ -216,6 +229,9 @@ void ZQAdsManager::ShowInterstitial() {
 // ---- rewarded videos
 
 void ZQAdsManager::ShowRewarded(AdsAction rewardedCompleted, AdsAction rewardedNotAvailable) {
+    // Another advert covers the screen (a video being watched, or an interstitial): this tap
+    // came through from under it. Its queue entry and the watched video's reward stay as they are.
+    if (FullScreenShowing()) return;
     onRewardedNotAvailable = std::move(rewardedNotAvailable);
 #ifdef TANKER_DEBUG_ADS
     if (editorRewardShortcut) {

@@ -97,6 +97,7 @@ private:
     void Enqueue(Kind kind, ZQAdsImplement* implement);
     // Entries whose adapter no longer holds a loaded advert (withdrawn, or cleared by a close).
     void DropStale(Kind kind);
+    bool FullScreenShowing() const;
     float GameTime() const;
 
     static inline InstanceSlot<ZQAdsManager> instance_;

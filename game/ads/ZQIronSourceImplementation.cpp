@@ -19,6 +19,12 @@ engine::ads::IronSourceSandbox* ZQIronSourceImplementation::Kit() const {
     return kit;
 }
 
+bool ZQIronSourceImplementation::IsFullScreenShowing() const {
+    // Asked every time a screen wants a video; a missing kit is warned about where it matters.
+    const auto* kit = world().service<engine::ads::IronSourceSandbox>();
+    return kit && kit->fullScreen().has_value();
+}
+
 double ZQIronSourceImplementation::Now() const { return world().time().unscaledTime; }
 
 double ZQIronSourceImplementation::Deadline() const {

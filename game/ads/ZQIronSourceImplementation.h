@@ -40,6 +40,7 @@ public:
     void ShowRewarded() override;
     bool IsRewardedRequested() const override { return rewardedRequested; }
     bool IsRewardedLoaded() const override { return rewardedLoaded; }
+    bool IsFullScreenShowing() const override;
 
     // The application went to the background or came back (the platform layer calls it).
     void OnApplicationPause(bool paused);

@@ -36,6 +36,7 @@ TEST(CurlTransport, HttpsChecksCertificatesAndStaysOnHttps) {
     EXPECT_TRUE(o.followRedirects);
     EXPECT_GT(o.maxRedirects, 0);
     EXPECT_TRUE(o.noSignal);
+    EXPECT_TRUE(o.quickExit);
     EXPECT_FALSE(o.progressMeter);
     EXPECT_EQ(o.connectTimeoutMs, 1500);
     EXPECT_EQ(o.totalTimeoutMs, 4000);

@@ -24,6 +24,10 @@ public:
         server_.Get("/malformed", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"UpdatedVersion": 1.5,)", "application/json");
         });
+        // Far deeper than any settings document, yet small enough to pass the size limit.
+        server_.Get("/deep", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("{\"UpdatedVersion\":" + std::string(1500, '[') + std::string(1500, ']') + "}", "application/json");
+        });
         server_.Get("/array", [](const httplib::Request&, httplib::Response& res) { res.set_content("[1.5]", "application/json"); });
         server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(hugeAnswer(), "application/json");

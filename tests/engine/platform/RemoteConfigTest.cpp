@@ -138,6 +138,7 @@ TEST_P(RemoteConfigFailure, FallsBackToDefaultsThenToCache) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, RemoteConfigFailure,
     ::testing::Values(FailureCase{"/malformed", FetchStatus::Malformed, "not valid JSON"},
+                      FailureCase{"/deep", FetchStatus::Malformed, "nested deeper than 32 levels"},
                       FailureCase{"/array", FetchStatus::NotAnObject, "array, not an object"},
                       FailureCase{"/huge", FetchStatus::TooLarge, "larger than 4096 bytes"},
                       FailureCase{"/huge-chunked", FetchStatus::TooLarge, "larger than 4096 bytes"},

@@ -265,7 +265,16 @@ TEST(ZQAdsManager, NothingReadyRunsTheSecondActionAndAsksAgain) {
     EXPECT_EQ(paid, 0);
 }
 
-TEST(ZQAdsManager, OnlyTheLatestShownVideosActionRuns) {
+// Whatever covers the screen, a rewarded show asked from under it takes nothing off the queue
+// and leaves the watched video's reward in place.
+struct CoverCase {
+    const char* name;
+    bool coverIsVideo;
+};
+
+class ShowUnderCover : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(ShowUnderCover, ARewardedShowFromUnderAnotherAdvertChangesNothing) {
     adtest::AdsWorld ads;
     ads.admobKit->script(AdFormat::Rewarded, {Outcome::Fail, Outcome::Fail, Outcome::Fail});
     ads.startUp();
@@ -276,11 +285,28 @@ TEST(ZQAdsManager, OnlyTheLatestShownVideosActionRuns) {
     ASSERT_EQ(ads.manager->rewardedQueue.size(), 2u);
 
     std::vector<std::string> paid;
-    ads.manager->ShowRewarded([&] { paid.push_back("first"); }, {});
-    ads.manager->ShowRewarded([&] { paid.push_back("second"); }, {});
+    std::size_t queuedUnderCover = 1;
+    if (GetParam().coverIsVideo) {
+        ads.manager->ShowRewarded([&] { paid.push_back("watched"); }, {});
+    } else {
+        ASSERT_FALSE(ads.manager->interstitialQueue.empty());
+        ads.manager->ShowInterstitial();
+        queuedUnderCover = 2;
+    }
+    ASSERT_TRUE(ads.admobKit->fullScreen());
+    ads.manager->ShowRewarded([&] { paid.push_back("tapped under the cover"); }, {});
+    EXPECT_EQ(ads.manager->rewardedQueue.size(), queuedUnderCover);
     ads.step(30);
-    EXPECT_EQ(paid, std::vector<std::string>{"second"});
+    if (GetParam().coverIsVideo)
+        EXPECT_EQ(paid, std::vector<std::string>{"watched"});
+    else
+        EXPECT_TRUE(paid.empty());
+    EXPECT_FALSE(ads.ironKit->fullScreen()) << "nothing was shown over the cover";
 }
+
+INSTANTIATE_TEST_SUITE_P(Manager, ShowUnderCover,
+                         ::testing::Values(CoverCase{"RewardedVideo", true}, CoverCase{"Interstitial", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZQAdsManager, AShowWithNothingReadyKeepsTheShownVideosReward) {
     adtest::AdsWorld ads;
@@ -389,13 +415,70 @@ protected:
 };
 
 TEST_F(ManagerRules, AdaptersAreComparedByTheirClass) {
-    manager->RewardedLoaded(b);  // the waterfall is at a FakeAdapter position
-    EXPECT_TRUE(manager->rewardedQueue.empty());
+    b->rewardedLoaded = true;
+    manager->RewardedLoaded(b);  // another network than the first choice: it waits at the back
     a2->rewardedLoaded = true;
-    manager->RewardedLoaded(a2);  // another object of the class at the index: it counts
-    ASSERT_EQ(manager->rewardedQueue.size(), 1u);
+    manager->RewardedLoaded(a2);  // another object of the first choice's class: it goes in front
+    ASSERT_EQ(manager->rewardedQueue.size(), 2u);
     EXPECT_TRUE(manager->rewardedQueue.front().is(a2));
+    EXPECT_TRUE(manager->rewardedQueue.back().is(b));
+    manager->RewardedLoaded(a2);  // a repeated report queues it once
+    EXPECT_EQ(manager->rewardedQueue.size(), 2u);
 }
+
+// Orders of events in which the index has moved away from the network whose advert then loads.
+// The advert must still reach the queue, or that network stays "loaded" for good and the kind is
+// never asked for again.
+struct LateLoadCase {
+    const char* name;
+    bool rewarded;
+    bool fallbackAlreadyQueued;
+};
+
+class LateLoad : public ManagerRules, public ::testing::WithParamInterface<LateLoadCase> {};
+
+TEST_P(LateLoad, ALoadedAdvertAlwaysEndsInTheQueue) {
+    const LateLoadCase& c = GetParam();
+    auto requested = [&](adtest::FakeAdapter* x) -> bool& { return c.rewarded ? x->rewardedRequested : x->interstitialRequested; };
+    auto loaded = [&](adtest::FakeAdapter* x) -> bool& { return c.rewarded ? x->rewardedLoaded : x->interstitialLoaded; };
+    auto loadedReport = [&](adtest::FakeAdapter* x) { c.rewarded ? manager->RewardedLoaded(x) : manager->InterstitialLoaded(x); };
+    auto failedReport = [&](adtest::FakeAdapter* x) { c.rewarded ? manager->RewardedFailed(x) : manager->InterstitialLoadFailed(x); };
+    auto& queue = c.rewarded ? manager->rewardedQueue : manager->interstitialQueue;
+    int& index = c.rewarded ? manager->rewardedIndex : manager->interstitialIndex;
+
+    if (c.fallbackAlreadyQueued) {
+        index = 3;
+        loaded(b) = true;
+        loadedReport(b);
+        ASSERT_EQ(queue.size(), 1u);
+    }
+    // The first network has requests out at the top; a failure of the last one's request steps
+    // the index over them.
+    index = 0;
+    requested(a) = true;
+    requested(a2) = true;
+    loaded(b) = false;
+    failedReport(b);
+    EXPECT_EQ(index, 3);
+    // Now the first network's advert loads.
+    requested(a) = false;
+    loaded(a) = true;
+    loadedReport(a);
+    ASSERT_FALSE(queue.empty());
+    EXPECT_TRUE(queue.front().is(a)) << "the first choice goes in front";
+    if (c.rewarded)
+        manager->ShowRewarded({}, {});
+    else
+        manager->ShowInterstitial();
+    EXPECT_EQ(c.rewarded ? a->rewardedShows : a->interstitialShows, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Manager, LateLoad,
+                         ::testing::Values(LateLoadCase{"Interstitial", false, false},
+                                           LateLoadCase{"Rewarded", true, false},
+                                           LateLoadCase{"InterstitialBehindAFallback", false, true},
+                                           LateLoadCase{"RewardedBehindAFallback", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ManagerRules, WaterfallIndexStaysWithinTheList) {
     for (int i = 0; i < 10; ++i) manager->InterstitialLoadFailed(a);

@@ -88,7 +88,7 @@ TEST(ZQIronSourceImplementation, ASecondInterstitialRequestDoesNothing) {
     EXPECT_EQ(ads.ironKit->requestCount(AdFormat::Interstitial), 1);
 }
 
-TEST(ZQIronSourceImplementation, AvailableWhileTheWaterfallIsAtAdMobIsNotQueued) {
+TEST(ZQIronSourceImplementation, AvailableWhileTheWaterfallIsAtAdMobWaitsBehindIt) {
     adtest::AdsWorld ads;
     ads.admobKit->setBehaviour(AdFormat::Rewarded, {1.0, 1, 0.0, AnswerMode::NeverAnswer});
     ads.startUp();
@@ -96,7 +96,9 @@ TEST(ZQIronSourceImplementation, AvailableWhileTheWaterfallIsAtAdMobIsNotQueued)
     ads.step(2);
     EXPECT_EQ(ads.manager->rewardedIndex, 0);
     EXPECT_TRUE(ads.iron->IsRewardedLoaded());
-    EXPECT_TRUE(ads.manager->rewardedQueue.empty());
+    // Left out of the queue it would count as loaded for good and never be shown or asked again.
+    ASSERT_EQ(ads.manager->rewardedQueue.size(), 1u);
+    EXPECT_TRUE(ads.manager->rewardedQueue.front().is(ads.iron));
 }
 
 TEST(ZQIronSourceImplementation, AnUnavailableNoticeForNothingChangesNothing) {
