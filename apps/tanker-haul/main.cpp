@@ -1,6 +1,7 @@
 // The game's desktop binary: parses the command line, picks the back ends and runs the game.
 
 #include "engine/core/Log.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/OpenStore.h"
 #include "engine/store/PreferenceStore.h"
@@ -36,6 +37,7 @@ int printPrefs(const std::filesystem::path& dataDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::installQuitSignals();
     CLI::App app{"Tanker Haul: drive a tanker truck through short timed levels.", "tanker-haul"};
     Args a;
     app.add_flag("--headless", a.headless, "Run without a window or audio device");

@@ -1,13 +1,13 @@
 #pragma once
-// Native message boxes. The choice always arrives through poll(), never inside show(), so code
-// that reacts to it (opening a store page, another box) runs at the same point of the frame on
-// the desktop, where the box is modal, and in tests, where a script answers.
+// Message boxes. The choice always arrives through poll(), never inside show(), so code that
+// reacts to it (opening a store page, another box) runs at the same point of the frame in the
+// window, where the game draws the box itself, and in tests, where a script answers. No box is
+// ever modal to the frame loop: a box that blocked the calling thread would stop the game and
+// leave it deaf to being asked to quit.
 
 #include <functional>
 #include <string>
 #include <vector>
-
-struct SDL_Window;
 
 namespace engine {
 
@@ -44,36 +44,40 @@ private:
     std::vector<Choice> ready_;
 };
 
-// The platform's own box through SDL. It is modal: show() returns once the player has chosen.
-class SdlMessageBox final : public MessageBoxService {
-public:
-    explicit SdlMessageBox(SDL_Window* parent = nullptr) : parent_(parent) {}
-    void show(std::string title, std::string message, std::vector<std::string> buttons, ChoiceCallback onChosen) override;
-
-private:
-    SDL_Window* parent_;
-};
-
-// For tests and headless runs: records every box and answers from a script. A box with no
-// scripted answer stays open until press() is called.
-class ScriptedMessageBox final : public MessageBoxService {
+// Boxes that stay open, without stopping anything, until press() answers the oldest. The
+// window draws the open box as the game's own pop-up and presses it on a click, so frames go on
+// (and the game can quit) while the player thinks.
+class PendingMessageBox : public MessageBoxService {
 public:
     void show(std::string title, std::string message, std::vector<std::string> buttons, ChoiceCallback onChosen) override;
 
-    void script(int button) { script_.push_back(button); }  // the answer for a later box
-    void press(int button);                                   // answers the oldest open box
+    void press(int button);  // answers the oldest open box
     bool isOpen() const { return !open_.empty(); }
-    const std::vector<MessageBoxRequest>& asked() const { return asked_; }
+    // The box on screen (the oldest open one); none when nothing is open.
+    const MessageBoxRequest* current() const { return open_.empty() ? nullptr : &open_.front().request; }
+
+protected:
+    void answer(const MessageBoxRequest& request, ChoiceCallback callback, int button);
 
 private:
     struct Open {
         MessageBoxRequest request;
         ChoiceCallback callback;
     };
-    void answer(const MessageBoxRequest& request, ChoiceCallback callback, int button);
-
-    std::vector<int> script_;
     std::vector<Open> open_;
+};
+
+// For tests and headless runs: records every box and answers from a script. A box with no
+// scripted answer stays open until press() is called.
+class ScriptedMessageBox final : public PendingMessageBox {
+public:
+    void show(std::string title, std::string message, std::vector<std::string> buttons, ChoiceCallback onChosen) override;
+
+    void script(int button) { script_.push_back(button); }  // the answer for a later box
+    const std::vector<MessageBoxRequest>& asked() const { return asked_; }
+
+private:
+    std::vector<int> script_;
     std::vector<MessageBoxRequest> asked_;
 };
 

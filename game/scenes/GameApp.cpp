@@ -6,7 +6,10 @@
 #include "engine/store/DataDir.h"
 #include "engine/platform/ads/AdMobSandbox.h"
 #include "engine/platform/ads/IronSourceSandbox.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/AdOverlay.h"
+#include "engine/render/MessageBoxOverlay.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Window.h"
 #include "game/ads/ZQAdsManager.h"
@@ -17,6 +20,7 @@
 #include "game/services/PlatformServices.h"
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 namespace game {
@@ -49,9 +53,17 @@ void GameApp::installServices() {
 
 void GameApp::start() { world_.loadSceneNow("MainMenu"); }
 
+bool GameApp::keepRunning(long frames, long ran, const std::function<bool()>& until) {
+    if (engine::quitSignalled() && !world_.quitRequested()) {
+        engine::log::info("App", std::string("quitting on ") + (engine::quitSignalNumber() == SIGINT ? "SIGINT" : "SIGTERM"));
+        world_.requestQuit();
+    }
+    return (frames < 0 || ran < frames) && !world_.quitRequested() && !(until && until());
+}
+
 long GameApp::runHeadless(long frames, const std::function<bool()>& until) {
     long ran = 0;
-    while ((frames < 0 || ran < frames) && !world_.quitRequested() && !(until && until())) {
+    while (keepRunning(frames, ran, until)) {
         world_.step(1.0f / 60.0f);
         ++ran;
     }
@@ -93,12 +105,18 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
     if (auto* k = world_.service<engine::ads::AdMobSandbox>()) kits.push_back(k);
     if (auto* k = world_.service<engine::ads::IronSourceSandbox>()) kits.push_back(k);
     auto adverts = std::make_shared<engine::AdOverlay>(kits);
+    std::shared_ptr<engine::MessageBoxOverlay> popup;
+    if (auto* box = world_.service<engine::PendingMessageBox>()) popup = std::make_shared<engine::MessageBoxOverlay>(*box);
     engine::Window* win = window.get();
-    window->overlay = [adverts, win](engine::World& w) {
-        adverts->paint(w, {static_cast<float>(win->width()), static_cast<float>(win->height())});
+    auto size = [win] { return glm::vec2(static_cast<float>(win->width()), static_cast<float>(win->height())); };
+    // The pop-up lies over the adverts and takes presses before them.
+    window->overlay = [adverts, popup, size](engine::World& w) {
+        adverts->paint(w, size());
+        if (popup) popup->paint(size());
     };
-    window->pointerFilter = [adverts, win](glm::vec2 at) {
-        return adverts->takesPointer(at, {static_cast<float>(win->width()), static_cast<float>(win->height())});
+    window->pointerFilter = [adverts, popup, size](glm::vec2 at) {
+        if (popup && popup->takesPointer(at, size())) return true;
+        return adverts->takesPointer(at, size());
     };
     auto& keys = world_.createObject("DesktopKeys");
     keys.keepAcrossLoads();
@@ -110,7 +128,7 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     long ran = 0;
-    while ((frames < 0 || ran < frames) && !world_.quitRequested() && !(until && until())) {
+    while (keepRunning(frames, ran, until)) {
         window->pumpEvents(world_);
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();

@@ -46,6 +46,8 @@ public:
 
 private:
     void installServices();
+    // Whether another frame runs; a quit signal becomes the world's quit request here.
+    bool keepRunning(long frames, long ran, const std::function<bool()>& until);
 
     LaunchOptions options_;
     engine::World world_;

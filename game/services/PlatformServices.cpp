@@ -24,7 +24,10 @@ void InstallPlatformServices(engine::World& world, bool headless) {
         world.setService<engine::MessageBoxService>(std::make_shared<engine::ScriptedMessageBox>());
         world.setService<engine::UrlOpener>(std::make_shared<engine::RecordingUrlOpener>());
     } else {
-        world.setService<engine::MessageBoxService>(std::make_shared<engine::SdlMessageBox>());
+        // Drawn by the window over the game (see GameApp::runWindow), never a blocking native box.
+        auto box = std::make_shared<engine::PendingMessageBox>();
+        world.setService<engine::MessageBoxService>(box);
+        world.setService<engine::PendingMessageBox>(box);
         world.setService<engine::UrlOpener>(std::make_shared<engine::SdlUrlOpener>());
     }
     auto pump = std::make_shared<MessageBoxPump>();
