@@ -135,7 +135,8 @@ bool AudioMixer::render(Voice& voice, const ChannelState& ch, bool loop, float* 
     const double step = static_cast<double>(ch.pitch) * voice.clip->sampleRate / outputRate_;
     const float gain = ch.volume * voice.scale;
     double pos = voice.position;
-    for (int i = 0; i < frames; ++i) {
+    if (!acc) pos += step * frames;
+    for (int i = 0; acc && i < frames; ++i) {
         if (pos >= size) {
             if (!loop) {
                 voice.position = pos;
@@ -172,6 +173,20 @@ void AudioMixer::mix(float* out, int frames, int outChannels) {
     if (scratch_.size() < static_cast<std::size_t>(frames)) scratch_.resize(static_cast<std::size_t>(frames));
     float* acc = scratch_.data();
     std::fill(acc, acc + frames, 0.0f);
+    advanceVoices(acc, frames);
+    for (int i = 0; i < frames; ++i) {
+        const float v = std::clamp(acc[i], -1.0f, 1.0f);
+        for (int c = 0; c < outChannels; ++c) out[static_cast<std::size_t>(i) * outChannels + c] = v;
+    }
+}
+
+void AudioMixer::skip(int frames) {
+    if (frames <= 0) return;
+    std::lock_guard lock(mutex_);
+    if (!paused_) advanceVoices(nullptr, frames);
+}
+
+void AudioMixer::advanceVoices(float* acc, int frames) {
     for (ChannelState& ch : channels_) {
         if (ch.hasMain && !render(ch.main, ch, ch.loop, acc, frames)) {
             ch.hasMain = false;
@@ -179,10 +194,6 @@ void AudioMixer::mix(float* out, int frames, int outChannels) {
         }
         for (Voice& v : ch.oneShots) v.done = !render(v, ch, false, acc, frames);
         std::erase_if(ch.oneShots, [](const Voice& v) { return v.done; });
-    }
-    for (int i = 0; i < frames; ++i) {
-        const float v = std::clamp(acc[i], -1.0f, 1.0f);
-        for (int c = 0; c < outChannels; ++c) out[static_cast<std::size_t>(i) * outChannels + c] = v;
     }
 }
 

@@ -51,6 +51,9 @@ public:
 
     // Writes frames × outChannels interleaved samples; mono sources go to every output channel.
     void mix(float* out, int frames, int outChannels);
+    // Moves everything on by this many output frames exactly as mix() would, without making a
+    // sample: for back ends that nobody listens to.
+    void skip(int frames);
 
 private:
     struct Voice {
@@ -71,7 +74,8 @@ private:
 
     ChannelState* find(Channel channel);
     const ChannelState* find(Channel channel) const;
-    // Adds one voice into acc; returns false once a non-looping voice has run out.
+    // Adds one voice into acc (or only moves it on when acc is null); returns false once a
+    // non-looping voice has run out.
     bool render(Voice& voice, const ChannelState& ch, bool loop, float* acc, int frames) const;
 
     mutable std::mutex mutex_;
@@ -80,6 +84,8 @@ private:
     Channel nextId_ = 1;
     std::vector<ChannelState> channels_;
     std::vector<float> scratch_;
+
+    void advanceVoices(float* acc, int frames);
 };
 
 }  // namespace engine

@@ -5,14 +5,28 @@
 
 namespace engine {
 
-int SilentAudioBackend::count(AudioEvent::Kind kind) const {
-    return static_cast<int>(std::count_if(events_.begin(), events_.end(), [kind](const AudioEvent& e) { return e.kind == kind; }));
+void SilentAudioBackend::record(const AudioEvent& event) {
+    events_.push_back(event);
+    if (events_.size() > kKeptEvents) events_.pop_front();
+    ++kindCounts_[static_cast<std::size_t>(event.kind)];
+    if (event.kind == AudioEvent::Kind::Play || event.kind == AudioEvent::Kind::OneShot) {
+        auto it = clipCounts_.find(event.clip);
+        if (it == clipCounts_.end()) it = clipCounts_.emplace(event.clip, 0).first;
+        ++it->second;
+    }
 }
 
+void SilentAudioBackend::clearEvents() {
+    events_.clear();
+    kindCounts_.fill(0);
+    clipCounts_.clear();
+}
+
+int SilentAudioBackend::count(AudioEvent::Kind kind) const { return kindCounts_[static_cast<std::size_t>(kind)]; }
+
 int SilentAudioBackend::countClip(std::string_view clip) const {
-    return static_cast<int>(std::count_if(events_.begin(), events_.end(), [clip](const AudioEvent& e) {
-        return (e.kind == AudioEvent::Kind::Play || e.kind == AudioEvent::Kind::OneShot) && e.clip == clip;
-    }));
+    auto it = clipCounts_.find(clip);
+    return it == clipCounts_.end() ? 0 : it->second;
 }
 
 const AudioEvent* SilentAudioBackend::last(AudioEvent::Kind kind) const {
@@ -29,6 +43,14 @@ void SilentAudioBackend::advance(double seconds) {
     auto frames = static_cast<long>(std::floor(pendingFrames_ + 1e-6));
     pendingFrames_ = std::max(0.0, pendingFrames_ - static_cast<double>(frames));
     constexpr long kBlock = 4096;
+    if (!measuring_) {
+        while (frames > 0) {
+            const int n = static_cast<int>(std::min(frames, kBlock));
+            mixer().skip(n);
+            frames -= n;
+        }
+        return;
+    }
     while (frames > 0) {
         const int n = static_cast<int>(std::min(frames, kBlock));
         buffer_.resize(static_cast<std::size_t>(n));

@@ -1,10 +1,16 @@
 #pragma once
-// The back end for tests and headless runs: it never opens a device. It mixes in step with the
-// frames' real time (so clips end and isPlaying() turns false as they would on a device) and
-// records every request, which is what tests read.
+// The back end for tests and headless runs: it never opens a device. It moves the mixer on in
+// step with the frames' real time (so clips end and isPlaying() turns false as they would on a
+// device) and records the requests, which is what tests read. Nobody hears it, so it makes no
+// samples unless a test asks to measure the output, and it keeps only the latest requests (with
+// exact counts of all of them), so a long headless run stays flat in memory.
 
 #include "engine/audio/AudioBackend.h"
 
+#include <array>
+#include <deque>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -15,25 +21,34 @@ public:
 
     std::string_view name() const override { return "silent"; }
 
-    const std::vector<AudioEvent>& events() const { return events_; }
-    void clearEvents() { events_.clear(); }
+    static constexpr std::size_t kKeptEvents = 1024;
+
+    // The latest requests, oldest first (at most kKeptEvents).
+    const std::deque<AudioEvent>& events() const { return events_; }
+    void clearEvents();
+    // Counts over every request since the last clearEvents(), however many were kept.
     int count(AudioEvent::Kind kind) const;
     int countClip(std::string_view clip) const;  // plays and one-shots of that clip
     const AudioEvent* last(AudioEvent::Kind kind) const;
 
-    // Mixes this many seconds at once (the frame hook does it with each frame's real time).
+    // Moves this many seconds on at once (the frame hook does it with each frame's real time).
     void advance(double seconds);
-    // Loudest output sample since the last reset: tells a silent frame from a sounding one.
+    // With measuring on, advance() really mixes and keeps the loudest output sample since the
+    // last reset: tells a silent frame from a sounding one.
+    void measureOutput(bool on) { measuring_ = on; }
     float peakSinceReset() const { return peak_; }
     void resetPeak() { peak_ = 0.0f; }
 
     void late(World& world) override;
 
 protected:
-    void record(const AudioEvent& event) override { events_.push_back(event); }
+    void record(const AudioEvent& event) override;
 
 private:
-    std::vector<AudioEvent> events_;
+    std::deque<AudioEvent> events_;
+    std::array<int, 5> kindCounts_{};
+    std::map<std::string, int, std::less<>> clipCounts_;
+    bool measuring_ = false;
     std::vector<float> buffer_;
     double pendingFrames_ = 0.0;
     float peak_ = 0.0f;

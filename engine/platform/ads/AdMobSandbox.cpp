@@ -82,6 +82,7 @@ std::unique_ptr<AdMobRewardedAd> AdMobSandbox::createRewardedAd(std::string adUn
 
 void AdMobSandbox::recordLoad(AdFormat format, const std::string& adUnitId) {
     loads_.push_back({format, adUnitId, configuration_.testDeviceIds});
+    if (loads_.size() > kKeptLoads) loads_.pop_front();
 }
 
 void AdMobSandbox::beforePump(World& world) {

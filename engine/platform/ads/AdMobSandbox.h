@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,13 +90,16 @@ public:
     std::unique_ptr<AdMobInterstitial> createInterstitial(std::string adUnitId);
     std::unique_ptr<AdMobRewardedAd> createRewardedAd(std::string adUnitId);
 
-    // Every load asked for, in order, with the test devices configured at that moment.
+    // The latest loads asked for (at most kKeptLoads), oldest first, with the test devices
+    // configured at that moment. Only the latest are kept, so a long run stays flat in memory;
+    // requestCount() counts them all.
+    static constexpr std::size_t kKeptLoads = 256;
     struct LoadRecord {
         AdFormat format;
         std::string adUnitId;
         std::vector<std::string> testDeviceIds;
     };
-    const std::vector<LoadRecord>& loads() const { return loads_; }
+    const std::deque<LoadRecord>& loads() const { return loads_; }
 
 private:
     friend class AdMobBannerView;
@@ -111,7 +115,7 @@ private:
     float displayScale_ = 1.0f;
     float screenWidth_ = 1920.0f;
     float screenHeight_ = 1080.0f;
-    std::vector<LoadRecord> loads_;
+    std::deque<LoadRecord> loads_;
 };
 
 // A banner strip or medium rectangle. It appears once loaded unless hidden.

@@ -119,6 +119,7 @@ TEST_F(AudioSourceTest, VolumeAtZeroKeepsPlayingAndRisesWithoutRestart) {
 }
 
 TEST_F(AudioSourceTest, GlobalPauseHoldsEverySourceAndResumes) {
+    audio->measureOutput(true);
     auto& s = source();
     s.playOneShot(tenth);
     world.step(0.04f);

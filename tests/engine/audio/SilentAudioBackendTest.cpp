@@ -66,3 +66,40 @@ TEST(SilentAudioBackend, ReplacingTheBackEndKeepsOldSourcesSafe) {
     world.destroy(s.object());  // gives its channel back to the old back end, still alive
     SUCCEED();
 }
+
+TEST(SilentAudioBackend, AHeadlessRunKeepsTheLatestRequestsButCountsThemAll) {
+    engine::SilentAudioBackend audio;
+    auto ch = audio.createChannel();
+    auto clip = engine::makeClip("coin", 44100, std::vector<float>(10, 0.1f));
+    const int plays = static_cast<int>(engine::SilentAudioBackend::kKeptEvents) * 5;
+    for (int i = 0; i < plays; ++i) audio.playOneShot(ch, "coins", clip, 1.0f, 1.0f);
+    audio.stop(ch, "coins");
+    EXPECT_EQ(audio.events().size(), engine::SilentAudioBackend::kKeptEvents);
+    EXPECT_EQ(audio.events().back().kind, AudioEvent::Kind::Stop);
+    EXPECT_EQ(audio.countClip("coin"), plays);
+    EXPECT_EQ(audio.count(AudioEvent::Kind::OneShot), plays);
+    audio.clearEvents();
+    EXPECT_EQ(audio.countClip("coin"), 0);
+    EXPECT_TRUE(audio.events().empty());
+}
+
+// Unmeasured, the back end only moves the clips on: they end on time, exactly as when mixed.
+TEST(SilentAudioBackend, MovesClipsOnWithoutMixingUnlessMeasuring) {
+    for (bool measuring : {false, true}) {
+        SCOPED_TRACE(measuring ? "measuring" : "not measuring");
+        engine::SilentAudioBackend audio(1000);
+        audio.measureOutput(measuring);
+        auto ch = audio.createChannel();
+        audio.play(ch, "s", engine::makeClip("c", 1000, std::vector<float>(300, 0.5f)), false, 1.0f);
+        audio.playOneShot(ch, "s", engine::makeClip("o", 500, std::vector<float>(100, 0.5f)), 1.0f, 1.0f);
+        audio.advance(0.15);
+        EXPECT_TRUE(audio.mixer().isPlayingMain(ch));
+        EXPECT_EQ(audio.mixer().oneShotCount(ch), 1);
+        audio.advance(0.1);
+        EXPECT_EQ(audio.mixer().oneShotCount(ch), 0) << "the one-shot lasts 0.2 s";
+        EXPECT_NEAR(audio.mixer().mainPosition(ch), 0.25, 1e-6);
+        audio.advance(0.1);
+        EXPECT_FALSE(audio.mixer().isPlaying(ch));
+        EXPECT_EQ(audio.peakSinceReset() > 0.4f, measuring);
+    }
+}

@@ -19,6 +19,17 @@ TEST(HeadlessHaptics, RecordsEveryPatternInOrder) {
     EXPECT_TRUE(h.played().empty());
 }
 
+TEST(HeadlessHaptics, ALongRunKeepsTheLatestPatternsAndCountsThemAll) {
+    engine::HeadlessHaptics h;
+    const int taps = static_cast<int>(engine::HeadlessHaptics::kKept) * 7;
+    for (int i = 0; i < taps; ++i) h.play(HapticPattern::MediumImpact);
+    h.play(HapticPattern::Success);
+    EXPECT_LE(h.played().size(), 2 * engine::HeadlessHaptics::kKept);
+    EXPECT_GE(h.played().size(), engine::HeadlessHaptics::kKept);
+    EXPECT_EQ(h.played().back(), HapticPattern::Success);
+    EXPECT_EQ(h.count(HapticPattern::MediumImpact), taps);
+}
+
 TEST(HeadlessHaptics, AWorldWithoutABackEndGetsTheRecorderOnce) {
     engine::log::Capture log;
     engine::World world;
