@@ -17,6 +17,7 @@
 #include "game/data/GameContext.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/services/DeviceServices.h"
+#include "game/services/GameSounds.h"
 #include "game/services/PlatformServices.h"
 
 #include <chrono>
@@ -26,6 +27,8 @@
 namespace game {
 
 GameApp::GameApp(LaunchOptions options) : options_(std::move(options)) {
+    // The sounds are made (or read from the data folder's cache) while the rest starts up.
+    GameSounds::Prepare(options_.dataDir.empty() ? std::filesystem::path() : options_.dataDir / "sounds.cache");
     world_.random().seed(options_.seed);
     installServices();
     RegisterGameScenes(world_);

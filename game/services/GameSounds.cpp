@@ -1,8 +1,14 @@
 #include "game/services/GameSounds.h"
 
+#include "engine/audio/ClipCache.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Log.h"
 
 #include <cmath>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <utility>
 #include <string>
 
 namespace game {
@@ -225,29 +231,115 @@ ClipPtr MakeHorn() {
     return finish(t, "Horn", 0.8f);
 }
 
+namespace {
+
+// Bump whenever a recipe changes, so caches made by the old recipes are made again.
+constexpr int kRecipeVersion = 1;
+
+std::string CacheStamp() { return "game-sounds-" + std::to_string(kRecipeVersion) + "-" + TANKER_VERSION; }
+
+using Recipe = ClipPtr (*)();
+// Every clip in the cache's order.
+const std::vector<Recipe>& Recipes() {
+    static const std::vector<Recipe> all = {
+        MakeButtonClick, [] { return MakeCoin(0); }, [] { return MakeCoin(1); }, [] { return MakeCoin(2); }, MakeCountdown,
+        MakeFail, MakeWinFanfare, MakeLetsGo, MakeStar, [] { return MakeFirework(0); }, [] { return MakeFirework(1); },
+        [] { return MakeFirework(2); }, MakeAirBrake, MakeNotification, MakeMusic, MakeHorn, MakeEngineHum, MakeReverseBeep};
+    return all;
+}
+
+// Each recipe on a thread of its own: the music alone takes half of the time, so on two cores
+// everything is done in about the time of the music.
+std::vector<ClipPtr> Synthesise() {
+    std::vector<std::future<ClipPtr>> made;
+    for (Recipe r : Recipes()) made.push_back(std::async(std::launch::async, r));
+    std::vector<ClipPtr> clips;
+    for (auto& f : made) clips.push_back(f.get());
+    return clips;
+}
+
+GameSounds Assemble(const std::vector<ClipPtr>& c) {
+    GameSounds s;
+    auto set = [&s](SoundType type, std::vector<ClipPtr> clips) {
+        s.effects[static_cast<std::size_t>(static_cast<int>(type) - 1)] = std::move(clips);
+    };
+    set(SoundType::BUTTON, {c[0]});
+    set(SoundType::Coins, {c[1], c[2], c[3]});
+    set(SoundType::GameStart, {c[4]});
+    set(SoundType::Fail, {c[5]});
+    set(SoundType::Win, {c[6]});
+    set(SoundType::LetsGo, {c[7]});
+    set(SoundType::Star, {c[8]});
+    set(SoundType::WinFire, {c[9], c[10], c[11]});
+    set(SoundType::PressureBrake, {c[12]});
+    set(SoundType::MessageNotification, {c[13]});
+    s.music = c[14];
+    s.horn = c[15];
+    s.engineHum = c[16];
+    s.reverseBeep = c[17];
+    return s;
+}
+
+struct Preparation {
+    std::mutex mutex;
+    std::shared_future<std::pair<GameSounds, std::vector<std::string>>> building;
+    std::optional<GameSounds> ready;
+};
+
+Preparation& Prepared() {
+    static Preparation p;
+    return p;
+}
+
+}  // namespace
+
+GameSounds GameSounds::Build(const std::filesystem::path& cacheFile, std::vector<std::string>* notes) {
+    auto note = [notes](std::string line) {
+        if (notes) notes->push_back(std::move(line));
+    };
+    const std::string stamp = CacheStamp();
+    if (!cacheFile.empty()) {
+        std::string why;
+        if (auto cached = engine::loadClipCache(cacheFile, stamp, &why)) {
+            bool fits = cached->size() == Recipes().size();
+            if (fits) return Assemble(*cached);
+            why = "it holds other sounds";
+        }
+        if (why != "there is none yet") note("the sound cache " + cacheFile.string() + " cannot be used (" + why + "); making the sounds again");
+    }
+    std::vector<ClipPtr> clips = Synthesise();
+    if (!cacheFile.empty()) {
+        std::string why;
+        if (!engine::saveClipCache(cacheFile, stamp, clips, &why)) note("the sounds are not cached: " + why);
+    }
+    return Assemble(clips);
+}
+
+void GameSounds::Prepare(const std::filesystem::path& cacheFile) {
+    Preparation& p = Prepared();
+    std::lock_guard lock(p.mutex);
+    if (p.ready || p.building.valid()) return;
+    p.building = std::async(std::launch::async, [cacheFile] {
+                     std::vector<std::string> notes;
+                     GameSounds sounds = Build(cacheFile, &notes);
+                     return std::make_pair(std::move(sounds), std::move(notes));
+                 }).share();
+}
+
 const GameSounds& GameSounds::Shared() {
-    static const GameSounds sounds = [] {
-        GameSounds s;
-        auto set = [&s](SoundType type, std::vector<ClipPtr> clips) {
-            s.effects[static_cast<std::size_t>(static_cast<int>(type) - 1)] = std::move(clips);
-        };
-        set(SoundType::BUTTON, {MakeButtonClick()});
-        set(SoundType::Coins, {MakeCoin(0), MakeCoin(1), MakeCoin(2)});
-        set(SoundType::GameStart, {MakeCountdown()});
-        set(SoundType::Fail, {MakeFail()});
-        set(SoundType::Win, {MakeWinFanfare()});
-        set(SoundType::LetsGo, {MakeLetsGo()});
-        set(SoundType::Star, {MakeStar()});
-        set(SoundType::WinFire, {MakeFirework(0), MakeFirework(1), MakeFirework(2)});
-        set(SoundType::PressureBrake, {MakeAirBrake()});
-        set(SoundType::MessageNotification, {MakeNotification()});
-        s.music = MakeMusic();
-        s.horn = MakeHorn();
-        s.engineHum = MakeEngineHum();
-        s.reverseBeep = MakeReverseBeep();
-        return s;
-    }();
-    return sounds;
+    Preparation& p = Prepared();
+    std::lock_guard lock(p.mutex);
+    if (!p.ready) {
+        if (p.building.valid()) {
+            const auto& [sounds, notes] = p.building.get();
+            // Said here, on the main thread, rather than from the worker.
+            for (const auto& line : notes) engine::log::warn("Sound", line);
+            p.ready = sounds;
+        } else {
+            p.ready = Build({}, nullptr);
+        }
+    }
+    return *p.ready;
 }
 
 const std::vector<ClipPtr>& GameSounds::effect(SoundType type) const {

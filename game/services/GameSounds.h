@@ -22,6 +22,8 @@
 #include "game/services/ZQSound.h"
 
 #include <array>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -29,8 +31,15 @@ namespace game {
 struct GameSounds {
     static constexpr int kSampleRate = 44100;
 
-    // Built once, on first use.
+    // Built once: on first use, or by the work Prepare() started, which this waits for.
     static const GameSounds& Shared();
+    // Starts making the sounds on a worker thread, from the cache file when it holds them (a
+    // missing, stale or damaged cache is made again and rewritten), so start-up goes on meanwhile.
+    // Only the first call counts; an empty path caches nothing.
+    static void Prepare(const std::filesystem::path& cacheFile);
+    // Reads the cache or makes every clip (and writes the cache); lines worth telling the player
+    // or maintainer go to `notes`.
+    static GameSounds Build(const std::filesystem::path& cacheFile, std::vector<std::string>* notes);
 
     const std::vector<engine::ClipPtr>& effect(SoundType type) const;
     // The sound manager's records: one per effect, in SoundType order, with its loudness.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 using engine::ClipPtr;
 using game::GameSounds;
@@ -131,4 +132,49 @@ TEST(GameSounds, WrittenAsWavTheySurviveTheRoundTrip) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->samples.size(), click->samples.size());
     EXPECT_NEAR(engine::measure(*back).rms, engine::measure(*click).rms, 1e-3f);
+}
+
+namespace {
+
+bool SameSounds(const GameSounds& a, const GameSounds& b) {
+    if (a.music->samples != b.music->samples || a.horn->samples != b.horn->samples) return false;
+    for (SoundType type : game::kAllSoundTypes) {
+        const auto &x = a.effect(type), &y = b.effect(type);
+        if (x.size() != y.size()) return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (x[i]->name != y[i]->name || x[i]->samples != y[i]->samples) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A later launch reads what the first one made; a damaged cache is made again, says so once and
+// is rewritten, so the launch after that reads it quietly.
+TEST(GameSounds, TheCacheServesLaterLaunchesAndADamagedOneIsRemade) {
+    testsupport::TempDir dir;
+    const auto cache = dir.path() / "sounds.cache";
+    std::vector<std::string> notes;
+    GameSounds first = GameSounds::Build(cache, &notes);
+    EXPECT_TRUE(notes.empty()) << notes.front();
+    ASSERT_TRUE(std::filesystem::exists(cache));
+    EXPECT_TRUE(SameSounds(first, GameSounds::Shared())) << "the cache holds the same sounds the recipes make";
+
+    GameSounds second = GameSounds::Build(cache, &notes);
+    EXPECT_TRUE(notes.empty());
+    EXPECT_TRUE(SameSounds(first, second));
+
+    {
+        std::fstream f(cache, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(cache) / 2));
+        f.put('\x7f');
+    }
+    GameSounds remade = GameSounds::Build(cache, &notes);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("cannot be used (its checksum does not match (damaged)); making the sounds again"), std::string::npos)
+        << notes[0];
+    EXPECT_TRUE(SameSounds(first, remade));
+    notes.clear();
+    GameSounds::Build(cache, &notes);
+    EXPECT_TRUE(notes.empty()) << "the remade cache was not written back";
 }
