@@ -307,21 +307,25 @@ struct Outcome {
     StoreStatus status;
 };
 
+StoreStatus notSaving(StoreHealth health, const std::string& cause) {
+    return {health, std::string(health == StoreHealth::ReadOnly ? "Progress will not be saved: " : "Progress cannot be saved: ")
+                        .append(cause)
+                        .append(".")};
+}
+
 // The last good copy read as it is, in memory for writes: the player keeps their progress
 // for this session even though none of it can be saved.
-Outcome standIn(const LastGood& lg, StoreStatus status) {
+Outcome standIn(const LastGood& lg, StoreHealth health, const std::string& cause) {
     Outcome out;
-    out.status = std::move(status);
+    out.status = notSaving(health, cause);
     if (!lg.good()) {
-        out.checked = failed(Verdict::Unusable, out.status.message);
+        out.checked = failed(Verdict::Unusable, cause);
         return out;
     }
     out.checked = openChecked(lg.path, false, 0);
     out.readFrom = lg.path;
     return out;
 }
-
-StoreStatus cannotSave(const std::string& cause) { return {StoreHealth::CannotSave, "Progress cannot be saved: " + cause + "."}; }
 
 // The file is damaged (or missing or empty while the last good copy holds values): it goes aside
 // and the last good copy (or a fresh store) takes its place.
@@ -334,7 +338,7 @@ Outcome recover(const fs::path& file, const std::string& reason, bool missing, L
         if (!storefiles::moveAside(file, target, error)) {
             announce(head + " but could not be moved to " + target.string() + " (" + error +
                      "), so it was left untouched and is not used this session.");
-            return standIn(lg, cannotSave(file.string() + " is damaged and could not be set aside"));
+            return standIn(lg, StoreHealth::CannotSave, file.string() + " is damaged and could not be set aside");
         }
         head += (missing ? ". What was left of it was moved to " : ". It was moved to ") + target.string();
     }
@@ -346,7 +350,7 @@ Outcome recover(const fs::path& file, const std::string& reason, bool missing, L
             const std::string cause = storefiles::causeOf(err, file);
             announce(head + ". The last good copy " + lg.path.string() + " could not be put back (" + cause +
                      "); the game plays with its values, but progress cannot be saved.");
-            return standIn(lg, cannotSave(cause));
+            return standIn(lg, StoreHealth::CannotSave, cause);
         }
         Outcome out;
         out.checked = openChecked(file, true, lg.check.keys);
@@ -357,7 +361,7 @@ Outcome recover(const fs::path& file, const std::string& reason, bool missing, L
         }
         announce(head + ". The last good copy " + lg.path.string() + " was put back but cannot be written (" +
                  out.checked.reason + "); the game plays with its values, but progress cannot be saved.");
-        return standIn(lg, cannotSave(out.checked.reason));
+        return standIn(lg, StoreHealth::CannotSave, out.checked.reason);
     }
     if (lg.exists) {
         // Kept aside as well rather than overwritten by the fresh store's copy later on.
@@ -417,14 +421,14 @@ Outcome openForPlay(const fs::path& file) {
 
     if (int err = writeBlocked(folder, file); err != 0) {
         // Read the store as it is and keep the game's writes in memory.
-        StoreStatus status{StoreHealth::ReadOnly, "Progress will not be saved: " + storefiles::causeOf(err, file) + "."};
+        const std::string cause = storefiles::causeOf(err, file);
         Outcome out;
-        out.status = status;
+        out.status = notSaving(StoreHealth::ReadOnly, cause);
         out.checked = openChecked(file, false, minKeys);
         out.readFrom = file;
         if (out.checked.verdict == Verdict::Good) return out;
         log::warn("Store", file.string() + " cannot be read (" + out.checked.reason + "); reading its last good copy");
-        return standIn(lg, status);
+        return standIn(lg, StoreHealth::ReadOnly, cause);
     }
 
     const auto size = fs::file_size(file, ec);
@@ -442,13 +446,13 @@ Outcome openForPlay(const fs::path& file) {
     if (out.checked.verdict == Verdict::Unusable) {
         // A sound file that cannot be written now (a full disk, another program holding it):
         // read it as it is, or else the last good copy.
-        const StoreStatus status = cannotSave(out.checked.reason);
+        const std::string cause = out.checked.reason;
         Outcome readOnly;
-        readOnly.status = status;
+        readOnly.status = notSaving(StoreHealth::CannotSave, cause);
         readOnly.checked = openChecked(file, false, minKeys);
         readOnly.readFrom = file;
         if (readOnly.checked.verdict == Verdict::Good) return readOnly;
-        return standIn(lg, status);
+        return standIn(lg, StoreHealth::CannotSave, cause);
     }
 
     // The last good copy is refreshed only from a store that proved sound and holds at least
