@@ -18,7 +18,11 @@ FolderLock FolderLock::acquire(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / kLockFileName;
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     // In a folder that cannot be written an existing lock file still serves for reading.
-    if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+        const int writeErr = errno;
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) return FolderLock(Outcome::Unavailable, -1, storefiles::causeOf(writeErr, file));
+    }
     if (fd < 0) return FolderLock(Outcome::Unavailable, -1, storefiles::causeOf(errno, file));
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;

@@ -49,8 +49,10 @@ int openFile(const std::filesystem::path& file, Db& db, std::string& error, Acce
         wal += "-wal";
         std::error_code ec;
         // A read-only connection to a WAL file would leave -wal and -shm files behind. With no log
-        // beside the file, every value is in the file itself: read it as it lies.
-        if (std::filesystem::exists(wal, ec))
+        // beside the file (or one without a single page), every value is in the file itself:
+        // read it as it lies.
+        const auto walSize = std::filesystem::file_size(wal, ec);
+        if (!ec && walSize >= 32)
             rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
         else
             rc = sqlite3_open_v2((uriFor(file) + "?immutable=1").c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,

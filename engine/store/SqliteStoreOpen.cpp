@@ -486,7 +486,9 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, StoreAccess
         out = openForPlay(file);
     }
     if (out.checked.verdict != Verdict::Good) {
-        log::error("Store", "cannot open the preferences file " + file.string() + ": " + out.checked.reason);
+        // A listing says why itself; the game's own open is logged.
+        if (access == StoreAccess::Play)
+            log::error("Store", "cannot open the preferences file " + file.string() + ": " + out.checked.reason);
         if (why) *why = out.checked.reason;
         return nullptr;
     }
