@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/store/DataDir.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/OpenStore.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/data/AppDataManager.h"
@@ -28,8 +29,15 @@ struct Args {
     std::string screenshot;
 };
 
+// Only reads: no folder or store is created, nothing repaired, the last good copy left as it is,
+// so it is safe while a game runs on the same folder.
 int printPrefs(const std::filesystem::path& dataDir) {
-    auto store = engine::openStoreOrMemory(dataDir / engine::kPrefsFileName);
+    std::string why;
+    auto store = engine::openStoreForListing(dataDir / engine::kPrefsFileName, why);
+    if (!store) {
+        std::cerr << "tanker-haul: cannot list the saved progress: " << why << '\n';
+        return 1;
+    }
     for (const auto& [key, value] : store->entries()) std::cout << key << '=' << value << '\n';
     return 0;
 }
@@ -78,6 +86,14 @@ int main(int argc, char** argv) {
 
     std::filesystem::path dataDir = a.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(a.dataDir);
     if (a.prefs) return printPrefs(dataDir);
+
+    // Held until the game ends; a folder that cannot hold a lock cannot be written either.
+    engine::FolderLock lock = engine::FolderLock::acquire(dataDir);
+    if (lock.outcome() == engine::FolderLock::Outcome::Busy) {
+        std::cerr << "tanker-haul: a game is already running with the data folder " << dataDir.string()
+                  << "; close it first\n";
+        return 3;
+    }
 
     game::LaunchOptions options;
     options.headless = a.headless;

@@ -4,6 +4,8 @@
 // absent key, so a float never turns into a truncated int or the other way round.
 // Used from the main thread only, like the rest of the game.
 
+#include "engine/store/StoreStatus.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +36,10 @@ public:
     // Every stored key with its value as text, sorted by key: ints in decimal, floats in the
     // shortest form that reads back as the same float. For listing, not for reading values.
     virtual std::vector<std::pair<std::string, std::string>> entries() = 0;
+
+    // Whether writes are being kept on disk; a store that lives in memory on purpose (tests)
+    // counts as saving.
+    virtual StoreStatus status() const { return {}; }
 };
 
 // Text forms used by entries(), shared so every back end prints values the same way.

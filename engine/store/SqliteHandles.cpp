@@ -1,6 +1,11 @@
 #include "engine/store/SqliteHandles.h"
 
+#include "engine/store/StoreFiles.h"
+
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <system_error>
 
@@ -15,9 +20,47 @@ void FinalizeStmt::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt)
 
 int primary(int rc) { return rc & 0xff; }
 
-int openFile(const std::filesystem::path& file, Db& db, std::string& error) {
+int systemErrno(sqlite3* db) { return db ? sqlite3_system_errno(db) : 0; }
+
+namespace {
+
+// A file name as a URI path: the characters a URI gives meaning to are escaped.
+std::string uriFor(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (unsigned char ch : file.string()) {
+        if (ch == '%' || ch == '?' || ch == '#' || ch < 0x20 || ch >= 0x7f) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", ch);
+            uri += buf;
+        } else {
+            uri += static_cast<char>(ch);
+        }
+    }
+    return uri;
+}
+
+}  // namespace
+
+int openFile(const std::filesystem::path& file, Db& db, std::string& error, Access access) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc;
+    if (access == Access::ReadOnly) {
+        std::filesystem::path wal = file;
+        wal += "-wal";
+        std::error_code ec;
+        // A read-only connection to a WAL file would leave -wal and -shm files behind. With no log
+        // beside the file (or one without a single page), every value is in the file itself:
+        // read it as it lies.
+        const auto walSize = std::filesystem::file_size(wal, ec);
+        if (!ec && walSize >= 32)
+            rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        else
+            rc = sqlite3_open_v2((uriFor(file) + "?immutable=1").c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 nullptr);
+    } else {
+        const int flags = SQLITE_OPEN_READWRITE | (access == Access::Create ? SQLITE_OPEN_CREATE : 0);
+        rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    }
     Db handle(raw);
     if (rc != SQLITE_OK) {
         error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
@@ -63,36 +106,51 @@ int queryText(sqlite3* db, const char* sql, std::string& answer, std::string& er
     return rc;
 }
 
-bool backupTo(sqlite3* db, const std::filesystem::path& target, std::string& error) {
-    std::filesystem::path temp = target;
-    temp += ".tmp";
-    std::error_code ec;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-        std::filesystem::path leftover = temp;
-        leftover += suffix;
-        std::filesystem::remove(leftover, ec);
-    }
+bool backupTo(sqlite3* db, const std::filesystem::path& target, std::string& error, int* errnoValue) {
+    const std::filesystem::path temp = storefiles::uniqueTempPath(target);
+    auto removeTemp = [&temp] {
+        std::error_code ec;
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            std::filesystem::path p = temp;
+            p += suffix;
+            std::filesystem::remove(p, ec);
+        }
+    };
+    int err = 0;
+    bool copied = false;
     {
         Db dest;
-        if (openFile(temp, dest, error) != SQLITE_OK) return false;
-        sqlite3_backup* backup = sqlite3_backup_init(dest.get(), "main", db, "main");
-        if (!backup) {
-            error = sqlite3_errmsg(dest.get());
-            return false;
-        }
-        int rc = sqlite3_backup_step(backup, -1);
-        sqlite3_backup_finish(backup);
-        if (rc != SQLITE_DONE) {
-            error = sqlite3_errstr(rc);
-            return false;
+        if (openFile(temp, dest, error) == SQLITE_OK) {
+            if (sqlite3_backup* backup = sqlite3_backup_init(dest.get(), "main", db, "main")) {
+                int rc = sqlite3_backup_step(backup, -1);
+                sqlite3_backup_finish(backup);
+                // The copy keeps a plain journal, so reading it never needs (or leaves) log files.
+                std::string answer;
+                if (rc == SQLITE_DONE) rc = queryText(dest.get(), "PRAGMA journal_mode=DELETE", answer, error);
+                copied = rc == SQLITE_OK || rc == SQLITE_DONE;
+                if (!copied) {
+                    error = sqlite3_errstr(rc);
+                    err = sqlite3_system_errno(dest.get());
+                    if (primary(rc) == SQLITE_FULL && err == 0) err = ENOSPC;
+                }
+            } else {
+                error = sqlite3_errmsg(dest.get());
+                err = sqlite3_system_errno(dest.get());
+            }
+        } else {
+            err = errno;
         }
     }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
+    if (copied) {
+        std::error_code ec;
+        std::filesystem::rename(temp, target, ec);
+        if (!ec) return true;
         error = ec.message();
-        return false;
+        err = ec.value();
     }
-    return true;
+    removeTemp();
+    if (errnoValue) *errnoValue = err;
+    return false;
 }
 
 StmtUse::~StmtUse() {

@@ -1,48 +1,73 @@
 #pragma once
 // The PreferenceStore kept in one SQLite file. Every write is committed (WAL, synchronous=FULL)
 // before the call returns, so a value set just before the process dies is there on the next
-// start. A damaged file found at open is set aside and the last good copy put back.
+// start. A damaged file found at open is set aside and the last good copy put back. When the
+// file cannot be written (a full disk, a read-only folder) the game still plays with the stored
+// values: writes are kept in memory, tried again with the next write and at close, and status()
+// says why progress is not being saved.
 
 #include "engine/store/PreferenceStore.h"
-#include "engine/store/SqliteHandles.h"
+#include "engine/store/StoreRows.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
+#include <variant>
 
 namespace engine {
 
+enum class StoreAccess {
+    Play,     // the game's own use: may create, repair, migrate and refresh the last good copy
+    Inspect,  // listing only: reads an existing file and changes nothing on disk
+};
+
 class SqliteStore : public PreferenceStore {
 public:
-    // Opens or creates the store, creating its folder when missing. A damaged file is moved to
-    // <file>.damaged-<time> and <file>.last-good restored (or a fresh store made), with a message
-    // on the log and on stderr. Returns nullptr, having logged why, when the folder or file
-    // cannot be used at all.
-    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file);
+    // Play: opens or creates the store, creating its folder when missing. Damage (a file that is
+    // not a database, fails SQLite's or the rows' checks, belongs to another program, is cut
+    // short, or is missing or empty while the last good copy holds values) moves the file to
+    // <file>.damaged-<time> and restores <file>.last-good (or starts a fresh store), with a
+    // message on the log and on stderr. A file that cannot be written is read as it is (or the
+    // last good copy in its place). Returns nullptr only when no values at all can be read;
+    // why then receives the cause.
+    // Inspect: reads the existing file as it is; nullptr, with why, when there is none or it
+    // cannot be read or is damaged.
+    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, StoreAccess access = StoreAccess::Play,
+                                             std::string* why = nullptr);
 
+    // Writes still held in memory are tried once more.
     ~SqliteStore() override;
 
     int getInt(const std::string& key, int defaultValue = 0) override;
+    // False when the value is not on disk: it is then kept in memory (readable at once) and
+    // written with the next write or at close.
     bool setInt(const std::string& key, int value) override;
     float getFloat(const std::string& key, float defaultValue = 0.0f) override;
     bool setFloat(const std::string& key, float value) override;
     bool hasKey(const std::string& key) override;
     std::vector<std::pair<std::string, std::string>> entries() override;
+    StoreStatus status() const override { return status_; }
 
+    // The file the values are read from: the store, or its last good copy standing in for it.
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    SqliteStore(std::filesystem::path file, sqlite::Db db, sqlite::Stmt select, sqlite::Stmt upsert,
-                sqlite::Stmt list);
+    using Value = std::variant<int, float>;
 
-    // Runs the kept upsert whose key and value are bound; false (logged) when it did not commit.
-    bool commit(const std::string& key, sqlite::StmtUse& use);
-    void logReadFailure(const std::string& key);
+    SqliteStore(std::filesystem::path file, storerows::Connection connection, StoreStatus status);
+
+    bool write(const std::string& key, Value value);
+    // Writes one value now; false (with the cause) when it did not commit.
+    bool writeNow(const std::string& key, Value value, std::string& cause);
+    void retryPending();
+    // Steps the kept select for key: true with the row current when an intact row is there.
+    bool findRow(const std::string& key, sqlite3_stmt* stmt);
 
     std::filesystem::path file_;
-    sqlite::Db db_;  // declared first so it outlives the statements
-    sqlite::Stmt select_;
-    sqlite::Stmt upsert_;
-    sqlite::Stmt list_;
+    storerows::Connection c_;
+    StoreStatus status_;
+    std::map<std::string, Value> pending_;  // written by the game, not yet on disk
 };
 
 }  // namespace engine

@@ -1,12 +1,18 @@
 // The game binary as a player or a script runs it.
 
+#include "engine/store/FolderLock.h"
+#include "tests/support/ScratchDisk.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 
@@ -95,4 +101,134 @@ TEST(CommandLine, HeadlessAutopilotPrintsWhatHappened) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Autopilot: finished"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("levels won: 1"), std::string::npos);
+}
+
+namespace {
+
+std::set<std::string> namesIn(const std::filesystem::path& dir) {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) out.insert(e.path().filename().string());
+    return out;
+}
+
+}  // namespace
+
+TEST(CommandLine, ASecondGameOnTheSameFolderSaysSoAndExitsWithStatusThree) {
+    testsupport::TempDir d;
+    ASSERT_EQ(run("--headless --frames 5 --data-dir " + d.path().string()).status, 0);
+    // Held here just as a running game holds it.
+    engine::FolderLock running = engine::FolderLock::acquire(d.path());
+    ASSERT_EQ(running.outcome(), engine::FolderLock::Outcome::Held);
+    Result second = run("--headless --frames 5 --data-dir " + d.path().string());
+    EXPECT_EQ(second.status, 3) << second.out;
+    EXPECT_EQ(second.out, "tanker-haul: a game is already running with the data folder " + d.path().string() +
+                              "; close it first\n");
+    Result prefs = run("--prefs --data-dir " + d.path().string());
+    EXPECT_EQ(prefs.status, 0) << prefs.out;
+    EXPECT_NE(prefs.out.find("EASYLevel0Unlocked=1"), std::string::npos);
+}
+
+TEST(CommandLine, FourGamesStartedAtOnceOnAFreshFolderNeverPlayFromMemory) {
+    for (int round = 0; round < 3; ++round) {
+        testsupport::TempDir d;
+        const std::string dir = (d.path() / "data").string();
+        std::string cmd;
+        for (int i = 0; i < 4; ++i)
+            cmd += std::string(TANKER_BINARY) + " --headless --frames 5 --data-dir " + dir + " > " + d.file("out" + std::to_string(i)) +
+                   " 2>&1; echo $? > " + d.file("rc" + std::to_string(i)) + " & ";
+        ASSERT_EQ(std::system((cmd + "wait").c_str()), 0);
+        int played = 0;
+        for (int i = 0; i < 4; ++i) {
+            std::ifstream rcIn(d.file("rc" + std::to_string(i)));
+            int rc = -1;
+            rcIn >> rc;
+            std::ifstream outIn(d.file("out" + std::to_string(i)));
+            const std::string out((std::istreambuf_iterator<char>(outIn)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(rc == 0 || rc == 3) << rc << "\n" << out;
+            EXPECT_EQ(out.find("in-memory"), std::string::npos) << out;
+            EXPECT_EQ(out.find("cannot be saved"), std::string::npos) << out;
+            played += rc == 0;
+        }
+        EXPECT_GE(played, 1);
+        Result prefs = run("--prefs --data-dir " + dir);
+        EXPECT_NE(prefs.out.find("Vehicle0Unlocked=1"), std::string::npos) << prefs.out;
+    }
+}
+
+TEST(CommandLine, PrefsOnlyReadsAndFailsClearlyWithoutAReadableStore) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> setup;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"no folder", [](const std::filesystem::path&) {}, 1, "prefs.db does not exist"},
+        {"a folder without a store", [](const std::filesystem::path& dir) { std::filesystem::create_directory(dir); }, 1,
+         "prefs.db does not exist"},
+        {"a damaged store",
+         [](const std::filesystem::path& dir) {
+             run("--headless --frames 5 --data-dir " + dir.string());
+             std::filesystem::resize_file(dir / "prefs.db", std::filesystem::file_size(dir / "prefs.db") - 10);
+         },
+         1, "prefs.db is damaged (its size of"},
+        {"a store whose last good copy is older",
+         [](const std::filesystem::path& dir) {
+             run("--headless --frames 5 --data-dir " + dir.string());
+             run("--headless --frames 5 --data-dir " + dir.string());
+             std::ofstream(dir / "prefs.db.last-good", std::ios::app) << "kept as it is";
+         },
+         0, "EASYLevel0Unlocked=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir d;
+        const auto dir = d.path() / "data";
+        c.setup(dir);
+        const auto before = namesIn(dir);
+        std::string lastGood;
+        if (std::ifstream in{dir / "prefs.db.last-good", std::ios::binary}) {
+            lastGood.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        Result r = run("--prefs --data-dir " + dir.string());
+        EXPECT_EQ(r.status, c.status) << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        if (c.status != 0) {
+            EXPECT_EQ(r.out.rfind("tanker-haul: cannot list the saved progress: ", 0), 0u) << r.out;
+        }
+        EXPECT_EQ(namesIn(dir), before);
+        EXPECT_EQ(std::filesystem::exists(dir), !before.empty() || std::string(c.name) != "no folder");
+        if (std::ifstream in{dir / "prefs.db.last-good", std::ios::binary}) {
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), lastGood);
+        }
+    }
+}
+
+TEST(CommandLine, AGameOnAReadOnlyOrFullDiskPlaysAndSaysProgressIsNotSaved) {
+    struct Case {
+        const char* name;
+        std::function<void(testsupport::ScratchDisk&)> setup;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"read-only", [](testsupport::ScratchDisk& disk) { ASSERT_TRUE(disk.setReadOnly(true)); },
+         "Progress will not be saved: no permission to write in "},
+        {"full", [](testsupport::ScratchDisk& disk) { disk.fill(); }, "Progress cannot be saved: the disk is full."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchDisk disk(512 * 1024);
+        if (!disk.ok()) GTEST_SKIP() << disk.why();
+        const std::string dir = (disk.path() / "data").string();
+        ASSERT_EQ(run("--headless --frames 5 --data-dir " + dir).status, 0);
+        ASSERT_EQ(run("--headless --frames 5 --data-dir " + dir).status, 0);
+        c.setup(disk);
+        Result r = run("--headless --frames 5 --data-dir " + dir);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        Result prefs = run("--prefs --data-dir " + dir);
+        EXPECT_EQ(prefs.status, 0) << prefs.out;
+        EXPECT_NE(prefs.out.find("EASYLevel0Unlocked=1"), std::string::npos) << prefs.out;
+    }
 }

@@ -299,21 +299,45 @@ TEST_F(SqliteStoreTest, AnEmptyFileIsAFreshStoreNotADamagedOne) {
     EXPECT_TRUE(store->setInt("COINS", 5));
 }
 
-TEST_F(SqliteStoreTest, AFailedWriteIsReportedAndLoggedWithItsKey) {
-    auto store = SqliteStore::open(file());
-    ASSERT_NE(store, nullptr);
-    ASSERT_TRUE(store->setInt("COINS", 10));
-    // Another hand on the file makes every write fail, as a full disk would.
-    rawQuery(file(), "CREATE TRIGGER refuse_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    rawQuery(file(), "CREATE TRIGGER refuse_update BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END");
+TEST_F(SqliteStoreTest, AFailedWriteIsKeptInMemoryAndWrittenWhenWritingWorksAgain) {
+    // The values reach the disk with the next write that works, or when the store closes.
+    for (bool atClose : {false, true}) {
+        SCOPED_TRACE(atClose ? "at close" : "with the next write");
+        testsupport::TempDir here;
+        const fs::path f = here.path() / "prefs.db";
+        {
+            auto store = SqliteStore::open(f);
+            ASSERT_NE(store, nullptr);
+            ASSERT_TRUE(store->setInt("COINS", 10));
+            // Another hand on the file makes every write fail.
+            rawQuery(f, "CREATE TRIGGER refuse_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END");
+            rawQuery(f, "CREATE TRIGGER refuse_update BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END");
 
-    engine::log::Capture capture;
-    EXPECT_FALSE(store->setInt("COINS", 20));
-    EXPECT_FALSE(store->setFloat("SOUND_VOLUME", 0.5f));
-    EXPECT_TRUE(capture.contains("could not save \"COINS\""));
-    EXPECT_TRUE(capture.contains("could not save \"SOUND_VOLUME\""));
-    EXPECT_EQ(store->getInt("COINS"), 10);
-    EXPECT_FALSE(store->hasKey("SOUND_VOLUME"));
+            engine::log::Capture capture;
+            EXPECT_FALSE(store->setInt("COINS", 20));
+            EXPECT_FALSE(store->setFloat("SOUND_VOLUME", 0.5f));
+            EXPECT_TRUE(capture.contains("could not save \"COINS\""));
+            // Nothing the player did is lost, and they are told it is not on disk.
+            EXPECT_EQ(store->getInt("COINS"), 20);
+            EXPECT_EQ(store->getFloat("SOUND_VOLUME"), 0.5f);
+            EXPECT_TRUE(store->hasKey("SOUND_VOLUME"));
+            EXPECT_EQ(store->entries().size(), 2u);
+            EXPECT_EQ(store->status().health, engine::StoreHealth::CannotSave);
+            EXPECT_NE(store->status().message.find("Progress cannot be saved"), std::string::npos);
+            EXPECT_EQ(rawQuery(f, "SELECT value FROM prefs WHERE key = 'COINS'"), "10");
+
+            rawQuery(f, "DROP TRIGGER refuse_insert");
+            rawQuery(f, "DROP TRIGGER refuse_update");
+            if (!atClose) {
+                EXPECT_TRUE(store->setInt("LEVEL_SESSIONS", 1));
+                EXPECT_TRUE(store->status().saving());
+            }
+        }
+        auto store = SqliteStore::open(f);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->getInt("COINS"), 20);
+        EXPECT_EQ(store->getFloat("SOUND_VOLUME"), 0.5f);
+    }
 }
 
 TEST_F(SqliteStoreTest, AnUnusablePathGivesNoStoreAndSaysWhy) {
