@@ -1,22 +1,36 @@
 // The game's desktop binary: parses the command line, picks the back ends and runs the game.
+//
+// Exit status: 0 after a run; 1 when the summary could not be written to standard output; 2 for
+// a mistake on the command line (one line naming it, then the usage) or a content folder that
+// cannot be used, found before anything starts.
 
 #include "engine/core/Log.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/core/World.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/FolderLock.h"
 #include "engine/store/OpenStore.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/data/AppDataManager.h"
+#include "game/data/ContentFolder.h"
 #include "game/scenes/Autopilot.h"
 #include "game/scenes/GameApp.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace {
+
+// Frames a run may be asked for: over two days of play at 60 frames a second.
+constexpr long kMaxFrames = 10'000'000;
 
 struct Args {
     bool headless = false;
@@ -27,7 +41,64 @@ struct Args {
     std::uint64_t seed = 0;
     std::string logFile;
     std::string screenshot;
+    std::string contentDir;
+    std::string scene = "MainMenu";
+    std::optional<game::QualityType> quality;
 };
+
+// A validator whose own name stays out of the help, so values read as plain names ("--frames N").
+CLI::Validator Check(std::function<std::string(const std::string&)> check) {
+    return CLI::Validator([check = std::move(check)](std::string& v) { return check(v); }, "");
+}
+
+std::string NotEmpty(const std::string& v) { return v.empty() ? "must not be empty" : std::string(); }
+
+// Only plain decimal digits: no sign, no hexadecimal or octal forms, nothing after the number.
+template <class T>
+std::optional<T> Decimal(const std::string& v) {
+    if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    T out{};
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+    if (ec != std::errc() || end != v.data() + v.size()) return std::nullopt;
+    return out;
+}
+
+std::optional<game::QualityType> ParseQuality(std::string v) {
+    for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (v == "LOW") return game::QualityType::LOW;
+    if (v == "MEDIUM") return game::QualityType::MEDIUM;
+    if (v == "HIGH") return game::QualityType::HIGH;
+    return std::nullopt;
+}
+
+// The names the scenes are registered under, from a world that only registers them.
+std::string SceneList() {
+    engine::World probe;
+    game::RegisterGameScenes(probe);
+    std::string list;
+    for (const std::string& name : probe.sceneNames()) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+bool IsScene(const std::string& name) {
+    engine::World probe;
+    game::RegisterGameScenes(probe);
+    return probe.hasScene(name);
+}
+
+// The log must never be written over the player's progress: the store or one of its side files.
+bool IsStoreFile(const std::filesystem::path& log, const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    const auto target = std::filesystem::weakly_canonical(std::filesystem::absolute(log, ec), ec);
+    if (ec) return false;
+    const std::string store = engine::kPrefsFileName;
+    for (const std::string& name : {store, store + "-wal", store + "-shm", store + "-journal", store + ".last-good"}) {
+        std::error_code e2;
+        const auto file = std::filesystem::weakly_canonical(std::filesystem::absolute(dataDir / name, e2), e2);
+        if (!e2 && file == target) return true;
+    }
+    return false;
+}
 
 // Only reads: no folder or store is created, nothing repaired, the last good copy left as it is,
 // so it is safe while a game runs on the same folder.
@@ -42,6 +113,16 @@ int printPrefs(const std::filesystem::path& dataDir) {
     return 0;
 }
 
+// What was printed must have reached standard output (a full disk, a closed pipe).
+int Finish(int status) {
+    std::cout.flush();
+    if (std::cout.fail()) {
+        std::cerr << "tanker-haul: could not write to standard output\n";
+        return status == 0 ? 1 : status;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,32 +132,87 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", a.headless, "Run without a window or audio device");
     app.add_flag("--autopilot", a.autopilot, "Let the autopilot play (headless runs print what happened)");
     app.add_option("--data-dir", a.dataDir, "Folder where the player's progress is stored")
-        ->type_name("DIR");
-    app.add_option("--frames", a.frames, "Run this many frames, then quit")
+        ->type_name("DIR")
+        ->check(Check(NotEmpty));
+    // Numbers are read here rather than by the parser, which would take "010" as octal.
+    app.add_option_function<std::string>(
+           "--frames", [&a](const std::string& v) { a.frames = Decimal<long>(v).value_or(-1); },
+           "Run this many frames, then quit")
         ->type_name("N")
-        ->check(CLI::Validator(
-            [](std::string& v) {
-                return (!v.empty() && v.find_first_not_of("0123456789") == std::string::npos) ? std::string()
-                                                                                              : "expected a whole number of frames, got '" + v + "'";
-            },
-            "N"));
+        ->check(Check([](const std::string& v) {
+            auto n = Decimal<long>(v);
+            return n && *n <= kMaxFrames ? std::string()
+                                         : "expected a whole number of frames from 0 to " + std::to_string(kMaxFrames) +
+                                               ", got '" + v + "'";
+        }));
     app.add_flag("--prefs", a.prefs, "Print every stored value as KEY=VALUE, then exit");
-    app.add_option("--seed", a.seed, "Seed for the game's random draws")->type_name("N");
-    app.add_option("--log", a.logFile, "Write the log to this file instead of stderr")->type_name("FILE");
+    app.add_option_function<std::string>(
+           "--seed", [&a](const std::string& v) { a.seed = Decimal<std::uint64_t>(v).value_or(0); },
+           "Seed for the game's random draws")
+        ->type_name("N")
+        ->check(Check([](const std::string& v) {
+            return Decimal<std::uint64_t>(v) ? std::string()
+                                             : "expected a whole number from 0 to " +
+                                                   std::to_string(std::numeric_limits<std::uint64_t>::max()) +
+                                                   ", got '" + v + "'";
+        }));
+    app.add_option("--log", a.logFile, "Write the log to this file instead of stderr")
+        ->type_name("FILE")
+        ->check(Check(NotEmpty));
     app.add_option("--screenshot", a.screenshot, "With --frames in a window: save the last frame as a PNG")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(Check(NotEmpty));
+    app.add_option("--content", a.contentDir, "Play with this content folder instead of the built-in one")
+        ->type_name("DIR")
+        ->check(Check(NotEmpty));
+    app.add_option("--scene", a.scene, "Start in this scene (default MainMenu)")
+        ->type_name("NAME")
+        ->check(Check([](const std::string& v) {
+            return IsScene(v) ? std::string() : "no scene '" + v + "' (known: " + SceneList() + ")";
+        }));
+    app.add_option_function<std::string>(
+           "--quality", [&a](const std::string& v) { a.quality = ParseQuality(v); },
+           "Graphics quality for this run only (not stored)")
+        ->type_name("LOW|MEDIUM|HIGH")
+        ->check(Check([](const std::string& v) {
+            return ParseQuality(v) ? std::string() : "expected LOW, MEDIUM or HIGH, got '" + v + "'";
+        }));
     app.set_version_flag("--version", std::string("tanker-haul ") + TANKER_VERSION);
 
+    auto usageError = [&app](const std::string& line) {
+        std::cerr << "tanker-haul: " << line << "\n" << app.help();
+        return 2;
+    };
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
+        return Finish(app.exit(e));
     } catch (const CLI::CallForVersion&) {
         std::cout << "tanker-haul " << TANKER_VERSION << '\n';
-        return 0;
+        return Finish(0);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "tanker-haul: " << e.what() << "\n" << app.help();
-        return 2;
+        return usageError(e.what());
+    }
+
+    std::filesystem::path dataDir = a.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(a.dataDir);
+    if (!a.logFile.empty() && IsStoreFile(a.logFile, dataDir))
+        return usageError("--log: '" + a.logFile + "' is the store of the player's progress; choose another file");
+
+    std::filesystem::path contentDir;
+    if (!a.contentDir.empty()) {
+        contentDir = a.contentDir;
+        if (std::string problem = game::ContentFolderProblem(contentDir); !problem.empty())
+            return usageError("--content: " + problem);
+    } else if (!a.prefs) {
+        contentDir = game::FindBuiltInContent(game::ExecutableDir());
+        if (contentDir.empty()) {
+            std::string tried;
+            for (const auto& c : game::BuiltInContentCandidates(game::ExecutableDir()))
+                tried += (tried.empty() ? "" : ", ") + c.string();
+            std::cerr << "tanker-haul: the game's content folder was not found (looked in " << tried
+                      << "); give one with --content DIR\n";
+            return 2;
+        }
     }
 
     if (!a.logFile.empty() && !engine::log::toFile(a.logFile)) {
@@ -84,8 +220,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::filesystem::path dataDir = a.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(a.dataDir);
-    if (a.prefs) return printPrefs(dataDir);
+    if (a.prefs) return Finish(printPrefs(dataDir));
 
     // Held until the game ends; a folder that cannot hold a lock cannot be written either.
     engine::FolderLock lock = engine::FolderLock::acquire(dataDir);
@@ -99,7 +234,10 @@ int main(int argc, char** argv) {
     options.headless = a.headless;
     options.autopilot = a.autopilot;
     options.dataDir = dataDir;
+    options.contentDir = contentDir;
     options.seed = a.seed;
+    options.scene = a.scene;
+    options.quality = a.quality;
 
     game::GameApp game(options);
     game.start();
@@ -125,5 +263,5 @@ int main(int argc, char** argv) {
                   << "; coins: " << (app ? app->COINS() : 0) << "; scene: " << game.world().sceneName() << '\n';
     }
     engine::log::info("App", "ran " + std::to_string(ran) + " frames; last scene '" + game.world().sceneName() + "'");
-    return 0;
+    return Finish(0);
 }

@@ -99,6 +99,7 @@ public:
     // Scenes.
     void registerScene(const std::string& name, SceneBuilder builder);
     bool hasScene(const std::string& name) const;
+    std::vector<std::string> sceneNames() const;  // every registered name, in name order
     // Asks for a load at the end of the current frame; a later request in the same frame wins.
     // An unknown name is logged and ignored.
     void loadScene(const std::string& name);

@@ -2,14 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "game/ads/ZQIronSourceImplementation.h"
+#include "game/data/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace game {
 namespace {
@@ -39,14 +38,20 @@ public:
         return &*it;
     }
 
-    // An optional value: absent keeps the default.
-    const json* find(const json& parent, const std::string& key) {
+    // An optional value: absent keeps the default. A number beyond every range is named here
+    // and then counts as absent.
+    const json* find(const json& parent, const std::string& key, const std::string& field) {
         auto it = parent.find(key);
-        return it == parent.end() ? nullptr : &*it;
+        if (it == parent.end()) return nullptr;
+        if (std::string literal; IsOutOfRangeNumber(*it, &literal)) {
+            problem(field, "is a number out of range (" + literal + ")");
+            return nullptr;
+        }
+        return &*it;
     }
 
     void string(const json& parent, const std::string& key, const std::string& field, std::string& out, bool required) {
-        const json* v = find(parent, key);
+        const json* v = find(parent, key, field);
         if (!v) {
             if (required) problem(field, "is missing");
             return;
@@ -59,7 +64,7 @@ public:
     // An ad unit list: each position is one ad unit, and the adapter walks the first three.
     void adUnits(const json& parent, const std::string& key, const std::string& field, std::vector<std::string>& out) {
         out.clear();
-        const json* v = find(parent, key);
+        const json* v = find(parent, key, field);
         if (!v) return problem(field, "is missing; requests for it will fail");
         if (!v->is_array()) return problem(field, "must be a list of ad unit identifiers; requests for it will fail");
         for (std::size_t i = 0; i < v->size(); ++i) {
@@ -79,7 +84,7 @@ public:
     template <class E, std::size_t N>
     void choice(const json& parent, const std::string& key, const std::string& field, E& out,
                 const std::pair<const char*, E> (&names)[N]) {
-        const json* v = find(parent, key);
+        const json* v = find(parent, key, field);
         if (!v) return;
         if (v->is_string())
             for (const auto& [name, value] : names)
@@ -93,7 +98,7 @@ public:
     }
 
     bool number(const json& parent, const std::string& key, const std::string& field, double& out) {
-        const json* v = find(parent, key);
+        const json* v = find(parent, key, field);
         if (!v) return false;
         if (!v->is_number() || !std::isfinite(v->get<double>())) {
             problem(field, "must be a number");
@@ -146,7 +151,7 @@ void ReadPlatform(Reader& r, const json& admob, const std::string& key, AdMobPla
 }
 
 void ReadSandbox(Reader& r, const json& root, AdSandboxSettings& s) {
-    const json* sb = r.find(root, "sandbox");
+    const json* sb = r.find(root, "sandbox", "sandbox");
     if (!sb) return;
     if (!sb->is_object()) return r.problem("sandbox", "must be an object");
     double v = 0.0;
@@ -188,26 +193,27 @@ void ReadSandbox(Reader& r, const json& root, AdSandboxSettings& s) {
     }
 }
 
-}  // namespace
-
-AdsSettingsLoad ParseAdsSettings(std::string_view text, const std::string& fileName) {
+// The settings of a file read through JsonFile; its problems, when it could not be read, fail
+// every advert request.
+AdsSettingsLoad ReadAdsSettings(const JsonFile& file, const std::string& fileName) {
     AdsSettingsLoad load;
     Reader r(fileName, load.problems);
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        load.problems.push_back(fileName + ": is not valid JSON; every advert request will fail");
+    if (!file.ok()) {
+        const std::string& why = file.problem;
+        load.problems.push_back(fileName + ": " +
+                                (why.rfind("not valid JSON", 0) == 0          ? "is " + why
+                                 : why == "expected an object at the top" ? std::string("must hold a JSON object")
+                                                                          : why) +
+                                "; every advert request will fail");
         return load;
     }
-    if (!root.is_object()) {
-        load.problems.push_back(fileName + ": must hold a JSON object; every advert request will fail");
-        return load;
-    }
+    const json& root = file.document;
     AdsSettings& s = load.settings;
 
     if (const json* admob = r.object(root, "admob", "admob")) {
         ReadPlatform(r, *admob, "android", s.admobAndroid);
         ReadPlatform(r, *admob, "ios", s.admobIos);
-        if (const json* ids = r.find(*admob, "testDeviceIds")) {
+        if (const json* ids = r.find(*admob, "testDeviceIds", "admob.testDeviceIds")) {
             if (!ids->is_array()) {
                 r.problem("admob.testDeviceIds", "must be a list of device identifiers");
             } else {
@@ -239,10 +245,10 @@ AdsSettingsLoad ParseAdsSettings(std::string_view text, const std::string& fileN
 
     ReadSandbox(r, root, s.sandbox);
 
-    if (const json* debug = r.find(root, "debug")) {
+    if (const json* debug = r.find(root, "debug", "debug")) {
         if (!debug->is_object()) {
             r.problem("debug", "must be an object");
-        } else if (const json* shortcut = r.find(*debug, "rewardShortcut")) {
+        } else if (const json* shortcut = r.find(*debug, "rewardShortcut", "debug.rewardShortcut")) {
             if (shortcut->is_boolean())
                 s.debugRewardShortcut = shortcut->get<bool>();
             else
@@ -252,16 +258,14 @@ AdsSettingsLoad ParseAdsSettings(std::string_view text, const std::string& fileN
     return load;
 }
 
+}  // namespace
+
+AdsSettingsLoad ParseAdsSettings(std::string_view text, const std::string& fileName) {
+    return ReadAdsSettings(JsonFile::parse(text), fileName);
+}
+
 AdsSettingsLoad LoadAdsSettings(const std::filesystem::path& file) {
-    AdsSettingsLoad load;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        load.problems.push_back(file.string() + ": cannot be read; every advert request will fail");
-    } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        load = ParseAdsSettings(text.str(), file.string());
-    }
+    AdsSettingsLoad load = ReadAdsSettings(JsonFile::read(file), file.string());
     for (const std::string& p : load.problems) engine::log::error("Ads", p);
     return load;
 }

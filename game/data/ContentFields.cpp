@@ -1,6 +1,7 @@
 #include "game/data/ContentFields.h"
 
 #include "engine/core/Log.h"
+#include "game/data/JsonFile.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,12 +15,26 @@ void ReportContentError(std::vector<std::string>& errors, std::string line) {
 }
 
 ContentFields::ContentFields(const nlohmann::json& record, std::string where, std::vector<std::string>& errors)
-    : record_(record), where_(std::move(where)), errors_(errors) {}
-
-std::string ContentFields::at(const char* name) const {
     // A record inside a list reads "file: list[3].field"; the file's own top level "file: field".
-    const bool topLevel = !where_.empty() && where_.back() != ']';
-    return where_ + (topLevel ? ": " : ".") + name;
+    : record_(record), where_(std::move(where)), errors_(errors), nested_(!where_.empty() && where_.back() == ']') {}
+
+std::string ContentFields::at(const char* name) const { return where_ + (nested_ ? "." : ": ") + name; }
+
+std::optional<ContentFields> ContentFields::section(const char* name, Presence presence) {
+    const nlohmann::json* j = field(name, presence);
+    if (!j) return std::nullopt;
+    if (!j->is_object()) {
+        fail(name, "expected an object");
+        return std::nullopt;
+    }
+    ContentFields inner(*j, at(name), errors_);
+    inner.nested_ = true;
+    return inner;
+}
+
+void ContentFields::rejectUnknown(const std::set<std::string>& known) {
+    for (const auto& [key, value] : record_.items())
+        if (!known.count(key)) fail(key.c_str(), "unknown field");
 }
 
 void ContentFields::fail(const char* name, const std::string& problem) {
@@ -31,6 +46,10 @@ const nlohmann::json* ContentFields::field(const char* name, Presence presence) 
     auto it = record_.find(name);
     if (it == record_.end()) {
         if (presence == Presence::Required) fail(name, "missing");
+        return nullptr;
+    }
+    if (std::string literal; IsOutOfRangeNumber(*it, &literal)) {
+        fail(name, "number out of range (" + literal + ")");
         return nullptr;
     }
     return &*it;

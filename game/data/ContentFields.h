@@ -2,10 +2,13 @@
 // Reads the fields of one JSON record of a content file and collects every mistake as a line
 // that names the file, the record and the field:
 //   content/levels/easy.json: levels[3].levelTime: expected a number
-// A field that is wrong leaves the target untouched.
+// A field that is wrong leaves the target untouched; a value of any type, or a number beyond
+// every range (see JsonFile.h), is a named mistake and never an exception.
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,12 @@ public:
     bool text(const char* name, std::string& out, Presence presence = Presence::Required);
     // The raw field, or nullptr (reported as missing when required).
     const nlohmann::json* field(const char* name, Presence presence = Presence::Required);
+    // The fields of an object inside this record ("app" of settings.json gives
+    // "content/settings.json: app.version"); nothing when it is absent or not an object (reported).
+    std::optional<ContentFields> section(const char* name, Presence presence = Presence::Required);
+    // Reports each field of the record that is not in `known`: a misspelt name would otherwise
+    // be ignored without a word.
+    void rejectUnknown(const std::set<std::string>& known);
 
     // Reports a mistake of a field that was read.
     void fail(const char* name, const std::string& problem);
@@ -37,6 +46,7 @@ private:
     const nlohmann::json& record_;
     std::string where_;
     std::vector<std::string>& errors_;
+    bool nested_;  // fields read "where.name" rather than "where: name"
     bool ok_ = true;
 };
 

@@ -3,13 +3,13 @@
 #include "engine/core/Log.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/ContentFields.h"
+#include "game/data/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <algorithm>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace game {
 
@@ -38,41 +38,15 @@ namespace {
 // Files are named as a maintainer finds them in the project, whatever folder the game runs from.
 std::string labelOf(const std::string& relative) { return "content/" + relative; }
 
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest says where.
-std::string plainParseMessage(const std::string& what) {
-    const auto close = what.find("] ");
-    return close == std::string::npos ? what : what.substr(close + 2);
-}
-
-// The file's text, or nothing when it cannot be read.
-bool readFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return !in.bad();
-}
-
 bool parseDocument(const std::filesystem::path& path, const std::string& label, bool optional, json& out,
                    std::vector<std::string>& errors) {
-    std::error_code ec;
-    if (optional && !std::filesystem::exists(path, ec)) return false;
-    std::string text;
-    if (std::filesystem::is_directory(path, ec) || !readFile(path, text)) {
-        ReportContentError(errors, label + ": cannot be read");
+    JsonFile file = JsonFile::read(path, optional ? JsonFile::Need::Optional : JsonFile::Need::Required);
+    if (file.absent) return false;
+    if (!file.ok()) {
+        ReportContentError(errors, label + ": " + file.problem);
         return false;
     }
-    try {
-        out = json::parse(text);
-    } catch (const json::parse_error& e) {
-        ReportContentError(errors, label + ": not valid JSON: " + plainParseMessage(e.what()));
-        return false;
-    }
-    if (!out.is_object()) {
-        ReportContentError(errors, label + ": expected an object at the top");
-        return false;
-    }
+    out = std::move(file.document);
     return true;
 }
 
@@ -262,19 +236,24 @@ void ContentLoader::loadAppData(AppDataManager& into) {
         else
             into.reviveCurrencyCost = amount;
     }
-    std::string scene;
-    if (f.text("SCENE_MAIN", scene, optional)) {
-        if (scene.empty())
-            f.fail("SCENE_MAIN", "must not be empty");
-        else
-            into.SCENE_MAIN = scene;
-    }
-    if (f.text("SCENE_GAMEPLAY", scene, optional)) {
-        if (scene.empty())
-            f.fail("SCENE_GAMEPLAY", "must not be empty");
-        else
-            into.SCENE_GAMEPLAY = scene;
-    }
+    // A scene name the game does not know would strand the player where it is used (after a win,
+    // on the way home), so it is refused here and the default kept.
+    auto sceneName = [&](const char* name, std::string& target) {
+        std::string scene;
+        if (!f.text(name, scene, optional)) return;
+        if (scene.empty()) {
+            f.fail(name, "must not be empty");
+        } else if (!sceneNames_.empty() &&
+                   std::find(sceneNames_.begin(), sceneNames_.end(), scene) == sceneNames_.end()) {
+            std::string known;
+            for (const std::string& n : sceneNames_) known += (known.empty() ? "\"" : ", \"") + n + "\"";
+            f.fail(name, "\"" + scene + "\" is not a scene of the game (known: " + known + ")");
+        } else {
+            target = scene;
+        }
+    };
+    sceneName("SCENE_MAIN", into.SCENE_MAIN);
+    sceneName("SCENE_GAMEPLAY", into.SCENE_GAMEPLAY);
     float size = 0.0f;
     if (f.number("vehicleSize", size, optional)) {
         if (size <= 0.0f)
@@ -287,12 +266,8 @@ void ContentLoader::loadAppData(AppDataManager& into) {
     f.number("cameraLoaderHight", into.cameraLoaderHight, optional);
     f.number("cameraLoaderDistance", into.cameraLoaderDistance, optional);
 
-    static const std::set<std::string> known = {"freeCurrencyReward", "reviveCurrencyCost", "SCENE_MAIN",
-                                                "SCENE_GAMEPLAY",     "vehicleSize",        "cameraHight",
-                                                "cameraDistnce",      "cameraLoaderHight",  "cameraLoaderDistance"};
-    // A misspelt field would otherwise be ignored without a word.
-    for (const auto& [key, value] : document.items())
-        if (!known.count(key)) f.fail(key.c_str(), "unknown field");
+    f.rejectUnknown({"freeCurrencyReward", "reviveCurrencyCost", "SCENE_MAIN", "SCENE_GAMEPLAY", "vehicleSize",
+                     "cameraHight", "cameraDistnce", "cameraLoaderHight", "cameraLoaderDistance"});
 }
 
 }  // namespace game

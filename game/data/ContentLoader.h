@@ -8,7 +8,9 @@
 //     are left out (the ones before keep their positions, and so their stored progress);
 //   - avatars are keyed by ID, so only a bad record, or a second one with an ID already seen, is
 //     left out;
-//   - app-data.json is optional; a field that is wrong keeps its default.
+//   - app-data.json is optional; a field that is wrong keeps its default. Its scene names must be
+//     among the scene names given with setSceneNames (when any are given).
+// Every file is read through JsonFile, so no file content can throw.
 
 #include "game/data/Level.h"
 #include "game/data/UserAvatar.h"
@@ -25,6 +27,10 @@ class AppDataManager;
 class ContentLoader {
 public:
     explicit ContentLoader(std::filesystem::path contentDir);
+
+    // The scenes registered in the game; app-data.json's SCENE_MAIN and SCENE_GAMEPLAY must name
+    // one of them. Empty (the default) leaves the names unchecked.
+    void setSceneNames(std::vector<std::string> names) { sceneNames_ = std::move(names); }
 
     // levels/easy.json, levels/hard.json or levels/free.json: {"levels": [ {...}, ... ]}
     LevelsList loadLevels(LevelType mode);
@@ -48,6 +54,7 @@ private:
     bool openList(const std::string& relative, const char* listName, const char* recordWord, List& out);
 
     std::filesystem::path contentDir_;
+    std::vector<std::string> sceneNames_;
     std::vector<std::string> errors_;
 };
 

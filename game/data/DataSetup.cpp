@@ -1,5 +1,6 @@
 #include "game/data/DataSetup.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/AvatarManager.h"
@@ -23,6 +24,22 @@ void appendErrors(std::vector<std::string>& to, const std::vector<std::string>& 
     to.insert(to.end(), from.begin(), from.end());
 }
 
+// Says once what the game plays with, and loudly when a catalogue came out empty: a game without
+// levels or trucks must never look like a working one.
+void ReportCatalogues(const std::filesystem::path& dir, const LevelsManager& levels, const VehiclesManager& vehicles) {
+    engine::log::info("Content", "catalogues of " + dir.string() + ": " + std::to_string(levels.easyLevels.count()) +
+                                     " EASY, " + std::to_string(levels.hardLevels.count()) + " HARD and " +
+                                     std::to_string(levels.freeLevels.count()) + " FREE levels, " +
+                                     std::to_string(vehicles.vehicleList.count()) + " trucks");
+    const std::pair<const char*, int> lists[] = {{"the EASY level list", levels.easyLevels.count()},
+                                                 {"the HARD level list", levels.hardLevels.count()},
+                                                 {"the FREE level list", levels.freeLevels.count()},
+                                                 {"the truck list", vehicles.vehicleList.count()}};
+    for (const auto& [what, count] : lists)
+        if (count == 0)
+            engine::log::error("Content", std::string(what) + " is empty: mend the content in " + dir.string());
+}
+
 }  // namespace
 
 DataManagers CreateDataManagers(engine::World& world) {
@@ -32,7 +49,10 @@ DataManagers CreateDataManagers(engine::World& world) {
     made.vehicles = VehiclesManager::Instance();
     if (made.app && made.levels && made.vehicles) return made;
 
-    ContentLoader loader(Context(world).contentDir);
+    const std::filesystem::path contentDir = Context(world).contentDir;
+    ContentLoader loader(contentDir);
+    // A world that registers no scenes (a test of the data alone) has nothing to check them by.
+    loader.setSceneNames(world.sceneNames());
     // One batch, so every field is filled before the managers' onCreate reads it.
     world.instantiate([&](engine::World& w) {
         if (!made.app) {
@@ -51,6 +71,7 @@ DataManagers CreateDataManagers(engine::World& world) {
         }
     });
     appendErrors(made.contentErrors, loader.errors());
+    if (made.levels && made.vehicles) ReportCatalogues(contentDir, *made.levels, *made.vehicles);
     return made;
 }
 
@@ -63,6 +84,8 @@ AvatarManager* CreateAvatarManager(engine::World& world, std::vector<std::string
         return &m;
     });
     if (contentErrors) appendErrors(*contentErrors, loader.errors());
+    if (made && made->avatars.empty())
+        engine::log::error("Content", "the avatar list is empty: mend the content in " + Context(world).contentDir.string());
     return made;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/MemoryStore.h"
+#include "game/data/ContentFolder.h"
 
 #include <memory>
 
@@ -11,7 +12,8 @@ namespace game {
 const GameContext& Context(engine::World& world) {
     if (auto* c = world.service<GameContext>()) return *c;
     auto ctx = std::make_shared<GameContext>();
-    ctx->contentDir = std::filesystem::path(TANKER_SOURCE_DIR) / "content";
+    ctx->contentDir = FindBuiltInContent(ExecutableDir());
+    if (ctx->contentDir.empty()) ctx->contentDir = std::filesystem::path(TANKER_SOURCE_DIR) / "content";
     world.setService<GameContext>(ctx);
     return *ctx;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // Where the game finds its content and keeps its data, and how it runs; the application sets it
 // on the world as a service before the first scene loads. Tests that set nothing get the
-// project's own content folder and a headless run.
+// built-in content folder (see ContentFolder.h) and a headless run.
+
+#include "game/data/QualityType.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace engine {
 class World;
@@ -18,9 +21,12 @@ struct GameContext {
     std::filesystem::path dataDir;     // where the store and caches live; empty: nothing on disk
     bool headless = true;
     std::uint64_t seed = 0;
+    // The graphics quality of this run when the command line chose one; it is never stored, so
+    // the player's own choice comes back on the next run.
+    std::optional<QualityType> quality;
 };
 
-// The world's context, or the defaults above with the project's content folder.
+// The world's context, or the defaults above with the built-in content folder.
 const GameContext& Context(engine::World& world);
 
 // The world's store. A world without one gets a private in-memory store (logged once), so game

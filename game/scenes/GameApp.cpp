@@ -14,6 +14,7 @@
 #include "engine/render/Window.h"
 #include "game/ads/ZQAdsManager.h"
 #include "game/ads/ZQIronSourceImplementation.h"
+#include "game/data/ContentFolder.h"
 #include "game/data/GameContext.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/services/DeviceServices.h"
@@ -38,10 +39,12 @@ GameApp::~GameApp() { world_.clear(); }
 
 void GameApp::installServices() {
     auto ctx = std::make_shared<GameContext>();
-    ctx->contentDir = options_.contentDir.empty() ? std::filesystem::path(TANKER_SOURCE_DIR) / "content" : options_.contentDir;
+    ctx->contentDir = options_.contentDir.empty() ? FindBuiltInContent(ExecutableDir()) : options_.contentDir;
+    if (ctx->contentDir.empty()) ctx->contentDir = std::filesystem::path(TANKER_SOURCE_DIR) / "content";
     ctx->dataDir = options_.dataDir;
     ctx->headless = options_.headless;
     ctx->seed = options_.seed;
+    ctx->quality = options_.quality;
     world_.setService<GameContext>(ctx);
 
     std::shared_ptr<engine::PreferenceStore> store;
@@ -54,7 +57,7 @@ void GameApp::installServices() {
     InstallDeviceBackends(world_, options_.headless);
 }
 
-void GameApp::start() { world_.loadSceneNow("MainMenu"); }
+void GameApp::start() { world_.loadSceneNow(options_.scene.empty() ? std::string("MainMenu") : options_.scene); }
 
 bool GameApp::keepRunning(long frames, long ran, const std::function<bool()>& until) {
     if (engine::quitSignalled() && !world_.quitRequested()) {
@@ -95,13 +98,7 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
     wo.antiAliasingSamples = engine::qualitySettings(world_).preset().antiAliasingSamples;
     const auto contentDir = Context(world_).contentDir;
     // Picture paths are content paths without their extension ("Avatars-assets/3").
-    wo.pictures = [contentDir](const std::string& picture) -> std::filesystem::path {
-        for (const char* ext : {".png", ".jpg", ""}) {
-            auto file = contentDir / (picture + ext);
-            if (std::filesystem::is_regular_file(file)) return file;
-        }
-        return {};
-    };
+    wo.pictures = [contentDir](const std::string& picture) { return PictureFile(contentDir, picture); };
     auto window = engine::Window::open(wo);
     if (!window) return -1;
     std::vector<engine::ads::AdSandbox*> kits;

@@ -4,11 +4,14 @@
 // end-to-end runs both go through it, so they play the same game.
 
 #include "engine/core/World.h"
+#include "game/data/QualityType.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace engine {
 class PreferenceStore;
@@ -20,8 +23,10 @@ struct LaunchOptions {
     bool headless = true;
     bool autopilot = false;
     std::filesystem::path dataDir;     // where the store lives; empty: in memory only
-    std::filesystem::path contentDir;  // empty: the project's content folder
+    std::filesystem::path contentDir;  // empty: the built-in content folder (ContentFolder.h)
     std::uint64_t seed = 0;
+    std::string scene = "MainMenu";    // the scene the game starts in
+    std::optional<QualityType> quality;  // this run's graphics quality, not stored
 };
 
 class GameApp {
@@ -34,7 +39,7 @@ public:
     engine::World& world() { return world_; }
     const LaunchOptions& options() const { return options_; }
 
-    // Loads the first scene.
+    // Loads the first scene (LaunchOptions::scene).
     void start();
     // Runs frames of 1/60 s without a window until `frames` have run (negative: until the game
     // asks to quit) or `until` answers true. Returns the number of frames run.

@@ -2,77 +2,59 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/data/ContentFields.h"
 #include "game/data/GameContext.h"
-
-#include <nlohmann/json.hpp>
-
-#include <fstream>
+#include "game/data/JsonFile.h"
 
 namespace game {
 namespace {
 
-using nlohmann::json;
+using Presence = ContentFields::Presence;
 
-struct Reader {
-    const std::string file;
-    const json& root;
+bool positive(ContentFields& f, const char* name, int& value) {
+    if (!f.integer(name, value, Presence::Optional)) return false;
+    if (value > 0) return true;
+    f.fail(name, "must be above 0");
+    return false;
+}
 
-    const json* at(const char* section, const char* field) const {
-        auto s = root.find(section);
-        if (s == root.end() || !s->is_object()) return nullptr;
-        auto f = s->find(field);
-        return f == s->end() ? nullptr : &*f;
-    }
-    void string(const char* section, const char* field, std::string& out) const {
-        const json* v = at(section, field);
-        if (!v) return;
-        if (v->is_string())
-            out = v->get<std::string>();
-        else
-            engine::log::error("Settings", file + ": " + section + "." + field + ": expected a string");
-    }
-    void millis(const char* section, const char* field, std::chrono::milliseconds& out) const {
-        const json* v = at(section, field);
-        if (!v) return;
-        if (v->is_number_integer() && v->get<long long>() > 0)
-            out = std::chrono::milliseconds(v->get<long long>());
-        else
-            engine::log::error("Settings", file + ": " + section + "." + field + ": expected a positive whole number of milliseconds");
-    }
-    void bytes(const char* section, const char* field, std::size_t& out) const {
-        const json* v = at(section, field);
-        if (!v) return;
-        if (v->is_number_integer() && v->get<long long>() > 0)
-            out = static_cast<std::size_t>(v->get<long long>());
-        else
-            engine::log::error("Settings", file + ": " + section + "." + field + ": expected a positive whole number of bytes");
-    }
-};
+void readMillis(ContentFields& f, const char* name, std::chrono::milliseconds& out) {
+    int ms = 0;
+    if (positive(f, name, ms)) out = std::chrono::milliseconds(ms);
+}
 
 }  // namespace
 
-AppSettings AppSettings::load(const std::filesystem::path& file) {
+AppSettings AppSettings::load(const std::filesystem::path& file, const std::string& label) {
     AppSettings s;
-    std::ifstream in(file);
-    if (!in) {
-        engine::log::error("Settings", file.string() + ": cannot be read; using built-in defaults");
+    std::vector<std::string> problems;  // logged as they are found
+    JsonFile read = JsonFile::read(file);
+    if (!read.ok()) {
+        engine::log::error("Content", label + ": " + read.problem + "; using built-in defaults");
         return s;
     }
-    json root = json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        engine::log::error("Settings", file.string() + ": not a JSON object; using built-in defaults");
-        return s;
+    ContentFields root(read.document, label, problems);
+    root.rejectUnknown({"notes", "app", "addresses", "remoteConfig"});
+    if (auto app = root.section("app", Presence::Optional)) {
+        if (app->field("version", Presence::Optional))
+            app->fail("version", std::string("not read: the game's version is set when it is built (") + TANKER_VERSION + ")");
+        app->text("identifier", s.identifier, Presence::Optional);
+        app->rejectUnknown({"identifier", "version"});
     }
-    Reader r{file.string(), root};
-    r.string("app", "version", s.version);
-    r.string("app", "identifier", s.identifier);
-    r.string("addresses", "storeAppDetails", s.storeAppDetailsAddress);
-    r.string("addresses", "moreGames", s.moreGamesAddress);
-    r.string("addresses", "privacyPolicy", s.privacyPolicyAddress);
-    r.string("remoteConfig", "address", s.remoteConfigAddress);
-    r.millis("remoteConfig", "connectTimeoutMs", s.remoteConnectTimeout);
-    r.millis("remoteConfig", "totalTimeoutMs", s.remoteTotalTimeout);
-    r.bytes("remoteConfig", "maxAnswerBytes", s.remoteMaxAnswerBytes);
+    if (auto addresses = root.section("addresses", Presence::Optional)) {
+        addresses->text("storeAppDetails", s.storeAppDetailsAddress, Presence::Optional);
+        addresses->text("moreGames", s.moreGamesAddress, Presence::Optional);
+        addresses->text("privacyPolicy", s.privacyPolicyAddress, Presence::Optional);
+        addresses->rejectUnknown({"storeAppDetails", "moreGames", "privacyPolicy"});
+    }
+    if (auto remote = root.section("remoteConfig", Presence::Optional)) {
+        remote->text("address", s.remoteConfigAddress, Presence::Optional);
+        readMillis(*remote, "connectTimeoutMs", s.remoteConnectTimeout);
+        readMillis(*remote, "totalTimeoutMs", s.remoteTotalTimeout);
+        int bytes = 0;
+        if (positive(*remote, "maxAnswerBytes", bytes)) s.remoteMaxAnswerBytes = static_cast<std::size_t>(bytes);
+        remote->rejectUnknown({"address", "connectTimeoutMs", "totalTimeoutMs", "maxAnswerBytes"});
+    }
     return s;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The game's deployment settings from content/settings.json: its version and identifier, the
-// addresses it opens, and where the remote configuration lives. None of these are built into the
-// code, so a release changes them without a rebuild.
+// The game's deployment settings from content/settings.json: its identifier, the addresses it
+// opens, and where the remote configuration lives. None of these are built into the code, so a
+// release changes them without a rebuild. The version is the one exception: it is the build's
+// (TANKER_VERSION, from the project's CMake version), so what --version prints and what the
+// update check compares are one value.
 
 #include <chrono>
 #include <cstddef>
@@ -15,7 +17,7 @@ class World;
 namespace game {
 
 struct AppSettings {
-    std::string version = "1.0";
+    std::string version = TANKER_VERSION;
     std::string identifier = "org.tankerhaul.game";
     std::string storeAppDetailsAddress;  // the application identifier is appended
     std::string moreGamesAddress;
@@ -26,8 +28,8 @@ struct AppSettings {
     std::size_t remoteMaxAnswerBytes = 64 * 1024;
 
     // Reads the file; a missing or bad file or field is logged (naming file and field) and that
-    // value keeps its default.
-    static AppSettings load(const std::filesystem::path& file);
+    // value keeps its default. `label` names the file in those lines.
+    static AppSettings load(const std::filesystem::path& file, const std::string& label = "content/settings.json");
 };
 
 // The world's settings, loaded from its content folder on first use.

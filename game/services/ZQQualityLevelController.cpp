@@ -22,6 +22,11 @@ void ZQQualityLevelController::onCreate() {
     if (!instance_.registerAppWide(this)) return;  // a copy brought along by a later scene
     // The stored choice is applied rather than always MEDIUM's level, so the level drawn matches
     // the choice that the Settings screen shows as picked.
+    // A quality chosen on the command line holds for this run only and leaves the stored one alone.
+    if (const auto& chosen = Context(world()).quality) {
+        engine::qualitySettings(world()).setLevel(StartLevelFor(static_cast<int>(*chosen)));
+        return;
+    }
     engine::PreferenceStore& prefs = Prefs(world());
     const int stored = prefs.getInt(AppDataManager::kGraphicsQualityKey, static_cast<int>(QualityType::MEDIUM));
     if (EngineQualityLevel(static_cast<QualityType>(stored)) == 0)

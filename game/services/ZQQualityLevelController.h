@@ -1,7 +1,8 @@
 #pragma once
 // Sets the renderer's quality level when the game starts, from the player's stored choice
 // ("GRAPHICS_QUALITY": LOW, MEDIUM or HIGH give levels 1, 3 and 5). An absent or unknown stored
-// value starts at MEDIUM's level 3. It does nothing afterwards; the Settings screen changes the
+// value starts at MEDIUM's level 3. A quality given on the command line (--quality) wins for that
+// run and is not stored. It does nothing afterwards; the Settings screen changes the
 // level from then on.
 //
 // App-wide: the first copy registers itself and is kept across scene loads; a later copy destroys

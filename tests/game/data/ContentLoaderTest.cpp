@@ -3,15 +3,18 @@
 
 #include "engine/core/Log.h"
 #include "game/data/AppDataManager.h"
+#include "game/data/JsonFile.h"
 #include "tests/game/data/DataTestWorld.h"
 #include "tests/support/TestSupport.h"
 
 #include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sys/stat.h>
 
 using game::ContentLoader;
 using game::LevelType;
@@ -180,8 +183,8 @@ TEST(ContentLoader, AMissingFileIsNamedAndGivesAnEmptyList) {
     ContentLoader loader(content.path());
     EXPECT_TRUE(loader.loadVehicles().empty());
     EXPECT_TRUE(loader.loadLevels(LevelType::HARD).empty());
-    EXPECT_EQ(loader.errors(), (std::vector<std::string>{"content/vehicles.json: cannot be read",
-                                                         "content/levels/hard.json: cannot be read"}));
+    EXPECT_EQ(loader.errors(), (std::vector<std::string>{"content/vehicles.json: cannot be read (no such file)",
+                                                         "content/levels/hard.json: cannot be read (no such file)"}));
 }
 
 TEST(ContentLoader, EveryMistakeOfAFileIsNamedInOnePass) {
@@ -236,6 +239,130 @@ TEST(ContentLoader, RecordsKeepTheirValues) {
     EXPECT_EQ(avatars[0].price, 300);
 }
 
+// --- every field against every kind of wrong value ---
+
+enum class Kind { Number, Integer, Flag, Text };
+
+struct FieldOf {
+    Catalogue catalogue;
+    const char* field;
+    Kind kind;
+};
+
+const FieldOf kFields[] = {
+    {Catalogue::Easy, "type", Kind::Text},           {Catalogue::Easy, "starsTime", Kind::Number},
+    {Catalogue::Easy, "boostSpeed", Kind::Number},   {Catalogue::Easy, "levelTime", Kind::Number},
+    {Catalogue::Easy, "levelPrefab", Kind::Text},    {Catalogue::Vehicles, "vehiclePrefab", Kind::Text},
+    {Catalogue::Vehicles, "vehicleCategoryName", Kind::Text}, {Catalogue::Vehicles, "vehicleName", Kind::Text},
+    {Catalogue::Vehicles, "vehiclePrice", Kind::Integer},     {Catalogue::Vehicles, "canEngineBehaviourChange", Kind::Flag},
+    {Catalogue::Vehicles, "garageVehicleSize", Kind::Number}, {Catalogue::Vehicles, "engineSpeed", Kind::Number},
+    {Catalogue::Vehicles, "engineTorque", Kind::Number},      {Catalogue::Vehicles, "steeringAngle", Kind::Number},
+    {Catalogue::Vehicles, "brake", Kind::Number},             {Catalogue::Avatars, "ID", Kind::Integer},
+    {Catalogue::Avatars, "type", Kind::Text},                 {Catalogue::Avatars, "price", Kind::Integer},
+};
+
+struct WrongValue {
+    const char* literal;  // as written in the file
+    std::vector<Kind> wrongFor;
+    const char* problem;  // the expected problem, or nullptr for the kind's own wording
+};
+
+const WrongValue kWrongValues[] = {
+    {"1e999", {Kind::Number, Kind::Integer, Kind::Flag, Kind::Text}, "number out of range (1e999)"},
+    {"-1E+400", {Kind::Number, Kind::Integer, Kind::Flag, Kind::Text}, "number out of range (-1E+400)"},
+    {"1e39", {Kind::Number, Kind::Integer, Kind::Flag, Kind::Text}, nullptr},  // fits a double, not a float
+    {"123456789012345678901234567890", {Kind::Integer, Kind::Flag, Kind::Text}, nullptr},
+    {"2.5", {Kind::Integer, Kind::Flag, Kind::Text}, nullptr},
+    {"\"12\"", {Kind::Number, Kind::Integer, Kind::Flag}, nullptr},
+    {"true", {Kind::Number, Kind::Integer, Kind::Text}, nullptr},
+    {"null", {Kind::Number, Kind::Integer, Kind::Flag, Kind::Text}, nullptr},
+    {"[1]", {Kind::Number, Kind::Integer, Kind::Flag, Kind::Text}, nullptr},
+    {"{\"a\": 1e999}", {Kind::Number, Kind::Integer, Kind::Flag, Kind::Text}, nullptr},
+};
+
+// A three-record catalogue whose middle record holds `literal` in `field`, written as raw text so
+// that values no JSON library would write (1e999) reach the loader.
+std::string catalogueWith(Catalogue c, const char* field, const std::string& literal) {
+    json doc;
+    const char* list = c == Catalogue::Vehicles ? "vehicles" : c == Catalogue::Avatars ? "avatars" : "levels";
+    doc = listOf(list, 3, [c](int i) {
+        return c == Catalogue::Vehicles ? truckRecord(i) : c == Catalogue::Avatars ? avatarRecord(i) : levelRecord();
+    });
+    doc[list][1][field] = "@@wrong@@";
+    std::string text = doc.dump(2);
+    text.replace(text.find("\"@@wrong@@\""), 11, literal);
+    return text;
+}
+
+TEST(ContentLoader, EveryFieldNamesAWrongValueAndTheGameGoesOnWithTheRest) {
+    for (const FieldOf& f : kFields) {
+        for (const WrongValue& w : kWrongValues) {
+            if (std::find(w.wrongFor.begin(), w.wrongFor.end(), f.kind) == w.wrongFor.end()) continue;
+            SCOPED_TRACE(std::string(f.field) + " = " + w.literal);
+            testsupport::TempDir content;
+            writeFile(content.path() / fileOf(f.catalogue), catalogueWith(f.catalogue, f.field, w.literal));
+            ContentLoader loader(content.path());
+            int kept = -1;
+            ASSERT_NO_THROW(kept = load(loader, f.catalogue));
+            // Levels and trucks are stored by position: the bad record and those after it go.
+            EXPECT_EQ(kept, f.catalogue == Catalogue::Avatars ? 2 : 1);
+            ASSERT_EQ(loader.errors().size(), 1u) << ::testing::PrintToString(loader.errors());
+            const std::string list = f.catalogue == Catalogue::Vehicles ? "vehicles" : f.catalogue == Catalogue::Avatars ? "avatars" : "levels";
+            const std::string where = "content/" + fileOf(f.catalogue) + ": " + list + "[1]." + f.field + ": ";
+            EXPECT_EQ(loader.errors()[0].rfind(where, 0), 0u) << loader.errors()[0];
+            if (w.problem) {
+                EXPECT_EQ(loader.errors()[0], where + w.problem);
+            }
+        }
+    }
+}
+
+// --- files that are no files ---
+
+TEST(ContentLoader, AFileThatCannotBeReadIsNamedWithTheReason) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); }, "is a folder, not a file"},
+        {"a symbolic-link loop",
+         [](const std::filesystem::path& p) {
+             std::filesystem::create_directories(p.parent_path());
+             std::filesystem::create_symlink(p.filename().string() + ".b", p);
+             std::filesystem::create_symlink(p.filename(), p.string() + ".b");
+         },
+         "cannot be read (Too many levels of symbolic links)"},
+        {"a broken link",
+         [](const std::filesystem::path& p) {
+             std::filesystem::create_directories(p.parent_path());
+             std::filesystem::create_symlink("gone.json", p);
+         },
+         "cannot be read (no such file)"},
+        {"a pipe", [](const std::filesystem::path& p) {
+             std::filesystem::create_directories(p.parent_path());
+             ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+         },
+         "is not a regular file"},
+        {"an empty file", [](const std::filesystem::path& p) { writeFile(p, ""); }, "not valid JSON: "},
+        {"far too large", [](const std::filesystem::path& p) {
+             writeFile(p, "{}");
+             std::filesystem::resize_file(p, game::kMaxJsonFileBytes + 1);
+         },
+         "is too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir content;
+        c.make(content.path() / "vehicles.json");
+        ContentLoader loader(content.path());
+        EXPECT_TRUE(loader.loadVehicles().empty());
+        ASSERT_EQ(loader.errors().size(), 1u);
+        EXPECT_EQ(loader.errors()[0].rfind("content/vehicles.json: " + std::string(c.problem), 0), 0u) << loader.errors()[0];
+    }
+}
+
 // --- app-data.json ---
 
 struct AppDataFile : ::testing::Test {
@@ -264,19 +391,55 @@ TEST_F(AppDataFile, FieldsThatAreGivenOverrideTheDefaults) {
     EXPECT_EQ(app->SCENE_GAMEPLAY, "GamePlay");
 }
 
+TEST_F(AppDataFile, SceneNamesMustBeScenesOfTheGame) {
+    struct Case {
+        const char* text;
+        const char* error;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {R"({"SCENE_MAIN": "Nowhere"})",
+         "content/app-data.json: SCENE_MAIN: \"Nowhere\" is not a scene of the game (known: \"GamePlay\", \"MainMenu\")"},
+        {R"({"SCENE_GAMEPLAY": "gameplay"})", "content/app-data.json: SCENE_GAMEPLAY: \"gameplay\" is not a scene"},
+        {R"({"SCENE_MAIN": 1e999})", "content/app-data.json: SCENE_MAIN: number out of range (1e999)"},
+        {R"({"SCENE_MAIN": "GamePlay", "SCENE_GAMEPLAY": "MainMenu"})", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        game::AppDataManager& fresh = *app;
+        fresh.SCENE_MAIN = "MainMenu";
+        fresh.SCENE_GAMEPLAY = "GamePlay";
+        writeFile(content.path() / "app-data.json", c.text);
+        ContentLoader loader(content.path());
+        loader.setSceneNames({"GamePlay", "MainMenu"});
+        loader.loadAppData(fresh);
+        if (!c.error) {
+            EXPECT_TRUE(loader.ok()) << ::testing::PrintToString(loader.errors());
+            EXPECT_EQ(fresh.SCENE_MAIN, "GamePlay");
+            continue;
+        }
+        ASSERT_EQ(loader.errors().size(), 1u);
+        EXPECT_EQ(loader.errors()[0].rfind(c.error, 0), 0u) << loader.errors()[0];
+        EXPECT_EQ(fresh.SCENE_MAIN, "MainMenu") << "the default stays";
+        EXPECT_EQ(fresh.SCENE_GAMEPLAY, "GamePlay");
+    }
+}
+
 TEST_F(AppDataFile, AWrongFieldKeepsItsDefaultAndIsNamed) {
     writeFile(content.path() / "app-data.json",
-              R"({"freeCurrencyReward": "lots", "reviveCurrencyCost": -1, "vehicleSize": 2, "cameraHigh": 3})");
+              R"({"freeCurrencyReward": "lots", "reviveCurrencyCost": -1, "vehicleSize": 2, "cameraHigh": 3,
+                  "cameraDistnce": -1e999})");
     ContentLoader loader(content.path());
     loader.loadAppData(*app);
     EXPECT_EQ(loader.errors(), (std::vector<std::string>{
                                    "content/app-data.json: freeCurrencyReward: expected a whole number",
                                    "content/app-data.json: reviveCurrencyCost: must not be negative",
+                                   "content/app-data.json: cameraDistnce: number out of range (-1e999)",
                                    "content/app-data.json: cameraHigh: unknown field",
                                }));
     EXPECT_EQ(app->freeCurrencyReward, 1000);
     EXPECT_EQ(app->reviveCurrencyCost, 2000);
     EXPECT_EQ(app->vehicleSize, 2.0f);
+    EXPECT_EQ(app->cameraDistnce, 9.0f);
 }
 
 // --- the project's own content ---

@@ -105,7 +105,7 @@ TEST(DataSetup, ABadFileIsReportedAndTheGameCarriesOnWithTheRest) {
     t.world.step(1.0f / 60.0f);
 
     ASSERT_FALSE(made.contentErrors.empty());
-    EXPECT_EQ(made.contentErrors.front(), "content/levels/hard.json: cannot be read");
+    EXPECT_EQ(made.contentErrors.front(), "content/levels/hard.json: cannot be read (no such file)");
     EXPECT_EQ(made.contentErrors[1], "content/vehicles.json: vehicles[0].vehicleCategoryName: missing");
     EXPECT_TRUE(log.contains("content/vehicles.json: vehicles[0].vehicleName: missing"));
     ASSERT_EQ(avatarErrors.size(), 1u);
