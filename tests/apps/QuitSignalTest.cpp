@@ -52,7 +52,7 @@ TEST_P(QuitSignal, EndsTheRunCleanly) {
             ::execl(TANKER_BINARY, TANKER_BINARY, "--frames", "100000", "--data-dir", dataDir.c_str(), "--log", logArg.c_str(),
                     static_cast<char*>(nullptr));
         else
-            ::execl(TANKER_BINARY, TANKER_BINARY, "--headless", "--frames", "100000000", "--data-dir", dataDir.c_str(), "--log",
+            ::execl(TANKER_BINARY, TANKER_BINARY, "--headless", "--frames", "10000000", "--data-dir", dataDir.c_str(), "--log",
                     logArg.c_str(), static_cast<char*>(nullptr));
         std::_Exit(127);
     }
