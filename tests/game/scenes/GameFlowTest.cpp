@@ -1,6 +1,7 @@
 // End to end: the real scenes driven through the frame loop, buttons pressed by name as a finger
 // would press them.
 
+#include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/UiTestDriver.h"
 #include "game/data/AppDataManager.h"
@@ -69,9 +70,14 @@ TEST(GameFlow, FromTheMenuIntoAnEasyLevelAndHomeAgain) {
     EXPECT_EQ(f.screen(), ZQScreenName::ModeSelect);
     f.tap("Button_Easy");
     EXPECT_EQ(f.screen(), ZQScreenName::LevelSelect);
-    f.tap("Button_PlayNextLevel");
-    f.tap("Button_PlayNextLevel");  // a second tap under the cover starts no second load
-    f.frames(70);                   // the one-second cover
+    // A double tap: both taps land in the same frame, before the cover is up, so both reach the
+    // button; the second must ask for nothing.
+    engine::log::Capture capture;
+    ASSERT_TRUE(engine::ui::tap(f.world(), "Button_PlayNextLevel"));
+    ASSERT_TRUE(engine::ui::tap(f.world(), "Button_PlayNextLevel"));
+    f.frames(70);  // the one-second cover
+    EXPECT_EQ(capture.count("loading 'GamePlay'"), 1);
+    EXPECT_FALSE(capture.contains("a scene load is already under way"));
     ASSERT_EQ(f.world().sceneName(), "GamePlay");
     auto* levels = LevelsManager::Instance();
     ASSERT_NE(levels, nullptr);
@@ -96,23 +102,26 @@ TEST(GameFlow, FromTheMenuIntoAnEasyLevelAndHomeAgain) {
 }
 
 TEST(GameFlow, ASecondTapUnderTheCoverKeepsTheChosenFreeLevel) {
-    Flow f;
-    f.frames(5);
-    f.tap("Button_Play");
-    f.tap("Button_Select");
-    ASSERT_TRUE(engine::ui::tap(f.world(), "Button_Free"));
-    f.frames(2);
-    auto* levels = LevelsManager::Instance();
-    ASSERT_NE(levels, nullptr);
-    Level* chosen = levels->currentSelectedLevel;
-    ASSERT_NE(chosen, nullptr);
-    for (int i = 0; i < 10; ++i) {  // the free level is drawn at random; more taps would redraw it
-        if (engine::ui::tap(f.world(), "Button_Free")) f.frames(2);
-        EXPECT_EQ(levels->currentSelectedLevel, chosen);
-    }
-    f.frames(70);
-    EXPECT_EQ(f.world().sceneName(), "GamePlay");
-    EXPECT_EQ(levels->currentSelectedLevel, chosen);
+    // The free level is drawn at random: a run with one tap and a run with three taps in the same
+    // frame (the later ones land under the cover the first one raises) must play the same level.
+    auto chooseFree = [](int taps) -> int {
+        Flow f;
+        f.frames(5);
+        f.tap("Button_Play");
+        f.tap("Button_Select");
+        for (int i = 0; i < taps; ++i) EXPECT_TRUE(engine::ui::tap(f.world(), "Button_Free"));
+        f.frames(2);
+        if (taps > 1)  // and taps on the cover once it is up
+            for (int i = 0; i < 10; ++i)
+                if (engine::ui::tap(f.world(), "Button_Free")) f.frames(2);
+        f.frames(70);
+        EXPECT_EQ(f.world().sceneName(), "GamePlay");
+        auto* levels = LevelsManager::Instance();
+        return levels && levels->currentSelectedLevel ? levels->freeLevels.indexOf(*levels->currentSelectedLevel) : -1;
+    };
+    const int once = chooseFree(1);
+    ASSERT_GE(once, 0);
+    EXPECT_EQ(chooseFree(3), once);
 }
 
 TEST(GameFlow, PauseThenResumeReturnsToTheHud) {

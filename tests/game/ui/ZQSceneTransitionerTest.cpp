@@ -92,12 +92,29 @@ TEST_F(TransitionFixture, ASecondRequestWhileLoadingIsIgnored) {
 }
 
 TEST_F(TransitionFixture, ADoubleTapStartsOneLoad) {
+    // Every tap lands in the first frame, before the cover is up, so each reaches its button: a
+    // double tap on Play and a tap on a button that asks for another scene.
     engine::SceneObject& canvas = engine::ui::makeCanvas(w, "Canvas");
     auto& play = engine::ui::makeButton(canvas, "Button_Play", "Play", {0, 0}, {300, 100});
-    play.onClick.subscribe([this] { transitioner().LoadScene("GamePlay"); });
+    auto& other = engine::ui::makeButton(canvas, "Button_Other", "Other", {0, 300}, {300, 100});
+    int clicks = 0;
+    play.onClick.subscribe([&] {
+        ++clicks;
+        transitioner().LoadScene("GamePlay");
+    });
+    other.onClick.subscribe([&] {
+        ++clicks;
+        transitioner().LoadScene("Other");
+    });
     engine::ui::tap(w, "Button_Play");
     engine::ui::tap(w, "Button_Play");
-    EXPECT_EQ(framesUntilLoad(), 51);  // the taps land in the first frame; one second from there
+    engine::ui::tap(w, "Button_Other");
+    EXPECT_EQ(framesUntilLoad(), 51);  // one second from the first frame
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(w.sceneName(), "GamePlay");
+    EXPECT_EQ(loads, 1);
+    for (int i = 0; i < 100; ++i) w.step(0.02f);
+    EXPECT_EQ(w.sceneName(), "GamePlay");
     EXPECT_EQ(loads, 1);
 }
 
