@@ -5,160 +5,30 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
 #include "engine/render/MeshData.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/Multisample.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderShaders.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+static_assert(sizeof(RenderInstance) == 20 * sizeof(float), "instances are uploaded as they are");
+
+struct GlRenderer::Locations {
+    int viewProj, lightViewProj, patternColor, pattern, patternMask, uvOffset, sunDir, sunColor, ambient, fogColor, fogStart,
+        fogEnd, fog, cameraPos, unlit, shadows, soft, shadowMap;
+    int shadowLightViewProj;
+};
+
 namespace {
-
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vLight;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(transpose(inverse(uModel))) * aNormal;
-    vUv = aUv;
-    vLight = uLightViewProj * world;
-    gl_Position = uViewProj * world;
-}
-)";
-
-// Colours are authored in sRGB; lighting happens in linear light and the result goes back to
-// sRGB here, because software GL (Xvfb) offers no sRGB framebuffer.
-const char* kFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vLight;
-uniform vec4 uColor;
-uniform vec4 uPatternColor;
-uniform int uPattern;
-uniform vec2 uUvOffset;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform int uFog;
-uniform vec3 uCameraPos;
-uniform int uUnlit;
-uniform int uShadows;
-uniform int uSoft;
-uniform sampler2D uShadowMap;
-out vec4 fragColor;
-
-vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
-
-float shadowAt(vec3 n) {
-    if (uShadows == 0) return 1.0;
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float bias = max(0.0025 * (1.0 - dot(n, -uSunDir)), 0.0008);
-    if (uSoft == 0) return texture(uShadowMap, p.xy).r + bias < p.z ? 0.35 : 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            lit += texture(uShadowMap, p.xy + vec2(x, y) * texel).r + bias < p.z ? 0.35 : 1.0;
-    return lit / 9.0;
-}
-
-void main() {
-    vec2 uv = vUv + uUvOffset;
-    vec3 base = uColor.rgb;
-    if (uPattern == 1) {
-        base = fract(uv.y * 2.0) < 0.5 ? uColor.rgb : uPatternColor.rgb;
-    } else if (uPattern == 2) {
-        base = mod(floor(uv.x * 4.0) + floor(uv.y * 4.0), 2.0) < 1.0 ? uColor.rgb : uPatternColor.rgb;
-    } else if (uPattern == 3) {
-        // Asphalt with a dashed centre line and solid edge lines.
-        float centre = abs(uv.x - 0.5);
-        bool dash = centre < 0.012 && fract(uv.y) < 0.5;
-        bool edge = uv.x < 0.03 || uv.x > 0.97;
-        base = (dash || edge) ? uPatternColor.rgb : uColor.rgb;
-    }
-    vec3 albedo = toLinear(base);
-    vec3 colour;
-    if (uUnlit == 1) {
-        colour = albedo;
-    } else {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uSunDir), 0.0);
-        vec3 viewDir = normalize(uCameraPos - vWorld);
-        float specular = pow(max(dot(reflect(uSunDir, n), viewDir), 0.0), 24.0) * 0.15;
-        float shade = shadowAt(n);
-        colour = albedo * (toLinear(uAmbient) + toLinear(uSunColor) * diffuse * shade) + specular * shade;
-    }
-    if (uFog == 1) {
-        float d = length(uCameraPos - vWorld);
-        float f = clamp((d - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
-        colour = mix(colour, toLinear(uFogColor), f);
-    }
-    fragColor = vec4(pow(colour, vec3(1.0 / 2.2)), uColor.a);
-}
-)";
-
-const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
-uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
-)";
-
-const char* kShadowFragment = R"(#version 330 core
-void main() {}
-)";
-
-unsigned compile(GLenum type, const char* source) {
-    unsigned s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    int ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char info[2048];
-        glGetShaderInfoLog(s, sizeof info, nullptr, info);
-        log::error("Render", std::string("shader did not compile: ") + info);
-    }
-    return s;
-}
-
-unsigned link(const char* vs, const char* fs) {
-    unsigned p = glCreateProgram();
-    unsigned v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    int ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char info[2048];
-        glGetProgramInfoLog(p, sizeof info, nullptr, info);
-        log::error("Render", std::string("shader program did not link: ") + info);
-    }
-    glDeleteShader(v);
-    glDeleteShader(f);
-    return p;
-}
-
-int loc(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 
 template <class M>
 void release(M& m) {
@@ -167,17 +37,58 @@ void release(M& m) {
     glDeleteBuffers(1, &m.ebo);
 }
 
+glm::vec3 toLinear(glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+
+bool anisotropicFiltering() {
+    return epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+           epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+}
+
+// The multisample counts a colour target can have on this driver.
+std::vector<int> offeredSamples() {
+    int maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    std::vector<int> out;
+    if (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
+        int n = 0;
+        glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &n);
+        std::vector<int> counts(static_cast<std::size_t>(std::max(n, 0)));
+        if (n > 0) glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, n, counts.data());
+        for (int c : counts)
+            if (c > 1 && c <= maxSamples) out.push_back(c);
+    } else {
+        for (int c = 2; c <= maxSamples; c *= 2) out.push_back(c);
+    }
+    return out;
+}
+
 }  // namespace
 
-GlRenderer::GlRenderer() {
-    program_ = link(kVertex, kFragment);
-    shadowProgram_ = link(kShadowVertex, kShadowFragment);
+GlRenderer::GlRenderer() : loc_(std::make_unique<Locations>()) {
+    program_ = shaders::link(shaders::kMeshVertex, shaders::kMeshFragment);
+    shadowProgram_ = shaders::link(shaders::kShadowVertex, shaders::kShadowFragment);
+    auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
+    *loc_ = {at("uViewProj"), at("uLightViewProj"), at("uPatternColor"), at("uPattern"), at("uPatternMask"), at("uUvOffset"),
+             at("uSunDir"),   at("uSunColor"),      at("uAmbient"),      at("uFogColor"), at("uFogStart"),   at("uFogEnd"),
+             at("uFog"),      at("uCameraPos"),     at("uUnlit"),        at("uShadows"),  at("uSoft"),       at("uShadowMap"),
+             glGetUniformLocation(shadowProgram_, "uLightViewProj")};
+    glUseProgram(program_);
+    glUniform1i(loc_->shadowMap, 0);
+    glUniform1i(loc_->patternMask, 1);
+    glUseProgram(0);
+    glGenBuffers(1, &instanceVbo_);
+    if (anisotropicFiltering()) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+    offeredSamples_ = offeredSamples();
+    makePatterns();
 }
 
 GlRenderer::~GlRenderer() {
     for (auto& [key, m] : meshes_) release(m);
+    releaseTarget();
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    glDeleteTextures(3, patterns_);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteProgram(program_);
     glDeleteProgram(shadowProgram_);
 }
@@ -215,9 +126,32 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const MeshData>& m
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    // Per instance: four columns of the model matrix, then the colour.
+    for (unsigned a = 3; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     g.indexCount = static_cast<int>(mesh->indices.size());
     return meshes_[mesh.get()] = g;
+}
+
+void GlRenderer::uploadInstances(const DrawPass& pass) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t bytes = pass.instances.size() * sizeof(RenderInstance);
+    // A fresh store each pass, so the driver never waits for the previous pass to finish with it.
+    instanceCapacity_ = std::max(instanceCapacity_, bytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), pass.instances.data());
+}
+
+void GlRenderer::bindInstances(std::uint32_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(RenderInstance));
+    const std::size_t base = first * sizeof(RenderInstance);
+    for (unsigned c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
 }
 
 void GlRenderer::ensureShadowMap(int size) {
@@ -242,6 +176,102 @@ void GlRenderer::ensureShadowMap(int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::releaseTarget() {
+    if (target_.fbo) glDeleteFramebuffers(1, &target_.fbo);
+    if (target_.resolveFbo) glDeleteFramebuffers(1, &target_.resolveFbo);
+    unsigned buffers[] = {target_.color, target_.depth, target_.resolveColor};
+    for (unsigned b : buffers)
+        if (b) glDeleteRenderbuffers(1, &b);
+    target_ = {};
+}
+
+void GlRenderer::ensureTarget(int width, int height, int samples) {
+    if (target_.fbo && target_.width == width && target_.height == height && target_.samples == samples) return;
+    releaseTarget();
+    auto storage = [&](unsigned& rb, GLenum format, int count) {
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (count > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, width, height);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    };
+    glGenFramebuffers(1, &target_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    storage(target_.color, GL_RGBA8, samples);
+    storage(target_.depth, GL_DEPTH_COMPONENT24, samples);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok && samples > 0) {
+        // Multisampled pixels are resolved at their own size before being scaled to the window.
+        glGenFramebuffers(1, &target_.resolveFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.resolveFbo);
+        storage(target_.resolveColor, GL_RGBA8, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.resolveColor);
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (!ok) {
+        log::warn("Render", "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " target with " +
+                                std::to_string(samples) + " samples; drawing straight to the window");
+        releaseTarget();
+        return;
+    }
+    target_.width = width;
+    target_.height = height;
+    target_.samples = samples;
+}
+
+void GlRenderer::makePatterns() {
+    // Masks of the surface patterns over one unit of UV (1 where the pattern colour shows),
+    // mipmapped so that far-off stripes and road lines blend instead of shimmering.
+    struct Spec {
+        int w, h;
+        bool (*at)(float u, float v);
+    };
+    const Spec specs[3] = {
+        {8, 64, [](float, float v) { return std::fmod(v * 2.0f, 1.0f) >= 0.5f; }},
+        {64, 64, [](float u, float v) { return (static_cast<int>(u * 4.0f) + static_cast<int>(v * 4.0f)) % 2 == 1; }},
+        // Asphalt with a dashed centre line and solid edge lines.
+        {256, 64, [](float u, float v) { return (std::abs(u - 0.5f) < 0.012f && v < 0.5f) || u < 0.03f || u > 0.97f; }},
+    };
+    glGenTextures(3, patterns_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int i = 0; i < 3; ++i) {
+        const Spec& s = specs[i];
+        std::vector<unsigned char> texels(static_cast<std::size_t>(s.w * s.h));
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x)
+                texels[static_cast<std::size_t>(y * s.w + x)] =
+                    s.at((static_cast<float>(x) + 0.5f) / static_cast<float>(s.w), (static_cast<float>(y) + 0.5f) / static_cast<float>(s.h)) ? 255 : 0;
+        glBindTexture(GL_TEXTURE_2D, patterns_[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, s.w, s.h, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlRenderer::applyFiltering(int anisotropy) {
+    // One tap from the nearest mip level at the cheap end; blended levels and anisotropic taps
+    // (surfaces seen at a grazing angle, such as the road ahead) above it.
+    const int wanted = std::max(1, anisotropy);
+    if (wanted == filtering_) return;
+    filtering_ = wanted;
+    const int used = std::min(wanted, std::max(1, static_cast<int>(maxAnisotropy_)));
+    anisotropyUsed_ = used;
+    for (unsigned t : patterns_) {
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, anisotropy > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        if (maxAnisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(used));
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void GlRenderer::releaseStale() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
@@ -254,105 +284,163 @@ void GlRenderer::releaseStale() {
 }
 
 void GlRenderer::drawWorld(World& world, int width, int height) {
-    drawCalls_ = 0;
+    stats_ = {};
     if (++frames_ % 300 == 0) releaseStale();
-    Camera* camera = Camera::current(world);
-    glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
-    glViewport(0, 0, width, height);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera) return;
-
-    Environment env;
-    if (auto* e = world.service<Environment>()) env = *e;
+    width = std::max(1, width);
+    height = std::max(1, height);
     const QualityPreset& q = qualitySettings(world).preset();
 
-    std::vector<MeshRenderer*> drawables;
-    for (MeshRenderer* r : world.findComponents<MeshRenderer>())
-        if (r->isActiveAndEnabled() && r->mesh && !r->mesh->indices.empty()) drawables.push_back(r);
+    // The world's own resolution and multisampling; anything but the window's own pixels goes
+    // through an offscreen target that is scaled up to the window at the end.
+    const float scale = std::clamp(q.renderScale, 0.25f, 1.0f);
+    int rw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    int rh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    int samples = nearestSampleCount(q.antiAliasingSamples, offeredSamples_);
+    if (rw != width || rh != height || samples > 0) {
+        ensureTarget(rw, rh, samples);
+    } else if (target_.fbo) {
+        releaseTarget();
+    }
+    if (!target_.fbo) {
+        rw = width;
+        rh = height;
+        samples = 0;
+    }
+    stats_.renderWidth = rw;
+    stats_.renderHeight = rh;
+    stats_.samples = samples;
 
-    float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
-    float farPlane = std::min(camera->farPlane, q.drawDistance);
-    glm::mat4 proj = glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearPlane, farPlane);
-    glm::mat4 viewProj = proj * camera->view();
-    glm::vec3 camPos = camera->object().worldPosition();
+    Camera* camera = Camera::current(world);
+    glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    glViewport(0, 0, rw, rh);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // The sun's view: an orthographic box that follows the camera, covering what is near it.
-    glm::vec3 focus = camPos + camera->object().forward() * 25.0f;
-    glm::vec3 sun = glm::normalize(env.sunDirection);
-    glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::mat4 lightView = glm::lookAt(focus - sun * 80.0f, focus, up);
-    glm::mat4 lightProj = glm::ortho(-60.0f, 60.0f, -60.0f, 60.0f, 1.0f, 200.0f);
-    glm::mat4 lightViewProj = lightProj * lightView;
+    if (camera) {
+        Environment env;
+        if (auto* e = world.service<Environment>()) env = *e;
+        applyFiltering(q.textureAnisotropy);
+        stats_.anisotropy = anisotropyUsed_;
+        list_.gather(world);
+        stats_.drawables = list_.drawables();
 
-    ensureShadowMap(q.shadowMapSize);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    if (shadowSize_ > 0) {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glViewport(0, 0, shadowSize_, shadowSize_);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glUseProgram(shadowProgram_);
-        glUniformMatrix4fv(loc(shadowProgram_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        glDisable(GL_CULL_FACE);
-        for (MeshRenderer* r : drawables) {
-            if (!r->castsShadow) continue;
-            GpuMesh& g = upload(r->mesh);
-            glm::mat4 model = r->object().worldMatrix();
-            glUniformMatrix4fv(loc(shadowProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
-            glBindVertexArray(g.vao);
-            glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-            ++drawCalls_;
-        }
+        const glm::mat4 cameraWorld = list_.worldMatrix(camera->object());
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        const float farPlane = std::min(camera->farPlane, q.drawDistance);
+        const glm::mat4 viewProj = glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearPlane, farPlane) *
+                                   glm::inverse(cameraWorld);
+        const glm::vec3 camPos(cameraWorld[3]);
+        const glm::vec3 forward = -glm::normalize(glm::vec3(cameraWorld[2]));
+
+        // The sun's view: an orthographic box that follows the camera, covering what is near it.
+        // Only what stands in that box can throw a shadow onto what the camera sees shadowed.
+        const glm::vec3 focus = camPos + forward * 25.0f;
+        const glm::vec3 sun = glm::normalize(env.sunDirection);
+        const glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const glm::mat4 lightViewProj =
+            glm::ortho(-60.0f, 60.0f, -60.0f, 60.0f, 1.0f, 200.0f) * glm::lookAt(focus - sun * 80.0f, focus, up);
+
+        ensureShadowMap(q.shadowMapSize);
+        glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
-    }
-
-    glUseProgram(program_);
-    glUniformMatrix4fv(loc(program_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(loc(program_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform3fv(loc(program_, "uSunDir"), 1, glm::value_ptr(sun));
-    glUniform3fv(loc(program_, "uSunColor"), 1, glm::value_ptr(env.sunColor));
-    glUniform3fv(loc(program_, "uAmbient"), 1, glm::value_ptr(env.ambient));
-    glUniform3fv(loc(program_, "uFogColor"), 1, glm::value_ptr(env.fogColor));
-    glUniform1f(loc(program_, "uFogStart"), std::min(env.fogStart, farPlane * 0.6f));
-    glUniform1f(loc(program_, "uFogEnd"), std::min(env.fogEnd, farPlane));
-    glUniform1i(loc(program_, "uFog"), q.fog ? 1 : 0);
-    glUniform3fv(loc(program_, "uCameraPos"), 1, glm::value_ptr(camPos));
-    glUniform1i(loc(program_, "uShadows"), shadowSize_ > 0 ? 1 : 0);
-    glUniform1i(loc(program_, "uSoft"), q.softShadows ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glUniform1i(loc(program_, "uShadowMap"), 0);
-
-    // Opaque first, then see-through ones without writing depth.
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
+        glCullFace(GL_BACK);
+        if (shadowSize_ > 0) {
+            list_.buildShadow(Frustum(lightViewProj), shadowPass_);
+            stats_.shadowCulled = shadowPass_.culled;
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+            glViewport(0, 0, shadowSize_, shadowSize_);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glUseProgram(shadowProgram_);
+            glUniformMatrix4fv(loc_->shadowLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+            glDisable(GL_CULL_FACE);
+            uploadInstances(shadowPass_);
+            for (const DrawBatch& b : shadowPass_.batches) {
+                const GpuMesh& g = upload(b.mesh);
+                glBindVertexArray(g.vao);
+                bindInstances(b.first);
+                glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+                ++stats_.shadowDrawCalls;
+                stats_.shadowInstances += b.count;
+            }
+            glEnable(GL_CULL_FACE);
+            glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+            glViewport(0, 0, rw, rh);
         }
-        for (MeshRenderer* r : drawables) {
-            bool transparent = r->color.a < 0.999f;
-            if (transparent != (pass == 1)) continue;
-            GpuMesh& g = upload(r->mesh);
-            glm::mat4 model = r->object().worldMatrix();
-            glUniformMatrix4fv(loc(program_, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
-            glUniform4fv(loc(program_, "uColor"), 1, glm::value_ptr(r->color));
-            glUniform4fv(loc(program_, "uPatternColor"), 1, glm::value_ptr(r->patternColor));
-            glUniform1i(loc(program_, "uPattern"), static_cast<int>(r->pattern));
-            glUniform2fv(loc(program_, "uUvOffset"), 1, glm::value_ptr(r->textureOffset));
-            glUniform1i(loc(program_, "uUnlit"), r->unlit ? 1 : 0);
+
+        list_.buildMain(Frustum(viewProj), cameraWorld, mainPass_);
+        stats_.mainCulled = mainPass_.culled;
+        glUseProgram(program_);
+        glUniformMatrix4fv(loc_->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(loc_->lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform3fv(loc_->sunDir, 1, glm::value_ptr(sun));
+        glUniform3fv(loc_->sunColor, 1, glm::value_ptr(toLinear(env.sunColor)));
+        glUniform3fv(loc_->ambient, 1, glm::value_ptr(toLinear(env.ambient)));
+        glUniform3fv(loc_->fogColor, 1, glm::value_ptr(toLinear(env.fogColor)));
+        // Fog closes in before the far plane, so the draw distance never shows as a cut.
+        glUniform1f(loc_->fogStart, std::min(env.fogStart, farPlane * 0.6f));
+        glUniform1f(loc_->fogEnd, std::min(env.fogEnd, farPlane));
+        glUniform1i(loc_->fog, q.fog ? 1 : 0);
+        glUniform3fv(loc_->cameraPos, 1, glm::value_ptr(camPos));
+        glUniform1i(loc_->shadows, shadowSize_ > 0 ? 1 : 0);
+        glUniform1i(loc_->soft, q.softShadows ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        uploadInstances(mainPass_);
+
+        bool blending = false;
+        int pattern = -1, unlit = -1;
+        glm::vec3 patternColor(-1.0f);
+        glm::vec2 offset(-1e9f);
+        for (const DrawBatch& b : mainPass_.batches) {
+            if (b.transparent && !blending) {  // see-through ones last, without writing depth
+                blending = true;
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            const int p = static_cast<int>(b.pattern);
+            if (p != pattern) {
+                pattern = p;
+                glUniform1i(loc_->pattern, p);
+                if (p >= 1 && p <= 3) {
+                    glActiveTexture(GL_TEXTURE1);
+                    glBindTexture(GL_TEXTURE_2D, patterns_[p - 1]);
+                    glActiveTexture(GL_TEXTURE0);
+                }
+            }
+            if (p != 0) {
+                const glm::vec3 pc = toLinear(glm::vec3(b.patternColor));
+                if (pc != patternColor) glUniform3fv(loc_->patternColor, 1, glm::value_ptr(patternColor = pc));
+                if (b.textureOffset != offset) glUniform2fv(loc_->uvOffset, 1, glm::value_ptr(offset = b.textureOffset));
+            }
+            if ((b.unlit ? 1 : 0) != unlit) glUniform1i(loc_->unlit, unlit = b.unlit ? 1 : 0);
+            const GpuMesh& g = upload(b.mesh);
             glBindVertexArray(g.vao);
-            glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-            ++drawCalls_;
+            bindInstances(b.first);
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+            ++stats_.mainDrawCalls;
+            stats_.mainInstances += b.count;
         }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
     }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
+
+    if (target_.fbo) {
+        unsigned from = target_.fbo;
+        if (target_.resolveFbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.resolveFbo);
+            glBlitFramebuffer(0, 0, rw, rh, 0, 0, rw, rh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            from = target_.resolveFbo;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, rw, rh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, rw == width && rh == height ? GL_NEAREST : GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
 }
 
 }  // namespace engine

@@ -2,17 +2,40 @@
 // Draws the world's meshes through the current camera with OpenGL 3.3 core: one lit, fogged,
 // gamma-corrected shader, a sun shadow map when the quality level asks for one. Needs a current
 // GL context (the Window makes one); headless runs never create it.
+//
+// Software GL draws on the CPU, so each frame does as little as it can: what lies outside the
+// view (or, for shadows, outside the sun's shadow box) is culled, renderers sharing a mesh and a
+// material are drawn as instances of one call, world matrices are computed once, uniform
+// locations are looked up once. The quality level also sets the resolution the world is drawn
+// at (scaled up to the window), its multisampling and the filtering of the surface patterns.
+
+#include "engine/render/DrawList.h"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
 class World;
 struct MeshData;
+
+// What the last frame drew, pass by pass (tests read these; nothing else depends on them).
+struct RenderStats {
+    std::size_t drawables = 0;         // renderers gathered
+    std::size_t mainDrawCalls = 0;
+    std::size_t mainInstances = 0;
+    std::size_t mainCulled = 0;
+    std::size_t shadowDrawCalls = 0;
+    std::size_t shadowInstances = 0;
+    std::size_t shadowCulled = 0;
+    int renderWidth = 0, renderHeight = 0;  // the world's own resolution before scaling up
+    int samples = 0;                        // multisampling actually used
+    int anisotropy = 1;                     // pattern filtering actually used
+};
 
 class GlRenderer {
 public:
@@ -21,11 +44,15 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Draws one frame of 3D into the bound framebuffer of the given size.
+    // Draws one frame of 3D into the default framebuffer of the given size, and leaves it bound
+    // with the full viewport for what is drawn on top.
     void drawWorld(World& world, int width, int height);
 
     std::size_t meshesUploaded() const { return meshes_.size(); }
-    std::size_t drawCallsLastFrame() const { return drawCalls_; }
+    std::size_t drawCallsLastFrame() const { return stats_.mainDrawCalls + stats_.shadowDrawCalls; }
+    const RenderStats& stats() const { return stats_; }
+    // Multisample counts this driver offers for offscreen targets (above 1).
+    const std::vector<int>& offeredSampleCounts() const { return offeredSamples_; }
 
 private:
     struct GpuMesh {
@@ -33,15 +60,38 @@ private:
         int indexCount = 0;
         std::weak_ptr<const MeshData> source;
     };
+    struct Target {  // where the world is drawn when it is not drawn straight to the window
+        unsigned fbo = 0, color = 0, depth = 0;
+        unsigned resolveFbo = 0, resolveColor = 0;  // multisampled and scaled: resolved here first
+        int width = 0, height = 0, samples = 0;
+    };
+    struct Locations;
+
     GpuMesh& upload(const std::shared_ptr<const MeshData>& mesh);
+    void uploadInstances(const DrawPass& pass);
+    void bindInstances(std::uint32_t first);
     void ensureShadowMap(int size);
+    void ensureTarget(int width, int height, int samples);
+    void releaseTarget();
+    void makePatterns();
+    void applyFiltering(int anisotropy);
     void releaseStale();
 
     unsigned program_ = 0, shadowProgram_ = 0;
+    std::unique_ptr<Locations> loc_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
+    unsigned instanceVbo_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    unsigned patterns_[3] = {0, 0, 0};  // stripes, checker, road
+    int filtering_ = -1, anisotropyUsed_ = 1;
+    float maxAnisotropy_ = 1.0f;
+    std::vector<int> offeredSamples_;
+    Target target_;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
-    std::size_t drawCalls_ = 0;
+    DrawList list_;
+    DrawPass mainPass_, shadowPass_;
+    RenderStats stats_;
     std::uint64_t frames_ = 0;
 };
 

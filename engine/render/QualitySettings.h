@@ -17,12 +17,12 @@ struct QualityPreset {
     std::string_view name;
     int shadowMapSize = 0;       // 0: no shadows
     bool softShadows = false;    // filtered shadow edges
-    int antiAliasingSamples = 0; // multisampling; 0: off
+    int antiAliasingSamples = 0; // multisampling (the nearest count the driver offers); 0: off
     bool fog = false;
-    float drawDistance = 300.0f; // metres; the far plane, with fog closing in before it
-    float renderScale = 1.0f;    // of the window's pixels
-    float particleDensity = 1.0f;
-    int textureAnisotropy = 1;
+    float drawDistance = 300.0f; // metres; the far plane (and culling), with fog closing in before it
+    float renderScale = 1.0f;    // of the window's pixels the world is drawn at, then scaled up
+    float particleDensity = 1.0f;  // share of the particles each emitter makes
+    int textureAnisotropy = 1;   // surface pattern filtering: 1 one mip level, above: blended and anisotropic
 };
 
 class QualitySettings {

@@ -3,6 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Multisample.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -59,27 +60,22 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    if (options.antiAliasingSamples > 0) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.antiAliasingSamples);
-    }
     auto w = std::unique_ptr<Window>(new Window());
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                  options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!w->window_ && options.antiAliasingSamples > 0) {
-        // Some drivers offer no multisampling; a plain window is better than none.
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    // A driver offers a few multisample counts only (software GL: 0 or 4), and asking for one it
+    // lacks fails the window: try the nearest counts in turn, and none only as the last resort.
+    for (int samples : sampleCountsToTry(options.antiAliasingSamples)) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                      options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+                                      options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!w->window_) continue;
+        w->context_ = SDL_GL_CreateContext(w->window_);
+        if (w->context_) break;
+        SDL_DestroyWindow(w->window_);
+        w->window_ = nullptr;
     }
     if (!w->window_) {
-        log::error("Window", std::string("cannot open a window: ") + SDL_GetError());
-        return nullptr;
-    }
-    w->context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->context_) {
-        log::error("Window", std::string("no OpenGL 3.3 context: ") + SDL_GetError());
+        log::error("Window", std::string("cannot open a window with an OpenGL 3.3 context: ") + SDL_GetError());
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
@@ -97,8 +93,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     w->renderer_ = std::make_unique<GlRenderer>();
     for (int i = 0; i < SDL_NumJoysticks() && !w->pad_; ++i)
         if (SDL_IsGameController(i)) w->pad_ = SDL_GameControllerOpen(i);
-    log::info("Window", "opened " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + " with " +
-                            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    glGetIntegerv(GL_SAMPLES, &w->samples_);
+    log::info("Window", "opened " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + " (" + std::to_string(w->samples_) +
+                            " samples) with " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return w;
 }
 
@@ -194,6 +191,10 @@ void Window::present(World& world) {
         screenshot_.clear();
     }
     SDL_GL_SwapWindow(window_);
+    if (!shownFirstFrame_) {
+        shownFirstFrame_ = true;  // start-up time is measured up to this line
+        log::info("Window", "first frame shown");
+    }
 }
 
 bool Window::saveScreenshot(const std::filesystem::path& file) {

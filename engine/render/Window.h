@@ -25,6 +25,8 @@ struct WindowOptions {
     std::string title = "Tanker Haul";
     int width = 1280;
     int height = 720;
+    // Multisampling of the window itself (the nearest the driver offers). The renderer draws the
+    // world with the quality level's own, so the game leaves this at 0.
     int antiAliasingSamples = 0;
     bool vsync = true;
     UiPainter::PictureResolver pictures;
@@ -48,6 +50,8 @@ public:
     SDL_Window* handle() const { return window_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    int samples() const { return samples_; }  // multisampling the window got
+    const GlRenderer& renderer() const { return *renderer_; }
 
     // Drawn after the widgets (the ad sandboxes' test adverts sit on top of everything).
     std::function<void(World&)> overlay;
@@ -67,9 +71,10 @@ private:
     SDL_GameController* pad_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<UiPainter> painter_;
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0, samples_ = 0;
     bool imgui_ = false;
     bool filteredPress_ = false;
+    bool shownFirstFrame_ = false;
     bool background_ = false;  // the press a filter took; its drag and release stay with it
 };
 

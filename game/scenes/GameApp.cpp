@@ -95,7 +95,9 @@ public:
 
 long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, const std::function<bool()>& until) {
     engine::WindowOptions wo;
-    wo.antiAliasingSamples = engine::qualitySettings(world_).preset().antiAliasingSamples;
+    // The renderer multisamples the world itself at the quality level's count, so a change of
+    // level on the Settings screen applies at once; the window needs none of its own.
+    wo.antiAliasingSamples = 0;
     const auto contentDir = Context(world_).contentDir;
     // Picture paths are content paths without their extension ("Avatars-assets/3").
     wo.pictures = [contentDir](const std::string& picture) { return PictureFile(contentDir, picture); };
@@ -139,8 +141,10 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
             last = clock::now();
             continue;
         }
-        // A stall (a dragged window, a breakpoint) must not arrive as one huge step.
-        world_.step(std::min(dt, 0.1f));
+        // A stall (a dragged window, a breakpoint) must not arrive as one huge step, and a slow
+        // frame must not ask for so many physics steps that the next one is slower still: below
+        // 20 frames per second the game runs slower instead of spiralling.
+        world_.step(std::min(dt, 0.05f));
         ++ran;
         if (!screenshot.empty() && frames >= 0 && ran == frames) window->requestScreenshot(screenshot);
         window->present(world_);

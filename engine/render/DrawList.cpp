@@ -1,0 +1,194 @@
+#include "engine/render/DrawList.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleEmitter.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace engine {
+namespace {
+
+// What makes two renderers drawable in one instanced call: the same mesh and the same material
+// apart from colour, which travels with each instance.
+struct BatchKey {
+    const MeshData* mesh;
+    int pattern;
+    glm::vec4 patternColor;
+    glm::vec2 textureOffset;
+    bool unlit;
+    bool transparent;
+    bool operator==(const BatchKey&) const = default;
+};
+
+struct BatchKeyHash {
+    std::size_t operator()(const BatchKey& k) const {
+        std::size_t h = std::hash<const void*>()(k.mesh);
+        // + 0.0f folds -0 into +0, which compare equal and so must hash alike.
+        auto mix = [&h](float f) { h = h * 1000003u ^ std::bit_cast<std::uint32_t>(f + 0.0f); };
+        mix(k.patternColor.r);
+        mix(k.patternColor.g);
+        mix(k.patternColor.b);
+        mix(k.patternColor.a);
+        mix(k.textureOffset.x);
+        mix(k.textureOffset.y);
+        return h ^ (static_cast<std::size_t>(k.pattern) << 2) ^ (k.unlit ? 1u : 0u) ^ (k.transparent ? 2u : 0u);
+    }
+};
+
+using BatchKeys = std::unordered_map<BatchKey, std::uint32_t, BatchKeyHash>;
+
+}  // namespace
+
+void DrawPass::clear() {
+    instances.clear();
+    batches.clear();
+    considered = culled = 0;
+}
+
+DrawList::DrawList() = default;
+DrawList::~DrawList() = default;
+
+const std::shared_ptr<const MeshData>& DrawList::particleQuad() {
+    static const std::shared_ptr<const MeshData> quad = [] {
+        auto m = std::make_shared<MeshData>();
+        m->name = "particle";
+        m->addQuad({-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f});
+        return std::shared_ptr<const MeshData>(std::move(m));
+    }();
+    return quad;
+}
+
+const glm::mat4& DrawList::worldMatrix(const SceneObject& object) {
+    auto [it, inserted] = matrices_.try_emplace(&object);
+    glm::mat4& slot = it->second;  // stays put while parents are added (the map is node based)
+    if (inserted) slot = object.parent() ? worldMatrix(*object.parent()) * object.localMatrix() : object.localMatrix();
+    return slot;
+}
+
+const BoundingSphere& DrawList::meshBounds(const std::shared_ptr<const MeshData>& mesh) {
+    auto [it, inserted] = bounds_.try_emplace(mesh.get());
+    if (inserted || it->second.source.expired()) {  // new, or a freed mesh's address came back
+        it->second.source = mesh;
+        it->second.bounds = boundsOf(mesh->positions);
+    }
+    return it->second.bounds;
+}
+
+void DrawList::gather(World& world) {
+    items_.clear();
+    particles_.clear();
+    matrices_.clear();
+    if (++frames_ % 600 == 0) std::erase_if(bounds_, [](const auto& e) { return e.second.source.expired(); });
+    for (const MeshRenderer* r : world.findComponents<MeshRenderer>()) {
+        if (!r->isActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
+        const glm::mat4& m = worldMatrix(r->object());
+        items_.push_back({r, m, transformed(meshBounds(r->mesh), m)});
+    }
+    for (const ParticleEmitter* e : world.findComponents<ParticleEmitter>()) {
+        if (!e->isActiveAndEnabled()) continue;
+        for (const ParticleEmitter::Particle& p : e->particles())
+            particles_.push_back({p.position, e->sizeAt(p.age), e->colorAt(p.age)});
+    }
+}
+
+void DrawList::buildMain(const Frustum& view, const glm::mat4& cameraWorld, DrawPass& out) {
+    out.clear();
+    visible_.clear();
+    BatchKeys keys;
+    const glm::vec3 eye(cameraWorld[3]);
+    auto batchFor = [&](const BatchKey& key, const std::shared_ptr<const MeshData>& mesh) {
+        auto [it, inserted] = keys.try_emplace(key, static_cast<std::uint32_t>(out.batches.size()));
+        if (inserted)
+            out.batches.push_back({mesh, static_cast<SurfacePattern>(key.pattern), key.patternColor, key.textureOffset, key.unlit,
+                                   key.transparent, 0, 0});
+        return it->second;
+    };
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        ++out.considered;
+        if (!view.intersects(item.bounds)) {
+            ++out.culled;
+            continue;
+        }
+        const MeshRenderer& r = *item.renderer;
+        const bool transparent = r.color.a < 0.999f;
+        const BatchKey key{r.mesh.get(), static_cast<int>(r.pattern), r.patternColor, r.textureOffset, r.unlit, transparent};
+        const float d = glm::length(item.bounds.centre - eye);
+        visible_.push_back({batchFor(key, r.mesh), transparent ? -d : d, static_cast<std::uint32_t>(i)});
+    }
+    if (!particles_.empty()) {
+        const BatchKey key{particleQuad().get(), 0, glm::vec4(0.0f), glm::vec2(0.0f), true, true};
+        for (std::size_t i = 0; i < particles_.size(); ++i) {
+            ++out.considered;
+            const Particle& p = particles_[i];
+            if (!view.intersects({p.position, p.size})) {
+                ++out.culled;
+                continue;
+            }
+            visible_.push_back({batchFor(key, particleQuad()), -glm::length(p.position - eye),
+                                static_cast<std::uint32_t>(items_.size() + i)});
+        }
+    }
+    finish(out, visible_, &cameraWorld);
+}
+
+void DrawList::buildShadow(const Frustum& sunBox, DrawPass& out) {
+    out.clear();
+    visible_.clear();
+    std::unordered_map<const MeshData*, std::uint32_t> keys;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (!item.renderer->castsShadow) continue;
+        ++out.considered;
+        if (!sunBox.intersects(item.bounds)) {
+            ++out.culled;
+            continue;
+        }
+        auto [it, inserted] = keys.try_emplace(item.renderer->mesh.get(), static_cast<std::uint32_t>(out.batches.size()));
+        if (inserted) out.batches.push_back({item.renderer->mesh, SurfacePattern::Plain, {}, {}, false, false, 0, 0});
+        visible_.push_back({it->second, 0.0f, static_cast<std::uint32_t>(i)});
+    }
+    finish(out, visible_, nullptr);
+}
+
+void DrawList::finish(DrawPass& out, std::vector<Visible>& visible, const glm::mat4* cameraWorld) {
+    const auto& unordered = out.batches;
+    std::sort(visible.begin(), visible.end(), [&](const Visible& a, const Visible& b) {
+        const bool ta = unordered[a.batch].transparent, tb = unordered[b.batch].transparent;
+        if (ta != tb) return tb;
+        if (a.batch != b.batch) return a.batch < b.batch;
+        return a.order < b.order;
+    });
+    std::vector<DrawBatch> ordered;
+    ordered.reserve(out.batches.size());
+    out.instances.reserve(visible.size());
+    std::uint32_t current = UINT32_MAX;
+    for (const Visible& v : visible) {
+        if (v.batch != current) {
+            current = v.batch;
+            ordered.push_back(out.batches[v.batch]);
+            ordered.back().first = static_cast<std::uint32_t>(out.instances.size());
+        }
+        if (v.source < items_.size()) {
+            const Item& item = items_[v.source];
+            out.instances.push_back({item.world, item.renderer->color});
+        } else {
+            // A particle faces the camera: the camera's own axes, scaled, at the particle.
+            const Particle& p = particles_[v.source - items_.size()];
+            glm::mat4 m(1.0f);
+            if (cameraWorld) {
+                m[0] = glm::vec4(glm::normalize(glm::vec3((*cameraWorld)[0])) * p.size, 0.0f);
+                m[1] = glm::vec4(glm::normalize(glm::vec3((*cameraWorld)[1])) * p.size, 0.0f);
+                m[2] = glm::vec4(glm::normalize(glm::vec3((*cameraWorld)[2])) * p.size, 0.0f);
+            }
+            m[3] = glm::vec4(p.position, 1.0f);
+            out.instances.push_back({m, p.color});
+        }
+        ++ordered.back().count;
+    }
+    out.batches = std::move(ordered);
+}
+
+}  // namespace engine

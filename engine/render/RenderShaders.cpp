@@ -1,0 +1,151 @@
+#include "engine/render/RenderShaders.h"
+
+#include "engine/core/Log.h"
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace engine::shaders {
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLight;
+out vec4 vColor;
+void main() {
+    vec4 world = aModel * vec4(aPos, 1.0);
+    // For a rotation times a scale the inverse transpose is the matrix itself with each axis
+    // divided by its squared length: no inverse per vertex.
+    mat3 m = mat3(aModel);
+    vec3 axes = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
+    vNormal = m * (aNormal / axes);
+    vWorld = world.xyz;
+    vUv = aUv;
+    vLight = uLightViewProj * world;
+    // Colours are authored in sRGB; lighting happens in linear light.
+    vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Light colours arrive already linear. The result goes back to sRGB here, because software GL
+// (Xvfb) offers no sRGB framebuffer.
+const char* const kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLight;
+in vec4 vColor;
+uniform vec3 uPatternColor;
+uniform int uPattern;
+uniform sampler2D uPatternMask;
+uniform vec2 uUvOffset;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform int uFog;
+uniform vec3 uCameraPos;
+uniform int uUnlit;
+uniform int uShadows;
+uniform int uSoft;
+uniform sampler2D uShadowMap;
+out vec4 fragColor;
+
+float shadowAt(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float bias = max(0.0025 * (1.0 - dot(n, -uSunDir)), 0.0008);
+    if (uSoft == 0) return texture(uShadowMap, p.xy).r + bias < p.z ? 0.35 : 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            lit += texture(uShadowMap, p.xy + vec2(x, y) * texel).r + bias < p.z ? 0.35 : 1.0;
+    return lit / 9.0;
+}
+
+void main() {
+    vec3 albedo = vColor.rgb;
+    if (uPattern != 0) albedo = mix(albedo, uPatternColor, texture(uPatternMask, vUv + uUvOffset).r);
+    vec3 colour;
+    if (uUnlit == 1) {
+        colour = albedo;
+    } else {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uSunDir), 0.0);
+        vec3 viewDir = normalize(uCameraPos - vWorld);
+        // A face turned from the sun has neither highlight nor shadow to look up.
+        float specular = diffuse > 0.0 ? pow(max(dot(reflect(uSunDir, n), viewDir), 0.0), 24.0) * 0.15 : 0.0;
+        float shade = diffuse > 0.0 ? shadowAt(n) : 1.0;
+        colour = albedo * (uAmbient + uSunColor * diffuse * shade) + specular * shade;
+    }
+    if (uFog == 1) {
+        float d = length(uCameraPos - vWorld);
+        float f = clamp((d - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
+        colour = mix(colour, uFogColor, f);
+    }
+    fragColor = vec4(pow(colour, vec3(1.0 / 2.2)), vColor.a);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * aModel * vec4(aPos, 1.0); }
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+namespace {
+
+unsigned compile(GLenum type, const char* source) {
+    unsigned s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    int ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[2048];
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        log::error("Render", std::string("shader did not compile: ") + info);
+    }
+    return s;
+}
+
+}  // namespace
+
+unsigned link(const char* vs, const char* fs) {
+    unsigned p = glCreateProgram();
+    unsigned v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    int ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[2048];
+        glGetProgramInfoLog(p, sizeof info, nullptr, info);
+        log::error("Render", std::string("shader program did not link: ") + info);
+    }
+    glDeleteShader(v);
+    glDeleteShader(f);
+    return p;
+}
+
+}  // namespace engine::shaders

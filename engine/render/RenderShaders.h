@@ -1,0 +1,16 @@
+#pragma once
+// The renderer's GLSL programs and the one place that compiles them.
+
+namespace engine::shaders {
+
+// Lit, fogged, shadowed meshes drawn as instances (a model matrix and a colour per instance).
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// Depth only, from the sun.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+
+// Compiles and links a program; a failure is logged with the driver's message.
+unsigned link(const char* vertex, const char* fragment);
+
+}  // namespace engine::shaders
