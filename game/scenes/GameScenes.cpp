@@ -19,7 +19,7 @@
 #include "game/data/DataSetup.h"
 #include "game/data/LevelsManager.h"
 #include "game/data/VehiclesManager.h"
-#include "game/scenes/ChaseCamera.h"
+#include "game/scenes/GamePlayScene.h"
 #include "game/scenes/TruckTemplates.h"
 #include "game/scenes/GameApp.h"
 #include "game/services/DeviceServices.h"
@@ -150,36 +150,11 @@ void BuildMainMenu(engine::World& w) {
     });
 }
 
-void BuildGamePlay(engine::World& w) {
-    BuildAppWideManagers(w);
-    BuildSceneManagers(w);
-
-    BuildGround(w, {0.55f, 0.5f, 0.38f, 1});
-    // The chosen truck on the road, driven with the stored control scheme. The level's own
-    // content (route, pads, finish) replaces this open road later.
-    std::string prefab = "Truck0";
-    if (auto* vehicles = VehiclesManager::Instance())
-        if (Vehicle* v = vehicles->GetCurrentSelectedVehicle()) prefab = v->vehiclePrefab;
-    engine::SceneObject& truck = BuildTruck(w, prefab, {0, 0, 150});
-    auto mode = engine::ControlMode::SteeringWheel;
-    if (auto* app = AppDataManager::Instance())
-        if (int c = static_cast<int>(app->CURRENT_CONTROLS()); c >= 1 && c <= 3) mode = static_cast<engine::ControlMode>(c);
-    truck.addComponent<engine::DrivingControls>(mode);
-    auto& cam = w.createObject("MainCamera");
-    cam.addComponent<engine::Camera>();
-    auto& chase = cam.addComponent<ChaseCamera>();
-    chase.target.reset(&truck);
-    chase.snap();
-
-    ScreenFramework ui = MakeScreenFramework(w);
-    BuildLevelScreens(w, ui, nullptr);
-}
-
 }  // namespace
 
 void RegisterGameScenes(engine::World& world) {
     world.registerScene("MainMenu", BuildMainMenu);
-    world.registerScene("GamePlay", BuildGamePlay);
+    world.registerScene("GamePlay", BuildGamePlayScene);
 }
 
 }  // namespace game
