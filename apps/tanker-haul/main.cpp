@@ -5,7 +5,8 @@
 #include "engine/store/OpenStore.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/data/AppDataManager.h"
-#include "game/scenes/Autopilot.h"
+#include "game/autopilot/Autoplay.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/scenes/GameApp.h"
 
 #include <CLI/CLI.hpp>
@@ -25,6 +26,8 @@ struct Args {
     std::uint64_t seed = 0;
     std::string logFile;
     std::string screenshot;
+    std::string autoplay;
+    bool autoplayAll = false;
 };
 
 int printPrefs(const std::filesystem::path& dataDir) {
@@ -55,6 +58,10 @@ int main(int argc, char** argv) {
     app.add_option("--log", a.logFile, "Write the log to this file instead of stderr")->type_name("FILE");
     app.add_option("--screenshot", a.screenshot, "With --frames in a window: save the last frame as a PNG")
         ->type_name("FILE");
+    app.add_option("--autoplay", a.autoplay, "Let the autopilot play one level, e.g. EASY:3 or FREE:0 (index from 0); "
+                                             "prints a JSON line; exit 0 win, 1 fail, 2 not playable")
+        ->type_name("MODE:INDEX");
+    app.add_flag("--autoplay-all", a.autoplayAll, "Let the autopilot play every level of every mode; a JSON line each");
     app.set_version_flag("--version", std::string("tanker-haul ") + TANKER_VERSION);
 
     try {
@@ -82,6 +89,25 @@ int main(int argc, char** argv) {
     options.autopilot = a.autopilot;
     options.dataDir = dataDir;
     options.seed = a.seed;
+
+    if (!a.autoplay.empty() || a.autoplayAll) {
+        if (!a.autoplay.empty() && a.autoplayAll) {
+            std::cerr << "tanker-haul: --autoplay and --autoplay-all cannot be combined\n";
+            return 2;
+        }
+        if (a.autoplayAll) return game::AutoplayAll(options, std::cout, !a.headless);
+        auto target = game::ParseAutoplayTarget(a.autoplay);
+        if (!target) {
+            std::cerr << "tanker-haul: --autoplay expects MODE:INDEX with MODE one of EASY, HARD, FREE, got '"
+                      << a.autoplay << "'\n";
+            return 2;
+        }
+        game::AutoplayLine line;
+        const int status = game::Autoplay(options, *target, line, !a.headless);
+        if (status == 2 && !line.problem.empty()) std::cerr << "tanker-haul: " << line.problem << '\n';
+        std::cout << line.json() << std::endl;
+        return status;
+    }
 
     game::GameApp game(options);
     game.start();

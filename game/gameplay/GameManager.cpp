@@ -278,6 +278,7 @@ void GameManager::ShowWinScreen(bool midLevel) {
     const int stars = AchievedStars();
     if (screen)
         if (auto* view = screen->object().getComponent<LevelWinView>()) view->Show(currentLevel, levelTime, coins, stars);
+    lastWin = {stars, coins, levelTime, midLevel};
     if (!midLevel)
         if (auto* levels = LevelsManager::Instance(); levels && levels->currentSelectedLevel) levels->LevelCompleted();
     if (auto* v = ZQVibrationsManager::Instance()) v->Success();

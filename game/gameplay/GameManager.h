@@ -137,6 +137,15 @@ public:
     // The run has been set up (the first frame has run).
     bool started() const { return started_; }
 
+    // What the last win screen was given (stars 0 until a win screen opened).
+    struct WinRecord {
+        int stars = 0;
+        int coins = 0;
+        float timeLeft = 0.0f;
+        bool midLevel = false;
+    };
+    WinRecord lastWin;
+
     // Raised when the win or mid-level win screen has been opened and filled, and when a fail
     // screen has been opened (for the autopilot's and tests' bookkeeping).
     engine::Event<> winScreenOpened;

@@ -95,8 +95,7 @@ engine::SceneObject& Pad(engine::World& w, const std::string& name, engine::Scen
     pad.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
     // The arrow is a sibling so that it is not scaled as a slab.
     engine::SceneObject& arrow = Make(w, name + "Arrow", parent, pose.position + glm::vec3(0, 0.08f, 0),
-                                      Heading(pose.heading) * glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)),
-                                      glm::vec3(size.x * 0.5f, size.y * 0.5f, 1));
+                                      Heading(pose.heading), glm::vec3(size.x * 0.5f, 1, size.y * 0.5f));
     Draw(arrow, Meshes().arrow, {1, 1, 1, 1}, false).unlit = true;
     return pad;
 }
@@ -370,8 +369,8 @@ engine::SceneObject& BuildLevelContent(engine::World& w, const LevelFile& f) {
                                              Heading(a.heading));
             auto& blink = sign.addComponent<ArrowAnimator>();
             for (int k = 0; k < 3; ++k) {
-                engine::SceneObject& chevron = Make(world, "Chevron" + std::to_string(k), &sign, {0, 0, 2.5f - 2.5f * k},
-                                                    glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)), {2.5f, 2.0f, 1});
+                engine::SceneObject& chevron = Make(world, "Chevron" + std::to_string(k), &sign, {0, 0, 2.5f - 2.5f * static_cast<float>(k)},
+                                                    glm::quat(1, 0, 0, 0), {3.0f, 1, 2.2f});
                 Draw(chevron, Meshes().arrow, {1.0f, 0.85f, 0.1f, 1}, false).unlit = true;
                 blink.arrowObjects.emplace_back(&chevron);
             }
