@@ -27,6 +27,11 @@ bool Autopilot::tap(const std::string& button, const std::string& why) {
 bool Autopilot::tapFirst(std::initializer_list<const char*> buttons, const std::string& why) {
     for (const char* b : buttons)
         if (tap(b, why)) return true;
+    // Said once per screen, so a long wait does not fill the log.
+    if (why != lastBlocked_) {
+        lastBlocked_ = why;
+        engine::log::info("Autopilot", "cannot reach a button yet to " + why.substr(0, 60));
+    }
     return false;
 }
 
@@ -149,7 +154,11 @@ void Autopilot::decide() {
         case ZQScreenName::Pause: tap("Button_Resume", "resumes"); break;
         case ZQScreenName::AdLoading: break;  // the break ends by itself
         case ZQScreenName::RatingPopUp:
-            tapFirst({"Button_Later", "Button_Close", "Button_NoThanks", "Button_Back"}, "closes the rating prompt");
+            if (!tapFirst({"Button_Later", "Button_Close", "Button_NoThanks", "Button_Back"}, "closes the rating prompt")) {
+                // Nothing to tap on it: the device's back button closes a pop-up.
+                engine::log::info("Autopilot", "presses back to close the rating prompt");
+                gui->Back();
+            }
             break;
         default: tap("Button_Back", "backs out of a screen it does not play"); break;
     }

@@ -57,6 +57,7 @@ private:
     bool winCounted_ = false;
     std::string lastScene_;
     std::string lastDoing_;
+    std::string lastBlocked_;
     int lastGeneration_ = -1;
     AutopilotResult result_;
 };
