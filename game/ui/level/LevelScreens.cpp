@@ -159,29 +159,29 @@ Screen_LevelWin& BuildWin(engine::SceneObject& canvas, const std::string& object
     win.text_Title = std::move(title);
     engine::SceneObject& c = Content(win);
     Backdrop(c);
-    Image& card = Card(c, "Card", {0, 60}, {1100, 900}, "");
+    Image& card = Card(c, "Card", kCardCentre, {1100, 830}, "");
     engine::SceneObject& k = card.object();
 
     for (int i = 0; i < 3; ++i) {
         const float x = (i - 1) * 200.0f;
         const float size = i == 1 ? 190.0f : 160.0f;
-        const float y = i == 1 ? -330.0f : -310.0f;
+        const float y = i == 1 ? -305.0f : -290.0f;
         Image& slot = Icon(k, "Star" + std::to_string(i + 1), kStarPicture, kStarOff, {x, y}, {size, size});
         Image& fill = Icon(slot.object(), "Fill", kStarPicture, kGold, {0, 0}, {size, size});
         fill.object().transform().scale = {0.4f, 0.4f, 0.4f};
         fill.object().setActive(false);
         win.image_starFill[static_cast<std::size_t>(i)] = &fill;
     }
-    Image& badge = makeImage(k, "NewRecord", kGold, {0, -195}, {340, 60});
+    Image& badge = makeImage(k, "NewRecord", kGold, {0, -180}, {340, 58});
     badge.raycastTarget = false;
     Label(badge.object(), "Text_NewRecord", "New Record", {0, 0}, {330, 56}, 36.0f, kCard);
     badge.object().setActive(false);
     win.buttonNewRecord = &badge.object();
 
-    win.text_currentLevel = &ValueRow(k, "Row_Level", "Level", {0, -110}, 800);
-    win.text_currentTime = &ValueRow(k, "Row_Time", "Time", {0, -24}, 800);
-    win.text_bestTime = &ValueRow(k, "Row_BestTime", "Best Time", {0, 62}, 800);
-    Text& coins = ValueRow(k, "Row_Coins", "Coins", {0, 148}, 800);
+    win.text_currentLevel = &ValueRow(k, "Row_Level", "Level", {0, -100}, 800);
+    win.text_currentTime = &ValueRow(k, "Row_Time", "Time", {0, -17}, 800);
+    win.text_bestTime = &ValueRow(k, "Row_BestTime", "Best Time", {0, 66}, 800);
+    Text& coins = ValueRow(k, "Row_Coins", "Coins", {0, 149}, 800);
     win.text_coinsGained = &coins;
     // The coin icons pile up beside the amount: five for the win, five more when doubled.
     engine::SceneObject& row = *coins.object().parent();
@@ -195,15 +195,15 @@ Screen_LevelWin& BuildWin(engine::SceneObject& canvas, const std::string& object
         win.image_coinsPrefabListDouble.emplace_back(&b);
     }
 
-    Button& twice = StyledButton(k, "Button_DoubleCoins", "", {0, 262}, {560, 96}, kPositive);
+    Button& twice = StyledButton(k, "Button_DoubleCoins", "", {0, 250}, {560, 92}, kPositive);
     Label(twice.object(), "Text_Times2", "x2", {-200, 0}, {120, 80}, 48.0f, kGold);
     Icon(twice.object(), "Coin", kCoinPicture, kGold, {-70, 0}, {56, 56});
     win.text_coinsDoubled = &Label(twice.object(), "Text_CoinsDoubled", "", {90, 0}, {240, 80}, 48.0f);
     win.buttonDoubleCoins = &twice.object();
 
-    Button& home = StyledButton(k, "Button_Home", "Home", {-350, 375}, {300, 100}, kNeutral);
-    Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 375}, {300, 100}, kNeutral);
-    Button& next = StyledButton(k, "Button_NextLevel", "Next", {350, 375}, {300, 100}, kPrimary);
+    Button& home = StyledButton(k, "Button_Home", "Home", {-350, 352}, {300, 96}, kNeutral);
+    Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 352}, {300, 96}, kNeutral);
+    Button& next = StyledButton(k, "Button_NextLevel", "Next", {350, 352}, {300, 96}, kPrimary);
     Wire(home, win, &Screen_LevelWin::Button_HomeClicked);
     Wire(restart, win, &Screen_LevelWin::Button_RestartClicked);
     Wire(next, win, &Screen_LevelWin::Button_NextLevelClicked);
@@ -218,15 +218,15 @@ Screen_Revive& BuildRevive(engine::SceneObject& canvas) {
     revive.text_Title = "Revive";
     engine::SceneObject& c = Content(revive);
     Backdrop(c);
-    Image& card = Card(c, "Card", {0, 60}, {860, 640}, "", kDanger);
+    Image& card = Card(c, "Card", kCardCentre, {860, 640}, "", kDanger);
     engine::SceneObject& k = card.object();
-    Button& coins = StyledButton(k, "Button_ReviveFromCurrency", "", {0, -200}, {660, 116}, kPrimary);
-    Label(coins.object(), "Text_Revive", "Revive", {-140, 0}, {300, 100}, 48.0f);
+    Button& coins = StyledButton(k, "Button_ReviveFromCurrency", "", {0, -195}, {660, 104}, kPrimary);
+    Label(coins.object(), "Text_Revive", "Revive", {-140, 0}, {300, 100}, 46.0f);
     Icon(coins.object(), "Coin", kCoinPicture, kGold, {80, 0}, {60, 60});
     revive.text_reviveCurrencyCost = &Label(coins.object(), "Text_ReviveCost", "", {200, 0}, {180, 100}, 48.0f);
-    Button& video = StyledButton(k, "Button_ReviveFromVideoAd", "Watch Video", {0, -55}, {660, 116}, kPositive, 48.0f);
-    Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 90}, {660, 104}, kNeutral, 44.0f);
-    Button& no = StyledButton(k, "Button_NoThanks", "No Thanks", {0, 220}, {660, 96}, {0.24f, 0.27f, 0.36f, 1.0f}, 40.0f);
+    Button& video = StyledButton(k, "Button_ReviveFromVideoAd", "Watch Video", {0, -65}, {660, 104}, kPositive, 46.0f);
+    Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 65}, {660, 104}, kNeutral, 44.0f);
+    Button& no = StyledButton(k, "Button_NoThanks", "No Thanks", {0, 195}, {660, 104}, {0.24f, 0.27f, 0.36f, 1.0f}, 40.0f);
     revive.button_noThanks = &no.object();
     Wire(coins, revive, &Screen_Revive::Button_ReviveFromCurrencyClicked);
     Wire(video, revive, &Screen_Revive::Button_ReviveFromVideoAdClicked);
@@ -240,7 +240,7 @@ Screen_LevelFailed& BuildFail(engine::SceneObject& canvas) {
     fail.text_Title = "Level Failed";
     engine::SceneObject& c = Content(fail);
     Backdrop(c);
-    Image& card = Card(c, "Card", {0, 60}, {900, 660}, "", kDanger);
+    Image& card = Card(c, "Card", kCardCentre, {900, 660}, "", kDanger);
     engine::SceneObject& k = card.object();
     fail.text_levelNumber = &ValueRow(k, "Row_Level", "Level", {0, -220}, 740);
     fail.text_currentTime = &ValueRow(k, "Row_Time", "Time", {0, -130}, 740);
@@ -258,7 +258,7 @@ Screen_Pause& BuildPause(engine::SceneObject& canvas) {
     pause.text_Title = "Paused";
     engine::SceneObject& c = Content(pause);
     Backdrop(c);
-    Image& card = Card(c, "Card", {0, 60}, {760, 560}, "");
+    Image& card = Card(c, "Card", kCardCentre, {760, 560}, "");
     engine::SceneObject& k = card.object();
     Button& resume = StyledButton(k, "Button_Resume", "Resume", {0, -130}, {560, 120}, kPrimary, 50.0f);
     Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 20}, {560, 110}, kNeutral, 44.0f);
@@ -272,10 +272,10 @@ Screen_Pause& BuildPause(engine::SceneObject& canvas) {
 Screen_AdLoading& BuildAdLoading(engine::SceneObject& canvas) {
     auto& ad = MakeScreen<Screen_AdLoading>(canvas, "Screen_AdLoading", ZQScreenName::AdLoading);
     engine::SceneObject& c = Content(ad);
-    Image& page = Backdrop(c);
-    page.color = {0.04f, 0.05f, 0.09f, 0.94f};
+    // The break takes the whole screen, bars included: the rectangle advert sits in its middle.
+    makeBlocker(c, "Page", {0.04f, 0.05f, 0.09f, 0.96f});
+    Label(c, "Text_Advert", "Advertisement", {0, -430}, {800, 80}, 48.0f, kMuted);
     Icon(c, "Ring", kRingPicture, kPrimary, {0, 0}, {200, 200});
-    Label(c, "Text_Advert", "Advertisement", {0, 170}, {800, 80}, 48.0f, kMuted);
     return ad;
 }
 

@@ -14,10 +14,11 @@ using namespace engine::ui;
 Image& Backdrop(engine::SceneObject& parent) {
     Image& dim = makeBlocker(parent, "Backdrop", kDim);
     Widget& w = *dim.object().getComponent<Widget>();
-    // Stretched across, from the top bar's lower edge to the bottom.
+    // Stretched across, from the top bar's lower edge to the bottom bar's upper edge, so both
+    // bars stay readable and can be pressed.
     w.pivot = {0.5f, 0.0f};
     w.setPosition({0.0f, kTopBarHeight});
-    w.size = {0.0f, -kTopBarHeight};
+    w.size = {0.0f, -kTopBarHeight - kBottomBarHeight};
     return dim;
 }
 

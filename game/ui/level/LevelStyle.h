@@ -35,6 +35,9 @@ inline constexpr glm::vec4 kTimerAlert{1.0f, 0.18f, 0.16f, 1.0f};   // the clock
 
 // Height of the top bar; result screens leave it uncovered so its coin counter shows.
 inline constexpr float kTopBarHeight = 120.0f;
+inline constexpr float kBottomBarHeight = 110.0f;
+// The centre of the space between the bars, where the result screens put their card.
+inline constexpr glm::vec2 kCardCentre{0.0f, (kTopBarHeight - kBottomBarHeight) / 2};
 
 // Picture resources of the screens' icons (white shapes tinted by the image colour).
 inline constexpr const char* kStarPicture = "ui/star";
@@ -44,7 +47,7 @@ inline constexpr const char* kRingPicture = "ui/ring";
 inline constexpr const char* kDiscPicture = "ui/disc";
 inline constexpr const char* kArrowPicture = "ui/arrow";
 
-// A dim layer over the game below the top bar, taking the taps that miss the card.
+// A dim layer over the game between the bars, taking the taps that miss the card.
 engine::ui::Image& Backdrop(engine::SceneObject& parent);
 // A centred card of that size with a coloured stripe across its top and a heading in it.
 engine::ui::Image& Card(engine::SceneObject& parent, const std::string& name, glm::vec2 centre, glm::vec2 size,
