@@ -13,7 +13,8 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/ContentFolder.h"
-#include "game/scenes/Autopilot.h"
+#include "game/autopilot/Autoplay.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/scenes/GameApp.h"
 
 #include <CLI/CLI.hpp>
@@ -44,6 +45,8 @@ struct Args {
     std::string contentDir;
     std::string scene = "MainMenu";
     std::optional<game::QualityType> quality;
+    std::string autoplay;
+    bool autoplayAll = false;
 };
 
 // A validator whose own name stays out of the help, so values read as plain names ("--frames N").
@@ -177,6 +180,10 @@ int main(int argc, char** argv) {
         ->check(Check([](const std::string& v) {
             return ParseQuality(v) ? std::string() : "expected LOW, MEDIUM or HIGH, got '" + v + "'";
         }));
+    app.add_option("--autoplay", a.autoplay, "Let the autopilot play one level, e.g. EASY:3 or FREE:0 (index from 0); "
+                                             "prints a JSON line; exit 0 win, 1 fail, 2 not playable")
+        ->type_name("MODE:INDEX");
+    app.add_flag("--autoplay-all", a.autoplayAll, "Let the autopilot play every level of every mode; a JSON line each");
     app.set_version_flag("--version", std::string("tanker-haul ") + TANKER_VERSION);
 
     auto usageError = [&app](const std::string& line) {
@@ -238,6 +245,25 @@ int main(int argc, char** argv) {
     options.seed = a.seed;
     options.scene = a.scene;
     options.quality = a.quality;
+
+    if (!a.autoplay.empty() || a.autoplayAll) {
+        if (!a.autoplay.empty() && a.autoplayAll) {
+            std::cerr << "tanker-haul: --autoplay and --autoplay-all cannot be combined\n";
+            return 2;
+        }
+        if (a.autoplayAll) return game::AutoplayAll(options, std::cout, !a.headless);
+        auto target = game::ParseAutoplayTarget(a.autoplay);
+        if (!target) {
+            std::cerr << "tanker-haul: --autoplay expects MODE:INDEX with MODE one of EASY, HARD, FREE, got '"
+                      << a.autoplay << "'\n";
+            return 2;
+        }
+        game::AutoplayLine line;
+        const int status = game::Autoplay(options, *target, line, !a.headless);
+        if (status == 2 && !line.problem.empty()) std::cerr << "tanker-haul: " << line.problem << '\n';
+        std::cout << line.json() << std::endl;
+        return status;
+    }
 
     game::GameApp game(options);
     game.start();

@@ -19,7 +19,7 @@
 #include "game/data/DataSetup.h"
 #include "game/data/LevelsManager.h"
 #include "game/data/VehiclesManager.h"
-#include "game/scenes/ChaseCamera.h"
+#include "game/scenes/GamePlayScene.h"
 #include "game/scenes/TruckTemplates.h"
 #include "game/scenes/GameApp.h"
 #include "game/services/DeviceServices.h"
@@ -30,6 +30,7 @@
 #include "game/ui/framework/PlaceholderScreen.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/framework/ZQSceneTransitioner.h"
+#include "game/ui/level/LevelScreens.h"
 
 namespace game {
 namespace {
@@ -61,10 +62,6 @@ void OnTap(engine::SceneObject& screenRoot, const std::string& button, std::func
 
 void Open(ZQScreenName name) {
     if (auto* gui = GUIManager::Instance()) gui->OpenScreenExplicitly(name);
-}
-
-void Back() {
-    if (auto* gui = GUIManager::Instance()) gui->Back();
 }
 
 void LoadThroughTransition(const std::string& scene) {
@@ -153,83 +150,11 @@ void BuildMainMenu(engine::World& w) {
     });
 }
 
-void BuildGamePlay(engine::World& w) {
-    BuildAppWideManagers(w);
-    BuildSceneManagers(w);
-
-    BuildGround(w, {0.55f, 0.5f, 0.38f, 1});
-    // The chosen truck on the road, driven with the stored control scheme. The level's own
-    // content (route, pads, finish) replaces this open road later.
-    std::string prefab = "Truck0";
-    if (auto* vehicles = VehiclesManager::Instance())
-        if (Vehicle* v = vehicles->GetCurrentSelectedVehicle()) prefab = v->vehiclePrefab;
-    engine::SceneObject& truck = BuildTruck(w, prefab, {0, 0, 150});
-    auto mode = engine::ControlMode::SteeringWheel;
-    if (auto* app = AppDataManager::Instance())
-        if (int c = static_cast<int>(app->CURRENT_CONTROLS()); c >= 1 && c <= 3) mode = static_cast<engine::ControlMode>(c);
-    truck.addComponent<engine::DrivingControls>(mode);
-    auto& cam = w.createObject("MainCamera");
-    cam.addComponent<engine::Camera>();
-    auto& chase = cam.addComponent<ChaseCamera>();
-    chase.target.reset(&truck);
-    chase.snap();
-
-    ScreenFramework ui = MakeScreenFramework(w);
-    auto& intro = MakePlaceholderScreen(*ui.screens, "Screen_HudStart", ZQScreenName::HudStart, "Get Ready",
-                                        {"Button_Start"}, {.firstScreen = true});
-    auto& hud = MakePlaceholderScreen(*ui.screens, "Screen_GameplayHUD", ZQScreenName::Hud, "Level",
-                                      {"Button_Pause", "Button_Finish", "Button_Fail"});
-    auto& pause = MakePlaceholderScreen(*ui.screens, "Screen_Pause", ZQScreenName::Pause, "Paused",
-                                        {"Button_Resume", "Button_Home"});
-    auto& win = MakePlaceholderScreen(*ui.screens, "Screen_LevelWin", ZQScreenName::Win, "Level Complete",
-                                      {"Button_NextLevel", "Button_Home"});
-    auto& lose = MakePlaceholderScreen(*ui.screens, "Screen_LevelFail", ZQScreenName::Lose, "Level Failed",
-                                       {"Button_Restart", "Button_Home"});
-    MakePlaceholderScreen(*ui.screens, "Screen_Revive", ZQScreenName::Revive, "Revive", {});
-    MakePlaceholderScreen(*ui.screens, "Screen_MidLevelWin", ZQScreenName::MidLevelWin, "Stage Complete", {});
-    MakePlaceholderScreen(*ui.screens, "Screen_AdLoading", ZQScreenName::AdLoading, "Advert", {});
-    MakePlaceholderScreen(*ui.screens, "Screen_RatingPopUp", ZQScreenName::RatingPopUp, "Rate Us", {},
-                          {.fullScreen = false});
-    MakePlaceholderScreen(*ui.screens, "Screen_Settings", ZQScreenName::Settings, "Settings", {});
-
-    // The driving view stays clear: the HUD's buttons sit in a column at the right edge.
-    float y = 120.0f;
-    for (const char* name : {"Button_Pause", "Button_Finish", "Button_Fail"}) {
-        if (engine::ui::Button* b = FindButton(hud.object(), name))
-            if (auto* widget = b->object().getComponent<engine::ui::Widget>()) {
-                widget->setAnchors({1, 0}, {1, 0});
-                widget->pivot = {1, 0};
-                widget->size = {300, 90};
-                widget->setPosition({-30, y});
-                if (auto* label = b->object().findChild("Label"))
-                    if (auto* text = label->getComponent<engine::ui::Text>()) text->fontSize = 30.0f;
-            }
-        y += 110.0f;
-    }
-
-    OnTap(intro.object(), "Button_Start", [] { Open(ZQScreenName::Hud); });
-    OnTap(hud.object(), "Button_Pause", [] { Open(ZQScreenName::Pause); });
-    OnTap(hud.object(), "Button_Finish", [] {
-        if (auto* levels = LevelsManager::Instance(); levels && levels->currentSelectedLevel) levels->LevelCompleted();
-        Open(ZQScreenName::Win);
-    });
-    OnTap(hud.object(), "Button_Fail", [] { Open(ZQScreenName::Lose); });
-    OnTap(pause.object(), "Button_Resume", [] { Back(); });
-    OnTap(pause.object(), "Button_Home", [] { LoadThroughTransition(SceneName(false)); });
-    OnTap(win.object(), "Button_NextLevel", [] {
-        auto* app = AppDataManager::Instance();
-        PlayMode(app ? app->currentGameMode : LevelType::EASY);
-    });
-    OnTap(win.object(), "Button_Home", [] { LoadThroughTransition(SceneName(false)); });
-    OnTap(lose.object(), "Button_Restart", [] { LoadThroughTransition(SceneName(true)); });
-    OnTap(lose.object(), "Button_Home", [] { LoadThroughTransition(SceneName(false)); });
-}
-
 }  // namespace
 
 void RegisterGameScenes(engine::World& world) {
     world.registerScene("MainMenu", BuildMainMenu);
-    world.registerScene("GamePlay", BuildGamePlay);
+    world.registerScene("GamePlay", BuildGamePlayScene);
 }
 
 }  // namespace game

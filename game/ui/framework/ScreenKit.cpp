@@ -84,10 +84,18 @@ TopBar& MakeTopBar(engine::SceneObject& canvas) {
     Button& avatar = makeButton(o, "Button_Avatar", "", {190, 0}, {100, 100}, {0, 0.5f});
     bar.Image_AvatarButton = avatar.object().getComponent<Image>();
     bar.Image_AvatarButton->color = {1, 1, 1, 1};  // the portrait shows in its own colours
-    bar.text_coins = &makeText(o, "Text_Coins", "", {-560, 0}, {260, 80}, 44.0f, {1, 0.5f});
+    bar.text_coins = &makeText(o, "Text_Coins", "", {-610, 0}, {260, 80}, 44.0f, {1, 0.5f});
     bar.text_coins->alignment = TextAlign::Right;
+    Image& coin = makeImage(o, "Image_Coin", {1.0f, 0.8f, 0.22f, 1.0f}, {-445, 0}, {52, 52}, {1, 0.5f});
+    coin.picture = "ui/coin";
+    coin.raycastTarget = false;
+    // The free-coins button: a coin and the amount it grants, on the rewards' green.
     Button& free = makeButton(o, "Button_AddFreeCoins", "", {-300, 0}, {200, 90}, {1, 0.5f});
-    Text& freeText = makeText(free.object(), "Text_FreeCoins", "", {0, 0}, {200, 90}, 40.0f);
+    free.object().getComponent<Image>()->color = {0.2f, 0.66f, 0.34f, 1.0f};
+    Image& freeCoin = makeImage(free.object(), "Image_Coin", {1.0f, 0.8f, 0.22f, 1.0f}, {-62, 0}, {44, 44});
+    freeCoin.picture = "ui/coin";
+    freeCoin.raycastTarget = false;
+    Text& freeText = makeText(free.object(), "Text_FreeCoins", "", {24, 0}, {140, 90}, 40.0f);
     bar.text_freeCurrencyReward = &freeText;
     Button& settings = makeButton(o, "Button_Settings", "Settings", {-110, 0}, {160, 90}, {1, 0.5f});
     if (auto* label = settings.object().findChild("Label"))

@@ -2,10 +2,12 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/AvatarManager.h"
+#include "game/data/GameContext.h"
 #include "game/ui/framework/FrameworkHooks.h"
 #include "game/ui/framework/GUIManager.h"
 
@@ -34,9 +36,8 @@ void TopBar::writeFreeReward() {
 }
 
 void TopBar::UpdateUI(int previousCoinsValue) {
-    if (engine::ui::Image* avatar = Image_AvatarButton.get())
-        if (const AvatarManager* avatars = AvatarManager::Instance())
-            avatar->picture = kAvatarPictureFolder + std::to_string(avatars->GetCurrentAvatarID());
+    if (!exists()) return;
+    if (engine::ui::Image* avatar = Image_AvatarButton.get()) avatar->picture = kAvatarPictureFolder + std::to_string(CurrentAvatarID());
     writeFreeReward();
     if (engine::ui::Text* coins = text_coins.get()) {
         const AppDataManager* app = AppDataManager::Instance();
@@ -62,7 +63,15 @@ void TopBar::UpdateUI(int previousCoinsValue) {
     writeFreeReward();
 }
 
+int TopBar::CurrentAvatarID() const {
+    if (const AvatarManager* avatars = AvatarManager::Instance()) return avatars->GetCurrentAvatarID();
+    // A scene without an avatar manager still shows the player's own picture, read where the
+    // avatar manager keeps it.
+    return Prefs(world()).getInt(AvatarManager::kCurrentAvatarKey, 0);
+}
+
 void TopBar::HideButtonBack() {
+    if (!exists()) return;
     if (engine::SceneObject* b = buttonBack.get()) b->setActive(false);
     GiveMediumHaptic();
 }
@@ -82,16 +91,19 @@ void TopBar::Hide() {
 }
 
 void TopBar::Button_SettingsClicked() {
+    if (!exists()) return;
     if (GUIManager* gui = GUIManager::Instance()) gui->OpenScreenExplicitly(ZQScreenName::Settings);
     PlayButtonFeedback();
 }
 
 void TopBar::Button_BackClicked() {
+    if (!exists()) return;
     if (GUIManager* gui = GUIManager::Instance()) gui->Back();
     PlayButtonFeedback();
 }
 
 void TopBar::Button_AvatarClicked() {
+    if (!exists()) return;
     if (GUIManager* gui = GUIManager::Instance()) gui->OpenScreenExplicitly(ZQScreenName::Avatar);
     PlayButtonFeedback();
 }
@@ -99,6 +111,7 @@ void TopBar::Button_AvatarClicked() {
 void TopBar::Button_AddFreeCoinsClicked() {
     // The reward is paid through the coin setter, which brings the new balance to whichever top
     // bar is alive then; it does not depend on this bar still existing.
+    if (!exists()) return;
     ShowRewardedAdvert([] {
         if (AppDataManager* app = AppDataManager::Instance()) app->AddCoins(app->freeCurrencyReward);
     });

@@ -1,6 +1,7 @@
 #pragma once
 // The bar across the top of every screen: title, coin balance, avatar button, back, settings and
 // the free-coins button. One per scene; screens switch it on and off and write its title.
+// Every operation checks that the bar still exists (its scene may be going).
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -42,6 +43,9 @@ public:
     void Button_BackClicked();
     void Button_AvatarClicked();
     void Button_AddFreeCoinsClicked();
+
+    // The avatar the bar shows: the avatar manager's, or the stored one when the scene has none.
+    int CurrentAvatarID() const;
 
     void onCreate() override;
     void onStart() override;

@@ -7,6 +7,7 @@
 #include "game/data/AppDataManager.h"
 #include "game/data/LevelsManager.h"
 #include "game/data/GameContext.h"
+#include "game/gameplay/GameManager.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/framework/GUIManager.h"
 #include "tests/support/TestSupport.h"
@@ -20,6 +21,9 @@ namespace {
 struct Flow {
     testsupport::TempDir dir;
     GameApp app;
+
+    // The level intro's count-down: one second of game time, then three real seconds.
+    static constexpr int kIntroFrames = 260;
 
     Flow() : app(options(dir)) { app.start(); }
 
@@ -85,9 +89,14 @@ TEST(GameFlow, FromTheMenuIntoAnEasyLevelAndHomeAgain) {
     EXPECT_EQ(levels->GetLevelIndex(*levels->currentSelectedLevel), 0);
     EXPECT_EQ(f.screen(), ZQScreenName::HudStart);
 
-    f.tap("Button_Start");
+    f.frames(Flow::kIntroFrames);  // the count-down opens the HUD
     EXPECT_EQ(f.screen(), ZQScreenName::Hud);
-    f.tap("Button_Finish");
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    GameManager::Instance()->LevelCompleted();  // as the finish pad does
+    f.frames(160);                              // the 2.5 s before the win screen
+    // The first win ever asks for a rating over the win screen.
+    EXPECT_EQ(f.screen(), ZQScreenName::RatingPopUp);
+    GUIManager::Instance()->Back();
     EXPECT_EQ(f.screen(), ZQScreenName::Win);
     EXPECT_EQ(Prefs(f.world()).getInt("EASYLevel1Unlocked"), 1);
     EXPECT_EQ(Prefs(f.world()).getInt("NextEASYLevel"), 1);
@@ -132,7 +141,11 @@ TEST(GameFlow, PauseThenResumeReturnsToTheHud) {
     f.tap("Button_Free");
     f.frames(70);
     ASSERT_EQ(f.world().sceneName(), "GamePlay");
-    f.tap("Button_Start");
+    f.frames(Flow::kIntroFrames);
+    ASSERT_EQ(f.screen(), ZQScreenName::Hud);
+    f.tap("Button_Pause");  // the drag hint is still up: the button does nothing yet
+    EXPECT_EQ(f.screen(), ZQScreenName::Hud);
+    Prefs(f.world()).setInt("Drag", 0);  // the hint is learnt
     f.tap("Button_Pause");
     EXPECT_EQ(f.screen(), ZQScreenName::Pause);
     f.tap("Button_Resume");

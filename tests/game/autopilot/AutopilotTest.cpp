@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/data/GameContext.h"
-#include "game/scenes/Autopilot.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/scenes/GameApp.h"
 #include "tests/support/TestSupport.h"
 
@@ -18,7 +18,7 @@ TEST(Autopilot, PlaysFromTheMenuThroughLevelsAndHome) {
     Autopilot& pilot = StartAutopilot(app.world(), 2);
     engine::Ref<Autopilot> ref(&pilot);
     engine::log::Capture cap;
-    long ran = app.runHeadless(60 * 120, [&] { return ref && ref->finished(); });
+    long ran = app.runHeadless(60 * 600, [&] { return ref && ref->finished(); });
     ASSERT_TRUE(ref);
     EXPECT_TRUE(ref->finished()) << "ran " << ran << " frames";
     EXPECT_EQ(ref->levelsWon(), 2);

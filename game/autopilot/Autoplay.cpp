@@ -1,0 +1,146 @@
+#include "game/autopilot/Autoplay.h"
+
+#include "engine/core/Log.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/data/AppDataManager.h"
+#include "game/data/LevelsManager.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+constexpr LevelType kModes[] = {LevelType::EASY, LevelType::HARD, LevelType::FREE};
+
+}  // namespace
+
+std::optional<AutoplayTarget> ParseAutoplayTarget(const std::string& text) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const std::string mode = text.substr(0, colon);
+    const std::string number = text.substr(colon + 1);
+    if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    AutoplayTarget t;
+    if (mode == "EASY") t.mode = LevelType::EASY;
+    else if (mode == "HARD") t.mode = LevelType::HARD;
+    else if (mode == "FREE") t.mode = LevelType::FREE;
+    else return std::nullopt;
+    t.index = std::stoi(number);
+    return t;
+}
+
+std::string AutoplayLine::json() const {
+    nlohmann::json j;
+    j["mode"] = mode;
+    j["level"] = level;
+    j["result"] = result;
+    j["stars"] = stars;
+    j["coins"] = coins;
+    j["time_left"] = std::round(timeLeft * 100.0f) / 100.0f;
+    j["sim_seconds"] = std::round(simSeconds * 1000.0) / 1000.0;
+    j["wall_seconds"] = std::round(wallSeconds * 1000.0) / 1000.0;
+    if (!problem.empty()) j["problem"] = problem;
+    return j.dump();
+}
+
+int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, AutoplayLine& line, bool window) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    line = {};
+    line.mode = LevelTypeName(target.mode);
+    line.level = target.index;
+    LaunchOptions o = options;
+    o.headless = !window;
+    GameApp app(o);
+    app.start();
+    engine::World& w = app.world();
+    auto* levels = LevelsManager::Instance();
+    auto* data = AppDataManager::Instance();
+    LevelsList* list = levels ? &levels->ListOf(target.mode) : nullptr;
+    if (!list || target.index < 0 || static_cast<std::size_t>(target.index) >= list->size()) {
+        line.result = "error";
+        line.problem = "there is no level " + std::to_string(target.index) + " in " + line.mode;
+        return 2;
+    }
+    Level& level = (*list)[static_cast<std::size_t>(target.index)];
+    if (std::string problem = CheckLevelFile(w, level); !problem.empty()) {
+        line.result = "error";
+        line.problem = problem;
+        engine::log::error("Autoplay", problem);
+        return 2;
+    }
+    data->currentGameMode = target.mode;
+    levels->currentSelectedLevel = &level;
+    w.loadSceneNow(data->SCENE_GAMEPLAY);
+    Autopilot& pilot = StartAutopilot(w, 1);
+    pilot.singleLevel = true;
+    engine::Ref<Autopilot> ref(&pilot);
+    const double simStart = w.time().unscaledTime;
+    // Enough for the level's clock, a revive's worth and the screens around it.
+    const long limit = static_cast<long>((level.levelTime * 2.0f + 90.0f) * 60.0f);
+    auto done = [&] { return !ref || ref->finished(); };
+    if (window) {
+        if (app.runWindow(limit, {}, done) < 0) app.runHeadless(limit, done);
+    } else {
+        app.runHeadless(limit, done);
+    }
+    line.simSeconds = w.time().unscaledTime - simStart;
+    line.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (ref && ref->result().done && ref->result().won) {
+        line.result = "win";
+        line.stars = ref->result().stars;
+        line.coins = ref->result().coins;
+        line.timeLeft = ref->result().timeLeft;
+        // Let the win screen pay and store before the game closes.
+        app.runHeadless(180);
+        return 0;
+    }
+    line.result = "fail";
+    if (auto* gm = GameManager::Instance()) line.timeLeft = gm->timer;
+    return 1;
+}
+
+int AutoplayAll(const LaunchOptions& options, std::ostream& out, bool window) {
+    int played = 0, won = 0, stars = 0, broken = 0;
+    double sim = 0.0, wall = 0.0;
+    for (LevelType mode : kModes) {
+        // The catalogue's size comes from a game of its own, as the lists are loaded from content.
+        std::size_t count = 0;
+        {
+            LaunchOptions o = options;
+            o.headless = true;
+            GameApp probe(o);
+            probe.start();
+            if (auto* levels = LevelsManager::Instance()) count = levels->ListOf(mode).size();
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            AutoplayLine line;
+            const int status = Autoplay(options, {mode, static_cast<int>(i)}, line, window);
+            out << line.json() << std::endl;
+            ++played;
+            won += status == 0 ? 1 : 0;
+            broken += status == 2 ? 1 : 0;
+            stars += line.stars;
+            sim += line.simSeconds;
+            wall += line.wallSeconds;
+        }
+    }
+    nlohmann::json summary;
+    summary["summary"] = true;
+    summary["levels"] = played;
+    summary["won"] = won;
+    summary["failed"] = played - won - broken;
+    summary["not_playable"] = broken;
+    summary["stars"] = stars;
+    summary["sim_seconds"] = std::round(sim * 1000.0) / 1000.0;
+    summary["wall_seconds"] = std::round(wall * 1000.0) / 1000.0;
+    out << summary.dump() << std::endl;
+    return won == played && played > 0 ? 0 : 1;
+}
+
+}  // namespace game

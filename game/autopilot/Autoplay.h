@@ -1,0 +1,41 @@
+#pragma once
+// Plays levels with the autopilot from the command line: one level ("EASY:3", "FREE:0") or every
+// level of every mode, each in a fresh game on the same store, so progress is kept as a real run
+// keeps it. Each level gives one JSON line.
+
+#include "game/data/LevelType.h"
+#include "game/scenes/GameApp.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace game {
+
+struct AutoplayTarget {
+    LevelType mode = LevelType::EASY;
+    int index = 0;
+};
+
+// "EASY:3" -> {EASY, 3}; none for anything else (the mode's name, a colon, a whole number).
+std::optional<AutoplayTarget> ParseAutoplayTarget(const std::string& text);
+
+struct AutoplayLine {
+    std::string mode;
+    int level = 0;
+    std::string result;  // "win", "fail" or "error"
+    int stars = 0;
+    int coins = 0;
+    float timeLeft = 0.0f;
+    double simSeconds = 0.0;
+    double wallSeconds = 0.0;
+    std::string problem;  // why a level could not be played
+    std::string json() const;
+};
+
+// Plays one level. Exit status as the command line gives it: 0 won, 1 lost, 2 not playable.
+int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, AutoplayLine& line, bool window = false);
+// Plays every level, writing a line per level and a summary line. 0 only when every level was won.
+int AutoplayAll(const LaunchOptions& options, std::ostream& out, bool window = false);
+
+}  // namespace game

@@ -1,0 +1,315 @@
+#include "game/autopilot/LevelDriver.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/DrivingControls.h"
+#include "engine/physics/VehiclePhysics.h"
+#include "engine/ui/Image.h"
+#include "game/data/AppDataManager.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelHandler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+constexpr float kLeadIn = 24.0f;      // m behind a marker where the truck is lined up with it
+constexpr float kDecel = 1.1f;        // m/s² the speed plan assumes for slowing down
+constexpr float kWheelbase = 5.5f;    // m, a scaled truck's axle spacing for pure pursuit
+
+glm::vec2 Flat(glm::vec3 v) { return {v.x, v.z}; }
+
+float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+
+bool IsMarkerTag(const std::string& t) {
+    return t == "LoaderTrigger" || t == "Load" || t == "FuelTank" || t == "Finish" || t == "Fuel";
+}
+
+// The live marker under a route point: a tagged child whose collider still counts.
+engine::SceneObject* MarkerOf(engine::SceneObject& point) {
+    for (engine::SceneObject* c : point.children()) {
+        if (!c->activeInHierarchy() || c->destroyed() || !IsMarkerTag(c->tag())) continue;
+        auto* col = c->getComponent<engine::Collider>();
+        if (col && col->enabled()) return c;
+    }
+    return nullptr;
+}
+
+bool IsTrigger(engine::SceneObject& marker) {
+    auto* col = marker.getComponent<engine::Collider>();
+    return col && col->isTrigger();
+}
+
+float KmhFor(float endKmh, float metres) {
+    const float v = endKmh / 3.6f;
+    return 3.6f * std::sqrt(v * v + 2.0f * kDecel * std::max(metres, 0.0f));
+}
+
+}  // namespace
+
+void LevelDriver::release(engine::World& world) {
+    auto* gm = GameManager::Instance();
+    engine::DrivingControls* dc = gm ? gm->controls() : nullptr;
+    if (!dc) return;
+    (void)world;
+    dc->setThrottlePressed(false);
+    dc->setBrakePressed(false);
+    dc->setLeftPressed(false);
+    dc->setRightPressed(false);
+    if (dc->wheelHeld()) dc->wheelReleased();
+    dc->clearDeviceTilt();
+}
+
+void LevelDriver::setSteer(engine::DrivingControls& dc, float steer) {
+    steer = std::clamp(steer, -1.0f, 1.0f);
+    switch (dc.mode()) {
+        case engine::ControlMode::SteeringWheel: dc.holdWheelAt(steer * dc.wheelLockAngle); break;
+        case engine::ControlMode::Tilt: dc.setDeviceTilt(steer * dc.tiltLockAngle); break;
+        case engine::ControlMode::Buttons: {
+            const float now = dc.output().steer;
+            dc.setRightPressed(steer > now + 0.04f);
+            dc.setLeftPressed(steer < now - 0.04f);
+            break;
+        }
+    }
+}
+
+void LevelDriver::plan(engine::World& world, engine::SceneObject& truck, engine::SceneObject& marker) {
+    path_.clear();
+    next_ = 0;
+    reversing_ = false;
+    const glm::vec2 pos = Flat(truck.worldPosition());
+    glm::vec2 fwd = Flat(truck.forward());
+    if (glm::length(fwd) > 1e-4f) fwd = glm::normalize(fwd);
+    from_ = pos;
+
+    const glm::vec2 m = Flat(marker.worldPosition());
+    glm::vec2 mf = Flat(marker.forward());
+    mf = glm::length(mf) > 1e-4f ? glm::normalize(mf) : fwd;
+    const glm::vec2 lead = m - mf * kLeadIn;
+
+    // The arrow at the bend, unless it is already behind.
+    if (auto* handler = LevelHandler::Instance())
+        if (engine::SceneObject* arrow = handler->shownArrow(); arrow && arrow->activeInHierarchy()) {
+            const glm::vec2 a = Flat(arrow->worldPosition());
+            const glm::vec2 d = a - pos;
+            const bool behind = glm::dot(d, fwd) < 0.0f && glm::length(d) > 3.0f;
+            // An arrow past the lead-in (the bend after this marker) is not on this step's way.
+            const bool beyond = glm::dot(a - lead, mf) > 0.0f;
+            if (!behind && !beyond && glm::length(d) > 4.0f) path_.push_back({a, Waypoint::Pass, {}, 0.0f});
+        }
+
+    // Fuel on the way to a tank, when there is a station and the coins for it.
+    bool fuelStop = false;
+    if (marker.compareTag("FuelTank") && !fuelled_) {
+        auto* app = AppDataManager::Instance();
+        auto* gm = GameManager::Instance();
+        engine::SceneObject* fuel = world.findWithTag("Fuel");
+        if (fuel && app && gm && static_cast<float>(app->COINS()) >= gm->fuelPrice) {
+            const glm::vec2 f = Flat(fuel->worldPosition());
+            glm::vec2 ff = Flat(fuel->forward());
+            ff = glm::length(ff) > 1e-4f ? glm::normalize(ff) : mf;
+            path_.push_back({f - ff * 16.0f, Waypoint::Pass, {}, 0.0f});
+            path_.push_back({f, Waypoint::Stop, "Fuel", 0.0f});
+            fuelStop = true;
+            if (glm::dot(lead - f, mf) > 6.0f) path_.push_back({lead, Waypoint::Pass, {}, 0.0f});
+        }
+    }
+    if (!fuelStop) path_.push_back({lead, Waypoint::Pass, {}, 0.0f});
+    const bool through = IsTrigger(marker);
+    path_.push_back({through ? m + mf * 12.0f : m, through ? Waypoint::Through : Waypoint::Stop, marker.tag(), 0.0f});
+
+    // How sharply the path turns at each waypoint, for the speed plan.
+    glm::vec2 prev = pos;
+    glm::vec2 dir = fwd;
+    for (std::size_t i = 0; i < path_.size(); ++i) {
+        glm::vec2 d = path_[i].p - prev;
+        if (glm::length(d) > 1e-3f) {
+            d = glm::normalize(d);
+            if (i > 0) {
+                const float ang = std::fabs(glm::degrees(std::atan2(Cross(dir, d), glm::dot(dir, d))));
+                path_[i - 1].turn = ang;
+            }
+            dir = d;
+        }
+        prev = path_[i].p;
+    }
+}
+
+void LevelDriver::drive(engine::World& world) {
+    auto* gm = GameManager::Instance();
+    auto* handler = LevelHandler::Instance();
+    engine::DrivingControls* dc = gm ? gm->controls() : nullptr;
+    engine::SceneObject* truck = gm ? gm->vehicle.get() : nullptr;
+    if (!gm || !handler || !dc || !truck || !truck->activeInHierarchy() || !dc->isActiveAndEnabled() || gm->isPaused ||
+        gm->isLevelComplete || gm->isLevelFailedNow()) {
+        doing_ = "waits";
+        return;
+    }
+    auto* vp = truck->getComponent<engine::VehiclePhysics>();
+    if (!vp) return;
+    engine::SceneObject* point = handler->shownPoint();
+    engine::SceneObject* marker = point ? MarkerOf(*point) : nullptr;
+    if (!marker) {
+        // Between a full gauge and the next step: stand still.
+        dc->setThrottlePressed(false);
+        dc->setBrakePressed(true);
+        setSteer(*dc, 0.0f);
+        doing_ = "waits for the next step";
+        return;
+    }
+    if (handler->shownStep() != plannedStep_ || marker != plannedMarker_) {
+        plannedStep_ = handler->shownStep();
+        plannedMarker_ = marker;
+        plan(world, *truck, *marker);
+    }
+    const float kmh = vp->speedKmh();
+    steerAndSpeed(world, *dc, *truck, kmh);
+}
+
+void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& dc, engine::SceneObject& truck, float kmh) {
+    auto* gm = GameManager::Instance();
+    auto* vp = truck.getComponent<engine::VehiclePhysics>();
+    engine::SceneObject* probeObj = truck.findChild("RayProbe");
+    const glm::vec2 pos = Flat(truck.worldPosition());
+    const glm::vec2 probe = probeObj ? Flat(probeObj->worldPosition()) : pos;
+    glm::vec2 fwd = Flat(truck.forward());
+    fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::vec2(0, -1);
+    const glm::vec2 right(-fwd.y, fwd.x);  // -Z forward, +X right: right = (-fz, fx) in (x, z)
+
+    // Waypoints passed or done.
+    while (next_ < path_.size()) {
+        Waypoint& w = path_[next_];
+        const glm::vec2 seg = w.p - from_;
+        const float segLen = glm::length(seg);
+        const glm::vec2 dir = segLen > 1e-3f ? seg / segLen : fwd;
+        const float along = glm::dot(pos - from_, dir);
+        if (w.kind == Waypoint::Pass && (glm::distance(pos, w.p) < 5.0f || along > segLen)) {
+            from_ = w.p;
+            ++next_;
+            continue;
+        }
+        if (w.kind == Waypoint::Stop && w.tag == "Fuel" && !world.findWithTag("Fuel")) {
+            fuelled_ = true;
+            from_ = w.p;
+            ++next_;
+            continue;
+        }
+        break;
+    }
+    if (next_ >= path_.size()) {
+        dc.setThrottlePressed(false);
+        dc.setBrakePressed(true);
+        setSteer(dc, 0.0f);
+        doing_ = "stops: nothing more on this step";
+        return;
+    }
+    const Waypoint& target = path_[next_];
+
+    // Pure pursuit along the remaining path.
+    const float ld = std::clamp(kmh / 3.6f * 1.1f, 6.0f, 15.0f);
+    glm::vec2 look = target.p;
+    {
+        glm::vec2 a = from_;
+        glm::vec2 b = target.p;
+        glm::vec2 seg = b - a;
+        float len = glm::length(seg);
+        glm::vec2 dir = len > 1e-3f ? seg / len : fwd;
+        float t = std::clamp(glm::dot(pos - a, dir), 0.0f, len);
+        float remaining = ld;
+        glm::vec2 at = a + dir * t;
+        std::size_t i = next_;
+        for (;;) {
+            const float left = glm::distance(at, b);
+            if (left >= remaining) {
+                look = at + dir * remaining;
+                break;
+            }
+            remaining -= left;
+            at = b;
+            if (++i >= path_.size()) {
+                // Beyond the last waypoint: keep on the last direction.
+                look = b + dir * remaining;
+                break;
+            }
+            a = b;
+            b = path_[i].p;
+            seg = b - a;
+            len = glm::length(seg);
+            dir = len > 1e-3f ? seg / len : dir;
+        }
+    }
+    const glm::vec2 to = look - pos;
+    const float alpha = std::atan2(glm::dot(to, right), glm::dot(to, fwd));
+    const float delta = glm::degrees(std::atan(2.0f * kWheelbase * std::sin(alpha) / std::max(glm::length(to), 1.0f)));
+    const float share = vp ? std::clamp(kmh / std::max(vp->maxSpeed, 1.0f), 0.0f, 1.0f) : 0.0f;
+    const float lock = vp ? vp->maxSteerAngle + (vp->highSpeedSteerAngle - vp->maxSteerAngle) * share : 35.0f;
+    float steer = delta / std::max(lock, 1.0f);
+
+    // The speed plan: the slowest of what each coming waypoint allows at this distance.
+    float want = cruiseKmh;
+    float dist = 0.0f;
+    glm::vec2 prev = pos;
+    for (std::size_t i = next_; i < path_.size(); ++i) {
+        dist += glm::distance(prev, path_[i].p);
+        prev = path_[i].p;
+        const Waypoint& w = path_[i];
+        float end = cruiseKmh;
+        float d = dist;
+        if (w.kind == Waypoint::Pass) end = w.turn > 70.0f ? 12.0f : w.turn > 40.0f ? 16.0f : w.turn > 15.0f ? 22.0f : cruiseKmh;
+        if (w.kind == Waypoint::Through) end = throughKmh, d = dist - 12.0f;
+        if (w.kind == Waypoint::Stop) end = padKmh, d = dist - 6.0f;
+        want = std::min(want, KmhFor(end, d));
+        if (w.kind == Waypoint::Stop) break;
+    }
+    // Sharp steering needs a slow truck.
+    want = std::min(want, cruiseKmh * (1.0f - 0.55f * std::min(std::fabs(steer), 1.0f)));
+    want = std::max(want, 6.0f);
+
+    bool brake = kmh > want + 3.0f;
+    bool throttle = kmh < want - 1.5f;
+
+    // Parking: once the gauge shows, stand still on the pad until it is full.
+    const bool gauge = gm && gm->pickFillBar && gm->pickFillBar->object().activeInHierarchy();
+    if (target.kind == Waypoint::Stop) {
+        glm::vec2 mdir = target.p - from_;
+        mdir = glm::length(mdir) > 1e-3f ? glm::normalize(mdir) : fwd;
+        const float ahead = glm::dot(target.p - probe, mdir);
+        if (gauge || (ahead < 1.0f && ahead > -2.5f && kmh < padKmh)) {
+            throttle = false;
+            brake = true;
+            steer = 0.0f;
+            doing_ = "parks on the " + target.tag + " marker";
+        } else if (ahead <= -2.5f && kmh < 2.0f) {
+            reversing_ = true;
+        }
+        if (reversing_) {
+            if (ahead > -0.5f || gauge) {
+                reversing_ = false;
+                if (vp && vp->inReverse()) vp->gearUp();
+                brake = true;
+                throttle = false;
+            } else {
+                if (vp && !vp->inReverse() && kmh < 1.0f) vp->gearDown();
+                throttle = kmh < 4.0f;
+                brake = kmh > 6.0f;
+                steer = 0.0f;
+                doing_ = "backs onto the " + target.tag + " marker";
+            }
+        }
+    } else if (vp && vp->inReverse()) {
+        vp->gearUp();
+    }
+    if (!reversing_ && !brake && doing_.rfind("parks", 0) == 0) doing_.clear();
+    if (!reversing_ && !(target.kind == Waypoint::Stop && brake && gauge)) {
+        if (doing_.empty() || doing_.rfind("drives", 0) == 0) doing_ = "drives to the " + (target.tag.empty() ? std::string("bend") : target.tag);
+    }
+    dc.setThrottlePressed(throttle);
+    dc.setBrakePressed(brake);
+    setSteer(dc, steer);
+}
+
+}  // namespace game

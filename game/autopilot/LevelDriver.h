@@ -1,0 +1,60 @@
+#pragma once
+// The autopilot's hands on the wheel. It drives the player's truck through the on-screen driving
+// controls (the same entry points the wheel, buttons and pedals use), from what a player sees: the
+// route point on show with its marker, the arrow at the next bend, the fuel station's pad, the
+// parking gauge, and the truck's own position, heading and speed. It never moves the truck.
+//
+// For each route step it lays a short path: the shown arrow (the bend), a lead-in point behind the
+// marker along the marker's facing, and the marker. It follows the path by pure pursuit, slows for
+// bends and pads, stops on a pad once the gauge shows and holds the brake until the gauge is full;
+// a pad it overshot is backed onto. Drive-through markers are driven through.
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class DrivingControls;
+class SceneObject;
+class World;
+}
+
+namespace game {
+
+class LevelDriver {
+public:
+    float cruiseKmh = 34.0f;  // on straights
+    float padKmh = 9.0f;      // onto a pad
+    float throughKmh = 18.0f; // through a gate
+
+    // One frame of driving. Lets go of every control when there is nothing to drive.
+    void drive(engine::World& world);
+    void release(engine::World& world);
+    // What it is doing, for the log.
+    const std::string& doing() const { return doing_; }
+
+private:
+    struct Waypoint {
+        glm::vec2 p;
+        enum Kind { Pass, Stop, Through } kind = Pass;
+        std::string tag;  // of the marker at a Stop or Through
+        float turn = 0.0f;  // degrees the path turns here
+    };
+
+    void plan(engine::World& world, engine::SceneObject& truck, engine::SceneObject& marker);
+    void steerAndSpeed(engine::World& world, engine::DrivingControls& dc, engine::SceneObject& truck, float kmh);
+    void setSteer(engine::DrivingControls& dc, float steer);
+
+    int plannedStep_ = -2;
+    const void* plannedMarker_ = nullptr;
+    std::vector<Waypoint> path_;
+    std::size_t next_ = 0;
+    glm::vec2 from_{0.0f};
+    bool fuelled_ = false;
+    bool reversing_ = false;
+    float stuckSeconds_ = 0.0f;
+    std::string doing_;
+};
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#include "game/gameplay/BrakeController.h"
+
+#include "engine/core/Animator.h"
+#include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/VehiclePhysics.h"
+#include "game/gameplay/GameManager.h"
+#include "game/services/ZQSoundManager.h"
+#include "game/services/ZQVibrationsManager.h"
+
+namespace game {
+
+namespace {
+
+engine::SceneObject* PlayerTruck() {
+    auto* gm = GameManager::Instance();
+    return gm ? gm->vehicle.get() : nullptr;
+}
+
+bool IsCutSceneTruck(engine::SceneObject& o) {
+    auto* gm = GameManager::Instance();
+    if (!gm) return false;
+    for (const auto& t : gm->cutSceneTrucks)
+        if (t.get() && (t.get() == &o || t.get() == o.root())) return true;
+    return false;
+}
+
+}  // namespace
+
+void BrakeController::onStart() { startRoutine(FindTruck()); }
+
+// The pedal's first frame may come before the run has made its truck: the truck, its drag and its
+// body's animator are looked up once they exist.
+engine::Routine BrakeController::FindTruck() {
+    co_await engine::WaitRealSeconds{0.5f};
+    while (!vehicle) {
+        if (auto* t = PlayerTruck()) {
+            vehicle.reset(t);
+            if (auto* rb = t->getComponent<engine::RigidBody>()) originalDarg = rb->drag();
+            break;
+        }
+        co_await engine::WaitRealSeconds{0.5f};
+    }
+    while (!carAnimator) {
+        for (engine::SceneObject* body : world().findAllWithTag("CarBody")) {
+            if (IsCutSceneTruck(*body)) continue;
+            if (auto* anim = body->getComponent<engine::Animator>()) {
+                carAnimator.reset(anim);
+                break;
+            }
+        }
+        if (carAnimator) break;
+        co_await engine::WaitRealSeconds{0.5f};
+    }
+}
+
+void BrakeController::OnPointerDown() {
+    if (auto* v = ZQVibrationsManager::Instance()) v->HeavyImpact();
+    engine::SceneObject* truck = vehicle ? vehicle.get() : PlayerTruck();
+    auto* vp = truck ? truck->getComponent<engine::VehiclePhysics>() : nullptr;
+    const float s = vp ? vp->speedKmh() : 0.0f;
+    if (PressGivesSound(s)) startRoutine(BrakeSound());
+    if (PressGivesDip(s))
+        if (auto* anim = carAnimator.get()) anim->setTrigger("Suspension");
+}
+
+engine::Routine BrakeController::BrakeSound() {
+    co_await engine::WaitRealSeconds{0.2f};
+    if (auto* s = ZQSoundManager::Instance()) s->Play(SoundType::PressureBrake);
+}
+
+void BrakeController::OnPointerUp() {
+    engine::SceneObject* truck = vehicle ? vehicle.get() : PlayerTruck();
+    if (truck && originalDarg >= 0.0f)
+        if (auto* rb = truck->getComponent<engine::RigidBody>()) rb->setDrag(originalDarg);
+    if (auto* v = ZQVibrationsManager::Instance()) v->SoftImpact();
+}
+
+}  // namespace game

@@ -1,0 +1,423 @@
+// Turns a checked level file into scene objects. Meshes are unit shapes made once and shared by
+// every object (scaled by the object's transform), so a level of a few hundred pieces costs a
+// handful of meshes.
+
+#include "engine/core/Log.h"
+#include "engine/core/Timeline.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Environment.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/data/VehiclesManager.h"
+#include "game/gameplay/AnimationEventTrigger.h"
+#include "game/gameplay/CoinsController.h"
+#include "game/gameplay/LevelFile.h"
+#include "game/gameplay/SmallBehaviours.h"
+#include "game/scenes/TruckTemplates.h"
+#include "game/scenes/TruckVisuals.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+using Mesh = std::shared_ptr<const engine::MeshData>;
+
+struct SharedMeshes {
+    Mesh box = engine::meshes::box({1, 1, 1});
+    Mesh cylinder = engine::meshes::cylinder(0.5f, 1.0f, 16);
+    Mesh coarseCylinder = engine::meshes::cylinder(0.5f, 1.0f, 8);
+    Mesh disc = engine::meshes::cylinder(0.5f, 1.0f, 20);
+    Mesh arrow = engine::meshes::arrow(1.0f, 1.0f);
+    Mesh road = engine::meshes::strip(1.0f, 1.0f, 1.0f);
+};
+
+const SharedMeshes& Meshes() {
+    static const SharedMeshes m;
+    return m;
+}
+
+glm::quat Heading(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+
+engine::SceneObject& Make(engine::World& w, const std::string& name, engine::SceneObject* parent, glm::vec3 pos,
+                          glm::quat rot = glm::quat(1, 0, 0, 0), glm::vec3 scale = glm::vec3(1)) {
+    engine::SceneObject& o = w.createObject(name, parent);
+    o.transform().position = pos;
+    o.transform().rotation = rot;
+    o.transform().scale = scale;
+    return o;
+}
+
+engine::MeshRenderer& Draw(engine::SceneObject& o, const Mesh& mesh, glm::vec4 colour, bool shadow = true) {
+    auto& r = o.addComponent<engine::MeshRenderer>(mesh, colour);
+    r.castsShadow = shadow;
+    return r;
+}
+
+// A solid box piece: mesh and collider scaled together.
+engine::SceneObject& SolidBox(engine::World& w, const std::string& name, engine::SceneObject* parent, glm::vec3 centre,
+                              float heading, glm::vec3 size, glm::vec4 colour) {
+    engine::SceneObject& o = Make(w, name, parent, centre, Heading(heading), size);
+    Draw(o, Meshes().box, colour);
+    o.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
+    return o;
+}
+
+const glm::vec4 kPadColours[] = {
+    {0.2f, 0.55f, 0.95f, 1},  // loader
+    {0.95f, 0.6f, 0.15f, 1},  // load
+    {0.2f, 0.8f, 0.4f, 1},    // tank
+    {0.95f, 0.9f, 0.2f, 1},   // finish
+};
+
+const char* TagOf(LevelPoint::Action a) {
+    switch (a) {
+        case LevelPoint::Action::Loader: return "LoaderTrigger";
+        case LevelPoint::Action::Load: return "Load";
+        case LevelPoint::Action::Tank: return "FuelTank";
+        case LevelPoint::Action::Finish: return "Finish";
+    }
+    return "Finish";
+}
+
+// A marker the truck parks on: a thin solid slab the probe's ray hits, facing its heading, with a
+// painted arrow along it.
+engine::SceneObject& Pad(engine::World& w, const std::string& name, engine::SceneObject* parent, const LevelPose& pose,
+                         glm::vec2 size, const char* tag, glm::vec4 colour) {
+    engine::SceneObject& pad = Make(w, name, parent, pose.position + glm::vec3(0, 0.03f, 0), Heading(pose.heading),
+                                    {size.x, 0.06f, size.y});
+    pad.setTag(tag);
+    auto& r = Draw(pad, Meshes().box, colour, false);
+    r.unlit = true;
+    pad.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
+    // The arrow is a sibling so that it is not scaled as a slab.
+    engine::SceneObject& arrow = Make(w, name + "Arrow", parent, pose.position + glm::vec3(0, 0.08f, 0),
+                                      Heading(pose.heading), glm::vec3(size.x * 0.5f, 1, size.y * 0.5f));
+    Draw(arrow, Meshes().arrow, {1, 1, 1, 1}, false).unlit = true;
+    return pad;
+}
+
+// A volume the truck drives into.
+engine::SceneObject& TriggerVolume(engine::World& w, const std::string& name, engine::SceneObject* parent,
+                                   const LevelPose& pose, glm::vec3 size, const char* tag) {
+    engine::SceneObject& v = Make(w, name, parent, pose.position + glm::vec3(0, size.y * 0.5f, 0), Heading(pose.heading), size);
+    v.setTag(tag);
+    v.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}), true);
+    return v;
+}
+
+// A gate of two posts and a banner over a trigger marker, so the player sees where to drive.
+void Gate(engine::World& w, engine::SceneObject* parent, const LevelPose& pose, float width, glm::vec4 colour) {
+    engine::SceneObject& g = Make(w, "Gate", parent, pose.position, Heading(pose.heading));
+    for (float side : {-1.0f, 1.0f})
+        Draw(Make(w, "Post", &g, {side * width * 0.5f, 2.5f, 0}, glm::quat(1, 0, 0, 0), {0.4f, 5.0f, 0.4f}), Meshes().box,
+             {0.25f, 0.25f, 0.28f, 1});
+    Draw(Make(w, "Banner", &g, {0, 5.2f, 0}, glm::quat(1, 0, 0, 0), {width + 0.4f, 0.9f, 0.2f}), Meshes().box, colour)
+        .unlit = true;
+}
+
+// A tall glowing column that marks a route point from afar.
+void Beacon(engine::World& w, engine::SceneObject& point, glm::vec4 colour) {
+    Draw(Make(w, "Beacon", &point, {0, 9.0f, 0}, glm::quat(1, 0, 0, 0), {0.7f, 18.0f, 0.7f}), Meshes().coarseCylinder,
+         glm::vec4(glm::vec3(colour), 1), false)
+        .unlit = true;
+}
+
+glm::vec4 LoadColour(const LevelFile& f) {
+    switch (f.currentLoader) {
+        case LevelHandler::Loaders::ConcreteTanker: {
+            const glm::vec4 c[] = {{0.72f, 0.3f, 0.22f, 1}, {0.45f, 0.47f, 0.5f, 1}, {0.3f, 0.35f, 0.55f, 1}, {0.86f, 0.75f, 0.5f, 1}};
+            return c[static_cast<int>(f.currentConcreteObject)];
+        }
+        case LevelHandler::Loaders::OilTanker: return {0.1f, 0.1f, 0.12f, 1};
+        case LevelHandler::Loaders::VehicleTanker: {
+            const glm::vec4 c[] = {{0.85f, 0.2f, 0.2f, 1}, {0.92f, 0.92f, 0.95f, 1}, {0.2f, 0.3f, 0.6f, 1}};
+            return c[static_cast<int>(f.currentVehicleObject)];
+        }
+    }
+    return {0.6f, 0.6f, 0.6f, 1};
+}
+
+struct PropLook {
+    const char* kind;
+    glm::vec3 size;
+    glm::vec4 colour;
+    bool round;
+};
+
+const PropLook kProps[] = {
+    {"crate", {1.4f, 1.4f, 1.4f}, {0.6f, 0.45f, 0.25f, 1}, false},
+    {"barrel", {0.9f, 1.2f, 0.9f}, {0.2f, 0.35f, 0.7f, 1}, true},
+    {"cone", {0.5f, 0.8f, 0.5f}, {0.95f, 0.45f, 0.1f, 1}, true},
+    {"container", {2.5f, 2.6f, 6.0f}, {0.75f, 0.2f, 0.15f, 1}, false},
+    {"haybale", {1.6f, 1.4f, 1.6f}, {0.85f, 0.75f, 0.35f, 1}, true},
+    {"rock", {2.0f, 1.2f, 1.7f}, {0.5f, 0.47f, 0.43f, 1}, false},
+    {"lamp", {0.3f, 7.0f, 0.3f}, {0.3f, 0.3f, 0.32f, 1}, true},
+    {"cactus", {0.6f, 3.0f, 0.6f}, {0.25f, 0.55f, 0.25f, 1}, true},
+    {"silo", {5.0f, 12.0f, 5.0f}, {0.75f, 0.76f, 0.78f, 1}, true},
+    {"crane", {1.2f, 16.0f, 1.2f}, {0.95f, 0.75f, 0.1f, 1}, false},
+    {"pallet", {1.2f, 0.3f, 1.2f}, {0.65f, 0.5f, 0.3f, 1}, false},
+    {"bench", {2.0f, 0.6f, 0.6f}, {0.45f, 0.3f, 0.2f, 1}, false},
+};
+
+void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f) {
+    engine::SceneObject& ground = Make(w, "Ground", &root, {0, -0.1f, 0}, glm::quat(1, 0, 0, 0), {f.groundSize.x, 0.2f, f.groundSize.y});
+    Draw(ground, Meshes().box, f.groundColor, false);
+    ground.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
+
+    engine::SceneObject& roads = Make(w, "Roads", &root, {0, 0, 0});
+    int i = 0;
+    for (const LevelRoad& road : f.roads) {
+        const glm::vec2 d = road.to - road.from;
+        const float len = glm::length(d);
+        const glm::vec2 mid = (road.from + road.to) * 0.5f;
+        const float heading = glm::degrees(std::atan2(-d.x, -d.y));
+        engine::SceneObject& piece = Make(w, "Road" + std::to_string(i++), &roads, {mid.x, 0.01f, mid.y}, Heading(heading));
+        // Segments overlap by their half width at each end so that bends close.
+        engine::SceneObject& surface = Make(w, "Surface", &piece, {0, 0, 0}, glm::quat(1, 0, 0, 0), {road.width, 1, len + road.width * 0.5f});
+        auto& r = Draw(surface, Meshes().road, {0.22f, 0.23f, 0.25f, 1}, false);
+        if (road.markings) {
+            r.pattern = engine::SurfacePattern::Road;
+            r.patternColor = {0.95f, 0.9f, 0.6f, 1};
+        }
+        if (road.kerbs)
+            for (float side : {-1.0f, 1.0f})
+                Draw(Make(w, "Kerb", &piece, {side * (road.width * 0.5f + 0.2f), 0.07f, 0}, glm::quat(1, 0, 0, 0), {0.4f, 0.16f, len}),
+                     Meshes().box, {0.78f, 0.78f, 0.76f, 1}, false);
+    }
+
+    engine::SceneObject& buildings = Make(w, "Buildings", &root, {0, 0, 0});
+    i = 0;
+    for (const LevelBox& b : f.buildings) {
+        engine::SceneObject& o = SolidBox(w, "Building" + std::to_string(i++), &buildings,
+                                          b.pose.position + glm::vec3(0, b.size.y * 0.5f, 0), b.pose.heading, b.size, b.color);
+        // A darker roof band reads as a building from the driving view.
+        Draw(Make(w, "Roof", &o, {0, 0.5f, 0}, glm::quat(1, 0, 0, 0), {1.02f, 0.04f, 1.02f}), Meshes().box,
+             glm::vec4(glm::vec3(b.color) * 0.6f, 1), false);
+    }
+
+    engine::SceneObject& trees = Make(w, "Trees", &root, {0, 0, 0});
+    i = 0;
+    for (const glm::vec2& t : f.trees) {
+        engine::SceneObject& tree = Make(w, "Tree" + std::to_string(i++), &trees, {t.x, 0, t.y});
+        engine::SceneObject& trunk = Make(w, "Trunk", &tree, {0, 1.5f, 0}, glm::quat(1, 0, 0, 0), {0.5f, 3.0f, 0.5f});
+        Draw(trunk, Meshes().coarseCylinder, {0.4f, 0.28f, 0.18f, 1});
+        trunk.addComponent<engine::Collider>(engine::ColliderShape::cylinder(0.5f, 1.0f));
+        Draw(Make(w, "Crown", &tree, {0, 4.5f, 0}, glm::quat(1, 0, 0, 0), {3.2f, 3.6f, 3.2f}), Meshes().coarseCylinder,
+             {0.2f, 0.45f, 0.2f, 1});
+    }
+
+    engine::SceneObject& props = Make(w, "Props", &root, {0, 0, 0});
+    i = 0;
+    for (const LevelBox& p : f.props) {
+        const PropLook* look = &kProps[0];
+        for (const PropLook& l : kProps)
+            if (p.kind == l.kind) look = &l;
+        const glm::vec3 size = p.size == glm::vec3(1.0f) ? look->size : p.size;
+        engine::SceneObject& o = Make(w, std::string(look->kind) + std::to_string(i++), &props,
+                                      p.pose.position + glm::vec3(0, size.y * 0.5f, 0), Heading(p.pose.heading), size);
+        Draw(o, look->round ? Meshes().coarseCylinder : Meshes().box, p.color == glm::vec4(0.7f, 0.7f, 0.7f, 1) ? look->colour : p.color);
+        o.addComponent<engine::Collider>(look->round ? engine::ColliderShape::cylinder(0.5f, 1.0f)
+                                                     : engine::ColliderShape::box({1, 1, 1}));
+    }
+}
+
+void BuildHazards(engine::World& w, engine::SceneObject& root, const LevelFile& f) {
+    engine::SceneObject& hurdles = Make(w, "Hurdles", &root, {0, 0, 0});
+    int i = 0;
+    for (const LevelBox& h : f.hurdles) {
+        engine::SceneObject& o = SolidBox(w, "Hurdle" + std::to_string(i++), &hurdles,
+                                          h.pose.position + glm::vec3(0, h.size.y * 0.5f, 0), h.pose.heading, h.size,
+                                          {0.95f, 0.95f, 0.95f, 1});
+        o.setTag("Hurdle");
+        auto* r = o.getComponent<engine::MeshRenderer>();
+        r->pattern = engine::SurfacePattern::Stripes;
+        r->patternColor = {0.9f, 0.15f, 0.1f, 1};
+    }
+    engine::SceneObject& fails = Make(w, "FailVolumes", &root, {0, 0, 0});
+    i = 0;
+    for (const LevelBox& v : f.failVolumes) {
+        engine::SceneObject& o = TriggerVolume(w, "Fail" + std::to_string(i++), &fails, v.pose, v.size, "Fail");
+        (void)o;
+        // What the player sees: a dark pit of water or oil at ground level.
+        Draw(Make(w, "FailSurface", &fails, v.pose.position + glm::vec3(0, 0.02f, 0), Heading(v.pose.heading),
+                  {v.size.x, 0.04f, v.size.z}),
+             Meshes().box, v.color == glm::vec4(0.7f, 0.7f, 0.7f, 1) ? glm::vec4(0.1f, 0.2f, 0.35f, 1) : v.color, false);
+    }
+    engine::SceneObject& coins = Make(w, "Coins", &root, {0, 0, 0});
+    i = 0;
+    for (const glm::vec2& c : f.coins) {
+        engine::SceneObject& coin = Make(w, "Coin" + std::to_string(i++), &coins, {c.x, 1.6f, c.y});
+        coin.addComponent<engine::Collider>(engine::ColliderShape::cylinder(1.4f, 3.0f), true);
+        coin.addComponent<CoinsController>();
+        engine::SceneObject& face = Make(w, "Face", &coin, {0, 0, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)),
+                                         {1.2f, 0.2f, 1.2f});
+        Draw(face, Meshes().disc, {1.0f, 0.82f, 0.1f, 1}, false).unlit = true;
+        auto& spin = face.addComponent<ObjectRotator>();
+        spin.direction = {0, 0, 0.4f};
+    }
+}
+
+engine::SceneObject& BuildCutScene(engine::World& w, engine::SceneObject& root, const LevelFile& f, const LevelPose& pick,
+                                   const glm::vec3& loadAt) {
+    engine::SceneObject& cut = Make(w, "CutSceneTimeLine", &root, {0, 0, 0});
+    auto& tl = cut.addComponent<engine::Timeline>();
+    cut.addComponent<AnimationEventTrigger>();
+    // A crane over the pick-up spot swings the load from where it waits onto the truck.
+    engine::SceneObject& crane = Make(w, "Crane", &cut, pick.position + glm::vec3(4.5f, 0, 0));
+    Draw(Make(w, "Mast", &crane, {0, 7, 0}, glm::quat(1, 0, 0, 0), {0.8f, 14, 0.8f}), Meshes().box, {0.95f, 0.75f, 0.1f, 1});
+    Draw(Make(w, "Jib", &crane, {-3, 14, 0}, glm::quat(1, 0, 0, 0), {9, 0.6f, 0.6f}), Meshes().box, {0.95f, 0.75f, 0.1f, 1});
+    engine::SceneObject& cargo = Make(w, "CutLoad", &cut, loadAt, glm::quat(1, 0, 0, 0), {1.9f, 1.0f, 2.6f});
+    Draw(cargo, Meshes().box, LoadColour(f));
+    engine::Ref<engine::SceneObject> ref(&cargo);
+    const glm::vec3 a = loadAt + glm::vec3(0, 0.5f, 0);
+    const glm::vec3 top = pick.position + glm::vec3(0, 8.0f, 0);
+    const glm::vec3 b = pick.position + glm::vec3(0, 4.2f, 0);
+    const float d = f.cutSceneSeconds;
+    tl.at(0.0f, [ref, a] { if (auto* o = ref.get()) { o->setActive(true); o->transform().position = a; } })
+        .during(0.0f, d * 0.45f, [ref, a, top](float k) { if (auto* o = ref.get()) o->transform().position = glm::mix(a, top, k); })
+        .during(d * 0.45f, d * 0.4f, [ref, top, b](float k) { if (auto* o = ref.get()) o->transform().position = glm::mix(top, b, k); })
+        .at(d * 0.9f, [ref] { if (auto* o = ref.get()) o->setActive(false); })
+        .event(d, "CutScene_EventTrigger");
+    cut.setActive(false);
+    return cut;
+}
+
+}  // namespace
+
+engine::SceneObject& BuildLevelContent(engine::World& w, const LevelFile& f) {
+    return w.instantiate([&](engine::World& world) -> engine::SceneObject& {
+        engine::SceneObject& root = Make(world, "Level_" + f.name, nullptr, {0, 0, 0});
+        // The first two children are read by position: the spawn, then the finish view.
+        Make(world, "VehicleSpawner", &root, f.spawn.position, Heading(f.spawn.heading));
+        glm::vec3 dir = f.finishCameraLookAt - f.finishCameraPosition;
+        if (glm::length(dir) < 1e-3f) dir = {0, -1, -1};
+        Make(world, "FinishCameraPlace", &root, f.finishCameraPosition, glm::quatLookAt(glm::normalize(dir), glm::vec3(0, 1, 0)));
+        auto& handler = root.addComponent<LevelHandler>();
+
+        if (auto* env = world.service<engine::Environment>()) env->fogColor = glm::vec3(f.skyColor);
+        BuildPlace(world, root, f);
+        BuildHazards(world, root, f);
+
+        handler.vehicleSpawner.reset(root.child(0));
+        handler.totalPathNumber = f.totalPathNumber;
+        handler.instructionText = f.instructionText;
+        handler.currentLoader = f.currentLoader;
+        handler.currentConcreteObject = f.currentConcreteObject;
+        handler.currentOilObject = f.currentOilObject;
+        handler.currentVehicleObject = f.currentVehicleObject;
+        handler.canCutSceneShow = f.canCutSceneShow;
+        handler.jointLoaderTrigger.resize(3);
+
+        engine::SceneObject& route = Make(world, "Route", &root, {0, 0, 0});
+        for (std::size_t i = 0; i < f.points.size(); ++i) {
+            const LevelPoint& p = f.points[i];
+            const int a = static_cast<int>(p.action);
+            engine::SceneObject& point = Make(world, "Point" + std::to_string(i), &route, p.pose.position);
+            Beacon(world, point, kPadColours[a]);
+            handler.points.emplace_back(&point);
+            const char* tag = TagOf(p.action);
+            engine::SceneObject* marker = nullptr;
+            LevelPose local{{0, 0, 0}, p.pose.heading};
+            if (p.marker == LevelPoint::Marker::Pad) {
+                marker = &Pad(world, std::string(tag) + "Pad", &point, local, p.padSize, tag, kPadColours[a]);
+            } else {
+                marker = &TriggerVolume(world, std::string(tag) + "Volume", &point, local, {p.padSize.x + 1.0f, 4.0f, 2.0f}, tag);
+                Gate(world, &point, local, p.padSize.x + 1.0f, kPadColours[a]);
+            }
+            switch (p.action) {
+                case LevelPoint::Action::Loader:
+                    handler.jointLoaderTrigger[static_cast<std::size_t>(f.currentLoader)].reset(marker);
+                    break;
+                case LevelPoint::Action::Load: {
+                    engine::SceneObject& pick = Make(world, "PickPoint", &point, {0, 0, 0}, Heading(p.pose.heading));
+                    handler.pickPoint.reset(&pick);
+                    // The load waits beside the pad, on the right as the truck faces.
+                    const glm::vec3 side = Heading(p.pose.heading) * glm::vec3(p.padSize.x * 0.5f + 3.0f, 0, 0);
+                    engine::SceneObject& waiting = Make(world, "LoadedObject", &root, p.pose.position + side);
+                    Draw(Make(world, "Cargo", &waiting, {0, 0.6f, 0}, Heading(p.pose.heading), {1.9f, 1.2f, 2.6f}),
+                         Meshes().box, LoadColour(f));
+                    Draw(Make(world, "Pallet", &waiting, {0, 0.1f, 0}, Heading(p.pose.heading), {2.2f, 0.2f, 3.0f}),
+                         Meshes().box, {0.65f, 0.5f, 0.3f, 1});
+                    handler.loadedObject.reset(&waiting);
+                    if (f.canCutSceneShow)
+                        handler.cutSceneTimeLine.reset(&BuildCutScene(world, root, f, p.pose, p.pose.position + side));
+                    break;
+                }
+                case LevelPoint::Action::Tank: {
+                    const glm::vec3 side = Heading(p.pose.heading) * glm::vec3(-(p.padSize.x * 0.5f + 4.0f), 0, 0);
+                    engine::SceneObject& tank = Make(world, "FuelTank", &root, p.pose.position + side + glm::vec3(0, 3.0f, 0),
+                                                     glm::quat(1, 0, 0, 0), {5.0f, 6.0f, 5.0f});
+                    Draw(tank, Meshes().cylinder, {0.85f, 0.85f, 0.82f, 1});
+                    tank.addComponent<engine::Collider>(engine::ColliderShape::cylinder(0.5f, 1.0f));
+                    break;
+                }
+                case LevelPoint::Action::Finish: break;
+            }
+        }
+        // Loader kinds the level does not use hold empty markers, so every index has an entry.
+        for (std::size_t k = 0; k < handler.jointLoaderTrigger.size(); ++k)
+            if (!handler.jointLoaderTrigger[k]) handler.jointLoaderTrigger[k].reset(&Make(world, "UnusedLoader", &route, {0, -50, 0}));
+
+        engine::SceneObject& arrows = Make(world, "Arrows", &root, {0, 0, 0});
+        for (std::size_t i = 0; i < f.pathArrowDirection.size(); ++i) {
+            const LevelPose& a = f.pathArrowDirection[i];
+            engine::SceneObject& sign = Make(world, "Arrow" + std::to_string(i), &arrows, a.position + glm::vec3(0, 0.06f, 0),
+                                             Heading(a.heading));
+            auto& blink = sign.addComponent<ArrowAnimator>();
+            for (int k = 0; k < 3; ++k) {
+                engine::SceneObject& chevron = Make(world, "Chevron" + std::to_string(k), &sign, {0, 0, 2.5f - 2.5f * static_cast<float>(k)},
+                                                    glm::quat(1, 0, 0, 0), {3.0f, 1, 2.2f});
+                Draw(chevron, Meshes().arrow, {1.0f, 0.85f, 0.1f, 1}, false).unlit = true;
+                blink.arrowObjects.emplace_back(&chevron);
+            }
+            handler.pathArrowDirection.emplace_back(&sign);
+        }
+
+        if (f.fuelStation) {
+            const LevelPose& s = *f.fuelStation;
+            engine::SceneObject& station = Make(world, "FuelStation", &root, s.position, Heading(s.heading));
+            Pad(world, "FuelPad", &station, {{0, 0, 0}, 0.0f}, {5.0f, 10.0f}, "Fuel", {0.9f, 0.25f, 0.25f, 1});
+            for (float side : {-1.0f, 1.0f})
+                Draw(Make(world, "Pillar", &station, {side * 4.5f, 3.0f, 0}, glm::quat(1, 0, 0, 0), {0.5f, 6.0f, 0.5f}),
+                     Meshes().box, {0.9f, 0.9f, 0.9f, 1});
+            Draw(Make(world, "Canopy", &station, {0, 6.2f, 0}, glm::quat(1, 0, 0, 0), {10.5f, 0.5f, 12.0f}), Meshes().box,
+                 {0.85f, 0.2f, 0.2f, 1});
+            engine::SceneObject& pump = Make(world, "Pump", &station, {-6.5f, 1.0f, 0}, glm::quat(1, 0, 0, 0), {1.0f, 2.0f, 1.6f});
+            Draw(pump, Meshes().box, {0.95f, 0.95f, 0.95f, 1});
+            pump.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
+        }
+        return root;
+    });
+}
+
+std::vector<engine::SceneObject*> BuildCutSceneTrucks(engine::World& w) {
+    std::vector<engine::SceneObject*> out;
+    auto* vehicles = VehiclesManager::Instance();
+    if (!vehicles) return out;
+    w.instantiate([&](engine::World& world) {
+        for (std::size_t i = 0; i < vehicles->vehicleList.size(); ++i) {
+            const TruckTemplate* t = FindTruckTemplate(vehicles->vehicleList[i].vehiclePrefab);
+            if (!t) t = &TruckTemplates().front();
+            engine::SceneObject& truck = Make(world, "CutSceneTruck" + std::to_string(i), nullptr, {0, 0, 0});
+            AddTruckVisuals(truck, *t, TruckShape{1.3f, 0.75f, 2.2f}, static_cast<int>(i));
+            auto& dummy = truck.addComponent<DummyTruckHandler>();
+            const glm::vec4 colours[] = {{0.55f, 0.57f, 0.6f, 1}, {0.2f, 0.2f, 0.22f, 1}, {0.35f, 0.36f, 0.4f, 1}};
+            for (int k = 0; k < 3; ++k) {
+                engine::SceneObject& trailer = Make(world, "Trailer" + std::to_string(k), &truck, {0, 3.4f, 1.2f},
+                                                    glm::quat(1, 0, 0, 0), {2.2f, 0.3f, 3.6f});
+                Draw(trailer, Meshes().box, colours[k]);
+                trailer.setActive(false);
+                dummy.dummyTrailerList.emplace_back(&trailer);
+            }
+            truck.setActive(false);
+            out.push_back(&truck);
+        }
+    });
+    return out;
+}
+
+}  // namespace game

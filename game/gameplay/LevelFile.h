@@ -1,0 +1,115 @@
+#pragma once
+// A level's content file (content/levels/<mode>/levelNN.json, named by the level record's
+// levelPrefab): its place (ground, roads, buildings, trees, props), its route (points with their
+// markers, instructions, arrows), its cargo, and what stands in the way (hurdles, fail volumes),
+// as docs/LEVELS.md describes. The loader checks every field the game relies on and names file and
+// field of each mistake; the builder turns a checked file into the level's scene objects.
+
+#include "game/gameplay/LevelHandler.h"
+
+#include <glm/glm.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class SceneObject;
+class World;
+}
+
+namespace game {
+
+struct Level;
+
+struct LevelPose {
+    glm::vec3 position{0.0f};
+    float heading = 0.0f;  // degrees about the vertical; 0 faces -Z (north), 90 faces -X
+};
+
+// A route point and the marker that completes its step.
+struct LevelPoint {
+    enum class Action { Loader, Load, Tank, Finish };
+    enum class Marker { Pad, Trigger };
+    Action action = Action::Finish;
+    Marker marker = Marker::Pad;
+    LevelPose pose;
+    glm::vec2 padSize{4.5f, 9.0f};  // width, length of a pad; a trigger volume's footprint
+};
+
+struct LevelBox {
+    LevelPose pose;
+    glm::vec3 size{1.0f};
+    glm::vec4 color{0.7f, 0.7f, 0.7f, 1.0f};
+    std::string kind;  // props: crate, barrel, cone, container, haybale, rock, lamp, cactus, silo, crane
+};
+
+struct LevelRoad {
+    glm::vec2 from{0.0f};
+    glm::vec2 to{0.0f};
+    float width = 10.0f;
+    bool kerbs = true;
+    bool markings = true;
+};
+
+struct LevelFile {
+    std::string path;  // as named by the level record, for messages
+    std::string name;
+    std::string place;
+    glm::vec2 groundSize{400.0f, 400.0f};
+    glm::vec4 groundColor{0.45f, 0.6f, 0.35f, 1.0f};
+    glm::vec4 skyColor{0.55f, 0.7f, 0.9f, 1.0f};
+    LevelPose spawn;
+    glm::vec3 finishCameraPosition{0.0f, 20.0f, 20.0f};
+    glm::vec3 finishCameraLookAt{0.0f};
+
+    LevelHandler::Loaders currentLoader = LevelHandler::Loaders::ConcreteTanker;
+    LevelHandler::CONCRETE_OBJECTS currentConcreteObject = LevelHandler::CONCRETE_OBJECTS::Bricks;
+    LevelHandler::OIL_OBJECTS currentOilObject = LevelHandler::OIL_OBJECTS::Oil;
+    LevelHandler::VEHICLE_OBJECTS currentVehicleObject = LevelHandler::VEHICLE_OBJECTS::Cars;
+    bool canCutSceneShow = false;
+    float cutSceneSeconds = 5.0f;
+
+    int totalPathNumber = 0;
+    std::vector<LevelPoint> points;
+    std::vector<std::string> instructionText;
+    std::vector<LevelPose> pathArrowDirection;
+
+    std::optional<LevelPose> fuelStation;
+    std::vector<LevelRoad> roads;
+    std::vector<LevelBox> buildings;
+    std::vector<glm::vec2> trees;
+    std::vector<LevelBox> props;
+    std::vector<glm::vec2> coins;
+    std::vector<LevelBox> hurdles;
+    std::vector<LevelBox> failVolumes;
+
+    // Index of the first point with this action, -1 when there is none.
+    int pointIndex(LevelPoint::Action action) const;
+};
+
+struct LevelLoadResult {
+    std::optional<LevelFile> file;
+    std::string problem;  // every mistake, one per line, naming file and field; empty when loaded
+};
+
+// Reads and checks levelPrefab under contentDir. A path that leaves the content folder is refused.
+LevelLoadResult LoadLevelFile(const std::filesystem::path& contentDir, const std::string& levelPrefab);
+// Checks text already read (what the loader does after reading the file).
+LevelLoadResult ParseLevelFile(const std::string& text, const std::string& path);
+
+// Why a level of the catalogue cannot be played (its file is missing or broken); empty when it
+// can. The level select asks this to mark a level unavailable.
+std::string CheckLevelFile(engine::World& world, const Level& level);
+
+// Builds a checked file's content: the root carries the LevelHandler; its first child is the spawn
+// marker, its second the finish camera's placement.
+engine::SceneObject& BuildLevelContent(engine::World& world, const LevelFile& file);
+
+// The cut-scene trucks, one per truck record in catalogue order, hidden, each with its trailers.
+std::vector<engine::SceneObject*> BuildCutSceneTrucks(engine::World& world);
+
+const char* PointActionName(LevelPoint::Action action);
+
+}  // namespace game

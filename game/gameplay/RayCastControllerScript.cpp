@@ -1,0 +1,107 @@
+#include "game/gameplay/RayCastControllerScript.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Image.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelHandler.h"
+
+#include <cmath>
+
+namespace game {
+
+float RayCastControllerScript::GainFor(const std::string& tag) {
+    if (tag == "LoaderTrigger") return 0.012f;
+    if (tag == "Load") return 0.01f;
+    if (tag == "Finish" || tag == "Fuel" || tag == "FuelTank") return 0.014f;
+    return 0.0f;
+}
+
+int RayCastControllerScript::FramesToFill(float gain) {
+    if (gain <= 0.0f) return -1;
+    float sum = 0.0f;
+    int n = 0;
+    while (sum < 1.0f) {
+        sum += gain;
+        ++n;
+    }
+    return n;
+}
+
+void RayCastControllerScript::onCreate() {
+    // The newest probe is the one that counts.
+    if (auto* old = instance_.get(); old && old != this) instance_.release(old);
+    instance_.claim(this);
+}
+
+void RayCastControllerScript::onDestroy() { instance_.release(this); }
+
+void RayCastControllerScript::onUpdate() {
+    auto* gm = GameManager::Instance();
+    // Behind the pause, revive or win screens a parked truck neither wins nor pays.
+    if (gm && (gm->isPaused || gm->isLevelFailedNow() || gm->isLevelComplete)) return;
+    auto* physics = world().service<engine::PhysicsWorld>();
+    if (!physics) return;
+    const std::optional<engine::RayHit> hit =
+        physics->raycastDown(object().worldPosition(), engine::PhysicsWorld::kDefaultRayLength, object().root());
+    if (!hit || !hit->object) return;
+    engine::ui::Image* bar = gm ? gm->pickFillBar.get() : nullptr;
+    const float gain = GainFor(hit->tag);
+    if (gain <= 0.0f) {
+        if (bar) {
+            bar->object().setActive(false);
+            bar->setFillAmount(0.0f);
+        }
+        fillbaramount = 0.0f;
+        return;
+    }
+    glm::vec3 a = hit->object->forward();
+    glm::vec3 b = object().forward();
+    const float cosine = glm::dot(glm::normalize(a), glm::normalize(b));
+    const float angle = glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f)));
+    if (angle >= 20.0f) return;
+    fillbaramount += gain;  // 32-bit float, as the frame counts assume
+    if (bar) {
+        bar->object().setActive(true);
+        bar->setFillAmount(fillbaramount);
+    }
+    if (fillbaramount >= 1.0f) {
+        fillbaramount = 0.0f;
+        Act(*hit->object, hit->collider, hit->tag);
+    }
+}
+
+void RayCastControllerScript::Act(engine::SceneObject& marker, engine::Collider* collider, const std::string& tag) {
+    auto* gm = GameManager::Instance();
+    auto* handler = LevelHandler::Instance();
+    engine::log::info("GamePlay", "the gauge is full on the '" + tag + "' marker");
+    if (tag == "LoaderTrigger") {
+        if (auto* parent = marker.parent()) parent->setActive(false);
+        world().destroy(marker);
+        if (handler) handler->SetTanker();
+    } else if (tag == "Load") {
+        // The collider the ray hit: the marker is not hit again.
+        if (collider) collider->setEnabled(false);
+        if (gm)
+            if (auto* bar = gm->pickFillBar.get()) bar->object().setActive(false);
+        if (handler && handler->canCutSceneShow) {
+            if (gm) gm->ShowCutScene();
+        } else if (handler) {
+            handler->LoadTanker();
+        }
+    } else if (tag == "Finish") {
+        world().destroy(marker);
+        if (gm) gm->LevelCompleted();
+    } else if (tag == "Fuel") {
+        world().destroy(marker);
+        if (gm) gm->FuelSystemActivate();
+    } else if (tag == "FuelTank") {
+        world().destroy(marker);
+        if (gm) gm->Add_Fuel_In_Tank();
+        if (handler) handler->GoToNextPath();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#include "game/gameplay/TruckController.h"
+
+#include "engine/core/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/VehiclePhysics.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/data/VehiclesManager.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelHandler.h"
+#include "game/gameplay/RayCastControllerScript.h"
+#include "game/services/ZQVibrationsManager.h"
+
+namespace game {
+
+void TruckController::onCreate() {
+    instance_.claim(this);
+    SetVehicleEngineProperties();
+}
+
+void TruckController::onDestroy() {
+    finishTween_.kill();
+    instance_.release(this);
+}
+
+void TruckController::SetVehicleEngineProperties() {
+    auto* vehicles = VehiclesManager::Instance();
+    ApplyEngineValues(vehicles ? vehicles->GetCurrentSelectedVehicle() : nullptr, object());
+}
+
+void TruckController::ApplyEngineValues(const Vehicle* record, engine::SceneObject& truck) {
+    if (!record || !record->canEngineBehaviourChange) return;
+    if (auto* vp = truck.getComponent<engine::VehiclePhysics>()) {
+        vp->maxSpeed = record->engineSpeed;
+        vp->engineTorque = record->engineTorque;
+    }
+}
+
+void TruckController::KillFinishTween() { finishTween_.kill(); }
+
+void TruckController::onTriggerEnter(engine::SceneObject& other) {
+    auto* handler = LevelHandler::Instance();
+    auto* gm = GameManager::Instance();
+    const std::string& tag = other.tag();
+    if (tag == "Finish") {
+        const bool wasComplete = gm && gm->isLevelComplete;
+        if (handler) handler->GoToNextPath();
+        // Slow the game to a stand only when this contact really finished the level; on any other
+        // step the game would stay frozen.
+        if (gm && !wasComplete && gm->isLevelComplete && !gm->isCutSceneLevelCompeleted) {
+            finishTween_.kill();
+            auto& time = world().time();
+            finishTween_ = world()
+                               .tweens()
+                               .value(1.0f, 0.0f, 0.2f,
+                                      [&time](float v) { time.timeScale = v < 0.1f ? 0.0f : v; })
+                               .target(this)
+                               .onComplete([this] { finishTween_.kill(); });
+        }
+    } else if (tag == "Fail") {
+        if (gm) gm->LevelFailed();
+        if (auto* vp = object().getComponent<engine::VehiclePhysics>()) vp->stopEngine();
+        world().time().timeScale = 0.4f;
+    } else if (tag == "LoaderTrigger") {
+        if (handler) handler->SetTanker();
+    } else if (tag == "Load") {
+        if (handler) handler->LoadTanker();
+    }
+}
+
+void TruckController::onCollisionBegin(engine::SceneObject& other) {
+    if (!other.compareTag("Hurdle")) return;
+    auto* gm = GameManager::Instance();
+    if (isLevelFailed || (gm && gm->isLevelComplete)) return;
+    if (auto* v = ZQVibrationsManager::Instance()) v->Failure();
+    // Each hurdle draws with its own renderer, so only the one hit turns red.
+    if (auto* r = other.getComponentInChildren<engine::MeshRenderer>()) r->color = {1, 0, 0, 1};
+    isLevelFailed = true;
+    if (gm) gm->LevelFailed();
+    if (auto* body = object().getComponent<engine::RigidBody>()) body->setDrag(7.0f);
+}
+
+}  // namespace game

@@ -1,0 +1,166 @@
+#include "game/ui/level/DrivingPad.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/DrivingControls.h"
+#include "engine/physics/GearButton.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "engine/ui/WidgetFactory.h"
+#include "game/gameplay/BrakeController.h"
+#include "game/gameplay/GameManager.h"
+#include "game/ui/level/LevelStyle.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
+#include <functional>
+
+namespace game {
+
+namespace {
+
+engine::DrivingControls* ControlsOf(const engine::Component& c) {
+    if (GameManager* run = GameManager::Instance())
+        if (engine::DrivingControls* d = run->controls()) return d;
+    return c.world().findComponent<engine::DrivingControls>();
+}
+
+// Press and release of a held control go straight to the driving controls.
+void Hold(engine::ui::Button& button, DrivingPad& pad, void (engine::DrivingControls::*set)(bool)) {
+    engine::Ref<DrivingPad> ref(&pad);
+    button.onPress.subscribe([ref, set] {
+        if (DrivingPad* p = ref.get())
+            if (engine::DrivingControls* c = p->Controls()) (c->*set)(true);
+    });
+    button.onRelease.subscribe([ref, set] {
+        if (DrivingPad* p = ref.get())
+            if (engine::DrivingControls* c = p->Controls()) (c->*set)(false);
+    });
+}
+
+engine::ui::Button& PadButton(engine::SceneObject& parent, const std::string& name, const std::string& label,
+                              glm::vec2 position, glm::vec2 size, glm::vec4 colour, glm::vec2 anchor) {
+    engine::ui::Button& b = engine::ui::makeButton(parent, name, label, position, size, anchor);
+    b.object().getComponent<engine::ui::Image>()->color = colour;
+    if (auto* l = b.object().findChild("Label"))
+        if (auto* t = l->getComponent<engine::ui::Text>()) t->fontSize = 40.0f;
+    return b;
+}
+
+}  // namespace
+
+void SteeringWheelControl::pointerDown(const engine::ui::PointerData& p) {
+    if (engine::DrivingControls* c = ControlsOf(*this))
+        c->wheelPressed(p.screenPosition, object().getComponent<engine::ui::Widget>()->screenRect().centre());
+}
+
+void SteeringWheelControl::pointerDrag(const engine::ui::PointerData& p) {
+    if (engine::DrivingControls* c = ControlsOf(*this)) c->wheelDragged(p.screenPosition);
+}
+
+void SteeringWheelControl::pointerUp(const engine::ui::PointerData&, bool) {
+    if (engine::DrivingControls* c = ControlsOf(*this)) c->wheelReleased();
+}
+
+void SteeringWheelControl::pointerCancel() {
+    if (engine::DrivingControls* c = ControlsOf(*this)) c->wheelReleased();
+}
+
+engine::DrivingControls* DrivingPad::Controls() const { return ControlsOf(*this); }
+
+void DrivingPad::onUpdate() { Follow(); }
+
+void DrivingPad::Follow() {
+    engine::DrivingControls* c = Controls();
+    const engine::ControlMode mode = c ? c->mode() : engine::ControlMode::SteeringWheel;
+    if (engine::SceneObject* w = wheel.get()) w->setActive(mode == engine::ControlMode::SteeringWheel);
+    if (engine::SceneObject* s = steerButtons.get()) s->setActive(mode == engine::ControlMode::Buttons);
+    if (engine::SceneObject* knob = wheelKnob.get(); knob && c) {
+        // The mark runs round the rim with the wheel: 0 degrees at the top, clockwise to the right.
+        const float a = glm::radians(c->wheelAngle());
+        auto* w = knob->getComponent<engine::ui::Widget>();
+        w->setPosition({std::sin(a) * 118.0f, -std::cos(a) * 118.0f});
+    }
+    if (engine::GearButton* g = gear.get()) {
+        if (!g->target())
+            if (GameManager* run = GameManager::Instance()) g->setTarget(run->truckPhysics());
+        if (engine::ui::Text* t = gearLabel.get()) t->text = g->target() && g->inReverse() ? "R" : "D";
+    }
+}
+
+void DrivingPad::onDisable() {
+    // A screen over the game takes the fingers off every control.
+    if (engine::DrivingControls* c = Controls()) {
+        c->setThrottlePressed(false);
+        c->setBrakePressed(false);
+        c->setLeftPressed(false);
+        c->setRightPressed(false);
+        c->setHandbrakePressed(false);
+        c->wheelReleased();
+    }
+}
+
+DrivingPad& DrivingPad::Build(engine::SceneObject& panel) {
+    using namespace engine::ui;
+    using namespace levelstyle;
+    DrivingPad& pad = panel.addComponent<DrivingPad>();
+    const glm::vec4 plate{0.1f, 0.12f, 0.18f, 0.72f};
+
+    // Left: the wheel, or the two steering buttons.
+    Image& wheelImage = makeImage(panel, "SteeringWheel", {1, 1, 1, 0.92f}, {230, -230}, {300, 300}, {0, 1});
+    wheelImage.picture = kWheelPicture;
+    wheelImage.object().addComponent<SteeringWheelControl>();
+    Image& knob = makeImage(wheelImage.object(), "Knob", kPrimary, {0, -118}, {44, 44});
+    knob.picture = kDiscPicture;
+    knob.raycastTarget = false;
+    pad.wheel = &wheelImage.object();
+    pad.wheelKnob = &knob.object();
+
+    Widget& steer = makeWidget(panel, "SteerButtons", {0, 0}, {0, 0});
+    steer.stretch();
+    Button& left = PadButton(steer.object(), "Button_SteerLeft", "<", {130, -150}, {190, 190}, plate, {0, 1});
+    Button& right = PadButton(steer.object(), "Button_SteerRight", ">", {350, -150}, {190, 190}, plate, {0, 1});
+    for (Button* b : {&left, &right})
+        if (auto* l = b->object().findChild("Label")) l->getComponent<Text>()->fontSize = 80.0f;
+    pad.steerButtons = &steer.object();
+
+    // Right: brake and throttle pedals, handbrake and gear lever above them.
+    Button& brake = PadButton(panel, "Button_Brake", "Brake", {-330, -150}, {190, 210}, {0.62f, 0.2f, 0.18f, 0.9f}, {1, 1});
+    Button& gas = PadButton(panel, "Button_Throttle", "Gas", {-120, -175}, {190, 260}, {0.16f, 0.52f, 0.26f, 0.9f}, {1, 1});
+    Button& handbrake = PadButton(panel, "Button_Handbrake", "P", {-330, -385}, {150, 100}, plate, {1, 1});
+    Button& gearButton = PadButton(panel, "Button_Gear", "D", {-120, -385}, {150, 100}, plate, {1, 1});
+    pad.gearLabel = gearButton.object().findChild("Label")->getComponent<Text>();
+    pad.gear = &gearButton.object().addComponent<engine::GearButton>();
+
+    Hold(gas, pad, &engine::DrivingControls::setThrottlePressed);
+    Hold(brake, pad, &engine::DrivingControls::setBrakePressed);
+    Hold(left, pad, &engine::DrivingControls::setLeftPressed);
+    Hold(right, pad, &engine::DrivingControls::setRightPressed);
+    Hold(handbrake, pad, &engine::DrivingControls::setHandbrakePressed);
+
+    // The brake pedal's own feedback (haptics, air-brake sound, the body's dip).
+    BrakeController& feedback = brake.object().addComponent<BrakeController>();
+    engine::Ref<BrakeController> fb(&feedback);
+    brake.onPress.subscribe([fb] {
+        if (BrakeController* b = fb.get()) b->OnPointerDown();
+    });
+    brake.onRelease.subscribe([fb] {
+        if (BrakeController* b = fb.get()) b->OnPointerUp();
+    });
+
+    engine::Ref<engine::GearButton> lever(pad.gear.get());
+    gearButton.onClick.subscribe([lever] {
+        if (engine::GearButton* g = lever.get(); g && g->target()) {
+            if (g->inReverse())
+                g->gearUp();
+            else
+                g->gearDown();
+        }
+    });
+    return pad;
+}
+
+}  // namespace game

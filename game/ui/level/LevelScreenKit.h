@@ -1,0 +1,65 @@
+#pragma once
+// What the in-level screens share: a screen base whose phases complete at once and that puts its
+// title into the top bar, and the small calls into the run, the bars, the adverts, sounds and
+// haptics that each screen makes. Every call does nothing when what it needs is not in the scene.
+
+#include "game/services/SoundType.h"
+#include "game/ui/framework/ZQScreen.h"
+#include "game/ui/framework/ZQScreenName.h"
+
+#include <string>
+
+namespace engine {
+class SceneObject;
+class World;
+}  // namespace engine
+
+namespace game {
+
+class GameManager;
+struct Level;
+
+// An in-level screen: PreShow and PreHide complete before they return, Show and Hide do nothing
+// unless the screen says otherwise; its work is done when it is switched on and off.
+class InstantScreen : public ZQScreen {
+public:
+    std::string text_Title;  // written into the top bar while the screen is shown
+
+    void PreShow(ScreenEvent onComplete) override { onComplete(); }
+    void Show() override {}
+    void PreHide(ScreenEvent onComplete) override { onComplete(); }
+    void Hide() override {}
+
+protected:
+    // Hides the top bar's back button and writes text_Title into its title.
+    void TakeTopBar();
+};
+
+namespace levelscreens {
+
+GameManager* Run();
+void SetTimeScale(engine::World& world, float scale);
+void Open(ZQScreenName name);
+void Back();
+void LoadScene(const std::string& sceneName);
+std::string SceneMain();
+std::string SceneGameplay();
+void ShowInterstitial();
+void PlaySound(SoundType type);
+// The BUTTON effect and a medium haptic.
+void Feedback();
+// The truck's "All Audio Sources" child on or off (the truck's own sounds).
+void SetTruckSounds(bool on);
+// The truck's physics body kinematic (frozen where it stands) or moved by physics again.
+void SetTruckKinematic(bool kinematic);
+void ShowBars();
+void HideBars();
+// The selected level and its index in its mode (0 for free levels, -1 when there is none).
+Level* SelectedLevel();
+int SelectedLevelIndex();
+// "HH:MM:SS" of the run's formatter.
+std::string TimeText(float seconds);
+
+}  // namespace levelscreens
+
+}  // namespace game

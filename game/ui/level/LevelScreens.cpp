@@ -1,0 +1,301 @@
+#include "game/ui/level/LevelScreens.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "engine/ui/WidgetFactory.h"
+#include "game/gameplay/GameManager.h"
+#include "game/services/GameSounds.h"
+#include "game/ui/framework/PlaceholderScreen.h"
+#include "game/ui/framework/ScreenKit.h"
+#include "game/ui/level/DrivingPad.h"
+#include "game/ui/level/LevelStyle.h"
+#include "game/ui/level/Screen_AdLoading.h"
+#include "game/ui/level/Screen_GameplayHUD.h"
+#include "game/ui/level/Screen_HudStart.h"
+#include "game/ui/level/Screen_LevelWin.h"
+#include "game/ui/level/Screen_Revive.h"
+
+#include <string>
+
+namespace game {
+namespace {
+
+using namespace engine::ui;
+using namespace levelstyle;
+
+// Calls the screen's handler on every tap; the handler gives its own feedback.
+template <class S>
+void Wire(Button& button, S& screen, void (S::*handler)()) {
+    engine::Ref<S> ref(&screen);
+    button.onClick.subscribe([ref, handler] {
+        if (S* s = ref.get()) (s->*handler)();
+    });
+}
+
+engine::SceneObject& Content(ZQScreen& screen) { return *screen.container.get(); }
+
+Image& Icon(engine::SceneObject& parent, const std::string& name, const char* picture, glm::vec4 colour, glm::vec2 centre,
+            glm::vec2 size, glm::vec2 anchor = {0.5f, 0.5f}) {
+    Image& i = makeImage(parent, name, colour, centre, size, anchor);
+    i.picture = picture;
+    i.raycastTarget = false;
+    return i;
+}
+
+// --- intro ---
+
+Screen_HudStart& BuildIntro(engine::SceneObject& canvas) {
+    auto& intro = MakeScreen<Screen_HudStart>(canvas, "Screen_HudStart", ZQScreenName::HudStart, {.firstScreen = true});
+    Image& plate = Icon(Content(intro), "CounterPlate", kDiscPicture, kHudPanel, {0, -60}, {320, 320});
+    Icon(plate.object(), "Ring", kRingPicture, kPrimary, {0, 0}, {320, 320});
+    intro.text_Counter = &Label(plate.object(), "Text_Counter", "", {0, 0}, {300, 200}, 150.0f);
+    intro.counterPlate = &plate.object();
+    plate.object().setActive(false);  // shown from the first count
+    return intro;
+}
+
+// --- HUD ---
+
+Image& HudPlate(engine::SceneObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size, glm::vec2 anchor) {
+    return makeImage(parent, name, kHudPanel, position, size, anchor);
+}
+
+Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
+    auto& hud = MakeScreen<Screen_GameplayHUD>(canvas, "Screen_GameplayHUD", ZQScreenName::Hud);
+    engine::SceneObject& c = Content(hud);
+
+    // The driving controls first, so the plates and panels draw over them.
+    Widget& padPanel = makePanel(c, "DrivingControls");
+    DrivingPad::Build(padPanel.object());
+
+    Image& levelPlate = HudPlate(c, "Plate_Level", {170, 75}, {250, 100}, {0, 0});
+    hud.text_levelNumber = &Label(levelPlate.object(), "Text_LevelNumber", "", {0, 0}, {240, 90}, 52.0f, kGold);
+    Image& timerPlate = HudPlate(c, "Plate_Timer", {0, 75}, {360, 100}, {0.5f, 0});
+    hud.text_levelTimer = &Label(timerPlate.object(), "Text_LevelTimer", "00:00:00", {0, 0}, {350, 90}, 60.0f);
+
+    Button& pause = StyledButton(c, "Button_Pause", "II", {0, 0}, {110, 100}, kHudPanel, 52.0f);
+    pause.object().getComponent<Widget>()->setAnchors({1, 0}, {1, 0});
+    pause.object().getComponent<Widget>()->setPosition({-85, 75});
+    Button& horn = StyledButton(c, "Button_Horn", "Horn", {0, 0}, {160, 100}, kHudPanel, 38.0f);
+    horn.object().getComponent<Widget>()->setAnchors({1, 0}, {1, 0});
+    horn.object().getComponent<Widget>()->setPosition({-245, 75});
+    Wire(pause, hud, &Screen_GameplayHUD::Button_PauseClicked);
+    Wire(horn, hud, &Screen_GameplayHUD::Button_HornClicked);
+    hud.audioSource = &hud.object().addComponent<engine::AudioSource>();
+    hud.hornSoudClip = GameSounds::Shared().horn;
+
+    // The route instruction on a panel that slides in from the left edge.
+    const glm::vec3 shown{310, 220, 0}, hidden{-310, 220, 0};
+    Image& panel = HudPlate(c, "Panel_Instruction", {hidden.x, hidden.y}, {560, 150}, {0, 0});
+    makeImage(panel.object(), "Stripe", kPrimary, {-274, 0}, {12, 150});
+    Text& instruction = Label(panel.object(), "Text_Instruction", "", {8, 0}, {500, 130}, 36.0f);
+    engine::SceneObject& enable = c.world().createObject("MobileEnable", &c);
+    enable.transform().position = shown;
+    engine::SceneObject& disable = c.world().createObject("MobileDisable", &c);
+    disable.transform().position = hidden;
+
+    // The parking gauge, a ring that fills clockwise while the truck stands on a marker.
+    Image& gauge = Icon(c, "Gauge", kRingPicture, kGold, {0, 170}, {230, 230});
+    gauge.fillMethod = FillMethod::Radial;
+    gauge.setFillAmount(0.0f);
+    Icon(gauge.object(), "Track", kRingPicture, {1, 1, 1, 0.18f}, {0, 0}, {230, 230});
+    gauge.object().setActive(false);
+
+    // Buying fuel: a bar and its percentage.
+    Image& fuel = HudPlate(c, "Panel_Fuel", {0, 215}, {600, 140}, {0.5f, 0});
+    makeImage(fuel.object(), "Track", kRow, {0, -22}, {520, 36});
+    Image& fuelBar = makeImage(fuel.object(), "FuelProgressBar", kGold, {0, -22}, {520, 36});
+    fuelBar.setFillAmount(0.0f);
+    Text& fuelText = Label(fuel.object(), "Text_FuelProgress", "0.00%", {0, 34}, {520, 56}, 40.0f);
+    fuel.object().setActive(false);
+
+    // Fuel flowing into the tank.
+    Image& tank = HudPlate(c, "Panel_FuelTank", {0, 215}, {600, 140}, {0.5f, 0});
+    Icon(tank.object(), "Drop", kDiscPicture, kPrimary, {-180, 0}, {90, 90});
+    Icon(tank.object(), "Arrow", kArrowPicture, kText, {0, 0}, {90, 90});
+    Icon(tank.object(), "Tank", kRingPicture, kGold, {180, 0}, {90, 90});
+    tank.object().setActive(false);
+
+    // The drag hint: a fingertip swinging over the steering control until the player has steered.
+    Image& hand = Icon(c, "DragHand", kDiscPicture, {1, 1, 1, 0.8f}, {230, -230}, {90, 90}, {0, 1});
+    Icon(hand.object(), "Ring", kRingPicture, kPrimary, {0, 0}, {110, 110});
+    engine::Ref<engine::SceneObject> handObject(&hand.object());
+    c.world()
+        .tweens()
+        .value(-90.0f, 90.0f, 0.9f,
+               [handObject](float x) {
+                   if (engine::SceneObject* o = handObject.get()) o->transform().position.x = 230.0f + x;
+               })
+        .target(&hand.object())
+        .ease(engine::Ease::InOutQuad)
+        .loops(-1, true)
+        .realTime();
+
+    if (run) {
+        run->pickFillBar = &gauge;
+        run->dragHand = &hand;
+        run->text_instructionText = &instruction;
+        run->image_MobileScreen = &panel;
+        run->transform_MobileEnable = &enable;
+        run->transform_MobileDisable = &disable;
+        run->mobileDrag = &padPanel.object();
+        run->fuelPanel = &fuel.object();
+        run->text_FuelProgress = &fuelText;
+        run->fuelProgressBar = &fuelBar;
+        run->fuelTankPanel = &tank.object();
+    }
+    return hud;
+}
+
+// --- win ---
+
+Screen_LevelWin& BuildWin(engine::SceneObject& canvas, const std::string& objectName, ZQScreenName name, std::string title) {
+    auto& win = MakeScreen<Screen_LevelWin>(canvas, objectName, name);
+    win.text_Title = std::move(title);
+    engine::SceneObject& c = Content(win);
+    Backdrop(c);
+    Image& card = Card(c, "Card", kCardCentre, {1100, 830}, "");
+    engine::SceneObject& k = card.object();
+
+    for (int i = 0; i < 3; ++i) {
+        const float x = (i - 1) * 200.0f;
+        const float size = i == 1 ? 190.0f : 160.0f;
+        const float y = i == 1 ? -305.0f : -290.0f;
+        Image& slot = Icon(k, "Star" + std::to_string(i + 1), kStarPicture, kStarOff, {x, y}, {size, size});
+        Image& fill = Icon(slot.object(), "Fill", kStarPicture, kGold, {0, 0}, {size, size});
+        fill.object().transform().scale = {0.4f, 0.4f, 0.4f};
+        fill.object().setActive(false);
+        win.image_starFill[static_cast<std::size_t>(i)] = &fill;
+    }
+    Image& badge = makeImage(k, "NewRecord", kGold, {0, -180}, {340, 58});
+    badge.raycastTarget = false;
+    Label(badge.object(), "Text_NewRecord", "New Record", {0, 0}, {330, 56}, 36.0f, kCard);
+    badge.object().setActive(false);
+    win.buttonNewRecord = &badge.object();
+
+    win.text_currentLevel = &ValueRow(k, "Row_Level", "Level", {0, -100}, 800);
+    win.text_currentTime = &ValueRow(k, "Row_Time", "Time", {0, -17}, 800);
+    win.text_bestTime = &ValueRow(k, "Row_BestTime", "Best Time", {0, 66}, 800);
+    Text& coins = ValueRow(k, "Row_Coins", "Coins", {0, 149}, 800);
+    win.text_coinsGained = &coins;
+    // The coin icons pile up beside the amount: five for the win, five more when doubled.
+    engine::SceneObject& row = *coins.object().parent();
+    for (int i = 0; i < 5; ++i) {
+        Image& a = Icon(row, "Coin" + std::to_string(i), kCoinPicture, kGold, {-40.0f + i * 40.0f, 0}, {48, 48});
+        a.object().setActive(false);
+        win.image_coinsPrefabList.emplace_back(&a);
+        Image& b = Icon(row, "CoinDouble" + std::to_string(i), kCoinPicture, {1.0f, 0.9f, 0.5f, 1.0f},
+                        {-20.0f + i * 40.0f, -12.0f}, {48, 48});
+        b.object().setActive(false);
+        win.image_coinsPrefabListDouble.emplace_back(&b);
+    }
+
+    Button& twice = StyledButton(k, "Button_DoubleCoins", "", {0, 250}, {560, 92}, kPositive);
+    Label(twice.object(), "Text_Times2", "x2", {-200, 0}, {120, 80}, 48.0f, kGold);
+    Icon(twice.object(), "Coin", kCoinPicture, kGold, {-70, 0}, {56, 56});
+    win.text_coinsDoubled = &Label(twice.object(), "Text_CoinsDoubled", "", {90, 0}, {240, 80}, 48.0f);
+    win.buttonDoubleCoins = &twice.object();
+
+    Button& home = StyledButton(k, "Button_Home", "Home", {-350, 352}, {300, 96}, kNeutral);
+    Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 352}, {300, 96}, kNeutral);
+    Button& next = StyledButton(k, "Button_NextLevel", "Next", {350, 352}, {300, 96}, kPrimary);
+    Wire(home, win, &Screen_LevelWin::Button_HomeClicked);
+    Wire(restart, win, &Screen_LevelWin::Button_RestartClicked);
+    Wire(next, win, &Screen_LevelWin::Button_NextLevelClicked);
+    Wire(twice, win, &Screen_LevelWin::Button_DoubleCoinsClicked);
+    return win;
+}
+
+// --- revive, level failed, pause ---
+
+Screen_Revive& BuildRevive(engine::SceneObject& canvas) {
+    auto& revive = MakeScreen<Screen_Revive>(canvas, "Screen_Revive", ZQScreenName::Revive);
+    revive.text_Title = "Revive";
+    engine::SceneObject& c = Content(revive);
+    Backdrop(c);
+    Image& card = Card(c, "Card", kCardCentre, {860, 640}, "", kDanger);
+    engine::SceneObject& k = card.object();
+    Button& coins = StyledButton(k, "Button_ReviveFromCurrency", "", {0, -195}, {660, 104}, kPrimary);
+    Label(coins.object(), "Text_Revive", "Revive", {-140, 0}, {300, 100}, 46.0f);
+    Icon(coins.object(), "Coin", kCoinPicture, kGold, {80, 0}, {60, 60});
+    revive.text_reviveCurrencyCost = &Label(coins.object(), "Text_ReviveCost", "", {200, 0}, {180, 100}, 48.0f);
+    Button& video = StyledButton(k, "Button_ReviveFromVideoAd", "Watch Video", {0, -65}, {660, 104}, kPositive, 46.0f);
+    Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 65}, {660, 104}, kNeutral, 44.0f);
+    Button& no = StyledButton(k, "Button_NoThanks", "No Thanks", {0, 195}, {660, 104}, {0.24f, 0.27f, 0.36f, 1.0f}, 40.0f);
+    revive.button_noThanks = &no.object();
+    Wire(coins, revive, &Screen_Revive::Button_ReviveFromCurrencyClicked);
+    Wire(video, revive, &Screen_Revive::Button_ReviveFromVideoAdClicked);
+    Wire(restart, revive, &Screen_Revive::Button_RestartClicked);
+    Wire(no, revive, &Screen_Revive::Button_NoThanksClicked);
+    return revive;
+}
+
+Screen_LevelFailed& BuildFail(engine::SceneObject& canvas) {
+    auto& fail = MakeScreen<Screen_LevelFailed>(canvas, "Screen_LevelFail", ZQScreenName::Lose);
+    fail.text_Title = "Level Failed";
+    engine::SceneObject& c = Content(fail);
+    Backdrop(c);
+    Image& card = Card(c, "Card", kCardCentre, {900, 660}, "", kDanger);
+    engine::SceneObject& k = card.object();
+    fail.text_levelNumber = &ValueRow(k, "Row_Level", "Level", {0, -220}, 740);
+    fail.text_currentTime = &ValueRow(k, "Row_Time", "Time", {0, -130}, 740);
+    fail.text_bestTime = &ValueRow(k, "Row_BestTime", "Best Time", {0, -40}, 740);
+    fail.text_coinsGained = &ValueRow(k, "Row_Coins", "Coins", {0, 50}, 740, "0");
+    Button& home = StyledButton(k, "Button_Home", "Home", {-190, 205}, {340, 110}, kNeutral);
+    Button& restart = StyledButton(k, "Button_Restart", "Restart", {190, 205}, {340, 110}, kPrimary);
+    Wire(home, fail, &Screen_LevelFailed::Button_HomeClicked);
+    Wire(restart, fail, &Screen_LevelFailed::Button_RestartClicked);
+    return fail;
+}
+
+Screen_Pause& BuildPause(engine::SceneObject& canvas) {
+    auto& pause = MakeScreen<Screen_Pause>(canvas, "Screen_Pause", ZQScreenName::Pause);
+    pause.text_Title = "Paused";
+    engine::SceneObject& c = Content(pause);
+    Backdrop(c);
+    Image& card = Card(c, "Card", kCardCentre, {760, 560}, "");
+    engine::SceneObject& k = card.object();
+    Button& resume = StyledButton(k, "Button_Resume", "Resume", {0, -130}, {560, 120}, kPrimary, 50.0f);
+    Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 20}, {560, 110}, kNeutral, 44.0f);
+    Button& home = StyledButton(k, "Button_Home", "Home", {0, 160}, {560, 110}, kNeutral, 44.0f);
+    Wire(resume, pause, &Screen_Pause::Button_ResumeClicked);
+    Wire(restart, pause, &Screen_Pause::Button_RestartClicked);
+    Wire(home, pause, &Screen_Pause::Button_HomeClicked);
+    return pause;
+}
+
+Screen_AdLoading& BuildAdLoading(engine::SceneObject& canvas) {
+    auto& ad = MakeScreen<Screen_AdLoading>(canvas, "Screen_AdLoading", ZQScreenName::AdLoading);
+    engine::SceneObject& c = Content(ad);
+    // The break takes the whole screen, bars included: the rectangle advert sits in its middle.
+    makeBlocker(c, "Page", {0.04f, 0.05f, 0.09f, 0.96f});
+    Label(c, "Text_Advert", "Advertisement", {0, -430}, {800, 80}, 48.0f, kMuted);
+    Icon(c, "Ring", kRingPicture, kPrimary, {0, 0}, {200, 200});
+    return ad;
+}
+
+}  // namespace
+
+LevelScreens BuildLevelScreens(engine::World&, const ScreenFramework& ui, GameManager* run) {
+    engine::SceneObject& canvas = *ui.screens;
+    LevelScreens s;
+    s.intro = &BuildIntro(canvas);
+    s.hud = &BuildHud(canvas, run);
+    s.pause = &BuildPause(canvas);
+    s.win = &BuildWin(canvas, "Screen_LevelWin", ZQScreenName::Win, "Level Complete");
+    s.fail = &BuildFail(canvas);
+    s.revive = &BuildRevive(canvas);
+    s.midLevelWin = &BuildWin(canvas, "Screen_MidLevelWin", ZQScreenName::MidLevelWin, "Stage Complete");
+    s.adLoading = &BuildAdLoading(canvas);
+    // Built with the menus: here they stay stand-ins until then.
+    MakePlaceholderScreen(canvas, "Screen_RatingPopUp", ZQScreenName::RatingPopUp, "Rate Us", {}, {.fullScreen = false});
+    MakePlaceholderScreen(canvas, "Screen_Settings", ZQScreenName::Settings, "Settings", {});
+    return s;
+}
+
+}  // namespace game

@@ -1,0 +1,116 @@
+#include "game/ui/level/Screen_GameplayHUD.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/data/GameContext.h"
+#include "game/data/Level.h"
+#include "game/services/ZQSoundManager.h"
+#include "game/ui/level/LevelStyle.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace game {
+
+using namespace levelscreens;
+
+void Screen_GameplayHUD::onCreate() { instance_.claim(this); }
+
+void Screen_GameplayHUD::onDestroy() { instance_.release(this); }
+
+void Screen_GameplayHUD::onEnable() {
+    instance_.claim(this);
+    SetTimeScale(world(), 1.0f);
+    HideBars();
+    GameManager* run = Run();
+    if (run) run->isPaused = false;
+    startRoutine(PrintTimer());
+
+    if (engine::ui::Text* t = text_levelNumber.get()) {
+        if (Level* level = SelectedLevel()) {
+            if (level->type == LevelType::FREE) {
+                t->text = "Free Mode";
+            } else {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "%02d", std::max(0, SelectedLevelIndex()) + 1);
+                t->text = buf;
+            }
+        }
+    }
+
+    engine::PreferenceStore& store = Prefs(world());
+    if (!store.hasKey(kDragKey)) store.setInt(kDragKey, 1);
+    if (store.getInt(kDragKey, 1) == 0 && run)
+        if (engine::ui::Image* hand = run->dragHand.get()) hand->object().setActive(false);
+}
+
+void Screen_GameplayHUD::onDisable() {
+    // The routines end with the screen; so do their blinking cycles.
+    alerts_.clear();
+    ShowBars();
+}
+
+engine::Routine Screen_GameplayHUD::PrintTimer() {
+    for (;;) {
+        if (GameManager* run = Run())
+            if (engine::ui::Text* t = text_levelTimer.get()) t->text = TimeText(run->timer);
+        co_await engine::WaitRealSeconds{1.0f};
+    }
+}
+
+void Screen_GameplayHUD::StartTimerAlert() {
+    // A hidden screen runs no routines: the call starts nothing then.
+    if (!object().activeInHierarchy()) return;
+    const std::uint64_t cycle = nextCycle_++;
+    engine::RoutineHandle h = startRoutine(TimeAlert_Delay(cycle));
+    if (h) alerts_.push_back({cycle, h});
+}
+
+void Screen_GameplayHUD::StopTimerAlert() {
+    for (const Alert& a : alerts_) stopRoutine(a.handle);
+    alerts_.clear();
+}
+
+engine::Routine Screen_GameplayHUD::TimeAlert_Delay(std::uint64_t) {
+    for (;;) {
+        co_await engine::WaitRealSeconds{kAlertHalfSeconds};
+        if (engine::ui::Text* t = text_levelTimer.get()) t->color = levelstyle::kTimerAlert;
+        co_await engine::WaitRealSeconds{kAlertHalfSeconds};
+        if (engine::ui::Text* t = text_levelTimer.get()) t->color = levelstyle::kText;
+        engine::log::game("Time Alert Start");
+    }
+}
+
+void Screen_GameplayHUD::Button_PauseClicked() {
+    if (Prefs(world()).getInt(kDragKey, 1) != 0) return;
+    GameManager* run = Run();
+    // A fail or a win on its way to its screen is not interrupted by a pause.
+    if (run && run->outcomePending()) return;
+    if (run) run->PauseGame();
+    Open(ZQScreenName::Pause);
+    Feedback();
+    SetTruckSounds(false);
+    SetTruckKinematic(true);
+}
+
+void Screen_GameplayHUD::Button_HornClicked() {
+    ZQSoundManager* sound = ZQSoundManager::Instance();
+    if (!sound || !sound->IsSoundEnabled()) return;
+    if (engine::AudioSource* source = audioSource.get(); source && hornSoudClip) source->playOneShot(hornSoudClip);
+}
+
+void Screen_GameplayHUD::StartShowAds() { startRoutine(ShowAds()); }
+
+engine::Routine Screen_GameplayHUD::ShowAds() {
+    const int seconds = world().random().range(kAdsMinSeconds, kAdsMaxSeconds + 1);
+    co_await engine::WaitRealSeconds{static_cast<float>(seconds)};
+    if (object().activeInHierarchy()) Open(ZQScreenName::AdLoading);
+}
+
+}  // namespace game

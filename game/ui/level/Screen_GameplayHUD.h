@@ -1,0 +1,69 @@
+#pragma once
+// The gameplay HUD, on view while the player drives: the level number, the clock (refreshed once
+// a second, blinking red when the run asks for it), the pause and horn buttons and the on-screen
+// driving controls. While it is shown the top and bottom bars are hidden; when it leaves they
+// come back, so the screens over the game show with them.
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "game/data/Singleton.h"
+#include "game/gameplay/GameManager.h"
+#include "game/ui/level/LevelScreenKit.h"
+
+#include <vector>
+
+namespace engine {
+class AudioSource;
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
+namespace game {
+
+class Screen_GameplayHUD : public InstantScreen, public GameplayHudView {
+public:
+    static constexpr const char* kDragKey = "Drag";
+    static constexpr float kAlertHalfSeconds = 0.5f;
+    static constexpr int kAdsMinSeconds = 70;  // the advert break comes 70 to 89 s after it is started
+    static constexpr int kAdsMaxSeconds = 89;
+
+    static Screen_GameplayHUD* Instance() { return instance_.get(); }
+
+    engine::Ref<engine::ui::Text> text_levelNumber;
+    engine::Ref<engine::ui::Text> text_levelTimer;
+    engine::ClipPtr hornSoudClip;
+    engine::Ref<engine::AudioSource> audioSource;
+
+    void Button_PauseClicked();
+    void Button_HornClicked();
+    void StartTimerAlert() override;
+    void StopTimerAlert() override;
+    // The timed advert break; nothing in the game starts it on its own.
+    void StartShowAds();
+
+    // Blinking cycles running now (a second call of StartTimerAlert adds one).
+    int alertCycles() const { return static_cast<int>(alerts_.size()); }
+
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    engine::Routine PrintTimer();
+    engine::Routine TimeAlert_Delay(std::uint64_t cycle);
+    engine::Routine ShowAds();
+
+    struct Alert {
+        std::uint64_t cycle;
+        engine::RoutineHandle handle;
+    };
+    std::vector<Alert> alerts_;
+    std::uint64_t nextCycle_ = 1;
+
+    static inline InstanceSlot<Screen_GameplayHUD> instance_;
+};
+
+}  // namespace game

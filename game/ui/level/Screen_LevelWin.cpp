@@ -1,0 +1,162 @@
+#include "game/ui/level/Screen_LevelWin.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/ZQAdsManager.h"
+#include "game/data/AppDataManager.h"
+#include "game/data/Level.h"
+#include "game/data/LevelsManager.h"
+#include "game/ui/framework/FrameworkHooks.h"
+#include "game/ui/framework/ZQSceneTransitioner.h"
+
+#include <algorithm>
+
+namespace game {
+
+using namespace levelscreens;
+
+void Screen_LevelWin::onEnable() {
+    GameManager* run = Run();
+    if (run) run->DisableMobileDrag();
+    TakeTopBar();
+    if (run)
+        if (engine::SceneObject* p = run->winingParticles.get()) p->setActive(false);
+}
+
+void Screen_LevelWin::onDisable() {
+    // Leaving before a payout came due (a quick continue after a stage, a scene change) still
+    // pays it: the coins were won.
+    while (pendingPayouts_ > 0) Pay();
+    if (GameManager* run = Run()) run->EnableMobileDrag();
+}
+
+void Screen_LevelWin::Show(Level* level, float levelTime, int coinGained, int achievedStars) {
+    coinsGained_ = coinGained;
+    if (engine::ui::Text* t = text_coinsGained.get()) t->text = std::to_string(coinGained);
+    if (engine::SceneObject* badge = buttonNewRecord.get()) badge->setActive(false);
+
+    LevelsManager* levels = LevelsManager::Instance();
+    GameManager* run = Run();
+    const bool midLevel = run && run->isCutSceneLevelCompeleted;
+    // A stage of a level is not the level's result: its clock is still running, so it is no best
+    // time and no stars of the level.
+    if (levels && level && !midLevel) {
+        const float best = levels->GetLevelTime(*level);
+        if (best == 0.0f || levelTime > best) {
+            levels->SetLevelTime(*level, levelTime);
+            if (engine::SceneObject* badge = buttonNewRecord.get()) badge->setActive(true);
+        }
+        levels->SetLevelStarsAchieved(*level, achievedStars);
+    }
+    startRoutine(ShowAchievedStars(achievedStars));
+    if (engine::ui::Text* t = text_currentTime.get()) t->text = TimeText(levelTime);
+    if (engine::ui::Text* t = text_bestTime.get()) t->text = TimeText(levels && level ? levels->GetLevelTime(*level) : 0.0f);
+    if (engine::ui::Text* t = text_currentLevel.get())
+        t->text = std::to_string((levels && level ? levels->GetLevelIndex(*level) : 0) + 1);
+    if (engine::ui::Text* t = text_coinsDoubled.get()) t->text = std::to_string(2 * coinsGained_);
+    stopCoinsAnimation = startRoutine(CoinsAnimation(false));
+    if (!midLevel) StartPayout();
+
+    if (AppDataManager* app = AppDataManager::Instance()) {
+        app->LEVEL_SESSIONS(app->LEVEL_SESSIONS() + 1);
+        // The first win ever asks for a rating, over this screen.
+        if (app->LEVEL_SESSIONS() == 1) Open(ZQScreenName::RatingPopUp);
+    }
+}
+
+engine::Routine Screen_LevelWin::ShowAchievedStars(int achieveStar) {
+    const int count = std::clamp(achieveStar, 0, static_cast<int>(image_starFill.size()));
+    for (int i = 0; i < count; ++i) {
+        co_await engine::NextFrame{};
+        if (engine::ui::Image* star = image_starFill[static_cast<std::size_t>(i)].get()) {
+            star->object().setActive(true);
+            world().tweens().scaleTo(star->object(), {1, 1, 1}, kStarGrowSeconds).target(&star->object()).realTime();
+        }
+        PlaySound(SoundType::Star);
+        co_await engine::WaitRealSeconds{kStarStepSeconds};
+    }
+}
+
+engine::Routine Screen_LevelWin::CoinsAnimation(bool doubled) {
+    // A copy: the lists are scene content and are not changed while the screen runs.
+    const std::vector<engine::Ref<engine::ui::Image>> icons = doubled ? image_coinsPrefabListDouble : image_coinsPrefabList;
+    for (const auto& icon : icons) {
+        co_await engine::NextFrame{};
+        if (engine::ui::Image* i = icon.get()) i->object().setActive(true);
+        co_await engine::WaitRealSeconds{kCoinStepSeconds};
+    }
+}
+
+void Screen_LevelWin::StartPayout() {
+    if (startRoutine(AddCoinsAfterDelay())) ++pendingPayouts_;
+}
+
+void Screen_LevelWin::Pay() {
+    --pendingPayouts_;
+    if (AppDataManager* app = AppDataManager::Instance()) app->AddCoins(coinsGained_);
+}
+
+engine::Routine Screen_LevelWin::AddCoinsAfterDelay() {
+    co_await engine::WaitRealSeconds{kPayoutDelaySeconds};
+    if (pendingPayouts_ > 0) Pay();
+}
+
+void Screen_LevelWin::Button_DoubleCoinsClicked() {
+    engine::Ref<Screen_LevelWin> self(this);
+    ShowRewardedAdvert([self] {
+        Screen_LevelWin* s = self.get();
+        if (!s) return;
+        if (!s->object().activeInHierarchy()) {
+            // The screen has gone meanwhile: the reward is still the player's.
+            if (AppDataManager* app = AppDataManager::Instance()) app->AddCoins(s->coinsGained_);
+            return;
+        }
+        if (engine::ui::Text* t = s->text_coinsGained.get()) t->text = std::to_string(2 * s->coinsGained_);
+        s->stopCoinsAnimation = s->startRoutine(s->CoinsAnimation(true));
+        s->StartPayout();
+        if (engine::SceneObject* b = s->buttonDoubleCoins.get()) b->setActive(false);
+        Feedback();
+    });
+}
+
+void Screen_LevelWin::Button_NextLevelClicked() {
+    SetTimeScale(world(), 1.0f);
+    GameManager* run = Run();
+    if (run && run->isCutSceneLevelCompeleted) {
+        engine::log::game("LOG Intersitial Ad");
+        ShowInterstitial();
+        run->StartMidLevelAgain();
+        return;
+    }
+    // A second tap under the cover must not change the level that is about to load.
+    if (ZQSceneTransitioner* t = ZQSceneTransitioner::Instance(); t && t->loadPending()) return;
+    LevelsManager* levels = LevelsManager::Instance();
+    AppDataManager* app = AppDataManager::Instance();
+    if (levels && app) {
+        Level* next = app->currentGameMode == LevelType::FREE ? levels->GetRandomFreeLevel() : levels->GetNextLevel(app->currentGameMode);
+        if (next) levels->currentSelectedLevel = next;
+    }
+    LoadScene(SceneGameplay());
+    Feedback();
+}
+
+void Screen_LevelWin::Button_RestartClicked() {
+    levelscreens::LoadScene(SceneGameplay());
+    Feedback();
+}
+
+void Screen_LevelWin::Button_HomeClicked() {
+    SetTimeScale(world(), 1.0f);
+    LoadScene(SceneMain());
+    Feedback();
+}
+
+void Screen_LevelWin::LoadScene(const std::string& sceneName) {
+    levelscreens::LoadScene(sceneName);
+    ShowInterstitial();
+}
+
+}  // namespace game

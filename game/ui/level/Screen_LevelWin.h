@@ -1,0 +1,71 @@
+#pragma once
+// The win screen, for a completed level (Win) and for a completed mid-level stage (MidLevelWin):
+// it records the run (best time, stars), reveals the stars one by one, shows the coins won with a
+// short coin animation and pays them, offers to double them for a rewarded video, and leads on to
+// the next level (or back into the run after a stage), a restart or the main menu.
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "game/gameplay/GameManager.h"
+#include "game/ui/level/LevelScreenKit.h"
+
+#include <array>
+#include <vector>
+
+namespace engine {
+class SceneObject;
+namespace ui {
+class Image;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+namespace game {
+
+class Screen_LevelWin : public InstantScreen, public LevelWinView {
+public:
+    static constexpr float kPayoutDelaySeconds = 0.75f;
+    static constexpr float kStarStepSeconds = 0.5f;
+    static constexpr float kStarGrowSeconds = 0.3f;
+    static constexpr float kCoinStepSeconds = 0.1f;
+
+    engine::Ref<engine::ui::Text> text_currentLevel;
+    engine::Ref<engine::ui::Text> text_bestTime;
+    engine::Ref<engine::ui::Text> text_currentTime;
+    engine::Ref<engine::ui::Text> text_coinsGained;
+    engine::Ref<engine::ui::Text> text_coinsDoubled;
+    engine::Ref<engine::SceneObject> buttonNewRecord;
+    engine::Ref<engine::SceneObject> buttonDoubleCoins;
+    std::array<engine::Ref<engine::ui::Image>, 3> image_starFill;
+    std::vector<engine::Ref<engine::ui::Image>> image_coinsPrefabList;
+    std::vector<engine::Ref<engine::ui::Image>> image_coinsPrefabListDouble;
+
+    using ZQScreen::Show;
+    void Show(Level* level, float levelTime, int coinGained, int achievedStars) override;
+
+    void Button_NextLevelClicked();
+    void Button_RestartClicked();
+    void Button_HomeClicked();
+    void Button_DoubleCoinsClicked();
+
+    int coinsGained() const { return coinsGained_; }
+    // Payouts started and not yet paid.
+    int pendingPayouts() const { return pendingPayouts_; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    engine::Routine ShowAchievedStars(int achieveStar);
+    engine::Routine CoinsAnimation(bool doubled);
+    engine::Routine AddCoinsAfterDelay();
+    void StartPayout();
+    void Pay();
+    void LoadScene(const std::string& sceneName);
+
+    int coinsGained_ = 0;
+    int pendingPayouts_ = 0;
+    engine::RoutineHandle stopCoinsAnimation;
+};
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#pragma once
+// The screens that interrupt a drive: the revive offer after a failure, the level-failed screen
+// once the offer is declined, and the pause screen. Each hides the top bar's back button, writes
+// its title into the top bar and switches the driving controls off while it is shown.
+
+#include "engine/core/Ref.h"
+#include "game/ui/level/LevelScreenKit.h"
+
+namespace engine {
+class SceneObject;
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
+namespace game {
+
+class Screen_Revive : public InstantScreen {
+public:
+    engine::Ref<engine::SceneObject> button_noThanks;
+    engine::Ref<engine::ui::Text> text_reviveCurrencyCost;
+
+    void Button_ReviveFromCurrencyClicked();
+    void Button_ReviveFromVideoAdClicked();
+    void Button_NoThanksClicked();
+    void Button_RestartClicked();
+
+    void onEnable() override;
+    void onDisable() override;
+};
+
+class Screen_LevelFailed : public InstantScreen {
+public:
+    engine::Ref<engine::ui::Text> text_levelNumber;
+    engine::Ref<engine::ui::Text> text_bestTime;
+    engine::Ref<engine::ui::Text> text_currentTime;
+    engine::Ref<engine::ui::Text> text_coinsGained;
+
+    void Button_HomeClicked();
+    void Button_RestartClicked();
+
+    void onEnable() override;
+    void onDisable() override;
+};
+
+class Screen_Pause : public InstantScreen {
+public:
+    void Button_ResumeClicked();
+    void Button_RestartClicked();
+    void Button_HomeClicked();
+
+    void onEnable() override;
+    void onDisable() override;
+};
+
+}  // namespace game

@@ -1,0 +1,380 @@
+#!/usr/bin/env python3
+"""Writes the game's level files (content/levels/<mode>/levelNN.json) and the clocks of the level
+catalogues (content/levels/<mode>.json), from the table of places below.
+
+Each level is one road: from the spawn, a straight leg, a bend, and a straight leg to each route
+point's marker, which faces along its leg; after the marker the road runs on to the next bend.
+The direction arrow of each step stands at its bend. Scenery is scattered clear of the road.
+The same seed always gives the same files:
+
+    scripts/make-levels.py            # rewrite every level
+    scripts/make-levels.py --check    # fail when the files on disk differ from what it would write
+"""
+
+import argparse
+import json
+import math
+import random
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+LEVELS = ROOT / "content" / "levels"
+
+# Themes: ground, sky, building colours, prop kinds, tree and building density.
+THEMES = {
+    "depot": dict(ground=[0.46, 0.47, 0.45], sky=[0.62, 0.72, 0.84], walls=[[0.62, 0.6, 0.55], [0.5, 0.55, 0.6], [0.7, 0.66, 0.58]],
+                  props=["container", "crate", "barrel", "pallet", "lamp"], trees=10, buildings=14, tall=(6, 12)),
+    "port": dict(ground=[0.52, 0.53, 0.55], sky=[0.6, 0.75, 0.9], walls=[[0.55, 0.6, 0.68], [0.68, 0.66, 0.6]],
+                 props=["container", "container", "crane", "barrel", "crate"], trees=4, buildings=10, tall=(8, 16)),
+    "city": dict(ground=[0.42, 0.42, 0.44], sky=[0.65, 0.72, 0.82], walls=[[0.75, 0.7, 0.62], [0.55, 0.5, 0.48], [0.62, 0.68, 0.74], [0.8, 0.78, 0.72]],
+                 props=["lamp", "bench", "cone", "crate"], trees=14, buildings=24, tall=(12, 30)),
+    "desert": dict(ground=[0.86, 0.74, 0.52], sky=[0.85, 0.8, 0.7], walls=[[0.85, 0.72, 0.55], [0.78, 0.66, 0.5]],
+                   props=["cactus", "rock", "rock", "barrel"], trees=0, buildings=5, tall=(4, 7)),
+    "farm": dict(ground=[0.42, 0.62, 0.3], sky=[0.6, 0.78, 0.95], walls=[[0.7, 0.25, 0.2], [0.85, 0.82, 0.72]],
+                 props=["haybale", "haybale", "silo", "crate"], trees=36, buildings=6, tall=(5, 8)),
+    "industrial": dict(ground=[0.5, 0.48, 0.44], sky=[0.66, 0.68, 0.72], walls=[[0.6, 0.6, 0.62], [0.45, 0.48, 0.52], [0.7, 0.62, 0.5]],
+                       props=["silo", "container", "barrel", "pallet", "lamp"], trees=8, buildings=16, tall=(8, 18)),
+    "forest": dict(ground=[0.3, 0.45, 0.25], sky=[0.58, 0.7, 0.8], walls=[[0.5, 0.38, 0.28]],
+                   props=["rock", "crate", "pallet"], trees=60, buildings=4, tall=(4, 6)),
+    "mountain": dict(ground=[0.48, 0.46, 0.42], sky=[0.7, 0.78, 0.88], walls=[[0.6, 0.58, 0.55]],
+                     props=["rock", "rock", "cone", "lamp"], trees=24, buildings=4, tall=(5, 9)),
+}
+
+# name, theme, loader, variant, options
+EASY = [
+    ("Riverside Depot", "depot", "ConcreteTanker", "Bricks", {}),
+    ("Harbour Quay", "port", "OilTanker", "Oil", {"fuel": True}),
+    ("Old Town Block", "city", "VehicleTanker", "Cars", {}),
+    ("Dune Road", "desert", "ConcreteTanker", "Sand", {"fail": True}),
+    ("Green Valley Farm", "farm", "OilTanker", "Oil", {"cut": True}),
+    ("Mill Lane Estate", "industrial", "ConcreteTanker", "Pipe", {"hurdles": True}),
+    ("Airport Apron", "depot", "VehicleTanker", "PolicePradoCar", {"finishTrigger": True}),
+    ("Quarry Track", "mountain", "ConcreteTanker", "Roof", {"loaderTrigger": True}),
+    ("Lakeside Marina", "port", "VehicleTanker", "VigoCar", {"fuel": True, "cut": True}),
+    ("Market Square", "city", "ConcreteTanker", "Bricks", {"loadTrigger": True}),
+    ("Rail Yard", "industrial", "OilTanker", "Oil", {"hurdles": True, "fail": True}),
+    ("Orchard Hill", "farm", "VehicleTanker", "Cars", {"fuel": True}),
+]
+HARD = [
+    ("Container Port", "port", "ConcreteTanker", "Pipe", {"hurdles": True, "fuel": True}),
+    ("Downtown Grid", "city", "VehicleTanker", "PolicePradoCar", {"hurdles": True, "cut": True}),
+    ("Canyon Pass", "desert", "OilTanker", "Oil", {"fail": True, "hurdles": True}),
+    ("Refinery Row", "industrial", "OilTanker", "Oil", {"fuel": True, "cut": True, "fail": True}),
+    ("Wheat Belt Farm", "farm", "ConcreteTanker", "Sand", {"hurdles": True, "finishTrigger": True}),
+    ("Steelworks", "industrial", "ConcreteTanker", "Roof", {"fail": True, "loaderTrigger": True}),
+    ("Salt Flats", "desert", "VehicleTanker", "VigoCar", {"fuel": True, "hurdles": True}),
+    ("Mountain Dam", "mountain", "ConcreteTanker", "Bricks", {"fail": True, "cut": True}),
+    ("Logging Camp", "forest", "VehicleTanker", "Cars", {"hurdles": True, "loadTrigger": True}),
+    ("Ring Road Junction", "city", "OilTanker", "Oil", {"fuel": True, "fail": True}),
+    ("Power Station", "industrial", "ConcreteTanker", "Pipe", {"hurdles": True, "fail": True, "fuel": True}),
+    ("Shipyard Docks", "port", "VehicleTanker", "PolicePradoCar", {"hurdles": True, "cut": True, "finishTrigger": True}),
+]
+FREE = [
+    ("Desert Oasis", "desert", "OilTanker", "Oil", {"fuel": True}),
+    ("Coastal Village", "port", "VehicleTanker", "Cars", {"hurdles": True}),
+    ("Suburb Loop", "city", "ConcreteTanker", "Roof", {"cut": True}),
+    ("Brickworks", "industrial", "ConcreteTanker", "Bricks", {"fail": True}),
+    ("Cargo Airport", "depot", "VehicleTanker", "VigoCar", {"finishTrigger": True, "fuel": True}),
+    ("Pine Forest Sawmill", "forest", "ConcreteTanker", "Sand", {"hurdles": True}),
+]
+
+VARIANT_FIELD = {"ConcreteTanker": "currentConcreteObject", "OilTanker": "currentOilObject", "VehicleTanker": "currentVehicleObject"}
+CARGO_WORDS = {"Bricks": "the bricks", "Pipe": "the pipes", "Roof": "the roof panels", "Sand": "the sand",
+               "Oil": "the oil", "Cars": "the car", "PolicePradoCar": "the police car", "VigoCar": "the pick-up"}
+LOADER_WORDS = {"ConcreteTanker": "the concrete loader", "OilTanker": "the oil loader", "VehicleTanker": "the car carrier"}
+
+
+def direction(heading):
+    h = math.radians(heading)
+    return (-math.sin(h), -math.cos(h))
+
+
+def add(p, d, k):
+    return (p[0] + d[0] * k, p[1] + d[1] * k)
+
+
+def r1(v):
+    return round(v, 1)
+
+
+def seg_dist(p, a, b):
+    ax, az = a
+    bx, bz = b
+    px, pz = p
+    dx, dz = bx - ax, bz - az
+    L = dx * dx + dz * dz
+    t = 0.0 if L == 0 else max(0.0, min(1.0, ((px - ax) * dx + (pz - az) * dz) / L))
+    cx, cz = ax + dx * t, az + dz * t
+    return math.hypot(px - cx, pz - cz)
+
+
+def seg_seg_dist(a, b, c, d):
+    return min(seg_dist(a, c, d), seg_dist(b, c, d), seg_dist(c, a, b), seg_dist(d, a, b))
+
+
+def make_route(rng, steps, hard):
+    """Corners and markers of a route of `steps` markers; None when the road crosses itself."""
+    heading = rng.choice([0, 90, 180, 270]) + rng.uniform(-10, 10)
+    spawn = (0.0, 0.0)
+    first = rng.uniform(30, 45)
+    corner = add(spawn, direction(heading), first)
+    poly = [spawn, corner]
+    markers, arrows = [], []
+    for i in range(steps):
+        turn = rng.choice([-90, 90, -60, 60, -45, 45] if not hard else [-90, 90, -120, 120, -60, 60])
+        heading = (heading + turn) % 360
+        arrows.append((corner, heading))
+        lead = rng.uniform(45, 70) if not hard else rng.uniform(60, 95)
+        m = add(corner, direction(heading), lead)
+        markers.append((m, heading, lead))
+        run = rng.uniform(28, 40) if i + 1 < steps else 30
+        corner = add(m, direction(heading), run)
+        poly.append(corner)
+    # Non-neighbouring legs stay well apart, so that scenery and hazards fit between them.
+    for i in range(len(poly) - 1):
+        for j in range(i + 2, len(poly) - 1):
+            if seg_seg_dist(poly[i], poly[i + 1], poly[j], poly[j + 1]) < 40:
+                return None
+    return dict(poly=poly, markers=markers, arrows=arrows)
+
+
+def build_level(mode, index, entry):
+    name, theme_name, loader, variant, opts = entry
+    theme = THEMES[theme_name]
+    hard = mode == "hard"
+    seed = {"easy": 1000, "hard": 2000, "free": 3000}[mode] + index * 37
+    rng = random.Random(seed)
+
+    # The steps of the route.
+    actions = []
+    has_loader = index % 4 != 3 or opts.get("loaderTrigger", False)
+    if has_loader:
+        actions.append("loader")
+    actions.append("load")
+    if opts.get("fuel"):
+        actions.append("tank")
+    actions.append("finish")
+    steps = len(actions)
+
+    for attempt in range(400):
+        route = make_route(rng, steps, hard)
+        if route:
+            break
+    else:
+        raise SystemExit(f"no route found for {mode} {index}")
+    poly, markers, arrows = route["poly"], route["markers"], route["arrows"]
+    spawn = poly[0]
+    d0 = (poly[1][0] - poly[0][0], poly[1][1] - poly[0][1])
+    spawn_heading = math.degrees(math.atan2(-d0[0], -d0[1])) % 360
+
+    road_width = 12.0 if not hard else 9.0
+    pad = [5.0, 10.0] if not hard else [4.0, 8.5]
+
+    points, texts = [], []
+    fuel_station = None
+    arrow_list = [{"position": [r1(c[0]), r1(c[1])], "heading": r1(h)} for c, h in arrows]
+    route_steps = [(action, markers[i][0], markers[i][1], markers[i][2]) for i, action in enumerate(actions)]
+
+    cargo = CARGO_WORDS[variant]
+    for action, m, heading, lead in route_steps:
+        marker = "pad"
+        if action == "loader" and opts.get("loaderTrigger"):
+            marker = "trigger"
+        if action == "load" and opts.get("loadTrigger") and not opts.get("cut"):
+            marker = "trigger"
+        if action == "finish" and opts.get("finishTrigger"):
+            marker = "trigger"
+        p = {"action": action, "marker": marker, "position": [r1(m[0]), r1(m[1])], "heading": r1(heading)}
+        if marker == "pad":
+            p["padSize"] = pad
+        points.append(p)
+        if action == "loader":
+            texts.append(f"Drive to {LOADER_WORDS[loader]} and " + ("drive through it" if marker == "trigger" else "park on the blue pad"))
+        elif action == "load":
+            texts.append(f"Pick up {cargo}: " + ("drive through the loading gate" if marker == "trigger" else "park on the orange pad"))
+        elif action == "tank":
+            texts.append("Buy fuel at the station on the way, then park on the green pad at the tank")
+        else:
+            texts.append("Deliver the load: " + ("drive through the finish gate" if marker == "trigger" else "park on the yellow finish pad"))
+
+    if opts.get("fuel"):
+        t = [i for i, (a, *_r) in enumerate(route_steps) if a == "tank"][0]
+        m, heading, lead = route_steps[t][1], route_steps[t][2], route_steps[t][3]
+        back = direction(heading + 180)
+        sp = add(m, back, lead * 0.5)
+        fuel_station = {"position": [r1(sp[0]), r1(sp[1])], "heading": r1(heading)}
+
+    segments = list(zip(poly[:-1], poly[1:]))
+
+    def clear_of_road(p, margin):
+        return all(seg_dist(p, a, b) > road_width / 2 + margin for a, b in segments)
+
+    xs = [p[0] for p in poly]
+    zs = [p[1] for p in poly]
+    cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
+    w = max(xs) - min(xs) + 160
+    d = max(zs) - min(zs) + 160
+
+    def recentre(p):
+        return (p[0] - cx, p[1] - cz)
+
+    def rp(p):
+        q = recentre(p)
+        return [r1(q[0]), r1(q[1])]
+
+    roads = [{"from": rp(a), "to": rp(b), "width": road_width} for a, b in segments]
+
+    buildings, trees, props, coins, hurdles, fails = [], [], [], [], [], []
+    taken = []
+
+    def free_spot(margin, radius, tries=60):
+        for _ in range(tries):
+            p = (rng.uniform(min(xs) - 60, max(xs) + 60), rng.uniform(min(zs) - 60, max(zs) + 60))
+            if not clear_of_road(p, margin + radius):
+                continue
+            if any(math.hypot(p[0] - q[0], p[1] - q[1]) < radius + r for q, r in taken):
+                continue
+            # Keep the pads' surroundings open.
+            if any(math.hypot(p[0] - mm[0], p[1] - mm[1]) < 18 + radius for mm, *_r in markers):
+                continue
+            taken.append((p, radius))
+            return p
+        return None
+
+    nb = theme["buildings"] + (4 if hard else 0)
+    for _ in range(nb):
+        sx, sz = rng.uniform(8, 20), rng.uniform(8, 20)
+        p = free_spot(6, max(sx, sz) * 0.75)
+        if p is None:
+            continue
+        h = rng.uniform(*theme["tall"])
+        buildings.append({"position": rp(p), "size": [r1(sx), r1(h), r1(sz)], "heading": r1(rng.uniform(0, 90)),
+                          "color": rng.choice(theme["walls"])})
+    for _ in range(theme["trees"]):
+        p = free_spot(3, 2.0)
+        if p is not None:
+            trees.append(rp(p))
+    for _ in range(16 if not hard else 22):
+        p = free_spot(3, 3.5)
+        if p is None:
+            continue
+        props.append({"kind": rng.choice(theme["props"]), "position": rp(p), "heading": r1(rng.uniform(0, 180))})
+
+    # Coins down the middle of the legs, clear of the pads.
+    for a, b in segments:
+        L = math.hypot(b[0] - a[0], b[1] - a[1])
+        k = 18.0
+        while k < L - 10:
+            p = (a[0] + (b[0] - a[0]) * k / L, a[1] + (b[1] - a[1]) * k / L)
+            if all(math.hypot(p[0] - mm[0], p[1] - mm[1]) > 14 for mm, *_r in markers):
+                coins.append(rp(p))
+            k += 22.0 if not hard else 28.0
+
+    if opts.get("hurdles"):
+        # Barriers on the shoulders of the straight legs.
+        for a, b in segments[1:]:
+            L = math.hypot(b[0] - a[0], b[1] - a[1])
+            dx, dz = (b[0] - a[0]) / L, (b[1] - a[1]) / L
+            nx, nz = -dz, dx
+            heading = math.degrees(math.atan2(-dx, -dz))
+            for frac in (0.3, 0.7):
+                side = rng.choice([-1, 1])
+                off = road_width / 2 + (1.6 if hard else 2.2)
+                p = (a[0] + dx * L * frac + nx * off * side, a[1] + dz * L * frac + nz * off * side)
+                if any(seg_dist(p, s, e) < road_width / 2 + 1.0 for s, e in segments):
+                    continue
+                hurdles.append({"position": rp(p), "size": [1.0, 1.2, 3.0], "heading": r1(heading)})
+    if opts.get("fail"):
+        # Ditches just off the outside of the bends.
+        for i in range(1, len(poly) - 1):
+            a, c, b = poly[i - 1], poly[i], poly[i + 1]
+            v1 = (c[0] - a[0], c[1] - a[1])
+            v2 = (c[0] - b[0], c[1] - b[1])
+            n1, n2 = math.hypot(*v1), math.hypot(*v2)
+            out = (v1[0] / n1 + v2[0] / n2, v1[1] / n1 + v2[1] / n2)
+            no = math.hypot(*out)
+            if no < 1e-3:
+                continue
+            size = 7.0
+            off = road_width / 2 + size / 2 + (4.5 if hard else 6.0)
+            p = (c[0] + out[0] / no * off, c[1] + out[1] / no * off)
+            if any(seg_dist(p, s, e) < road_width / 2 + size * 0.75 + 2 for s, e in segments):
+                continue
+            fails.append({"position": rp(p), "size": [size, 2.0, size], "color": [0.12, 0.22, 0.38]})
+
+    last = route_steps[-1][1]
+    cam = add(last, direction(route_steps[-1][2] + 150), 26)
+    doc = {
+        "format": 1,
+        "name": name,
+        "place": theme_name,
+        "ground": {"size": [r1(w), r1(d)], "color": theme["ground"], "sky": theme["sky"]},
+        "spawn": {"position": rp(spawn), "heading": r1(spawn_heading)},
+        "finishCamera": {"position": [rp(cam)[0], 14.0, rp(cam)[1]], "lookAt": [rp(last)[0], 1.0, rp(last)[1]]},
+        "currentLoader": loader,
+        VARIANT_FIELD[loader]: variant,
+        "canCutSceneShow": bool(opts.get("cut")),
+        "totalPathNumber": len(points),
+        "points": [dict(p, position=rp(tuple(p["position"]))) for p in points],
+        "instructionText": texts,
+        "pathArrowDirection": [dict(a, position=rp(tuple(a["position"]))) for a in arrow_list],
+        "roads": roads,
+        "buildings": buildings,
+        "trees": trees,
+        "props": props,
+        "coins": coins,
+        "hurdles": hurdles,
+        "failVolumes": fails,
+    }
+    if opts.get("cut"):
+        doc["cutSceneSeconds"] = 5.0
+    if fuel_station:
+        doc["fuelStation"] = dict(fuel_station, position=rp(tuple(fuel_station["position"])))
+
+    # The clock: a careful drive at about 7 m/s, a stop of 6 s on every pad, the cut scene and the
+    # stage screen, the fuel stop; three stars need half the clock left, so the clock is a bit
+    # more than twice that (less slack on HARD).
+    length = sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in segments)
+    careful = length / 7.0 + 6.0 * sum(1 for p in points if p["marker"] == "pad")
+    if opts.get("cut"):
+        careful += 12.0
+    if fuel_station:
+        careful += 8.0
+    level_time = int(math.ceil(careful * (2.3 if not hard else 2.15) / 5.0) * 5)
+    return doc, level_time
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--check", action="store_true", help="only compare with the files on disk")
+    args = ap.parse_args()
+    differ = []
+    for mode, table in (("easy", EASY), ("hard", HARD), ("free", FREE)):
+        catalogue_path = LEVELS / f"{mode}.json"
+        catalogue = json.loads(catalogue_path.read_text())
+        for i, entry in enumerate(table):
+            doc, level_time = build_level(mode, i, entry)
+            text = json.dumps(doc, indent=1) + "\n"
+            path = LEVELS / mode / f"level{i + 1:02d}.json"
+            if not path.exists() or path.read_text() != text:
+                differ.append(str(path.relative_to(ROOT)))
+                if not args.check:
+                    path.parent.mkdir(parents=True, exist_ok=True)
+                    path.write_text(text)
+            record = catalogue["levels"][i]
+            record["levelPrefab"] = f"levels/{mode}/level{i + 1:02d}.json"
+            record["levelTime"] = level_time
+        text = json.dumps(catalogue, indent=2) + "\n"
+        if catalogue_path.read_text() != text:
+            differ.append(str(catalogue_path.relative_to(ROOT)))
+            if not args.check:
+                catalogue_path.write_text(text)
+    if args.check and differ:
+        print("out of date: " + ", ".join(differ))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,246 @@
+// End to end: the real "GamePlay" scene with a chosen level and truck, run through the frame loop.
+// The truck is only ever driven through its driving controls.
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/DrivingControls.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/VehiclePhysics.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/data/AppDataManager.h"
+#include "game/data/GameContext.h"
+#include "game/data/LevelsManager.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/TruckController.h"
+#include "game/scenes/GameApp.h"
+#include "game/ui/framework/GUIManager.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace game;
+
+namespace {
+
+// A straight test road running north from the spawn, with whatever stands on it.
+std::string StraightLevel(const std::string& extra) {
+    return R"({"format": 1, "name": "Test Strip", "place": "depot",
+      "ground": {"size": [200, 400]}, "spawn": {"position": [0, 150], "heading": 0},
+      "finishCamera": {"position": [20, 14, 0], "lookAt": [0, 0, 0]},
+      "currentLoader": "OilTanker", "totalPathNumber": 2,
+      "points": [{"action": "load", "marker": "pad", "position": [0, -60], "heading": 0},
+                 {"action": "finish", "marker": "pad", "position": [0, -120], "heading": 0}],
+      "instructionText": ["Load", "Finish"],
+      "roads": [{"from": [0, 180], "to": [0, -180], "width": 12}])" +
+           extra + "}";
+}
+
+struct LevelRun {
+    testsupport::TempDir dir;
+    testsupport::TempDir content;
+    std::unique_ptr<GameApp> app;
+
+    explicit LevelRun(const std::string& levelText = {}, std::uint64_t seed = 11) {
+        LaunchOptions o;
+        o.headless = true;
+        o.dataDir = dir.path();
+        o.seed = seed;
+        if (!levelText.empty()) {
+            std::filesystem::copy(testsupport::sourceDir() / "content", content.path(),
+                                  std::filesystem::copy_options::recursive);
+            std::filesystem::create_directories(content.path() / "levels" / "test");
+            std::ofstream(content.path() / "levels" / "test" / "strip.json") << levelText;
+            o.contentDir = content.path();
+        }
+        app = std::make_unique<GameApp>(o);
+        app->start();
+        if (!levelText.empty()) (*LevelsManager::Instance()).easyLevels[0].levelPrefab = "levels/test/strip.json";
+    }
+    engine::World& world() { return app->world(); }
+    void play(LevelType mode, int index) {
+        auto* levels = LevelsManager::Instance();
+        AppDataManager::Instance()->currentGameMode = mode;
+        levels->currentSelectedLevel = &levels->ListOf(mode)[static_cast<std::size_t>(index)];
+        world().loadSceneNow("GamePlay");
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world().step(1.0f / 60.0f);
+    }
+    bool until(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            world().step(1.0f / 60.0f);
+        }
+        return done();
+    }
+    ZQScreenName screen() {
+        auto* gui = GUIManager::Instance();
+        return gui ? gui->currentScreenName() : ZQScreenName::None;
+    }
+    GameManager& run() { return *GameManager::Instance(); }
+    engine::PreferenceStore& store() { return Prefs(world()); }
+    // Waits out the intro until the HUD is up and the driving controls are live.
+    void toHud() {
+        ASSERT_TRUE(until([&] { return screen() == ZQScreenName::Hud && run().controls() && run().controls()->isActiveAndEnabled(); }, 60 * 10));
+    }
+    void throttle(bool on) { run().controls()->setThrottlePressed(on); }
+};
+
+TEST(LevelPlay, AnEasyLevelIsWonByDrivingWithStarsCoinsAndUnlockStored) {
+    LevelRun r;
+    const int coinsBefore = AppDataManager::Instance()->COINS();
+    r.play(LevelType::EASY, 0);
+    Autopilot& pilot = StartAutopilot(r.world(), 1);
+    pilot.singleLevel = true;
+    engine::Ref<Autopilot> ref(&pilot);
+    ASSERT_TRUE(r.until([&] { return ref && ref->finished(); }, 60 * 240));
+    ASSERT_TRUE(ref->result().won);
+    EXPECT_EQ(ref->result().stars, 3);
+    r.frames(60 * 3);  // the win screen counts its coins in
+    const Level& level = LevelsManager::Instance()->easyLevels[0];
+    EXPECT_EQ(LevelsManager::Instance()->GetLevelStarsAchieved(level), 3);
+    EXPECT_EQ(r.store().getInt(LevelsManager::UnlockedKey(LevelType::EASY, 1)), 1);
+    EXPECT_GE(AppDataManager::Instance()->COINS(), coinsBefore + ref->result().coins);
+    // The truck took its load on the way.
+    auto* truck = TruckController::Instance();
+    ASSERT_NE(truck, nullptr);
+    EXPECT_TRUE(truck->truckLoader[0]->activeSelf()) << "the concrete loader was fitted";
+    EXPECT_TRUE(truck->currentLoadingObject.concreteLoadingObjects[0]->activeSelf()) << "the bricks are on";
+}
+
+TEST(LevelPlay, AStageWithItsCutSceneIsContinuedAndThenWon) {
+    LevelRun r;
+    r.play(LevelType::EASY, 4);
+    Autopilot& pilot = StartAutopilot(r.world(), 1);
+    pilot.singleLevel = true;
+    engine::Ref<Autopilot> ref(&pilot);
+    engine::log::Capture cap;
+    ASSERT_TRUE(r.until([&] { return ref && ref->finished(); }, 60 * 300));
+    EXPECT_TRUE(ref->result().won);
+    EXPECT_EQ(cap.count("stage won"), 1);
+    EXPECT_EQ(cap.count("continues after the stage"), 1);
+    EXPECT_EQ(cap.count("level won"), 1);
+}
+
+TEST(LevelPlay, AFailVolumeFailsTheRunAndARevivePutsTheTruckBackOnTheRoad) {
+    LevelRun r(StraightLevel(R"(, "failVolumes": [{"position": [0, 100], "size": [14, 2, 6]}])"));
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    r.throttle(true);
+    ASSERT_TRUE(r.until([&] { return r.run().isLevelFailedNow(); }, 60 * 20));
+    EXPECT_FLOAT_EQ(r.world().time().timeScale, 0.4f);
+    EXPECT_FALSE(r.run().truckPhysics()->engineRunning());
+    r.frames(60 * 2);
+    EXPECT_EQ(r.screen(), ZQScreenName::Revive);
+    EXPECT_FALSE(r.run().controls()->isActiveAndEnabled()) << "the controls are off behind the offer";
+    r.run().ReviveGame();
+    r.frames(2);
+    EXPECT_EQ(r.screen(), ZQScreenName::Hud);
+    EXPECT_FLOAT_EQ(r.world().time().timeScale, 1.0f);
+    EXPECT_TRUE(r.run().truckPhysics()->engineRunning()) << "a revive starts the stopped engine";
+    // The restarted clock ticks at once, as the clock does on the level's first frame.
+    EXPECT_FLOAT_EQ(r.run().timer, r.run().currentLevel->levelTime - 1.0f);
+}
+
+TEST(LevelPlay, AHurdleCrashFailsOnceTurnsOnlyThatHurdleRedAndOffersARevive) {
+    LevelRun r(StraightLevel(R"(, "hurdles": [{"position": [0, 110], "size": [14, 1.5, 1]},
+                                           {"position": [40, 0], "size": [2, 1.5, 1]}])"));
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    r.throttle(true);
+    ASSERT_TRUE(r.until([&] { return r.run().isLevelFailedNow(); }, 60 * 20));
+    auto* truck = TruckController::Instance();
+    EXPECT_TRUE(truck->hurdleCrashed());
+    EXPECT_FLOAT_EQ(r.run().vehicle->getComponent<engine::RigidBody>()->drag(), 7.0f);
+    auto* hit = r.world().find("Hurdle0")->getComponent<engine::MeshRenderer>();
+    auto* other = r.world().find("Hurdle1")->getComponent<engine::MeshRenderer>();
+    EXPECT_EQ(hit->color, glm::vec4(1, 0, 0, 1));
+    EXPECT_NE(other->color, glm::vec4(1, 0, 0, 1));
+    r.frames(60 * 2);
+    EXPECT_EQ(r.screen(), ZQScreenName::Revive);
+    r.run().ReviveGame();
+    r.frames(30);
+    EXPECT_FALSE(r.run().isLevelFailedNow());
+    // The hurdle flag stays: a second crash in the same run changes nothing.
+    r.run().vehicle->getComponent<engine::RigidBody>()->setDrag(0.02f);
+    truck->onCollisionBegin(*r.world().find("Hurdle0"));
+    EXPECT_FALSE(r.run().isLevelFailedNow());
+}
+
+TEST(LevelPlay, APauseFreezesTheClockAndTheGauge) {
+    LevelRun r(StraightLevel(""));
+    r.store().setInt("Drag", 0);
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    r.frames(120);
+    r.run().PauseGame();
+    const float before = r.run().timer;
+    r.frames(60 * 10);
+    EXPECT_FLOAT_EQ(r.run().timer, before);
+    EXPECT_FLOAT_EQ(r.world().time().timeScale, 0.0f);
+    r.run().ResumeGame();
+    r.frames(60 * 3);
+    EXPECT_LT(r.run().timer, before);
+}
+
+TEST(LevelPlay, ClockRunningOutFailsAndAReviveShowsTheFullClock) {
+    LevelRun r(StraightLevel(""));
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    r.run().timer = 3.0f;
+    ASSERT_TRUE(r.until([&] { return r.run().isLevelFailedNow(); }, 60 * 6));
+    r.frames(60 * 3);
+    EXPECT_FLOAT_EQ(r.run().timer, 0.0f);
+    r.run().ReviveGame();
+    r.frames(60 * 2 + 10);
+    // Ticks at 0, 1 and 2 s: one clock counts, not two.
+    EXPECT_FLOAT_EQ(r.run().timer, r.run().currentLevel->levelTime - 3.0f);
+}
+
+TEST(LevelPlay, FuelIsBoughtOnlyWithTheCoinsForIt) {
+    LevelRun r;
+    r.play(LevelType::EASY, 1);  // a level with a fuel station
+    r.toHud();
+    auto* app = AppDataManager::Instance();
+    GameManager& gm = r.run();
+    app->COINS(149);
+    gm.FuelSystemActivate();
+    r.frames(10);
+    EXPECT_EQ(app->COINS(), 149);
+    EXPECT_FALSE(gm.fuelPanel && gm.fuelPanel->activeSelf());
+    app->COINS(150);
+    gm.FuelSystemActivate();
+    EXPECT_EQ(app->COINS(), 0);
+    if (gm.fuelPanel) {
+        EXPECT_TRUE(gm.fuelPanel->activeSelf());
+    }
+    // 112 steps of 0.02 s of real time, each resumed on the next 1/60 s frame.
+    r.frames(60 * 4);
+    if (gm.fuelProgressBar) {
+        EXPECT_FLOAT_EQ(gm.fuelProgressBar->fillAmount(), 1.0f);
+    }
+    if (gm.text_FuelProgress) {
+        EXPECT_EQ(gm.text_FuelProgress->text, "100.00%");
+    }
+    if (gm.fuelPanel) {
+        EXPECT_FALSE(gm.fuelPanel->activeSelf());
+    }
+}
+
+TEST(LevelPlay, ABrokenLevelFileIsLoggedAndTheSceneStillRuns) {
+    LevelRun r(R"({"format": 1, "name": "Broken"})");
+    engine::log::Capture cap;
+    r.play(LevelType::EASY, 0);
+    r.frames(120);
+    EXPECT_FALSE(r.run().levelProblem().empty());
+    EXPECT_EQ(r.run().vehicle.get(), nullptr);
+    EXPECT_GE(cap.count("levels/test/strip.json: place: missing"), 1);
+}
+
+}  // namespace
