@@ -22,6 +22,8 @@ enum class Key {
     W, A, S, D,
     Space, Escape, Enter, Backspace,
     H, E, Q, R, P, F,
+    // A gamepad's buttons, held and pressed like keys.
+    PadA, PadB, PadX, PadY, PadStart, PadBack, PadUp, PadDown, PadLeft, PadRight,
     Count
 };
 

@@ -1,5 +1,7 @@
 #include "engine/render/UiPainter.h"
 
+#include "engine/ui/FocusNavigator.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -152,6 +154,16 @@ void UiPainter::paint(World& world) {
                         r.size.x > 0 ? r.size.x : 0.0f);
         }
     });
+    // The gamepad's focus: a bright ring around the focused button, over the widgets.
+    if (auto* nav = world.service<ui::FocusNavigator>()) {
+        if (auto r = nav->focusRect()) {
+            const float pad = 6.0f;
+            ImVec2 a(r->min.x - pad, r->min.y - pad), b(r->max().x + pad, r->max().y + pad);
+            ImDrawList* top = ImGui::GetForegroundDrawList();
+            top->AddRect(a, b, IM_COL32(20, 20, 30, 200), 12.0f, 0, 9.0f);
+            top->AddRect(a, b, IM_COL32(255, 214, 64, 255), 12.0f, 0, 5.0f);
+        }
+    }
 }
 
 }  // namespace engine

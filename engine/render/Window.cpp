@@ -43,6 +43,22 @@ bool mapKey(SDL_Keycode k, Key& out) {
     }
 }
 
+bool mapPadButton(Uint8 b, Key& out) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: out = Key::PadA; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = Key::PadB; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = Key::PadX; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = Key::PadY; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = Key::PadStart; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = Key::PadBack; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = Key::PadUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = Key::PadDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = Key::PadLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = Key::PadRight; return true;
+        default: return false;
+    }
+}
+
 float stick(Sint16 v) {
     float f = static_cast<float>(v) / 32767.0f;
     return std::abs(f) < 0.12f ? 0.0f : std::clamp(f, -1.0f, 1.0f);  // a dead zone against drift
@@ -51,6 +67,10 @@ float stick(Sint16 v) {
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options) {
+    // Fingers arrive as fingers (several at once); SDL must not also turn them into a mouse, nor
+    // the mouse into a finger, or every touch would be pressed twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         log::error("Window", std::string("cannot start the video system: ") + SDL_GetError());
         return nullptr;
@@ -137,31 +157,55 @@ void Window::pumpEvents(World& world) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    glm::vec2 at{static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy};
-                    if (e.type == SDL_MOUSEBUTTONDOWN && pointerFilter && pointerFilter(at)) {
-                        filteredPress_ = true;
-                        break;
-                    }
-                    if (e.type == SDL_MOUSEBUTTONUP && filteredPress_) {
-                        filteredPress_ = false;
-                        break;
-                    }
-                    in.pushPointer({0, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, at});
-                }
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;  // a finger, seen as one below
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    feedPointer(in, kMousePointer, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                                {static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy});
                 break;
             case SDL_MOUSEMOTION:
-                if ((e.motion.state & SDL_BUTTON_LMASK) && !filteredPress_)
-                    in.pushPointer({0, PointerPhase::Move, {static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy}});
+                if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                    feedPointer(in, kMousePointer, PointerPhase::Move,
+                                {static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy});
                 break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                                           : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                                    : PointerPhase::Move;
+                const int id = fingerId(static_cast<long long>(e.tfinger.fingerId), phase == PointerPhase::Down);
+                if (id < 0) break;  // a finger that went down before the window saw it
+                // Finger positions are fractions of the window.
+                feedPointer(in, id, phase, {e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
+                if (phase == PointerPhase::Up) releaseFinger(id);
+                break;
+            }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                if (e.key.keysym.sym == SDLK_F11) {
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat) toggleFullScreen();
+                    break;
+                }
                 Key k;
                 if (!e.key.repeat && mapKey(e.key.keysym.sym, k)) in.setKey(k, e.type == SDL_KEYDOWN);
                 break;
             }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                Key k;
+                if (mapPadButton(e.cbutton.button, k)) in.setKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            }
             case SDL_CONTROLLERDEVICEADDED:
                 if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
+                    SDL_GameControllerClose(pad_);
+                    pad_ = nullptr;
+                    for (Axis a : {Axis::LeftX, Axis::LeftY, Axis::RightX, Axis::RightY, Axis::TriggerLeft, Axis::TriggerRight})
+                        in.setAxis(a, 0.0f);  // a pad pulled out mid-turn must not keep steering
+                }
                 break;
             default: break;
         }
@@ -175,6 +219,45 @@ void Window::pumpEvents(World& world) {
         in.setAxis(Axis::TriggerRight, stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
     }
     in.setScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+}
+
+void Window::feedPointer(Input& in, int id, PointerPhase phase, glm::vec2 at) {
+    // A press that an overlay (a pop-up, a full-screen advert) takes is that overlay's, up to its
+    // lift: none of its moves or its lift reach the game either.
+    auto filtered = std::find(filtered_.begin(), filtered_.end(), id);
+    if (phase == PointerPhase::Down) {
+        if (filtered != filtered_.end()) filtered_.erase(filtered);
+        if (pointerFilter && pointerFilter(at)) {
+            filtered_.push_back(id);
+            return;
+        }
+    } else if (filtered != filtered_.end()) {
+        if (phase == PointerPhase::Up) filtered_.erase(filtered);
+        return;
+    }
+    in.pushPointer({id, phase, at});
+}
+
+int Window::fingerId(long long finger, bool down) {
+    for (const auto& [f, id] : fingers_)
+        if (f == finger) return id;
+    if (!down) return -1;
+    // The smallest free id from 1 up: the mouse is 0.
+    int id = 1;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& p) { return p.second == id; })) ++id;
+    fingers_.emplace_back(finger, id);
+    return id;
+}
+
+void Window::releaseFinger(int id) {
+    std::erase_if(fingers_, [id](const auto& p) { return p.second == id; });
+}
+
+void Window::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        log::warn("Window", std::string("cannot switch full screen: ") + SDL_GetError());
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
 }
 
 void Window::present(World& world) {

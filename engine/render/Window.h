@@ -1,7 +1,8 @@
 #pragma once
-// The desktop window: an SDL2 window with an OpenGL 3.3 core context, its event pump feeding the
-// world's input (mouse as the first finger, keys, a gamepad's sticks), and each frame's drawing:
-// the 3D world, then the widget trees over it.
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context (resizable, high-DPI aware,
+// F11 toggles full screen), its event pump feeding the world's input (the mouse as pointer 0,
+// each touch as a finger of its own from 1 up, several at once; keys; a gamepad's sticks and
+// buttons), and each frame's drawing: the 3D world, then the widget trees over it.
 
 #include "engine/render/GlRenderer.h"
 #include "engine/render/UiPainter.h"
@@ -12,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct SDL_Window;
 typedef void* SDL_GLContext;
@@ -20,6 +23,8 @@ typedef struct _SDL_GameController SDL_GameController;
 namespace engine {
 
 class World;
+class Input;
+enum class PointerPhase;
 
 struct WindowOptions {
     std::string title = "Tanker Haul";
@@ -73,7 +78,15 @@ private:
     std::unique_ptr<UiPainter> painter_;
     int width_ = 0, height_ = 0, samples_ = 0;
     bool imgui_ = false;
-    bool filteredPress_ = false;
+    static constexpr int kMousePointer = 0;
+    // Pointers whose press an overlay took, until they lift.
+    std::vector<int> filtered_;
+    // SDL's finger ids and the pointer ids (1, 2, ...) the game sees for them.
+    std::vector<std::pair<long long, int>> fingers_;
+    void feedPointer(Input& in, int id, PointerPhase phase, glm::vec2 at);
+    int fingerId(long long finger, bool down);
+    void releaseFinger(int id);
+    void toggleFullScreen();
     bool shownFirstFrame_ = false;
     bool background_ = false;  // the press a filter took; its drag and release stay with it
 };

@@ -16,6 +16,7 @@
 #include "game/ads/ZQIronSourceImplementation.h"
 #include "game/data/ContentFolder.h"
 #include "game/data/GameContext.h"
+#include "game/ui/framework/DesktopControls.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/services/DeviceServices.h"
 #include "game/services/GameSounds.h"
@@ -79,19 +80,6 @@ long GameApp::runHeadless(long frames, const std::function<bool()>& until) {
 }  // namespace game
 
 namespace game {
-namespace {
-
-// Escape is the desktop's back button: it goes back one screen, and on a scene's first screen
-// it quits, as the back button does.
-class DesktopBackKey : public engine::Component {
-public:
-    void onUpdate() override {
-        if (!world().input().keyPressed(engine::Key::Escape)) return;
-        if (auto* gui = GUIManager::Instance()) gui->Back();
-    }
-};
-
-}  // namespace
 
 long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, const std::function<bool()>& until) {
     engine::WindowOptions wo;
@@ -120,9 +108,7 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
         if (popup && popup->takesPointer(at, size())) return true;
         return adverts->takesPointer(at, size());
     };
-    auto& keys = world_.createObject("DesktopKeys");
-    keys.keepAcrossLoads();
-    keys.addComponent<DesktopBackKey>();
+    InstallDesktopControls(world_);
     window->onApplicationPause = [this](bool paused) {
         if (auto* ads = ZQAdsManager::Instance())
             if (auto* iron = ads->object().getComponent<ZQIronSourceImplementation>()) iron->OnApplicationPause(paused);
