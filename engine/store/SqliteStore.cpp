@@ -152,7 +152,7 @@ bool SqliteStore::write(const std::string& key, Value value) {
     if (!c_.upsert) {
         // Read-only: the game plays on with the value; status() has told the player already.
         pending_[key] = value;
-        return false;
+        return true;
     }
     retryPending();
     std::string cause;
@@ -168,7 +168,7 @@ bool SqliteStore::write(const std::string& key, Value value) {
         status_ = {StoreHealth::CannotSave, "Progress cannot be saved: " + cause + "."};
         log::error("Store", status_.message + " Values are kept in memory and saved when writing works again.");
     }
-    return false;
+    return true;
 }
 
 std::vector<std::pair<std::string, std::string>> SqliteStore::entries() {

@@ -40,8 +40,9 @@ public:
     ~SqliteStore() override;
 
     int getInt(const std::string& key, int defaultValue = 0) override;
-    // False when the value is not on disk: it is then kept in memory (readable at once) and
-    // written with the next write or at close.
+    // True once the value is kept: on disk, or while writing fails, in memory (readable at once)
+    // until the next write or the close gets it to disk; status() tells the two apart. Callers
+    // that take coins for a purchase rely on this: a kept value is a done deal.
     bool setInt(const std::string& key, int value) override;
     float getFloat(const std::string& key, float defaultValue = 0.0f) override;
     bool setFloat(const std::string& key, float value) override;

@@ -1,6 +1,7 @@
 // The game binary as a player or a script runs it.
 
 #include "engine/store/FolderLock.h"
+#include "engine/store/SqliteStore.h"
 #include "tests/support/ScratchDisk.h"
 #include "tests/support/TestSupport.h"
 
@@ -124,9 +125,14 @@ TEST(CommandLine, ASecondGameOnTheSameFolderSaysSoAndExitsWithStatusThree) {
     EXPECT_EQ(second.status, 3) << second.out;
     EXPECT_EQ(second.out, "tanker-haul: a game is already running with the data folder " + d.path().string() +
                               "; close it first\n");
+    // The running game's latest write is still in its write-ahead log; the listing sees it.
+    auto store = engine::SqliteStore::open(d.path() / "prefs.db");
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setInt("COINS", 4242));
     Result prefs = run("--prefs --data-dir " + d.path().string());
     EXPECT_EQ(prefs.status, 0) << prefs.out;
     EXPECT_NE(prefs.out.find("EASYLevel0Unlocked=1"), std::string::npos);
+    EXPECT_NE(prefs.out.find("COINS=4242"), std::string::npos) << prefs.out;
 }
 
 TEST(CommandLine, FourGamesStartedAtOnceOnAFreshFolderNeverPlayFromMemory) {

@@ -10,6 +10,7 @@
 #include "game/ui/framework/BottomBar.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/ui/framework/PlaceholderScreen.h"
+#include "game/ui/framework/SaveNotice.h"
 #include "game/ui/framework/TopBar.h"
 #include "game/ui/framework/ZQSceneTransitioner.h"
 
@@ -36,6 +37,7 @@ ScreenFramework MakeScreenFramework(engine::World& world) {
     ui.topBar = &MakeTopBar(*ui.bars);
     ui.bottomBar = &MakeBottomBar(*ui.bars);
     ui.transitioner = &MakeSceneTransitioner(world);
+    ui.saveNotice = &MakeSaveNotice(world);
     return ui;
 }
 

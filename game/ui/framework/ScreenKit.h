@@ -30,6 +30,7 @@ namespace game {
 class BottomBar;
 class GUIManager;
 class PlaceholderScreen;
+class SaveNotice;
 class TopBar;
 class ZQSceneTransitioner;
 
@@ -51,10 +52,11 @@ struct ScreenFramework {
     TopBar* topBar = nullptr;
     BottomBar* bottomBar = nullptr;
     ZQSceneTransitioner* transitioner = nullptr;
+    SaveNotice* saveNotice = nullptr;
 };
 
-// Canvases "BarsCanvas" and "ScreensCanvas", the "GUIManager" object, the top and bottom bars and
-// the transition overlay.
+// Canvases "BarsCanvas" and "ScreensCanvas", the "GUIManager" object, the top and bottom bars,
+// the transition overlay and the notice shown while progress cannot be saved.
 ScreenFramework MakeScreenFramework(engine::World& world);
 
 GUIManager& MakeScreenManager(engine::World& world);

@@ -30,6 +30,10 @@ TEST(OpenStoreOrMemory, FallsBackToMemoryAndSaysSo) {
     EXPECT_EQ(dynamic_cast<engine::SqliteStore*>(store.get()), nullptr);
     EXPECT_TRUE(capture.contains("in-memory store"));
     EXPECT_TRUE(capture.contains("blocker"));
+    // The game can tell the player why nothing is kept.
+    EXPECT_EQ(store->status().health, engine::StoreHealth::CannotSave);
+    EXPECT_EQ(store->status().message,
+              "Progress cannot be saved: " + (dir.path() / "blocker").string() + " is a file, not a folder.");
     ASSERT_TRUE(store->setInt("COINS", 5));
     EXPECT_EQ(store->getInt("COINS"), 5);
 }

@@ -314,8 +314,9 @@ TEST_F(SqliteStoreTest, AFailedWriteIsKeptInMemoryAndWrittenWhenWritingWorksAgai
             rawQuery(f, "CREATE TRIGGER refuse_update BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END");
 
             engine::log::Capture capture;
-            EXPECT_FALSE(store->setInt("COINS", 20));
-            EXPECT_FALSE(store->setFloat("SOUND_VOLUME", 0.5f));
+            // Kept, so a purchase paid with these coins stands.
+            EXPECT_TRUE(store->setInt("COINS", 20));
+            EXPECT_TRUE(store->setFloat("SOUND_VOLUME", 0.5f));
             EXPECT_TRUE(capture.contains("could not save \"COINS\""));
             // Nothing the player did is lost, and they are told it is not on disk.
             EXPECT_EQ(store->getInt("COINS"), 20);

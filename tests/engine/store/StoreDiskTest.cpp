@@ -75,7 +75,7 @@ TEST_F(StoreDisk, AReadOnlyFolderIsPlayedWithItsStoredValuesAndSaysSo) {
         EXPECT_EQ(store->getInt("COINS"), 1234);
         EXPECT_EQ(store->getInt("EASYLevel2Unlocked"), 1);
         // The game plays on with what it writes this session.
-        EXPECT_FALSE(store->setInt("COINS", 1500));
+        EXPECT_TRUE(store->setInt("COINS", 1500));
         EXPECT_EQ(store->getInt("COINS"), 1500);
         store.reset();
         EXPECT_EQ(namesIn(folder()), before);
@@ -123,13 +123,15 @@ TEST_F(StoreDisk, AWriteThatMeetsAFullDiskIsKeptAndWrittenWhenThereIsRoomAgain) 
     int written = 0;
     bool failed = false;
     // Each committed write grows the log by a page, so the full disk shows within a few.
-    for (int i = 0; i < 200 && !failed; ++i, ++written)
-        failed = !store->setInt("Level" + std::to_string(i) + std::string(200, 'x'), i);
+    for (int i = 0; i < 200 && !failed; ++i, ++written) {
+        EXPECT_TRUE(store->setInt("Level" + std::to_string(i) + std::string(200, 'x'), i));
+        failed = !store->status().saving();
+    }
     ASSERT_TRUE(failed);
     EXPECT_EQ(store->status().health, StoreHealth::CannotSave);
     EXPECT_EQ(store->status().message, "Progress cannot be saved: the disk is full.");
     EXPECT_EQ(capture.count("Progress cannot be saved"), 1);  // one notice, not one a write
-    EXPECT_FALSE(store->setInt("COINS", 2));
+    EXPECT_TRUE(store->setInt("COINS", 2));
     EXPECT_EQ(store->getInt("COINS"), 2);
 
     disk.free();
