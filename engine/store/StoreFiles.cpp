@@ -32,9 +32,17 @@ std::filesystem::path damagedPath(const std::filesystem::path& file, std::chrono
     localtime_r(&t, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::filesystem::path base = withSuffix(file, std::string(".damaged-") + stamp);
+    // Appended rather than concatenated with +: GCC 12 at -O3 warns falsely (-Wrestrict) inside
+    // std::string's operator+, which breaks release builds with warnings as errors.
+    std::string suffix = ".damaged-";
+    suffix.append(stamp);
+    std::filesystem::path base = withSuffix(file, suffix);
     std::filesystem::path candidate = base;
-    for (int n = 2; taken(candidate); ++n) candidate = withSuffix(base, "-" + std::to_string(n));
+    for (int n = 2; taken(candidate); ++n) {
+        std::string count = "-";
+        count.append(std::to_string(n));
+        candidate = withSuffix(base, count);
+    }
     return candidate;
 }
 
