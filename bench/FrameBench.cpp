@@ -28,7 +28,10 @@ void BM_FrameWith1000ObjectsAnd1000Routines(benchmark::State& state) {
     engine::log::silence();
     engine::World world;
     for (int i = 0; i < 1000; ++i) {
-        auto& o = world.createObject("o" + std::to_string(i));
+        // Appended, not "o" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) inside operator+.
+        std::string name = "o";
+        name.append(std::to_string(i));
+        auto& o = world.createObject(name);
         o.addComponent<Spinner>();
         o.addComponent<Ticker>();
     }

@@ -13,9 +13,14 @@ endif()
 if(TANKER_DEBUG_ADS)
   target_compile_definitions(tanker_options INTERFACE TANKER_DEBUG_ADS=1)
 endif()
+# An installed binary finds its content at this path from its own folder.
+include(GNUInstallDirs)
+set(TANKER_INSTALL_CONTENT_DIR ${CMAKE_INSTALL_DATADIR}/tanker-haul)
+file(RELATIVE_PATH TANKER_CONTENT_FROM_BINARY /${CMAKE_INSTALL_BINDIR} /${TANKER_INSTALL_CONTENT_DIR})
 target_compile_definitions(tanker_options INTERFACE
   TANKER_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  TANKER_VERSION="${PROJECT_VERSION}")
+  TANKER_VERSION="${PROJECT_VERSION}"
+  TANKER_CONTENT_FROM_BINARY="${TANKER_CONTENT_FROM_BINARY}")
 
 # tanker_module(NAME DIR [DEPS ...]): a static library of every .cpp below DIR.
 function(tanker_module name dir)

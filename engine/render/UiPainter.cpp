@@ -14,6 +14,7 @@
 #include <imgui.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -69,6 +70,10 @@ unsigned UiPainter::texture(const std::string& picture, int* width, int* height)
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
             stbi_image_free(pixels);
+        } else if (!file.empty()) {
+            // The resolver has already said when there is no file; this is a file that is no picture.
+            log::error("Render", "picture \"" + picture + "\": " + file.string() + " cannot be decoded (" +
+                                     stbi_failure_reason() + "); drawn as a plain placeholder");
         }
         it = pictures_.emplace(picture, p).first;
     }
@@ -91,7 +96,12 @@ void UiPainter::paint(World& world) {
             int w = 0, h = 0;
             unsigned tex = image->picture.empty() ? 0 : texture(image->picture, &w, &h);
             if (!image->picture.empty() && !tex) {
-                // A missing picture leaves the place empty.
+                // A picture that cannot be loaded is drawn as a neutral grey tile, so the layout
+                // stays whole and nothing reads as a picture that is not there.
+                const float inset = std::min(b.x - a.x, b.y - a.y) * 0.12f;
+                dl->AddRectFilled(a, b, toImColor(glm::vec4(0.55f, 0.56f, 0.58f, 1.0f), node.alpha));
+                dl->AddRectFilled(ImVec2(a.x + inset, a.y + inset), ImVec2(b.x - inset, b.y - inset),
+                                  toImColor(glm::vec4(0.68f, 0.69f, 0.71f, 1.0f), node.alpha));
             } else if (image->fillMethod == ui::FillMethod::Radial && fill < 1.0f) {
                 ImVec2 c((a.x + b.x) / 2, (a.y + b.y) / 2);
                 float radius = std::max(b.x - a.x, b.y - a.y);

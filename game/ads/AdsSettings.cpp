@@ -53,7 +53,7 @@ public:
     void string(const json& parent, const std::string& key, const std::string& field, std::string& out, bool required) {
         const json* v = find(parent, key, field);
         if (!v) {
-            if (required) problem(field, "is missing");
+            if (required && !parent.contains(key)) problem(field, "is missing");
             return;
         }
         if (!v->is_string()) return problem(field, "must be a string");
@@ -65,6 +65,7 @@ public:
     void adUnits(const json& parent, const std::string& key, const std::string& field, std::vector<std::string>& out) {
         out.clear();
         const json* v = find(parent, key, field);
+        if (!v && parent.contains(key)) return;  // named as out of range
         if (!v) return problem(field, "is missing; requests for it will fail");
         if (!v->is_array()) return problem(field, "must be a list of ad unit identifiers; requests for it will fail");
         for (std::size_t i = 0; i < v->size(); ++i) {

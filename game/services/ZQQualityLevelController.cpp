@@ -24,7 +24,9 @@ void ZQQualityLevelController::onCreate() {
     // the choice that the Settings screen shows as picked.
     // A quality chosen on the command line holds for this run only and leaves the stored one alone.
     if (const auto& chosen = Context(world()).quality) {
-        engine::qualitySettings(world()).setLevel(StartLevelFor(static_cast<int>(*chosen)));
+        const int level = StartLevelFor(static_cast<int>(*chosen));
+        engine::qualitySettings(world()).setLevel(level);
+        engine::log::info("Quality", "quality level " + std::to_string(level) + " for this run, as asked; not stored");
         return;
     }
     engine::PreferenceStore& prefs = Prefs(world());

@@ -47,14 +47,102 @@ TEST(CommandLine, BadFlagsAndValuesGiveOneLineAndTheUsageWithStatusTwo) {
     }
 }
 
+// Every flag mistake: one line that names the flag, then the usage, status 2, and nothing started
+// (the data folder is not even made).
+TEST(CommandLine, EachUnsoundValueIsOneLineAndTheUsageBeforeAnythingStarts) {
+    testsupport::TempDir d;
+    const std::string data = (d.path() / "data").string();
+    std::filesystem::create_directories(d.path() / "empty");
+    std::ofstream(d.file("plain.txt")) << "not a folder";
+    struct Case {
+        std::string args;
+        std::string line;  // how the first line starts, after "tanker-haul: "
+    };
+    const Case cases[] = {
+        {"--seed -1", "--seed: expected a whole number from 0 to 18446744073709551615, got '-1'"},
+        {"--seed 18446744073709551616", "--seed: expected a whole number from 0 to 18446744073709551615"},
+        {"--seed 0x10", "--seed: expected a whole number"},
+        {"--seed 1e3", "--seed: expected a whole number"},
+        {"--seed ''", "--seed: expected a whole number"},
+        {"--frames 10000001", "--frames: expected a whole number of frames from 0 to 10000000, got '10000001'"},
+        {"--frames 99999999999999999999999", "--frames: expected a whole number of frames"},
+        {"--frames 1.5", "--frames: expected a whole number of frames"},
+        {"--frames ''", "--frames: expected a whole number of frames"},
+        {"--data-dir ''", "--data-dir: must not be empty"},
+        {"--log ''", "--log: must not be empty"},
+        {"--log " + data + "/prefs.db", "--log: '" + data + "/prefs.db' is the store of the player's progress"},
+        {"--log " + data + "/../data/prefs.db-wal", "--log: '" + data + "/../data/prefs.db-wal' is the store"},
+        {"--content ''", "--content: must not be empty"},
+        {"--content " + d.file("missing"), "--content: " + d.file("missing") + ": no such folder"},
+        {"--content " + d.file("plain.txt"), "--content: " + d.file("plain.txt") + ": not a folder"},
+        {"--content " + d.file("empty"),
+         "--content: " + d.file("empty") + ": not a content folder (it lacks levels/easy.json, levels/hard.json, "
+                                          "levels/free.json, vehicles.json and avatars.json)"},
+        {"--scene Nowhere", "--scene: no scene 'Nowhere' (known: "},
+        {"--scene ''", "--scene: no scene ''"},
+        {"--quality ULTRA", "--quality: expected LOW, MEDIUM or HIGH, got 'ULTRA'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Result r = run("--headless --data-dir " + data + " " + c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out.rfind("tanker-haul: " + c.line, 0), 0u) << r.out.substr(0, r.out.find('\n'));
+        EXPECT_NE(r.out.find("\nUsage: tanker-haul"), std::string::npos);
+        EXPECT_EQ(r.out.find("tanker-haul: ", 1), std::string::npos) << "one line only";
+        EXPECT_FALSE(std::filesystem::exists(data)) << "nothing started";
+    }
+}
+
+TEST(CommandLine, SoundValuesAtTheirLimitsRun) {
+    testsupport::TempDir d;
+    testsupport::TempDir content;
+    std::filesystem::copy(testsupport::sourceDir() / "content", content.path(), std::filesystem::copy_options::recursive);
+    const std::string base = "--headless --data-dir " + d.path().string() + " ";
+    struct Case {
+        std::string args;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"--frames 0 --seed 18446744073709551615", "ran 0 frames"},
+        {"--frames 3 --seed 007", "ran 3 frames"},
+        {"--frames 3 --quality high", "quality level 5 for this run"},
+        {"--frames 3 --quality LOW", "quality level 1 for this run"},
+        {"--frames 30 --scene GamePlay", "last scene 'GamePlay'"},
+        {"--frames 3 --content " + content.path().string(), "catalogues of "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Result r = run(base + c.args);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(c.logged), std::string::npos) << r.out;
+    }
+    Result own = run(base + "--frames 1 --content " + content.path().string());
+    EXPECT_NE(own.out.find("catalogues of " + content.path().string() + ": 12 EASY"), std::string::npos) << own.out;
+    Result prefs = run(base + "--prefs");
+    EXPECT_EQ(prefs.out.find("GRAPHICS_QUALITY"), std::string::npos) << "a quality from the command line is not stored";
+}
+
+TEST(CommandLine, AnOutputThatCannotBeWrittenIsAFailure) {
+    testsupport::TempDir d;
+    for (const std::string& args : {std::string("--version"), std::string("--help"),
+                                    "--headless --autopilot --frames 10 --data-dir " + d.path().string()}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(run(args + " > /dev/full").status, 1);
+        EXPECT_EQ(run(args + " > /dev/null").status, 0);
+    }
+}
+
 TEST(CommandLine, VersionAndHelp) {
     Result v = run("--version");
     EXPECT_EQ(v.status, 0);
     EXPECT_EQ(v.out.rfind("tanker-haul ", 0), 0u);
     Result h = run("--help");
     EXPECT_EQ(h.status, 0);
-    for (const char* flag : {"--headless", "--data-dir", "--frames", "--prefs", "--seed", "--log", "--version"})
+    for (const char* flag : {"--headless", "--data-dir DIR", "--frames N ", "--prefs", "--seed N ", "--log FILE",
+                             "--content DIR", "--scene NAME", "--quality LOW|MEDIUM|HIGH", "--version"})
         EXPECT_NE(h.out.find(flag), std::string::npos) << flag;
+    EXPECT_EQ(h.out.find(":N"), std::string::npos) << "value names are plain words\n" << h.out;
+    EXPECT_EQ(v.out, std::string("tanker-haul ") + TANKER_VERSION + "\n") << "the version the update check compares";
 }
 
 TEST(CommandLine, AFirstLaunchStoresTheStartingUnlocksThatPrefsLists) {

@@ -91,6 +91,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NoAdMobPart", [](json& j) { j.erase("admob"); }, "admob is missing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A number beyond every range (which the JSON parser refuses for the whole file) is named with its
+// field, and every other field of the file still counts.
+TEST(AdsSettings, ANumberOutOfRangeIsNamedAndTheRestIsKept) {
+    const std::vector<std::pair<json::json_pointer, std::string>> fields = {
+        {json::json_pointer("/requestTimeoutSeconds"), "requestTimeoutSeconds is a number out of range (1e999)"},
+        {json::json_pointer("/sandbox/displayScale"), "sandbox.displayScale is a number out of range (1e999)"},
+        {json::json_pointer("/sandbox/fillRate"), "sandbox.fillRate is a number out of range"},
+        {json::json_pointer("/sandbox/latencyFrames"), "sandbox.latencyFrames is a number out of range"},
+        {json::json_pointer("/sandbox/latencySeconds"), "sandbox.latencySeconds is a number out of range"},
+        {json::json_pointer("/sandbox/rewardedCountdownSeconds"), "sandbox.rewardedCountdownSeconds is a number out"},
+        {json::json_pointer("/sandbox/autoCloseSeconds"), "sandbox.autoCloseSeconds is a number out of range"},
+        {json::json_pointer("/sandbox/seed"), "sandbox.seed is a number out of range"},
+        {json::json_pointer("/admob/android/rectangleId"), "admob.android.rectangleId"},
+        {json::json_pointer("/admob/android/bannerPosition"), "admob.android.bannerPosition is a number out of range"},
+        {json::json_pointer("/admob/ios/bannerIds/0"), "admob.ios.bannerIds[0]"},
+        {json::json_pointer("/ironSource/appKeyAndroid"), "ironSource.appKeyAndroid is a number out of range"},
+        {json::json_pointer("/debug/rewardShortcut"), "debug.rewardShortcut is a number out of range"},
+    };
+    for (const auto& [pointer, problem] : fields) {
+        SCOPED_TRACE(pointer.to_string());
+        json j = Shipped();
+        j[pointer] = "@@huge@@";
+        std::string text = j.dump();
+        text.replace(text.find("\"@@huge@@\""), 10, "1e999");
+        game::AdsSettingsLoad load;
+        ASSERT_NO_THROW(load = game::ParseAdsSettings(text, "content/ads.json"));
+        ASSERT_EQ(load.problems.size(), 1u) << ::testing::PrintToString(load.problems);
+        EXPECT_TRUE(Mentions(load, problem)) << load.problems[0];
+        EXPECT_EQ(load.settings.admobAndroid.interstitialIds.size(), 3u) << "good fields are kept";
+    }
+}
+
 TEST(AdsSettings, ABadEntryKeepsAValueUnderWhichItsRequestsFail) {
     json j = Shipped();
     j["admob"]["android"]["bannerIds"].erase(2);
@@ -122,6 +154,11 @@ TEST(AdsSettings, AnUnreadableOrMalformedFileIsReportedNotThrown) {
 
     auto notObject = game::ParseAdsSettings("[1, 2]", "ads.json");
     EXPECT_FALSE(notObject.ok());
+
+    std::filesystem::create_directories(dir.path() / "folder.json");
+    auto folder = game::LoadAdsSettings(dir.path() / "folder.json");
+    ASSERT_EQ(folder.problems.size(), 1u);
+    EXPECT_NE(folder.problems[0].find("folder.json: is a folder, not a file"), std::string::npos) << folder.problems[0];
 }
 
 }  // namespace

@@ -7,6 +7,12 @@
 #include "engine/core/SceneObject.h"
 #include "tests/game/ads/AdsWorld.h"
 #include "tests/game/ads/FakeAdapters.h"
+#include "engine/core/World.h"
+#include "game/ads/CreateAdsManager.h"
+#include "game/data/GameContext.h"
+#include "tests/support/TestSupport.h"
+#include <nlohmann/json.hpp>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -676,6 +682,30 @@ TEST(ZQAdsManagerFaults, DoubledAnswersQueueOnceAndPayOnce) {
     ads.closeEverything();
     ads.step(5);
     EXPECT_EQ(paid, 1);
+}
+
+// The settings switch the shortcut on, as a developer's ads.json would: only a build with the ad
+// debugging option may pay without an advert.
+TEST(ZQAdsManagerBuild, TheRewardShortcutOfTheSettingsPaysOnlyInTheDebugBuild) {
+    testsupport::TempDir content;
+    nlohmann::json settings;
+    std::ifstream(testsupport::sourceDir() / "content/ads.json") >> settings;
+    settings["debug"]["rewardShortcut"] = true;
+    std::ofstream(content.path() / "ads.json") << settings.dump();
+    engine::World world;
+    auto ctx = std::make_shared<game::GameContext>();
+    ctx->contentDir = content.path();
+    world.setService(ctx);
+    ZQAdsManager* manager = game::CreateAdsManager(world);
+    ASSERT_NE(manager, nullptr);
+    int paid = 0;
+    manager->ShowRewarded([&] { ++paid; }, {});
+#ifdef TANKER_DEBUG_ADS
+    EXPECT_EQ(paid, 1);
+#else
+    EXPECT_EQ(paid, 0) << "the default build has no reward shortcut, whatever the settings say";
+#endif
+    world.clear();
 }
 
 #ifndef TANKER_DEBUG_ADS

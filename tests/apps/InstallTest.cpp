@@ -1,0 +1,59 @@
+// An installed game, as a player's system holds it after `cmake --install`: it finds its own
+// content beside it, wherever the prefix is and whatever folder it is started from.
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+Result shell(const std::string& cmd) {
+    Result r;
+    FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
+    int raw = ::pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+TEST(Install, AnInstalledAndThenMovedGamePlaysWithItsOwnContent) {
+    testsupport::TempDir root;
+    const auto prefix = root.path() / "usr";
+    Result install = shell(std::string(TANKER_CMAKE) + " --install " + TANKER_BUILD_DIR + " --prefix " + prefix.string());
+    ASSERT_EQ(install.status, 0) << install.out;
+    for (const char* file : {"bin/tanker-haul", "share/tanker-haul/vehicles.json", "share/tanker-haul/levels/easy.json",
+                             "share/tanker-haul/Avatars-assets/0.png", "share/applications/tanker-haul.desktop",
+                             "share/icons/hicolor/256x256/apps/tanker-haul.png"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file;
+
+    // Moved as a whole (a copied or relocated install), it still finds its content.
+    const auto moved = root.path() / "elsewhere";
+    std::filesystem::rename(prefix, moved);
+    Result run = shell("cd / && " + (moved / "bin/tanker-haul").string() + " --headless --frames 2 --data-dir " +
+                       (root.path() / "data").string());
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::string counts = "catalogues of " + (moved / "share/tanker-haul").string() +
+                               ": 12 EASY, 12 HARD and 6 FREE levels, 6 trucks";
+    EXPECT_NE(run.out.find(counts), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
+    std::ifstream entry(moved / "share/applications/tanker-haul.desktop");
+    std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
+    for (const char* line : {"[Desktop Entry]\n", "Exec=tanker-haul\n", "Icon=tanker-haul\n", "Type=Application\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+}  // namespace
