@@ -61,6 +61,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    world_.parentChanged(*this);
     if (keepWorld) {
         const glm::mat4 m = parent_ ? glm::inverse(parent_->worldMatrix()) * oldWorld : oldWorld;
         transform_.position = glm::vec3{m[3]};

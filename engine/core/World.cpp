@@ -41,6 +41,10 @@ void World::componentAttached(Component& c) {
     enableIfActive(c);  // skips a component whose onCreate destroyed it
 }
 
+void World::parentChanged(SceneObject& o) {
+    for (System* s : systems_) s->parentChanged(*this, o);
+}
+
 void World::create(Component& c) {
     if (c.created_ || c.destroyed_) return;
     c.created_ = true;

@@ -46,6 +46,8 @@ public:
     virtual void animate(World&) {}
     virtual void late(World&) {}
     virtual void draw(World&) {}
+    // An object got a new parent (or none): what it belongs to may have changed.
+    virtual void parentChanged(World&, SceneObject&) {}
     // An object is about to be freed (after its components' onDestroy).
     virtual void objectDestroyed(World&, SceneObject&) {}
     virtual void componentDestroyed(World&, Component&) {}
@@ -157,6 +159,7 @@ private:
     friend class Component;
 
     void componentAttached(Component& c);
+    void parentChanged(SceneObject& o);
     void create(Component& c);
     void enableIfActive(Component& c);
     void disable(Component& c);
