@@ -1,12 +1,20 @@
-// One frame of the loop under load: 1,000 objects with an every-frame component and 1,000
-// routines waiting a frame at a time.
+// The frame loop under load, each over a range of sizes so that growth shows in one run:
+//   - a steady frame of N objects, each with an every-frame component and a routine waiting a
+//     frame at a time;
+//   - the first frame of N such objects, in which every one of them starts its routine.
+// The complexity line at the end of each family is Google Benchmark's fit of time against N.
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
 namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
 
 struct Spinner : engine::Component {
     float angle = 0;
@@ -24,10 +32,8 @@ struct Ticker : engine::Component {
     void onStart() override { startRoutine(loop()); }
 };
 
-void BM_FrameWith1000ObjectsAnd1000Routines(benchmark::State& state) {
-    engine::log::silence();
-    engine::World world;
-    for (int i = 0; i < 1000; ++i) {
+void populate(engine::World& world, int count) {
+    for (int i = 0; i < count; ++i) {
         // Appended, not "o" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) inside operator+.
         std::string name = "o";
         name.append(std::to_string(i));
@@ -35,10 +41,40 @@ void BM_FrameWith1000ObjectsAnd1000Routines(benchmark::State& state) {
         o.addComponent<Spinner>();
         o.addComponent<Ticker>();
     }
-    world.step(1.0f / 60.0f);  // starts the routines
-    for (auto _ : state) world.step(1.0f / 60.0f);
-    state.counters["routines"] = static_cast<double>(world.routines().running());
 }
-BENCHMARK(BM_FrameWith1000ObjectsAnd1000Routines)->Unit(benchmark::kMicrosecond);
+
+void BM_Frame(benchmark::State& state) {
+    engine::log::silence();
+    engine::World world;
+    populate(world, static_cast<int>(state.range(0)));
+    world.step(kFrame);  // starts the routines
+    for (auto _ : state) world.step(kFrame);
+    state.counters["routines"] = static_cast<double>(world.routines().running());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Frame)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMicrosecond)->Complexity();
+
+void BM_FirstFrameStartingRoutines(benchmark::State& state) {
+    engine::log::silence();
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<engine::World>();
+        populate(*world, count);
+        state.ResumeTiming();
+        world->step(kFrame);
+        state.PauseTiming();
+        if (world->routines().running() != static_cast<std::size_t>(count)) state.SkipWithError("routines missing");
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FirstFrameStartingRoutines)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

@@ -12,6 +12,7 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!object_ || !created_) return;
+    World::DeferDestruction defer(world());  // a handler may destroy what the caller still uses
     if (enabled)
         world().enableIfActive(*this);
     else
@@ -28,6 +29,9 @@ RoutineHandle Component::startRoutine(Routine routine) {
                                  "' is switched off");
         return {};
     }
+    // The routine runs at once up to its first wait; if it destroys its own object on the way,
+    // the object goes when the routine has reached that wait.
+    World::DeferDestruction defer(world());
     return world().routines().start(*this, std::move(routine));
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -79,6 +80,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // onEnable delivered and not yet matched by onDisable
     bool destroyed_ = false;
+    std::size_t slot_ = 0;  // where the world keeps it
 };
 
 }  // namespace engine

@@ -57,9 +57,11 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
         if (p == this) return;  // would make a loop
     const glm::mat4 oldWorld = worldMatrix();
     bool was = activeInHierarchy();
+    touchPose();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    world_.parentChanged(*this);
     if (keepWorld) {
         const glm::mat4 m = parent_ ? glm::inverse(parent_->worldMatrix()) * oldWorld : oldWorld;
         transform_.position = glm::vec3{m[3]};
@@ -126,11 +128,19 @@ glm::vec3 SceneObject::worldScale() const {
     return parent_ ? parent_->worldScale() * transform_.scale : transform_.scale;
 }
 
+std::uint64_t SceneObject::poseStamp() const {
+    std::uint64_t stamp = poseStamp_;
+    for (const SceneObject* o = parent_; o; o = o->parent_) stamp = std::max(stamp, o->poseStamp_);
+    return stamp;
+}
+
 void SceneObject::setWorldPosition(const glm::vec3& position) {
+    touchPose();
     transform_.position = parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(position, 1.0f)) : position;
 }
 
 void SceneObject::setWorldRotation(const glm::quat& rotation) {
+    touchPose();
     transform_.rotation = parent_ ? glm::inverse(parent_->worldRotation()) * rotation : rotation;
 }
 

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -56,8 +57,17 @@ public:
     SceneObject* root();
 
     // Transform. Local values are relative to the parent; world values are computed.
-    Transform& transform() { return transform_; }
+    Transform& transform() {
+        touchPose();  // whoever holds the transform for writing may move the object
+        return transform_;
+    }
     const Transform& transform() const { return transform_; }
+    // A stamp of the last time code may have moved this object or one of its parents: it grows
+    // with every write access to a transform, a world placement and a change of parent. Systems
+    // that mirror poses (the physics world) compare it with poseClock() as they last saw it and
+    // skip objects that cannot have moved.
+    std::uint64_t poseStamp() const;
+    static std::uint64_t poseClock() { return poseClock_; }
     glm::mat4 localMatrix() const;
     glm::mat4 worldMatrix() const;
     glm::vec3 worldPosition() const;
@@ -131,6 +141,7 @@ private:
     friend class Component;
 
     void attach(std::unique_ptr<Component> component);
+    void touchPose() { poseStamp_ = ++poseClock_; }
     void propagateActive(bool wasActive);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -145,7 +156,12 @@ private:
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool kept_ = false;
+    bool freeing_ = false;  // freed at the end of the world's current emptying round
     int sceneGeneration_ = 0;
+    std::size_t slot_ = 0;  // where the world keeps it
+    std::uint64_t poseStamp_ = ++poseClock_;
+    // Scene objects live on the main thread only, so one plain counter serves every world.
+    static inline std::uint64_t poseClock_ = 0;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Transform transform_;

@@ -115,6 +115,12 @@ void Tweener::tick() {
     std::erase_if(tweens_, [](const auto& s) { return s->killed || s->finished; });
 }
 
+void Tweener::dropOrphans() {
+    for (auto& s : tweens_)
+        if (s->hasTarget && s->targetAlive.expired()) s->killed = true;
+    std::erase_if(tweens_, [](const auto& s) { return s->killed || s->finished; });
+}
+
 std::size_t Tweener::active() const {
     return static_cast<std::size_t>(
         std::count_if(tweens_.begin(), tweens_.end(), [](const auto& s) { return !s->killed && !s->finished; }));

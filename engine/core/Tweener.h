@@ -89,6 +89,9 @@ public:
     int killTweensOf(const T* target, bool complete = false) { return killKey(target, complete); }
 
     void tick();
+    // Drops the tweens whose targets are gone, advancing and completing none (a scene load does
+    // this between the old scene's teardown and the new scene's build).
+    void dropOrphans();
     std::size_t active() const;
 
 private:

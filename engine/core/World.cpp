@@ -10,17 +10,27 @@ World::World() = default;
 
 World::~World() { clear(); }
 
+namespace {
+// Loads that keep asking for loads from their own scenes' handlers stop chaining here; the last
+// request waits for the next frame instead of hanging the caller.
+constexpr int kMaxChainedLoads = 16;
+// Rounds of one emptying: onDisable and onDestroy handlers may destroy more, which goes in the
+// next round.
+constexpr int kMaxDestroyRounds = 64;
+}  // namespace
+
 SceneObject& World::createObject(std::string name, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& o = *owned;
     o.sceneGeneration_ = sceneGeneration_;
+    o.slot_ = objects_.size();
     objects_.push_back(std::move(owned));
     if (parent) o.setParent(parent);
     return o;
 }
 
-
 void World::componentAttached(Component& c) {
+    c.slot_ = components_.size();
     components_.push_back(&c);
     if (batchDepth_ > 0) {
         batch_.push_back(&c);
@@ -29,6 +39,10 @@ void World::componentAttached(Component& c) {
     DeferDestruction defer(*this);
     create(c);
     enableIfActive(c);  // skips a component whose onCreate destroyed it
+}
+
+void World::parentChanged(SceneObject& o) {
+    for (System* s : systems_) s->parentChanged(*this, o);
 }
 
 void World::create(Component& c) {
@@ -63,94 +77,163 @@ void World::endBatch() {
 
 void World::destroy(SceneObject& object) {
     if (object.destroyed_) return;
+    DeferDestruction defer(*this);  // stopping routines may run their frames' clean-up code
     markDestroyed(object);
-    destroyPending_ = true;
-    if (!inFrame_ && !clearing_ && deferDepth_ == 0) flushDestroyed();
 }
 
 void World::markDestroyed(SceneObject& o) {
+    if (o.destroyed_) return;  // its subtree was marked with it
     o.destroyed_ = true;
-    for (auto& c : o.components_) {
-        routines_.stopAllOf(c.get());
-    }
-    for (SceneObject* child : o.children_) markDestroyed(*child);
+    dyingObjects_.push_back(&o);
+    // Index loops: a stopped routine's clean-up may add to what is walked here.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) routines_.stopAllOf(o.components_[i].get());
+    for (std::size_t i = 0; i < o.children_.size(); ++i) markDestroyed(*o.children_[i]);
 }
 
 void World::destroy(Component& component) {
     if (component.destroyed_) return;
+    DeferDestruction defer(*this);
     disable(component);
     routines_.stopAllOf(&component);
+    if (component.destroyed_) return;  // its onDisable destroyed it already
     component.destroyed_ = true;
-    destroyPending_ = true;
-    if (!inFrame_ && !clearing_ && deferDepth_ == 0) flushDestroyed();
+    // A component of an object on its way out goes with the object.
+    if (!component.object_->destroyed_) dyingComponents_.push_back(&component);
+}
+
+void World::settle() {
+    if (settling_) return;
+    settling_ = true;
+    flushDestroyed();
+    if (!inStep_) runPendingLoads();
+    settling_ = false;
 }
 
 void World::flushDestroyed() {
-    // Handlers of onDisable and onDestroy may destroy more; go round until nothing is left.
-    int rounds = 0;
-    while (destroyPending_ && rounds++ < 64) {
-        destroyPending_ = false;
-        std::vector<SceneObject*> dying;
-        for (const auto& o : objects_)
-            if (o->destroyed_) dying.push_back(o.get());
-        std::vector<Component*> dyingComponents;
-        for (Component* c : components_)
-            if (c->destroyed_ || c->object_->destroyed_) dyingComponents.push_back(c);
+    if (flushing_) return;  // the emptying under way goes round again for whatever is added
+    flushing_ = true;
+    ++deferDepth_;
+    std::vector<Component*> ending;
+    for (int round = 0; destroyPending() && round < kMaxDestroyRounds; ++round) {
+        std::vector<SceneObject*> objects;
+        objects.swap(dyingObjects_);
+        std::vector<Component*> alone;
+        alone.swap(dyingComponents_);
 
-        for (Component* c : dyingComponents) disable(*c);
-        for (Component* c : dyingComponents) {
-            routines_.stopAllOf(c);
-            if (c->created_) c->onDestroy();
-            c->destroyed_ = true;
-            for (System* s : systems_) s->componentDestroyed(*this, *c);
-            c->lifeline_.cut();
+        // Everything that ends this round, in creation order.
+        ending.clear();
+        for (SceneObject* o : objects) {
+            o->freeing_ = true;
+            for (const auto& c : o->components_) ending.push_back(c.get());
         }
-        std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-        for (SceneObject* o : dying)
+        for (Component* c : alone) ending.push_back(c);
+        std::sort(ending.begin(), ending.end(), [](const Component* a, const Component* b) { return a->slot_ < b->slot_; });
+        ending.erase(std::unique(ending.begin(), ending.end()), ending.end());
+
+        for (Component* c : ending) disable(*c);
+        auto end = [&](Component& c) {
+            routines_.stopAllOf(&c);
+            if (c.created_) c.onDestroy();
+            c.destroyed_ = true;
+            for (System* s : systems_) s->componentDestroyed(*this, c);
+            c.lifeline_.cut();
+        };
+        for (Component* c : ending) end(*c);
+        // Components that handlers added to a dying object meanwhile end with it too.
+        for (SceneObject* o : objects)
+            for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                Component& c = *o->components_[i];
+                if (c.lifeline_.alive()) {
+                    disable(c);
+                    end(c);
+                }
+            }
+
+        // Components destroyed on their own leave their surviving objects.
+        for (Component* c : alone) {
+            SceneObject* o = c->object_;
+            if (o->freeing_) continue;
+            release(*c);
+            std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        for (SceneObject* o : objects)
             for (System* s : systems_) s->objectDestroyed(*this, *o);
-        // Free components of surviving objects that were destroyed on their own.
-        for (const auto& o : objects_) {
-            if (o->destroyed_) continue;
-            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+        // Surviving parents let go of their dying children, each parent once.
+        std::vector<SceneObject*> parents;
+        for (SceneObject* o : objects)
+            if (o->parent_ && !o->parent_->freeing_) parents.push_back(o->parent_);
+        std::sort(parents.begin(), parents.end());
+        parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+        for (SceneObject* p : parents) std::erase_if(p->children_, [](const SceneObject* c) { return c->freeing_; });
+        for (SceneObject* o : objects) freeObject(*o);
+    }
+    compact();
+    --deferDepth_;
+    flushing_ = false;
+}
+
+void World::release(Component& c) {
+    components_[c.slot_] = nullptr;
+    ++componentHoles_;
+}
+
+void World::freeObject(SceneObject& o) {
+    o.lifeline_.cut();
+    // A child given to the object after it was marked has not been marked with it: it goes in
+    // the next round, on its own.
+    for (SceneObject* child : o.children_)
+        if (!child->freeing_) {
+            child->parent_ = nullptr;
+            markDestroyed(*child);
         }
-        for (SceneObject* o : dying) {
-            o->lifeline_.cut();
-            if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o);
-        }
-        std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
+    for (const auto& c : o.components_) release(*c);
+    objects_[o.slot_].reset();
+    ++objectHoles_;
+}
+
+void World::compact() {
+    if (objectHoles_ * 2 > objects_.size()) {
+        std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o; });
+        for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+        objectHoles_ = 0;
+    }
+    if (componentHoles_ * 2 > components_.size()) {
+        std::erase(components_, nullptr);
+        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+        componentHoles_ = 0;
     }
 }
 
 SceneObject* World::find(const std::string& name, bool includeInactive) const {
     for (const auto& o : objects_)
-        if (!o->destroyed_ && o->name_ == name && (includeInactive || o->activeInHierarchy())) return o.get();
+        if (o && !o->destroyed_ && o->name_ == name && (includeInactive || o->activeInHierarchy())) return o.get();
     return nullptr;
 }
 
 SceneObject* World::findWithTag(const std::string& tag) const {
     for (const auto& o : objects_)
-        if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+        if (o && !o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
 std::vector<SceneObject*> World::findAllWithTag(const std::string& tag) const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_)
-        if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+        if (o && !o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
     return out;
 }
 
 std::vector<SceneObject*> World::objects() const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_)
-        if (!o->destroyed_) out.push_back(o.get());
+        if (o && !o->destroyed_) out.push_back(o.get());
     return out;
 }
 
 std::vector<SceneObject*> World::rootObjects() const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_)
-        if (!o->destroyed_ && !o->parent_) out.push_back(o.get());
+        if (o && !o->destroyed_ && !o->parent_) out.push_back(o.get());
     return out;
 }
 
@@ -170,38 +253,45 @@ void World::loadScene(const std::string& name) {
         return;
     }
     pendingScene_ = name;
-    if (!inFrame_) {
-        std::string n = pendingScene_;
-        pendingScene_.clear();
-        performSceneLoad(n);
-    }
+    if (!inFrame_ && !inStep_ && deferDepth_ == 0 && !clearing_) runPendingLoads();
 }
 
-void World::loadSceneNow(const std::string& name) {
-    if (!hasScene(name)) {
-        log::error("Scene", "there is no scene named '" + name + "'");
-        return;
+void World::loadSceneNow(const std::string& name) { loadScene(name); }
+
+void World::runPendingLoads() {
+    for (int chained = 0; !pendingScene_.empty(); ++chained) {
+        if (chained == kMaxChainedLoads) {
+            log::error("Scene", "scene loads keep asking for more loads; '" + pendingScene_ + "' waits for the next frame");
+            return;
+        }
+        std::string name;
+        name.swap(pendingScene_);
+        performSceneLoad(name);
     }
-    pendingScene_.clear();
-    performSceneLoad(name);
 }
 
 void World::performSceneLoad(const std::string& name) {
+    // Handlers of the teardown and of the build may destroy objects or ask for loads: all of it
+    // waits until this load is done.
+    ++deferDepth_;
     // The old scene goes completely before the new one is built, so a new scene's singletons never
-    // meet their predecessors.
-    for (const auto& o : objects_)
-        if (!o->destroyed_ && !o->parent_ && !o->kept_) markDestroyed(*o);
-    destroyPending_ = true;
+    // meet their predecessors. Index loop: a stopped routine's clean-up may create objects.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject* o = objects_[i].get();
+        if (o && !o->destroyed_ && !o->parent_ && !o->kept_) markDestroyed(*o);
+    }
     flushDestroyed();
-    tweens_.tick();  // drops tweens whose targets went with the old scene
+    tweens_.dropOrphans();  // tweens whose targets went with the old scene; none advances here
 
     ++sceneGeneration_;
     sceneName_ = name;
     log::info("Scene", "loading '" + name + "'");
     auto builder = scenes_.at(name);
     instantiate([&](World& w) { builder(w); });
-    for (System* s : systems_) s->sceneLoaded(*this, name);
+    for (System* s : std::vector<System*>(systems_)) s->sceneLoaded(*this, name);
     sceneLoadedEvent_.invoke(name);
+    --deferDepth_;
+    flushDestroyed();
 }
 
 void World::addSystem(System& system) {
@@ -217,7 +307,7 @@ void World::forEachComponent(F&& f) {
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->created_ && c->started_ && c->isActiveAndEnabled()) f(*c);
+        if (c && c->created_ && c->started_ && c->isActiveAndEnabled()) f(*c);
     }
 }
 
@@ -225,7 +315,7 @@ void World::runStarts() {
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->created_ && !c->started_ && c->isActiveAndEnabled()) {
+        if (c && c->created_ && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->onStart();
         }
@@ -234,6 +324,7 @@ void World::runStarts() {
 
 void World::step(float realSeconds) {
     if (realSeconds < 0.0f) realSeconds = 0.0f;
+    inStep_ = true;
     inFrame_ = true;
     time_.unscaledDeltaTime = realSeconds;
     time_.deltaTime = realSeconds * std::max(0.0f, time_.timeScale);
@@ -285,14 +376,15 @@ void World::step(float realSeconds) {
     }
     // 10. drawing
     for (System* s : std::vector<System*>(systems_)) s->draw(*this);
+    inStep_ = false;
 }
 
 void World::clear() {
     clearing_ = true;
-    for (const auto& o : objects_)
-        if (!o->destroyed_) markDestroyed(*o);
-    destroyPending_ = true;
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (SceneObject* o = objects_[i].get(); o && !o->destroyed_) markDestroyed(*o);
     flushDestroyed();
+    pendingScene_.clear();  // nothing is built while the world empties
     clearing_ = false;
 }
 

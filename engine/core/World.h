@@ -46,6 +46,8 @@ public:
     virtual void animate(World&) {}
     virtual void late(World&) {}
     virtual void draw(World&) {}
+    // An object got a new parent (or none): what it belongs to may have changed.
+    virtual void parentChanged(World&, SceneObject&) {}
     // An object is about to be freed (after its components' onDestroy).
     virtual void objectDestroyed(World&, SceneObject&) {}
     virtual void componentDestroyed(World&, Component&) {}
@@ -83,7 +85,7 @@ public:
     template <class T>
     T* findComponent(bool includeInactive = false) const {
         for (const auto& o : objects_)
-            if (!o->destroyed_ && (includeInactive || o->activeInHierarchy()))
+            if (o && !o->destroyed_ && (includeInactive || o->activeInHierarchy()))
                 if (T* t = o->getComponent<T>()) return t;
         return nullptr;
     }
@@ -91,7 +93,7 @@ public:
     std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& o : objects_)
-            if (!o->destroyed_ && (includeInactive || o->activeInHierarchy()))
+            if (o && !o->destroyed_ && (includeInactive || o->activeInHierarchy()))
                 for (T* t : o->getComponents<T>()) out.push_back(t);
         return out;
     }
@@ -101,9 +103,12 @@ public:
     bool hasScene(const std::string& name) const;
     std::vector<std::string> sceneNames() const;  // every registered name, in name order
     // Asks for a load at the end of the current frame; a later request in the same frame wins.
-    // An unknown name is logged and ignored.
+    // Outside a frame the load happens at once, unless lifecycle calls or another load are under
+    // way (a component's onCreate asks while its scene is built): then it waits until they are
+    // all done. An unknown name is logged and ignored.
     void loadScene(const std::string& name);
-    // Loads at once; for start-up and tests, never from inside a frame.
+    // Loads at once; for start-up and tests. Inside a frame, or while lifecycle calls are under
+    // way, it waits exactly as loadScene does.
     void loadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
@@ -155,14 +160,20 @@ private:
     friend class Component;
 
     void componentAttached(Component& c);
+    void parentChanged(SceneObject& o);
     void create(Component& c);
     void enableIfActive(Component& c);
     void disable(Component& c);
     void runStarts();
+    bool destroyPending() const { return !dyingObjects_.empty() || !dyingComponents_.empty(); }
     void flushDestroyed();
+    void release(Component& c);  // gives up its slot; its owner frees it
+    void freeObject(SceneObject& o);
+    void compact();
+    void runPendingLoads();
     void performSceneLoad(const std::string& name);
     void markDestroyed(SceneObject& o);
-    void freeObject(SceneObject& o);
+    void settle();
     template <class F>
     void forEachComponent(F&& f);
 
@@ -172,11 +183,18 @@ private:
     RoutineScheduler routines_{time_};
     Tweener tweens_{time_};
 
+    // Creation order. Freed entries leave a null slot (each object and component knows its slot),
+    // and the lists close up once the holes are half of them, so freeing N costs O(N).
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;  // creation order; entries freed at end of frame
+    std::vector<Component*> components_;
+    std::size_t objectHoles_ = 0;
+    std::size_t componentHoles_ = 0;
+    // Marked destroyed and waiting to be freed: objects in the order they were marked, and
+    // components destroyed on their own while their object lives on.
+    std::vector<SceneObject*> dyingObjects_;
+    std::vector<Component*> dyingComponents_;
     std::vector<Component*> batch_;
     int batchDepth_ = 0;
-    bool destroyPending_ = false;
 
     std::map<std::string, SceneBuilder> scenes_;
     std::string sceneName_;
@@ -188,18 +206,21 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
-    bool inFrame_ = false;
+    bool inFrame_ = false;  // from input to destruction: destruction waits for the frame's end
+    bool inStep_ = false;   // the whole of step(): a load asked by the load itself waits a frame
     bool clearing_ = false;
+    bool flushing_ = false;
+    bool settling_ = false;
     int deferDepth_ = 0;
 
-    // While lifecycle calls run outside a frame, destruction waits until they are all done, so a
-    // handler that destroys its own object (a duplicate singleton does) never runs on in freed
-    // memory.
+    // While lifecycle calls or a scene load run outside a frame, destruction and further loads wait
+    // until they are all done, so a handler that destroys its own object (a duplicate singleton
+    // does) or asks for a load never runs on in freed memory, nor frees what a caller still walks.
     struct DeferDestruction {
         World& w;
         explicit DeferDestruction(World& world) : w(world) { ++w.deferDepth_; }
         ~DeferDestruction() {
-            if (--w.deferDepth_ == 0 && w.destroyPending_ && !w.inFrame_ && !w.clearing_) w.flushDestroyed();
+            if (--w.deferDepth_ == 0 && !w.inFrame_ && !w.clearing_) w.settle();
         }
         DeferDestruction(const DeferDestruction&) = delete;
         DeferDestruction& operator=(const DeferDestruction&) = delete;

@@ -46,6 +46,8 @@ struct BodyRecord {
     SeenPose pose;
     float minExtent = 1.0f;  // smallest edge of the shape's bounds, for sweeping fast bodies
     int appliedType = -1;    // the BodyType Bullet has, -1 before the first settings
+    std::uint64_t syncedAt = 0;  // the scene's pose clock when the body was last synced
+    bool removed = false;        // its component left; the record goes at the next sync
 };
 
 struct ColliderRecord {
@@ -64,6 +66,9 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> lone;  // a static collider or a trigger on its own
     bool inWorld = false;
     SeenPose pose;
+    std::uint64_t syncedAt = 0;  // the scene's pose clock when the lone collider was last synced
+    bool removed = false;        // its component left; the record goes at the next sync
+    bool queued = false;         // waits to be given to a body or made a lone collider
 };
 
 // Bullet's damping per second that matches drag as most engines apply it: each step divides the

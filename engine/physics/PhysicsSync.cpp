@@ -56,6 +56,14 @@ struct ColliderPose {
     glm::vec3 scale;
 };
 
+// Whether code can have moved the body's object or one of its parts since `stamp`.
+bool movedSince(const BodyRecord& r, std::uint64_t stamp) {
+    if (r.component->object().poseStamp() > stamp) return true;
+    for (const ColliderRecord* part : r.parts)
+        if (part->component->object().poseStamp() > stamp) return true;
+    return false;
+}
+
 ColliderPose poseOf(const Collider& c) {
     const SceneObject& o = c.object();
     const glm::vec3 scale = o.worldScale();
@@ -66,10 +74,44 @@ ColliderPose poseOf(const Collider& c) {
 }  // namespace
 
 void PhysicsWorld::Impl::sync() {
-    if (topologyDirty) assign();
-    for (auto& b : bodies) syncBody(*b);
+    if (topologyDirty) {
+        assign();
+    } else if (!unassigned.empty()) {
+        std::vector<ColliderRecord*> waiting;
+        waiting.swap(unassigned);
+        for (ColliderRecord* r : waiting) {
+            r->queued = false;
+            if (!r->removed) assign(*r);
+        }
+    }
+    dropRemoved();
+    for (auto& b : bodies)
+        if (!b->removed) syncBody(*b);
     for (auto& c : colliders)
-        if (!c->owner && c->lone) syncLone(*c);
+        if (!c->removed && !c->owner && c->lone) syncLone(*c);
+}
+
+void PhysicsWorld::Impl::queue(ColliderRecord& r) {
+    if (r.queued || r.removed) return;
+    r.queued = true;
+    unassigned.push_back(&r);
+}
+
+void PhysicsWorld::Impl::queueBelow(SceneObject& o) {
+    for (Collider* c : o.getComponentsInChildren<Collider>(true))
+        if (c->record_) queue(*c->record_);
+}
+
+void PhysicsWorld::Impl::dropRemoved() {
+    // Nothing refers to a removed record any more but the lists: the queue was emptied above.
+    if (removedBodies * 2 > bodies.size()) {
+        std::erase_if(bodies, [](const std::unique_ptr<BodyRecord>& b) { return b->removed; });
+        removedBodies = 0;
+    }
+    if (removedColliders * 2 > colliders.size()) {
+        std::erase_if(colliders, [](const std::unique_ptr<ColliderRecord>& c) { return c->removed; });
+        removedColliders = 0;
+    }
 }
 
 BodyRecord* PhysicsWorld::Impl::ownerOf(SceneObject& o) const {
@@ -80,20 +122,24 @@ BodyRecord* PhysicsWorld::Impl::ownerOf(SceneObject& o) const {
 
 void PhysicsWorld::Impl::assign() {
     topologyDirty = false;
-    for (auto& up : colliders) {
-        ColliderRecord& r = *up;
-        BodyRecord* want = r.component->isTrigger() ? nullptr : ownerOf(r.component->object());
-        if (want == r.owner && (want || r.lone)) continue;
-        detach(r);
-        if (want) {
-            r.owner = want;
-            auto at = std::lower_bound(want->parts.begin(), want->parts.end(), r.serial,
-                                       [](const ColliderRecord* p, std::uint64_t s) { return p->serial < s; });
-            want->parts.insert(at, &r);
-            want->shapeDirty = true;
-        } else {
-            makeLone(r);
-        }
+    for (ColliderRecord* r : unassigned) r->queued = false;
+    unassigned.clear();
+    for (auto& up : colliders)
+        if (!up->removed) assign(*up);
+}
+
+void PhysicsWorld::Impl::assign(ColliderRecord& r) {
+    BodyRecord* want = r.component->isTrigger() ? nullptr : ownerOf(r.component->object());
+    if (want == r.owner && (want || r.lone)) return;
+    detach(r);
+    if (want) {
+        r.owner = want;
+        auto at = std::lower_bound(want->parts.begin(), want->parts.end(), r.serial,
+                                   [](const ColliderRecord* p, std::uint64_t s) { return p->serial < s; });
+        want->parts.insert(at, &r);
+        want->shapeDirty = true;
+    } else {
+        makeLone(r);
     }
 }
 
@@ -125,6 +171,7 @@ void PhysicsWorld::Impl::makeLone(ColliderRecord& r) {
     r.lone->setRestitution(r.component->restitution());
     r.lone->setWorldTransform(toBt(p.center, p.rotation));
     r.pose = {p.center, p.rotation, p.scale, true};
+    r.syncedAt = SceneObject::poseClock();
 }
 
 void PhysicsWorld::Impl::takeOut(BodyRecord& r) {
@@ -166,6 +213,10 @@ void PhysicsWorld::Impl::syncLone(ColliderRecord& r) {
         takeOut(r);  // goes for good when its component is freed at the end of the frame
         return;
     }
+    // Static pieces are most of a level and almost never move: one that nobody can have moved
+    // since it was last synced costs a look at its stamps and nothing else.
+    if (r.inWorld && r.pose.valid && o.poseStamp() <= r.syncedAt) return;
+    const std::uint64_t now = SceneObject::poseClock();
     const ColliderPose p = poseOf(*r.component);
     if (!sameScale(p.scale, r.builtScale)) {
         takeOut(r);
@@ -179,6 +230,7 @@ void PhysicsWorld::Impl::syncLone(ColliderRecord& r) {
         r.pose = {p.center, p.rotation, p.scale, true};
     }
     putIn(r);
+    r.syncedAt = now;
 }
 
 void PhysicsWorld::Impl::syncBody(BodyRecord& r) {
@@ -188,6 +240,8 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& r) {
         takeOut(r);
         return;
     }
+    if (r.inWorld && r.pose.valid && !r.shapeDirty && !r.settingsDirty && !movedSince(r, r.syncedAt)) return;
+    const std::uint64_t now = SceneObject::poseClock();
     const glm::vec3 pos = o.worldPosition();
     const glm::quat rot = o.worldRotation();
     const glm::vec3 scale = o.worldScale();
@@ -227,6 +281,7 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& r) {
         r.pose = {pos, rot, scale, true};
     }
     putIn(r);
+    r.syncedAt = now;
 }
 
 void PhysicsWorld::Impl::rebuildBody(BodyRecord& r) {
@@ -355,6 +410,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 void PhysicsWorld::Impl::guardFastBodies(float step) {
     for (auto& up : bodies) {
+        if (up->removed) continue;
         BodyRecord& r = *up;
         RigidBody& rb = *r.component;
         if (!r.inWorld || !rb.continuousCollision() || rb.type() != BodyType::Dynamic || !r.compound) continue;
@@ -396,6 +452,7 @@ void PhysicsWorld::Impl::guardFastBodies(float step) {
 
 void PhysicsWorld::Impl::writeBack() {
     for (auto& up : bodies) {
+        if (up->removed) continue;
         BodyRecord& r = *up;
         RigidBody& rb = *r.component;
         if (!r.inWorld || rb.type() != BodyType::Dynamic || !r.body->isActive()) continue;

@@ -52,11 +52,13 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
 PhysicsWorld::Impl::~Impl() {
     // Components normally leave first; anything left is taken out before the world goes.
     for (auto& b : bodies) {
+        if (b->removed) continue;
         takeOut(*b);
         b->component->record_ = nullptr;
         b->component->physics_ = nullptr;
     }
     for (auto& c : colliders) {
+        if (c->removed) continue;
         takeOut(*c);
         c->component->record_ = nullptr;
         c->component->physics_ = nullptr;
@@ -88,7 +90,7 @@ glm::vec3 PhysicsWorld::gravity() const { return toGlm(impl_->dynamics.getGravit
 
 void PhysicsWorld::setGravity(glm::vec3 gravity) {
     impl_->dynamics.setGravity(toBt(gravity));
-    for (auto& b : impl_->bodies) b->settingsDirty = true;
+    for (auto& b : impl_->bodies) b->settingsDirty = true;  // removed ones are never read again
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return impl_->dynamics; }
@@ -119,7 +121,8 @@ void PhysicsWorld::add(RigidBody& rb) {
     // Mass and velocities hold from the start, so impulses given before the first step count.
     impl_->applySettings(*rec);
     impl_->bodies.push_back(std::move(rec));
-    impl_->topologyDirty = true;
+    // Colliders on its object and below may become its parts.
+    impl_->queueBelow(rb.object());
 }
 
 void PhysicsWorld::remove(RigidBody& rb) {
@@ -128,15 +131,19 @@ void PhysicsWorld::remove(RigidBody& rb) {
     for (VehiclePhysics* v : impl_->vehicles)
         if (v->chassis() == rec->body.get()) v->releaseVehicle();
     impl_->takeOut(*rec);
-    for (ColliderRecord* part : rec->parts) part->owner = nullptr;
+    // Its parts go to a body further up, or stand on their own.
+    for (ColliderRecord* part : rec->parts) {
+        part->owner = nullptr;
+        impl_->queue(*part);
+    }
     rec->parts.clear();
     // Keep the body's last velocities, in case it comes back.
     rb.velocity_ = toGlm(rec->body->getLinearVelocity());
     rb.angularVelocity_ = toGlm(rec->body->getAngularVelocity());
     rb.record_ = nullptr;
     rb.physics_ = nullptr;
-    std::erase_if(impl_->bodies, [&](const std::unique_ptr<BodyRecord>& b) { return b.get() == rec; });
-    impl_->topologyDirty = true;
+    rec->removed = true;
+    ++impl_->removedBodies;
 }
 
 void PhysicsWorld::bodySettingsChanged(RigidBody& rb) {
@@ -156,8 +163,8 @@ void PhysicsWorld::add(Collider& c) {
     rec->objectSerial = impl_->objectSerial(c.object());
     c.record_ = rec.get();
     c.physics_ = this;
+    impl_->queue(*rec);
     impl_->colliders.push_back(std::move(rec));
-    impl_->topologyDirty = true;
 }
 
 void PhysicsWorld::remove(Collider& c) {
@@ -166,8 +173,8 @@ void PhysicsWorld::remove(Collider& c) {
     impl_->detach(*rec);
     c.record_ = nullptr;
     c.physics_ = nullptr;
-    std::erase_if(impl_->colliders, [&](const std::unique_ptr<ColliderRecord>& r) { return r.get() == rec; });
-    impl_->topologyDirty = true;
+    rec->removed = true;
+    ++impl_->removedColliders;
 }
 
 void PhysicsWorld::add(VehiclePhysics& v) {
@@ -187,7 +194,7 @@ void PhysicsWorld::fixedStep(World&, float dt) {
     if (dt <= 0.0f) return;
     if (dt != m.dt) {
         m.dt = dt;  // drag is turned into Bullet's damping for one step length
-        for (auto& b : m.bodies) b->settingsDirty = true;
+        for (auto& b : m.bodies) b->settingsDirty = true;  // removed ones are never read again
     }
     m.sync();
     // Vehicles set their forces; fast compound bodies are kept from stepping through walls.
@@ -253,6 +260,11 @@ void PhysicsWorld::Impl::gatherContacts() {
             contacts.touchSolid(a, b);
         }
     }
+}
+
+void PhysicsWorld::parentChanged(World&, SceneObject& object) {
+    // Colliders on the object and below may now belong to another body, or to none.
+    impl_->queueBelow(object);
 }
 
 void PhysicsWorld::objectDestroyed(World&, SceneObject& object) {

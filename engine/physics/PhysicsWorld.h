@@ -103,6 +103,7 @@ public:
     // System hooks.
     void fixedStep(World& world, float dt) override;
     void objectDestroyed(World& world, SceneObject& object) override;
+    void parentChanged(World& world, SceneObject& object) override;
 
     // For engine code that drives Bullet directly (the vehicle). Transforms and new bodies of the
     // scene reach Bullet in sync(), which fixedStep and queries call.
@@ -117,7 +118,8 @@ public:
     void remove(Collider& collider);
     void add(VehiclePhysics& vehicle);
     void remove(VehiclePhysics& vehicle);
-    // A hierarchy changed in a way the components cannot see (an object got a new parent).
+    // Hierarchies changed in a way nobody can say in detail: every collider looks for its body
+    // again. (A new parent is reported by the world on its own.)
     void hierarchyChanged();
 
     struct Impl;

@@ -39,8 +39,16 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
-    std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies;        // registration order
-    std::vector<std::unique_ptr<physics_detail::ColliderRecord>> colliders; // registration order
+    // Registration order. A record that leaves is only marked removed (so that leaving costs the
+    // same however many there are); removed records are dropped in one pass at a sync once they
+    // are half of their list.
+    std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies;
+    std::vector<std::unique_ptr<physics_detail::ColliderRecord>> colliders;
+    std::size_t removedBodies = 0;
+    std::size_t removedColliders = 0;
+    // Colliders whose body may have changed (new ones, parts of a body that left, those below a
+    // new body); every collider when the hierarchy changed in a way nobody reported in detail.
+    std::vector<physics_detail::ColliderRecord*> unassigned;
     std::vector<VehiclePhysics*> vehicles;
     std::unordered_map<const SceneObject*, std::uint64_t> objectSerials;
     std::uint64_t nextObjectSerial = 1;
@@ -55,6 +63,10 @@ struct PhysicsWorld::Impl {
     // PhysicsSync.cpp: scene -> Bullet, and back.
     void sync();
     void assign();
+    void assign(physics_detail::ColliderRecord& r);
+    void queue(physics_detail::ColliderRecord& r);
+    void queueBelow(SceneObject& o);
+    void dropRemoved();
     physics_detail::BodyRecord* ownerOf(SceneObject& o) const;
     void syncBody(physics_detail::BodyRecord& r);
     void syncLone(physics_detail::ColliderRecord& r);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -138,4 +140,62 @@ TEST(Routine, NotStartedOnASwitchedOffObject) {
     o.setActive(false);
     EXPECT_FALSE(c.startRoutine(c.frames(1)));
     EXPECT_TRUE(c.log.empty());
+}
+
+TEST(Routine, OneStoppedDuringAPassNeverRunsAgainAndOnesStartedDuringItWaitForTheNext) {
+    // In each case the first routine, resumed first in the pass, acts on routines that are due in
+    // the same pass, further down the list.
+    struct Case {
+        const char* what;
+        bool stopOne, stopOwner, start;
+    };
+    for (const Case& k : {Case{"stop by handle", true, false, false}, Case{"stop every routine of an owner", false, true, false},
+                          Case{"start", false, false, true}}) {
+        World w;
+        auto& actor = w.createObject("actor").addComponent<Waiter>();
+        auto& other = w.createObject("other").addComponent<Waiter>();
+        RoutineHandle victim;
+        bool acted = false;
+        auto act = [&]() -> Routine {
+            co_await NextFrame{};
+            acted = true;
+            if (k.stopOne) other.stopRoutine(victim);
+            if (k.stopOwner) other.stopAllRoutines();
+            if (k.start) other.startRoutine(other.frames(3));  // runs at once to its first wait
+        };
+        actor.startRoutine(act());
+        victim = other.startRoutine(other.frames(3));
+        if (k.stopOwner) other.startRoutine(other.frames(3));
+        w.step(0.02f);
+        ASSERT_TRUE(acted) << k.what;
+        const auto frames = [&] { return std::count(other.log.begin(), other.log.end(), "frame"); };
+        // Stopped: neither of the other's routines ran in that pass. Started: only the old one did.
+        EXPECT_EQ(frames(), k.start ? 1 : 0) << k.what;
+        for (int i = 0; i < 5; ++i) w.step(0.02f);
+        EXPECT_EQ(frames(), k.start ? 6 : 0) << k.what;  // 3 each once the new one's pass came
+        EXPECT_EQ(w.routines().running(), 0u) << k.what;
+    }
+}
+
+TEST(Routine, ManyStartedAndStoppedInAnyOrderKeepTheirHandles) {
+    World w;
+    std::vector<Waiter*> owners;
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < 300; ++i) {
+        owners.push_back(&w.createObject("o" + std::to_string(i)).addComponent<Waiter>());
+        handles.push_back(owners.back()->startRoutine(owners.back()->frames(1000)));
+    }
+    // Stop two thirds in a scattered order, some by handle and some with their owner, outside a
+    // frame and in between frames, so that the scheduler drops finished ones as it goes.
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 0) continue;
+        if (i % 2) owners[static_cast<std::size_t>(i)]->stopRoutine(handles[static_cast<std::size_t>(i)]);
+        else w.destroy(owners[static_cast<std::size_t>(i)]->object());
+        if (i % 50 == 0) w.step(0.02f);
+    }
+    w.step(0.02f);
+    EXPECT_EQ(w.routines().running(), 100u);
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(w.routines().isRunning(handles[static_cast<std::size_t>(i)]), i % 3 == 0) << i;
+    EXPECT_FALSE(w.routines().isRunning(RoutineHandle{}));
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -238,4 +240,154 @@ TEST(World, AComponentThatDestroysItsObjectInItsOwnCallbackIsFreedOnlyAfterward)
     EXPECT_EQ(seen, "switched");
     EXPECT_EQ(w.find("switched", true), nullptr);
     EXPECT_TRUE(w.objects().empty());
+}
+
+namespace {
+
+// Asks for a scene load from one of its hooks, as a component of a scene being built might.
+struct LoadFrom : Component {
+    std::string hook, scene;
+    LoadFrom(std::string h, std::string s) : hook(std::move(h)), scene(std::move(s)) {}
+    void onCreate() override {
+        if (hook == "create") world().loadScene(scene);
+    }
+    void onEnable() override {
+        if (hook == "enable") world().loadScene(scene);
+    }
+};
+
+// Destroys another object from one of its hooks.
+struct DestroyFrom : Component {
+    std::string hook;
+    Ref<SceneObject> victim;
+    explicit DestroyFrom(std::string h) : hook(std::move(h)) {}
+    void hit(const char* now) {
+        if (hook == now)
+            if (SceneObject* v = victim.get()) world().destroy(*v);
+    }
+    void onDisable() override { hit("disable"); }
+    void onDestroy() override { hit("destroy"); }
+};
+
+}  // namespace
+
+TEST(World, ASceneLoadAskedWhileAnotherIsBuiltWaitsUntilTheBuildIsDone) {
+    for (const char* hook : {"create", "enable"}) {
+        std::vector<std::string> j;  // outlives the world, which journals its teardown
+        World w;
+        w.registerScene("One", [&](World& world) {
+            world.createObject("a").addComponent<Journal>(&j, "a");
+            world.createObject("loader").addComponent<LoadFrom>(hook, "Two");
+            world.createObject("b").addComponent<Journal>(&j, "b");
+        });
+        w.registerScene("Two", [&](World& world) {
+            j.push_back(world.find("a") || world.find("b") ? "two:old still there" : "two:built");
+            world.createObject("c").addComponent<Journal>(&j, "c");
+        });
+        w.loadSceneNow("One");
+        EXPECT_EQ(j, (std::vector<std::string>{"a:create", "b:create", "a:enable", "b:enable", "a:disable", "b:disable",
+                                               "a:destroy", "b:destroy", "two:built", "c:create", "c:enable"}))
+            << hook;
+        EXPECT_EQ(w.sceneName(), "Two") << hook;
+        EXPECT_EQ(w.sceneGeneration(), 2) << hook;
+    }
+}
+
+TEST(World, ATeardownHandlerThatDestroysAnotherObjectDuringALoadEndsEachObjectOnce) {
+    for (const char* hook : {"disable", "destroy"}) {
+        std::vector<std::string> j;
+        World w;
+        w.registerScene("One", [&](World& world) {
+            auto& kept = world.createObject("kept");
+            kept.keepAcrossLoads();
+            kept.addComponent<Journal>(&j, "kept");
+            world.createObject("a").addComponent<Journal>(&j, "a");
+            world.createObject("killer").addComponent<DestroyFrom>(hook).victim.reset(&kept);
+            world.createObject("b").addComponent<Journal>(&j, "b");
+        });
+        w.registerScene("Two", [](World& world) { world.createObject("c"); });
+        w.loadSceneNow("One");
+        j.clear();
+        w.loadSceneNow("Two");
+        for (const char* name : {"a", "b", "kept"})
+            for (const char* end : {":disable", ":destroy"})
+                EXPECT_EQ(std::count(j.begin(), j.end(), std::string(name) + end), 1) << hook << " " << name << end;
+        EXPECT_EQ(w.find("kept", true), nullptr) << hook;
+        ASSERT_EQ(w.objects().size(), 1u) << hook;
+        EXPECT_EQ(w.objects()[0]->name(), "c") << hook;
+    }
+}
+
+TEST(World, ACallOutsideAFrameThatDestroysItsOwnObjectFreesItOnlyWhenTheCallIsDone) {
+    // Each case runs one call outside a frame whose handler destroys its own object and then
+    // still uses it; the object must stay until the call returns and be gone right after.
+    struct SelfDestroyer : Component {
+        std::string hook;
+        bool* aliveAfterDestroy;
+        SelfDestroyer(std::string h, bool* a) : hook(std::move(h)), aliveAfterDestroy(a) {}
+        void leave() {
+            Ref<SceneObject> self(&object());
+            world().destroy(object());
+            *aliveAfterDestroy = self.get() != nullptr && object().name() == "o";
+        }
+        Routine leaveThenWait() {
+            leave();
+            co_await NextFrame{};
+            ADD_FAILURE() << "a routine of a destroyed object ran on";
+        }
+        void onEnable() override {
+            if (hook == "enable") leave();
+        }
+        void onDisable() override {
+            if (hook == "disable" || hook == "destroy component") leave();
+        }
+    };
+    struct Case {
+        const char* hook;
+        std::function<void(SelfDestroyer&)> call;
+    };
+    const Case cases[] = {
+        {"routine", [](SelfDestroyer& c) { c.startRoutine(c.leaveThenWait()); }},
+        {"enable", [](SelfDestroyer& c) { c.setEnabled(true); }},
+        {"disable", [](SelfDestroyer& c) { c.setEnabled(false); }},
+        {"destroy component", [](SelfDestroyer& c) { c.world().destroy(c); }},
+    };
+    for (const Case& k : cases) {
+        World w;
+        bool alive = false;
+        SceneObject& o = w.createObject("o");
+        auto& c = o.addComponent<SelfDestroyer>("", &alive);
+        if (std::string(k.hook) == "enable") c.setEnabled(false);
+        c.hook = k.hook;
+        Ref<SceneObject> ref(&o);
+        k.call(c);
+        EXPECT_TRUE(alive) << k.hook;
+        EXPECT_FALSE(ref) << k.hook;
+        EXPECT_EQ(w.routines().running(), 0u) << k.hook;
+        w.step(0.02f);
+    }
+}
+
+TEST(World, ASceneLoadFrameAdvancesTweensOnceAndCompletesNoneBetweenTeardownAndBuild) {
+    World w;
+    w.registerScene("One", [](World& world) { world.createObject("old"); });
+    w.registerScene("Two", [](World& world) { world.createObject("new"); });
+    w.loadSceneNow("One");
+    float value = 0.0f;
+    w.tweens().value(0.0f, 1.0f, 1.0f, [&](float v) { value = v; });
+    std::vector<std::string> completed;
+    w.tweens().value(0.0f, 1.0f, 0.03f, [](float) {}).onComplete([&] {
+        completed.push_back(w.find("new") ? "after the build" : w.find("old") ? "before the teardown" : "in between");
+    });
+    struct Loader : Component {
+        void onUpdate() override { world().loadScene("Two"); }
+    };
+    w.find("old")->addComponent<Loader>();
+    w.step(0.02f);  // asks for the load, which happens at the end of this frame
+    EXPECT_EQ(w.sceneName(), "Two");
+    EXPECT_FLOAT_EQ(value, 0.02f);
+    EXPECT_TRUE(completed.empty());
+    w.step(0.02f);
+    EXPECT_FLOAT_EQ(value, 0.04f);
+    EXPECT_EQ(completed, std::vector<std::string>{"after the build"});
 }

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/constants.hpp>
+
+#include <string>
+#include <vector>
+
 using namespace engine;
 using namespace physicstest;
 
@@ -108,4 +113,115 @@ TEST(Collider, KnowsTheBodyItBelongsTo) {
     auto& wall = lone.addComponent<Collider>();
     EXPECT_EQ(c.attachedBody(), root.getComponent<RigidBody>());
     EXPECT_EQ(wall.attachedBody(), nullptr);
+}
+
+TEST(Collider, AStaticPieceFollowsEveryWayCodeMovesIt) {
+    // A 2 m pad with its top 0.1 m above its object, under a parent under a grandparent, at
+    // x = -30; each case moves it to x = +30 one way after it has sat still for a while.
+    struct Case {
+        const char* how;
+        bool asStaticBody;
+        void (*move)(World&, SceneObject& pad, SceneObject& parent, SceneObject& grandparent);
+    };
+    const Case cases[] = {
+        {"its own position", false, [](World&, SceneObject& pad, SceneObject&, SceneObject&) { pad.transform().position.x += 60; }},
+        {"its parent's position", false, [](World&, SceneObject&, SceneObject& p, SceneObject&) { p.transform().position.x += 60; }},
+        {"its grandparent's turn", false,
+         [](World&, SceneObject&, SceneObject&, SceneObject& g) {
+             // The pad sits 30 m along -x from the grandparent's origin in its own frame: a half
+             // turn about the vertical brings it to +30.
+             g.transform().rotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
+         }},
+        {"a world placement", false, [](World&, SceneObject& pad, SceneObject&, SceneObject&) { pad.setWorldPosition({30, 0, 0}); }},
+        {"a new parent", false,
+         [](World& w, SceneObject& pad, SceneObject&, SceneObject&) {
+             SceneObject& away = w.createObject("Away");
+             away.transform().position = {30, 0, 0};
+             pad.setParent(&away);
+             pad.transform().position = {0, 0, 0};
+         }},
+        {"its own position, as a static body", true,
+         [](World&, SceneObject& pad, SceneObject&, SceneObject&) { pad.transform().position.x += 60; }},
+    };
+    for (const Case& k : cases) {
+        World w;
+        SceneObject& grandparent = w.createObject("Level");
+        grandparent.transform().position = {0, 0, 0};
+        SceneObject& parent = w.createObject("Pads", &grandparent);
+        parent.transform().position = {-30, 0, 0};
+        SceneObject& pad = w.createObject("Pad", &parent);
+        pad.setTag("Fuel");
+        if (k.asStaticBody) pad.addComponent<RigidBody>(BodyType::Static);
+        pad.addComponent<Collider>(ColliderShape::box({2, 0.2f, 2}));
+        PhysicsWorld& physics = *w.service<PhysicsWorld>();
+        steps(w, 5);
+        ASSERT_TRUE(physics.raycastDown({-30, 5, 0})) << k.how;
+        k.move(w, pad, parent, grandparent);
+        steps(w, 1);
+        EXPECT_FALSE(physics.raycastDown({-30, 5, 0})) << k.how;
+        auto hit = physics.raycastDown({30, 5, 0});
+        ASSERT_TRUE(hit) << k.how;
+        EXPECT_EQ(hit->tag, "Fuel") << k.how;
+        EXPECT_NEAR(hit->distance, 4.9f, 1e-3f) << k.how;
+    }
+}
+
+TEST(Collider, AStaticPieceGivenToABodyMovesWithIt) {
+    World w;
+    ground(w);
+    SceneObject& body = box(w, "Crate", {0, 3, 0}, {1, 1, 1});
+    SceneObject& post = w.createObject("Post");
+    post.transform().position = {3, 3, 0};
+    post.addComponent<Collider>(ColliderShape::box({1, 1, 1}));
+    PhysicsWorld& physics = *w.service<PhysicsWorld>();
+    steps(w, 2);
+    auto before = physics.raycastDown({3, 10, 0});
+    ASSERT_TRUE(before);
+    EXPECT_NEAR(before->distance, 6.5f, 0.01f);  // standing in the air on its own
+    post.setParent(&body, true);
+    steps(w, 150);
+    auto after = physics.raycastDown({3, 10, 0});
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->object, &post);
+    EXPECT_GT(after->distance, 8.5f);  // fell with the crate to the ground
+}
+
+TEST(Collider, RemovingPiecesInAnyOrderLeavesTheOthersWhereTheyAre) {
+    World w;
+    std::vector<SceneObject*> posts;
+    for (int i = 0; i < 40; ++i) {
+        SceneObject& p = w.createObject("Post" + std::to_string(i));
+        p.transform().position = {static_cast<float>(i) * 3.0f, 0, 0};
+        p.addComponent<Collider>(ColliderShape::box({1, 1, 1}));
+        posts.push_back(&p);
+    }
+    PhysicsWorld& physics = *w.service<PhysicsWorld>();
+    steps(w, 1);
+    // Scattered: some destroyed one per frame, some in one frame, some switched off.
+    auto gone = [](int i) { return i % 4 != 0; };
+    for (int i = 39; i >= 0; --i) {
+        if (!gone(i)) continue;
+        if (i % 4 == 1) {
+            w.destroy(*posts[static_cast<std::size_t>(i)]);
+            steps(w, 1);
+        } else if (i % 4 == 2) {
+            w.destroy(*posts[static_cast<std::size_t>(i)]);
+        } else {
+            posts[static_cast<std::size_t>(i)]->setActive(false);
+        }
+    }
+    steps(w, 2);
+    for (int i = 0; i < 40; ++i) {
+        auto hit = physics.raycastDown({static_cast<float>(i) * 3.0f, 5, 0});
+        EXPECT_EQ(hit.has_value(), !gone(i)) << i;
+        if (hit) {
+            EXPECT_EQ(hit->object, posts[static_cast<std::size_t>(i)]) << i;
+        }
+    }
+    EXPECT_EQ(physics.collisionObjectCount(), 10);
+    posts[3]->setActive(true);  // a switched-off one comes back in its place
+    steps(w, 1);
+    auto back = physics.raycastDown({9, 5, 0});
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->object, posts[3]);
 }
