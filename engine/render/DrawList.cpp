@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderRegistry.h"
 
 #include <algorithm>
 #include <bit>
@@ -81,12 +82,16 @@ void DrawList::gather(World& world) {
     particles_.clear();
     matrices_.clear();
     if (++frames_ % 600 == 0) std::erase_if(bounds_, [](const auto& e) { return e.second.source.expired(); });
-    for (const MeshRenderer* r : world.findComponents<MeshRenderer>()) {
+    const RenderRegistry& registry = RenderRegistry::of(world);
+    items_.reserve(registry.meshRenderers().size());
+    for (const MeshRenderer* r : registry.meshRenderers()) {
         if (!r->isActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
-        const glm::mat4& m = worldMatrix(r->object());
+        // Only parents go through the cache; most props are roots and need no lookup.
+        const SceneObject& o = r->object();
+        const glm::mat4 m = o.parent() ? worldMatrix(*o.parent()) * o.localMatrix() : o.localMatrix();
         items_.push_back({r, m, transformed(meshBounds(r->mesh), m)});
     }
-    for (const ParticleEmitter* e : world.findComponents<ParticleEmitter>()) {
+    for (const ParticleEmitter* e : registry.emitters()) {
         if (!e->isActiveAndEnabled()) continue;
         for (const ParticleEmitter::Particle& p : e->particles())
             particles_.push_back({p.position, e->sizeAt(p.age), e->colorAt(p.age)});

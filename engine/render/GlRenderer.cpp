@@ -37,7 +37,8 @@ void release(M& m) {
     glDeleteBuffers(1, &m.ebo);
 }
 
-glm::vec3 toLinear(glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+// The shader's gamma 2 (see its vertex stage).
+glm::vec3 toLinear(glm::vec3 c) { return c * c; }
 
 bool anisotropicFiltering() {
     return epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
