@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -159,11 +160,18 @@ void DrawList::buildShadow(const Frustum& sunBox, DrawPass& out) {
 }
 
 void DrawList::finish(DrawPass& out, std::vector<Visible>& visible, const glm::mat4* cameraWorld) {
+    // Opaque batches go nearest first too, by their nearest instance: the props near the camera
+    // then hide most of the ground before it is shaded, instead of being drawn over it.
+    rank_.assign(out.batches.size(), std::numeric_limits<float>::max());
+    for (const Visible& v : visible) rank_[v.batch] = std::min(rank_[v.batch], v.order);
     const auto& unordered = out.batches;
     std::sort(visible.begin(), visible.end(), [&](const Visible& a, const Visible& b) {
         const bool ta = unordered[a.batch].transparent, tb = unordered[b.batch].transparent;
         if (ta != tb) return tb;
-        if (a.batch != b.batch) return a.batch < b.batch;
+        if (a.batch != b.batch) {
+            if (!ta && rank_[a.batch] != rank_[b.batch]) return rank_[a.batch] < rank_[b.batch];
+            return a.batch < b.batch;
+        }
         return a.order < b.order;
     });
     std::vector<DrawBatch> ordered;
