@@ -115,6 +115,37 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = corner;
+    gl_Position = vec4(corner, 1.0, 1.0);  // at the far plane: only pixels nothing covers are shaded
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 colour = mix(uHorizon, uZenith, sqrt(up));
+    // A soft glow around the sun and a small bright disc.
+    float s = max(dot(dir, -uSunDir), 0.0);
+    float s2 = s * s, s8 = s2 * s2 * s2 * s2, s64 = s8 * s8 * s8 * s8 * s8 * s8 * s8 * s8;
+    colour += uSunColor * (s8 * 0.12 + s64 * s64 * 0.8);
+    fragColor = vec4(sqrt(colour), 1.0);
+}
+)";
+
 namespace {
 
 unsigned compile(GLenum type, const char* source) {
