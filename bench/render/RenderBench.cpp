@@ -113,7 +113,7 @@ void BM_RenderLevel(benchmark::State& state) {
     buildLevel(world, props);
     engine::qualitySettings(world).setLevel(level);
     engine::Window& w = *window();
-    for (int i = 0; i < 5; ++i) w.present(world);  // meshes uploaded, targets made
+    for (int i = 0; i < 2; ++i) w.present(world);  // meshes uploaded, targets made
     glFinish();
     // The GPU here is a pool of CPU threads, so frames are counted against the wall clock.
     const auto start = std::chrono::steady_clock::now();
