@@ -3,9 +3,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderRegistry.h"
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -81,12 +83,16 @@ void DrawList::gather(World& world) {
     particles_.clear();
     matrices_.clear();
     if (++frames_ % 600 == 0) std::erase_if(bounds_, [](const auto& e) { return e.second.source.expired(); });
-    for (const MeshRenderer* r : world.findComponents<MeshRenderer>()) {
+    const RenderRegistry& registry = RenderRegistry::of(world);
+    items_.reserve(registry.meshRenderers().size());
+    for (const MeshRenderer* r : registry.meshRenderers()) {
         if (!r->isActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
-        const glm::mat4& m = worldMatrix(r->object());
+        // Only parents go through the cache; most props are roots and need no lookup.
+        const SceneObject& o = r->object();
+        const glm::mat4 m = o.parent() ? worldMatrix(*o.parent()) * o.localMatrix() : o.localMatrix();
         items_.push_back({r, m, transformed(meshBounds(r->mesh), m)});
     }
-    for (const ParticleEmitter* e : world.findComponents<ParticleEmitter>()) {
+    for (const ParticleEmitter* e : registry.emitters()) {
         if (!e->isActiveAndEnabled()) continue;
         for (const ParticleEmitter::Particle& p : e->particles())
             particles_.push_back({p.position, e->sizeAt(p.age), e->colorAt(p.age)});
@@ -154,11 +160,18 @@ void DrawList::buildShadow(const Frustum& sunBox, DrawPass& out) {
 }
 
 void DrawList::finish(DrawPass& out, std::vector<Visible>& visible, const glm::mat4* cameraWorld) {
+    // Opaque batches go nearest first too, by their nearest instance: the props near the camera
+    // then hide most of the ground before it is shaded, instead of being drawn over it.
+    rank_.assign(out.batches.size(), std::numeric_limits<float>::max());
+    for (const Visible& v : visible) rank_[v.batch] = std::min(rank_[v.batch], v.order);
     const auto& unordered = out.batches;
     std::sort(visible.begin(), visible.end(), [&](const Visible& a, const Visible& b) {
         const bool ta = unordered[a.batch].transparent, tb = unordered[b.batch].transparent;
         if (ta != tb) return tb;
-        if (a.batch != b.batch) return a.batch < b.batch;
+        if (a.batch != b.batch) {
+            if (!ta && rank_[a.batch] != rank_[b.batch]) return rank_[a.batch] < rank_[b.batch];
+            return a.batch < b.batch;
+        }
         return a.order < b.order;
     });
     std::vector<DrawBatch> ordered;

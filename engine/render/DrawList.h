@@ -36,8 +36,8 @@ struct DrawBatch {
     std::uint32_t count = 0;
 };
 
-// What one pass draws: opaque batches first (nearest instances first, so depth testing skips
-// hidden pixels), then see-through ones (farthest first).
+// What one pass draws: opaque batches first (nearest first, batches by their nearest instance,
+// so depth testing skips hidden pixels), then see-through ones (farthest first).
 struct DrawPass {
     std::vector<RenderInstance> instances;
     std::vector<DrawBatch> batches;
@@ -94,6 +94,7 @@ private:
     std::vector<Item> items_;
     std::vector<Particle> particles_;
     std::vector<Visible> visible_;
+    std::vector<float> rank_;
     std::unordered_map<const SceneObject*, glm::mat4> matrices_;
     std::unordered_map<const MeshData*, CachedBounds> bounds_;
     std::uint64_t frames_ = 0;

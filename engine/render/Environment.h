@@ -1,6 +1,7 @@
 #pragma once
-// The light and air of a scene: one directional sun, ambient light and fog. A world service, so
-// each scene's builder sets its own mood.
+// The light and air of a scene: one directional sun, ambient light, fog and a sky that fades from
+// the fog's colour at the horizon to its own overhead (so fog hides where the world ends). A
+// world service, so each scene's builder sets its own mood.
 
 #include <glm/glm.hpp>
 
@@ -13,6 +14,8 @@ struct Environment {
     glm::vec3 fogColor{0.62f, 0.74f, 0.88f};
     float fogStart = 120.0f;
     float fogEnd = 420.0f;
+    glm::vec3 skyColor{0.33f, 0.55f, 0.86f};  // overhead
+    bool sky = true;                          // false: the camera's clear colour instead
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@ struct GlRenderer::Locations {
     int viewProj, lightViewProj, patternColor, pattern, patternMask, uvOffset, sunDir, sunColor, ambient, fogColor, fogStart,
         fogEnd, fog, cameraPos, unlit, shadows, soft, shadowMap;
     int shadowLightViewProj;
+    int skyInvViewProj = -1, skyCameraPos = -1, skyHorizon = -1, skyZenith = -1, skySunDir = -1, skySunColor = -1;
 };
 
 namespace {
@@ -37,7 +38,8 @@ void release(M& m) {
     glDeleteBuffers(1, &m.ebo);
 }
 
-glm::vec3 toLinear(glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+// The shader's gamma 2 (see its vertex stage).
+glm::vec3 toLinear(glm::vec3 c) { return c * c; }
 
 bool anisotropicFiltering() {
     return epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
@@ -71,7 +73,16 @@ GlRenderer::GlRenderer() : loc_(std::make_unique<Locations>()) {
     *loc_ = {at("uViewProj"), at("uLightViewProj"), at("uPatternColor"), at("uPattern"), at("uPatternMask"), at("uUvOffset"),
              at("uSunDir"),   at("uSunColor"),      at("uAmbient"),      at("uFogColor"), at("uFogStart"),   at("uFogEnd"),
              at("uFog"),      at("uCameraPos"),     at("uUnlit"),        at("uShadows"),  at("uSoft"),       at("uShadowMap"),
-             glGetUniformLocation(shadowProgram_, "uLightViewProj")};
+             glGetUniformLocation(shadowProgram_, "uLightViewProj"), -1, -1, -1, -1, -1, -1};
+    skyProgram_ = shaders::link(shaders::kSkyVertex, shaders::kSkyFragment);
+    auto sky = [this](const char* name) { return glGetUniformLocation(skyProgram_, name); };
+    loc_->skyInvViewProj = sky("uInvViewProj");
+    loc_->skyCameraPos = sky("uCameraPos");
+    loc_->skyHorizon = sky("uHorizon");
+    loc_->skyZenith = sky("uZenith");
+    loc_->skySunDir = sky("uSunDir");
+    loc_->skySunColor = sky("uSunColor");
+    glGenVertexArrays(1, &skyVao_);
     glUseProgram(program_);
     glUniform1i(loc_->shadowMap, 0);
     glUniform1i(loc_->patternMask, 1);
@@ -91,6 +102,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteProgram(program_);
     glDeleteProgram(shadowProgram_);
+    glDeleteProgram(skyProgram_);
+    glDeleteVertexArrays(1, &skyVao_);
 }
 
 GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const MeshData>& mesh) {
@@ -388,12 +401,34 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
         uploadInstances(mainPass_);
 
+        // The sky after the opaque batches and before the see-through ones, so it is shaded only
+        // where nothing stands in front of it.
+        bool skyDrawn = !env.sky;
+        auto drawSky = [&] {
+            skyDrawn = true;
+            glUseProgram(skyProgram_);
+            const glm::mat4 inv = glm::inverse(viewProj);
+            glUniformMatrix4fv(loc_->skyInvViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+            glUniform3fv(loc_->skyCameraPos, 1, glm::value_ptr(camPos));
+            glUniform3fv(loc_->skyHorizon, 1, glm::value_ptr(toLinear(env.fogColor)));
+            glUniform3fv(loc_->skyZenith, 1, glm::value_ptr(toLinear(env.skyColor)));
+            glUniform3fv(loc_->skySunDir, 1, glm::value_ptr(sun));
+            glUniform3fv(loc_->skySunColor, 1, glm::value_ptr(toLinear(env.sunColor)));
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            glBindVertexArray(skyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glDepthMask(GL_TRUE);
+            glDepthFunc(GL_LESS);
+            glUseProgram(program_);
+        };
         bool blending = false;
         int pattern = -1, unlit = -1;
         glm::vec3 patternColor(-1.0f);
         glm::vec2 offset(-1e9f);
         for (const DrawBatch& b : mainPass_.batches) {
             if (b.transparent && !blending) {  // see-through ones last, without writing depth
+                if (!skyDrawn) drawSky();
                 blending = true;
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -422,6 +457,7 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
             ++stats_.mainDrawCalls;
             stats_.mainInstances += b.count;
         }
+        if (!skyDrawn) drawSky();
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glBindVertexArray(0);

@@ -77,7 +77,7 @@ private:
     void applyFiltering(int anisotropy);
     void releaseStale();
 
-    unsigned program_ = 0, shadowProgram_ = 0;
+    unsigned program_ = 0, shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
     std::unique_ptr<Locations> loc_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <memory>
 
 namespace engine {
@@ -29,6 +30,12 @@ public:
     bool unlit = false;  // markers and arrows glow at night too
 
     void onUpdate() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class RenderRegistry;
+    std::size_t registryIndex_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace engine

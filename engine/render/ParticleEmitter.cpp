@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,13 @@ void ParticleEmitter::emit(int count) {
 
 void ParticleEmitter::burst(int count) {
     emit(static_cast<int>(std::lround(static_cast<float>(count) * density())));
+}
+
+void ParticleEmitter::onEnable() { RenderRegistry::of(world()).add(*this); }
+
+void ParticleEmitter::onDisable() {
+    particles_.clear();
+    RenderRegistry::of(world()).remove(*this);
 }
 
 void ParticleEmitter::onUpdate() {

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,9 +40,11 @@ public:
     glm::vec4 colorAt(float age) const;
 
     void onUpdate() override;
-    void onDisable() override { particles_.clear(); }
+    void onEnable() override;
+    void onDisable() override;
 
 private:
+    friend class RenderRegistry;
     float density() const;
     void emit(int count);
     float random();  // -1..1, its own sequence so effects never shift the game's random draws
@@ -49,6 +52,7 @@ private:
     std::vector<Particle> particles_;
     float owed_ = 0.0f;
     std::uint32_t seed_ = 0x9e3779b9u;
+    std::size_t registryIndex_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace engine

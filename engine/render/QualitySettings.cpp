@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-// Shadows and anti-aliasing cost the most, so they go first as the level drops; the lowest
+// Shadows and anti-aliasing cost the most, so they go first as the level drops (a software
+// renderer shades every sample: multisampling alone makes a frame several times dearer, so only
+// the two highest levels have it); the lowest
 // levels also draw the world at fewer pixels (scaled up to the window), which on a software
 // renderer halves the cost again. Fog stays on from level 1, since it hides the shorter draw
 // distance.
@@ -19,7 +21,7 @@ constexpr std::array<QualityPreset, QualitySettings::kLevelCount> kPresets{{
     {"Very Low", 0, false, 0, false, 150.0f, 0.5f, 0.25f, 1},
     {"Low", 0, false, 0, true, 200.0f, 0.6f, 0.5f, 1},
     {"Medium Low", 1024, false, 0, true, 300.0f, 0.8f, 0.75f, 2},
-    {"Medium", 2048, false, 2, true, 400.0f, 1.0f, 1.0f, 4},
+    {"Medium", 1024, false, 0, true, 400.0f, 1.0f, 1.0f, 4},
     {"High", 2048, true, 4, true, 600.0f, 1.0f, 1.0f, 8},
     {"Very High", 4096, true, 8, true, 800.0f, 1.0f, 1.0f, 16},
 }};

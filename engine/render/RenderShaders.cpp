@@ -31,8 +31,9 @@ void main() {
     vWorld = world.xyz;
     vUv = aUv;
     vLight = uLightViewProj * world;
-    // Colours are authored in sRGB; lighting happens in linear light.
-    vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
+    // Colours are authored in sRGB; lighting happens in linear light (gamma 2: a square here and
+    // a square root at the end cost a fraction of two powers per pixel on a software renderer).
+    vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
     gl_Position = uViewProj * world;
 }
 )";
@@ -88,7 +89,9 @@ void main() {
         float diffuse = max(dot(n, -uSunDir), 0.0);
         vec3 viewDir = normalize(uCameraPos - vWorld);
         // A face turned from the sun has neither highlight nor shadow to look up.
-        float specular = diffuse > 0.0 ? pow(max(dot(reflect(uSunDir, n), viewDir), 0.0), 24.0) * 0.15 : 0.0;
+        float s = max(dot(reflect(uSunDir, n), viewDir), 0.0);
+        s *= s; s *= s; s *= s; s *= s;  // a 16th power, without pow()
+        float specular = diffuse > 0.0 ? s * 0.15 : 0.0;
         float shade = diffuse > 0.0 ? shadowAt(n) : 1.0;
         colour = albedo * (uAmbient + uSunColor * diffuse * shade) + specular * shade;
     }
@@ -97,7 +100,7 @@ void main() {
         float f = clamp((d - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
         colour = mix(colour, uFogColor, f);
     }
-    fragColor = vec4(pow(colour, vec3(1.0 / 2.2)), vColor.a);
+    fragColor = vec4(sqrt(colour), vColor.a);
 }
 )";
 
@@ -110,6 +113,37 @@ void main() { gl_Position = uLightViewProj * aModel * vec4(aPos, 1.0); }
 
 const char* const kShadowFragment = R"(#version 330 core
 void main() {}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = corner;
+    gl_Position = vec4(corner, 1.0, 1.0);  // at the far plane: only pixels nothing covers are shaded
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 colour = mix(uHorizon, uZenith, sqrt(up));
+    // A soft glow around the sun and a small bright disc.
+    float s = max(dot(dir, -uSunDir), 0.0);
+    float s2 = s * s, s8 = s2 * s2 * s2 * s2, s64 = s8 * s8 * s8 * s8 * s8 * s8 * s8 * s8;
+    colour += uSunColor * (s8 * 0.12 + s64 * s64 * 0.8);
+    fragColor = vec4(sqrt(colour), 1.0);
+}
 )";
 
 namespace {

@@ -10,6 +10,10 @@ extern const char* const kMeshFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 
+// The sky behind everything: one triangle over the screen at the far plane.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+
 // Compiles and links a program; a failure is logged with the driver's message.
 unsigned link(const char* vertex, const char* fragment);
 

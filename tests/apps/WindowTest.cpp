@@ -1,6 +1,7 @@
 // The real desktop build in a window (under a virtual X server when there is no screen): it opens,
 // draws the menu and writes what it drew.
 
+#include "engine/render/Window.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,4 +32,17 @@ TEST(Window, OpensAndDrawsTheMainMenu) {
     }
     stbi_image_free(pixels);
     EXPECT_GT(colours.size(), 20u);
+}
+
+// A multisample count the driver lacks (software GL offers 4 only) opens the window with the
+// nearest one it has, not with none.
+TEST(Window, MultisampleCountTheDriverLacksFallsBackToTheNearest) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test runs the tests under Xvfb)";
+    engine::WindowOptions o;
+    o.antiAliasingSamples = 8;
+    auto w = engine::Window::open(o);
+    ASSERT_NE(w, nullptr);
+    if (w->renderer().offeredSampleCounts().empty()) GTEST_SKIP() << "this driver offers no multisampling";
+    EXPECT_GT(w->samples(), 0);
+    EXPECT_LE(w->samples(), 16);
 }

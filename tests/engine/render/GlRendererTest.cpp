@@ -1,0 +1,110 @@
+// The renderer in a real window (under a virtual X server when there is no screen): what each
+// pass submitted, and the quality level's settings as the GPU got them.
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Multisample.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("DISPLAY")) return;
+        engine::WindowOptions o;
+        o.vsync = false;
+        window_ = engine::Window::open(o).release();
+    }
+    static void TearDownTestSuite() {
+        delete window_;  // the suite's own window, opened once
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << "no display (run the window tests under xvfb-run)";
+        auto& cam = world.createObject("camera");
+        cam.addComponent<engine::Camera>();
+    }
+    engine::MeshRenderer& add(glm::vec3 at, std::shared_ptr<const engine::MeshData> mesh) {
+        auto& o = world.createObject("o");
+        o.transform().position = at;
+        return o.addComponent<engine::MeshRenderer>(std::move(mesh), glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    }
+    const engine::RenderStats& draw() {
+        window_->present(world);
+        return window_->renderer().stats();
+    }
+
+    static engine::Window* window_;
+    engine::World world;
+};
+engine::Window* GlRendererTest::window_ = nullptr;
+
+TEST_F(GlRendererTest, CulledRenderersAreNotSubmittedAndSharedOnesAreOneCall) {
+    const auto box = engine::meshes::box({1, 1, 1});
+    const auto crate = engine::meshes::box({2, 2, 2});
+    for (int i = 0; i < 40; ++i) add({static_cast<float>(i % 8) - 4, -2, -10.0f - static_cast<float>(i)}, box);
+    for (int i = 0; i < 10; ++i) add({0, -2, -12}, crate);
+    for (int i = 0; i < 30; ++i) add({0, 0, 20.0f + static_cast<float>(i)}, box);  // behind the camera
+    for (int i = 0; i < 5; ++i) add({0, 0, -2000}, box);                           // past the draw distance
+    engine::qualitySettings(world).setLevel(3);
+    const engine::RenderStats& s = draw();
+    EXPECT_EQ(s.drawables, 85u);
+    EXPECT_EQ(s.mainInstances, 50u);
+    EXPECT_EQ(s.mainCulled, 35u);
+    EXPECT_EQ(s.mainDrawCalls, 2u);
+    // The sun's box sits around what the camera sees: what is far away throws no shadow into it.
+    EXPECT_GT(s.shadowInstances, 0u);
+    EXPECT_LE(s.shadowInstances + s.shadowCulled, 85u);
+    EXPECT_GE(s.shadowCulled, 5u);
+    EXPECT_LE(s.shadowDrawCalls, 2u);
+
+    engine::qualitySettings(world).setLevel(1);  // no shadows at LOW: no shadow pass at all
+    const engine::RenderStats& low = draw();
+    EXPECT_EQ(low.shadowDrawCalls, 0u);
+    EXPECT_EQ(low.shadowInstances, 0u);
+    EXPECT_EQ(low.mainInstances, 50u);
+}
+
+TEST_F(GlRendererTest, QualityLevelSetsResolutionMultisamplingAndFiltering) {
+    add({0, 0, -5}, engine::meshes::box({1, 1, 1})).pattern = engine::SurfacePattern::Stripes;
+    const auto& offered = window_->renderer().offeredSampleCounts();
+    for (int level = 0; level < engine::QualitySettings::kLevelCount; ++level) {
+        const engine::QualityPreset& q = engine::QualitySettings::preset(level);
+        engine::qualitySettings(world).setLevel(level);
+        const engine::RenderStats& s = draw();
+        EXPECT_EQ(s.renderWidth, static_cast<int>(std::lround(window_->width() * q.renderScale))) << level;
+        EXPECT_EQ(s.renderHeight, static_cast<int>(std::lround(window_->height() * q.renderScale))) << level;
+        EXPECT_EQ(s.samples, engine::nearestSampleCount(q.antiAliasingSamples, offered)) << level;
+        if (q.textureAnisotropy <= 1) {
+            EXPECT_EQ(s.anisotropy, 1) << level;
+        }
+        EXPECT_LE(s.anisotropy, q.textureAnisotropy) << level;
+        EXPECT_EQ(s.mainInstances, 1u) << level;
+    }
+    // Software GL offers multisampling, so a level asking for a count it lacks still gets some.
+    if (!offered.empty()) {
+        EXPECT_GT(window_->renderer().stats().samples, 0);
+    }
+}
+
+TEST_F(GlRendererTest, ParticlesAreDrawnInOneCall) {
+    auto& o = world.createObject("smoke");
+    o.transform().position = {0, 0, -8};
+    auto& e = o.addComponent<engine::ParticleEmitter>();
+    e.burst(30);
+    const engine::RenderStats& s = draw();
+    EXPECT_EQ(s.mainInstances, 30u);
+    EXPECT_EQ(s.mainDrawCalls, 1u);
+}
+
+}  // namespace
