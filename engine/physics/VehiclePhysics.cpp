@@ -102,9 +102,11 @@ btRigidBody* VehiclePhysics::chassis() const { return bullet_ ? bullet_->chassis
 
 void VehiclePhysics::releaseVehicle() { bullet_.reset(); }
 
-float VehiclePhysics::speedKmh() const {
+float VehiclePhysics::speedKmh() const { return held_ ? 0.0f : movingKmh(); }
+
+float VehiclePhysics::movingKmh() const {
     const RigidBody* rb = body();
-    if (!rb || held_) return 0.0f;
+    if (!rb) return 0.0f;
     // Along the road only: between steps the body's vertical velocity still holds the
     // suspension's push against gravity, which is no speed of the truck.
     const glm::vec3 v = rb->velocity();
@@ -243,7 +245,7 @@ void VehiclePhysics::drive(RigidBody& rb, float dt) {
         engineBrake = engineBraking * mass * kGravity / static_cast<float>(driven) * std::min(speed / kEngineBrakeFade, 1.0f);
 
     const float rolling = rollingResistance * mass * kGravity / static_cast<float>(std::max(n, 1));
-    const bool sliding = speedKmh() > holdSpeed;
+    const bool sliding = movingKmh() > holdSpeed;
     for (int i = 0; i < n; ++i) {
         const WheelSetup& w = wheels_[static_cast<std::size_t>(i)];
         btWheelInfo& info = v.getWheelInfo(i);
@@ -278,7 +280,7 @@ void VehiclePhysics::drive(RigidBody& rb, float dt) {
 bool VehiclePhysics::wantsHold() const {
     const int n = bullet_->vehicle->getNumWheels();
     const bool braked = input_.brake > 0.1f || input_.handbrake;
-    return braked && wheelsOnGround() * 2 >= n && speedKmh() < holdSpeed;
+    return braked && wheelsOnGround() * 2 >= n && movingKmh() < holdSpeed;
 }
 
 glm::vec3 VehiclePhysics::groundNormal() const {

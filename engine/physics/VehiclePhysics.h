@@ -101,7 +101,7 @@ public:
     void setInput(const DrivingInput& input) { input_ = input.clamped(); }
     const DrivingInput& input() const { return input_; }
 
-    // How fast the truck moves, either way, in km/h.
+    // How fast the truck moves, either way, in km/h: 0 while the brakes hold it.
     float speedKmh() const;
     // Along its heading: negative when it rolls backwards.
     float forwardSpeedKmh() const;
@@ -145,6 +145,7 @@ private:
     void drive(RigidBody& rb, float dt);
     void shiftGears(float forwardKmh);
     bool wantsHold() const;
+    float movingKmh() const;  // the speed along the road, held or not
     void holdAgainstGravity(float mass);
     void stopAtBumpStops();
     void detectCrash();
