@@ -546,3 +546,24 @@ TEST_P(TruckWallFast, AThinWallIsNotPassedAtOneAndAHalfTimesTheTopSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trucks, TruckWallFast, ::testing::Values("Truck0", "Truck2", "Truck5"));
+
+// Thrown into full lock just under 35 km/h on flat ground, every truck may slide but stays on
+// its wheels.
+TEST(TruckDriving, FullLockJustUnder35NeverRollsATruckOver) {
+    for (const auto& t : game::TruckTemplates()) {
+        for (float steer : {1.0f, -1.0f}) {
+            Drive d(t.name, {-200, 0, 0});
+            d.vehicle->setSpeedKmh(34.0f);
+            float lowestUp = 1.0f;
+            int fewestWheels = 99;
+            for (int i = 0; i < 400; ++i) {
+                d.vehicle->setInput({steer, d.vehicle->speedKmh() < 34.0f ? 1.0f : 0.0f, 0.0f, false});
+                d.world.step(kStep);
+                lowestUp = std::min(lowestUp, d.upright());
+                if (i > 50) fewestWheels = std::min(fewestWheels, d.vehicle->wheelsOnGround());
+            }
+            EXPECT_GT(lowestUp, 0.95f) << t.name << " steer " << steer;
+            EXPECT_GE(fewestWheels, t.axles * 2 - 1) << t.name << " steer " << steer << ": lifted its wheels";
+        }
+    }
+}
