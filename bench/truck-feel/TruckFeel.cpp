@@ -6,7 +6,7 @@
 //   brk50     m from 50 km/h to a standstill, full brake
 //   hb g      handbrake alone from 50 km/h, mean deceleration in g
 //   b+hb g    brake and handbrake together, mean deceleration in g
-//   lat g     the most sideways acceleration at full lock entered at 30 to 70 km/h, and the body
+//   lat g     the most sideways acceleration at full lock entered at 25 to 75 km/h, and the body
 //   roll      roll there, degrees
 //   hbturn    degrees the rear slides out with the handbrake pulled at full lock from 40 km/h
 //   circle    m, kerb to kerb: the outer front tyre's circle at full lock and 10 km/h
@@ -140,11 +140,11 @@ struct Grip {
     bool flipped = false;
 };
 
-// Full lock entered at 30 to 70 km/h, the throttle holding the speed where the tyres let it: the
+// Full lock entered at 25 to 75 km/h, the throttle holding the speed where the tyres let it: the
 // most sideways acceleration held over half a second, and the body roll there.
 Grip lateralGrip(const std::string& name) {
     Grip best;
-    for (float entry = 30.0f; entry <= 70.0f; entry += 10.0f) {
+    for (float entry = 25.0f; entry <= 75.0f; entry += 5.0f) {
         Drive d(name, kOpen);
         d.vehicle->setSpeedKmh(entry);
         d.run(0.5f, kThrottle);

@@ -28,12 +28,14 @@ constexpr float kSuspensionRest = 0.55f;
 constexpr float kSuspensionTravel = 0.4f;
 // Handling: the grip of the tyres at the least and the most lock of the catalogue's range.
 constexpr float kLeastLock = 25.0f, kMostLock = 40.0f;
-constexpr float kLeastGrip = 0.78f, kMostGrip = 0.94f;
+constexpr float kLeastGrip = 0.78f, kMostGrip = 0.91f;
 // Body roll: how far the truck leans per g of cornering, whatever its track.
 constexpr float kRollInfluence = 0.55f;  // for a track of 2 x kRollTrack
 constexpr float kRollTrack = 0.8f;
 constexpr float kFinalDrive = 1.58f;
-constexpr float kTandemSteerGrip = 1.12f;
+// A tandem's two axles resist turning; the steered tyres are given the grip to turn it, the more
+// so on a truck that handles better.
+constexpr float kTandemSteerGrip = 1.08f, kTandemSteerGripPerHandling = 0.1f;
 constexpr float kHandbrakeG = 0.35f;
 
 const std::vector<TruckTemplate> kTemplates = {
@@ -56,6 +58,11 @@ std::vector<float> axlePositions(const TruckTemplate& t) {
     return {front, rear - kTandemSpread * 0.5f, rear + kTandemSpread * 0.5f};
 }
 
+// Where the truck's handling value stands in the catalogue's range, 0 to 1.
+float handlingOf(const TruckTemplate& t) {
+    return std::clamp((t.steeringAngle - kLeastLock) / (kMostLock - kLeastLock), 0.0f, 1.0f);
+}
+
 void addWheels(engine::World& w, engine::SceneObject& root, engine::VehiclePhysics& vehicle, const TruckTemplate& t) {
     engine::SceneObject& wheels = w.createObject("Wheels", &root);
     const std::vector<float> axles = axlePositions(t);
@@ -76,8 +83,7 @@ void addWheels(engine::World& w, engine::SceneObject& root, engine::VehiclePhysi
             wheel.steered = a == 0;
             wheel.driven = a > 0;
             wheel.handbrake = a > 0;
-            // A tandem's two axles resist turning; the steered tyres are given the grip to turn it.
-            if (a == 0 && axles.size() > 2) wheel.grip = kTandemSteerGrip;
+            if (a == 0 && axles.size() > 2) wheel.grip = kTandemSteerGrip + kTandemSteerGripPerHandling * handlingOf(t);
             wheel.visual.reset(&visual);
             vehicle.addWheel(wheel);
         }
@@ -115,7 +121,7 @@ engine::SceneObject& build(engine::World& w, const TruckTemplate& t, glm::vec3 p
     vehicle.handbrakeForce = t.mass * kGravity * kHandbrakeG / static_cast<float>(wheelCount - 2);
     // Handling: the lock is the catalogue's steering angle, and a truck built to steer further
     // has the tyres and the steering to match.
-    const float handling = std::clamp((t.steeringAngle - kLeastLock) / (kMostLock - kLeastLock), 0.0f, 1.0f);
+    const float handling = handlingOf(t);
     vehicle.maxSteerAngle = t.steeringAngle;
     vehicle.highSpeedSteerAngle = 8.0f + 4.0f * handling;
     vehicle.steerSpeed = 70.0f + 30.0f * handling;
