@@ -36,14 +36,14 @@ constexpr float kFinalDrive = 1.58f;
 // A tandem's two axles resist turning; the steered tyres are given the grip to turn it, the more
 // so on a truck that handles better.
 constexpr float kTandemSteerGrip = 1.08f, kTandemSteerGripPerHandling = 0.1f;
-constexpr float kHandbrakeG = 0.35f;
+constexpr float kHandbrakeG = 0.32f;
 
 const std::vector<TruckTemplate> kTemplates = {
-    {"Truck0", 6.5f, 2.30f, 3.2f, 5500.0f, 80.0f, 1500.0f, 0.48f, 2, 3.7f, 25.0f, 3600.0f},
-    {"Truck1", 7.0f, 2.35f, 3.3f, 6500.0f, 90.0f, 1900.0f, 0.50f, 2, 4.0f, 28.0f, 3900.0f},
-    {"Truck2", 7.6f, 2.40f, 3.4f, 7800.0f, 100.0f, 2400.0f, 0.50f, 3, 4.1f, 31.0f, 4200.0f},
-    {"Truck3", 8.2f, 2.45f, 3.5f, 9200.0f, 110.0f, 3000.0f, 0.52f, 3, 4.4f, 34.0f, 4600.0f},
-    {"Truck4", 8.8f, 2.50f, 3.6f, 10800.0f, 120.0f, 3700.0f, 0.53f, 3, 4.6f, 37.0f, 5100.0f},
+    {"Truck0", 6.5f, 2.30f, 3.2f, 5500.0f, 80.0f, 1500.0f, 0.48f, 2, 3.7f, 25.0f, 3800.0f},
+    {"Truck1", 7.0f, 2.35f, 3.3f, 6500.0f, 90.0f, 1900.0f, 0.50f, 2, 4.0f, 28.0f, 4100.0f},
+    {"Truck2", 7.6f, 2.40f, 3.4f, 7800.0f, 100.0f, 2400.0f, 0.50f, 3, 4.1f, 31.0f, 4400.0f},
+    {"Truck3", 8.2f, 2.45f, 3.5f, 9200.0f, 110.0f, 3000.0f, 0.52f, 3, 4.4f, 34.0f, 4800.0f},
+    {"Truck4", 8.8f, 2.50f, 3.6f, 10800.0f, 120.0f, 3700.0f, 0.53f, 3, 4.6f, 37.0f, 5200.0f},
     {"Truck5", 9.5f, 2.55f, 3.7f, 12500.0f, 130.0f, 4500.0f, 0.55f, 3, 4.8f, 40.0f, 5700.0f},
 };
 

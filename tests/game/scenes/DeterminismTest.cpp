@@ -52,7 +52,7 @@ std::size_t scriptedDrive() {
 
 // The hash of this drive as the trucks are tuned now. A change to the driving physics changes it
 // on purpose: check the drive still feels right (bench/truck-feel), then take the new value.
-constexpr std::size_t kExpectedDrive = 6739648678510544870ull;
+constexpr std::size_t kExpectedDrive = 7260314013248026280ull;
 
 TEST(Determinism, TheSameScriptedDriveEndsInTheSameState) {
     std::size_t first = scriptedDrive();
