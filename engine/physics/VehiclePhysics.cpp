@@ -27,6 +27,15 @@ constexpr float kKmh = 3.6f;
 // The engine's pull fades over the last share of the top speed, so the truck settles at its
 // limit instead of hunting around it.
 constexpr float kGovernorBand = 0.02f;
+// Engine braking fades out over the last few km/h, so a truck in gear comes to rest smoothly.
+constexpr float kEngineBrakeFade = 3.0f;
+// A bump stop pushes a wheel back out of the ground over a few steps, not in one jolt.
+constexpr float kBumpStopRecovery = 0.3f;
+constexpr float kBumpStopMaxPush = 1.0f;  // m/s
+constexpr int kBumpStopIterations = 4;
+// The most a hit on a wall sends the truck back, m/s, and the most it rocks it, rad/s.
+constexpr float kMaxBounce = 1.5f;
+constexpr float kMaxShake = 0.5f;
 
 // The wheels' rays see solid ground only: not the truck itself, and not trigger volumes (a wheel
 // over a marker pad would otherwise lose the road).
@@ -93,7 +102,9 @@ btRigidBody* VehiclePhysics::chassis() const { return bullet_ ? bullet_->chassis
 
 void VehiclePhysics::releaseVehicle() { bullet_.reset(); }
 
-float VehiclePhysics::speedKmh() const {
+float VehiclePhysics::speedKmh() const { return held_ ? 0.0f : movingKmh(); }
+
+float VehiclePhysics::movingKmh() const {
     const RigidBody* rb = body();
     if (!rb) return 0.0f;
     // Along the road only: between steps the body's vertical velocity still holds the
@@ -119,7 +130,11 @@ void VehiclePhysics::gearUp() {
     if (currentGear < 1) currentGear = 1;
 }
 
-void VehiclePhysics::gearDown() { currentGear = -1; }
+void VehiclePhysics::gearDown() {
+    // A gearbox would grind: reverse waits until the truck has nearly stopped.
+    if (forwardSpeedKmh() > reverseEngageSpeed) return;
+    currentGear = -1;
+}
 
 int VehiclePhysics::wheelsOnGround() const {
     if (!bullet_) return 0;
@@ -177,7 +192,7 @@ void VehiclePhysics::applyTuning(float mass) {
         w.m_suspensionStiffness = k;
         w.m_wheelsDampingCompression = dampingCompression * critical;
         w.m_wheelsDampingRelaxation = dampingRelaxation * critical;
-        w.m_frictionSlip = frictionSlip;
+        w.m_frictionSlip = frictionSlip * wheels_[static_cast<std::size_t>(i)].grip;
         w.m_rollInfluence = rollInfluence;
         w.m_maxSuspensionForce = maxForce;
         w.m_maxSuspensionTravelCm = suspensionTravel * 100.0f * std::max(bullet_->scale.y, 0.01f);
@@ -224,18 +239,32 @@ void VehiclePhysics::drive(RigidBody& rb, float dt) {
         if (reverse) pull = -pull;
     }
 
+    // With the throttle off in gear, the engine holds the truck back through the driven wheels.
+    float engineBrake = 0.0f;
+    if (engineRunning_ && currentGear != 0 && driven > 0 && !braking && in.throttle <= 0.0f)
+        engineBrake = engineBraking * mass * kGravity / static_cast<float>(driven) * std::min(speed / kEngineBrakeFade, 1.0f);
+
     const float rolling = rollingResistance * mass * kGravity / static_cast<float>(std::max(n, 1));
+    const bool sliding = movingKmh() > holdSpeed;
     for (int i = 0; i < n; ++i) {
         const WheelSetup& w = wheels_[static_cast<std::size_t>(i)];
+        btWheelInfo& info = v.getWheelInfo(i);
         const float force = w.driven ? pull : 0.0f;
         float brake = in.brake * brakeForce;
-        if (in.handbrake && w.handbrake) brake += handbrakeForce;
+        const bool locked = in.handbrake && w.handbrake;
+        if (locked) brake += handbrakeForce;
+        // Bullet counts a braking wheel's impulse at half against its grip, so a wheel would brake
+        // harder than a locked tyre can: no wheel takes more than a locked tyre on its load.
+        if (brake > 0.0f) brake = std::min(brake, lockedGrip * std::max(info.m_wheelsSuspensionForce, 0.0f));
+        if (w.driven && brake == 0.0f) brake = engineBrake;
         // Bullet ignores a wheel's brake while it drives; a wheel that neither drives nor brakes
         // still rolls against resistance.
         if (force == 0.0f && brake == 0.0f) brake = rolling;
         v.applyEngineForce(force, i);
         // Bullet takes the brake as the most impulse a wheel may take in one step.
         v.setBrake(brake * dt, i);
+        // Locked wheels slide: they keep only part of their sideways grip, so the rear steps out.
+        if (locked && sliding) info.m_frictionSlip *= handbrakeSideGrip;
     }
 
     // Steering narrows with speed, and the wheels turn at a finite rate.
@@ -248,21 +277,129 @@ void VehiclePhysics::drive(RigidBody& rb, float dt) {
         if (wheels_[static_cast<std::size_t>(i)].steered) v.setSteeringValue(-glm::radians(steerAngle_), i);
 }
 
+bool VehiclePhysics::wantsHold() const {
+    const int n = bullet_->vehicle->getNumWheels();
+    const bool braked = input_.brake > 0.1f || input_.handbrake;
+    return braked && wheelsOnGround() * 2 >= n && movingKmh() < holdSpeed;
+}
+
+glm::vec3 VehiclePhysics::groundNormal() const {
+    btVector3 sum(0, 0, 0);
+    const btRaycastVehicle& v = *bullet_->vehicle;
+    for (int i = 0; i < v.getNumWheels(); ++i) {
+        const btWheelInfo& w = v.getWheelInfo(i);
+        if (w.m_raycastInfo.m_isInContact) sum += w.m_raycastInfo.m_contactNormalWS;
+    }
+    if (sum.length2() < 1e-8f) return object().up();
+    return toGlm(sum.normalized());
+}
+
+// Gravity moves a body in every step before the wheels' friction can cancel it, so a braked
+// truck creeps down a slope a little each step. Held, the ground takes the slope's pull instead.
+void VehiclePhysics::holdAgainstGravity(float mass) {
+    btRigidBody& b = *bullet_->chassis;
+    const glm::vec3 n = groundNormal();
+    const glm::vec3 g = toGlm(bullet_->world->getGravity());
+    const glm::vec3 along = g - n * glm::dot(g, n);
+    // Steeper than a locked tyre can hold, the truck slides.
+    if (glm::length(along) > lockedGrip * std::abs(glm::dot(g, n))) {
+        held_ = false;
+        return;
+    }
+    b.applyCentralForce(toBt(-along * mass));
+    const glm::vec3 vel = toGlm(b.getLinearVelocity());
+    b.setLinearVelocity(toBt(n * glm::dot(vel, n)));
+    const glm::vec3 spin = toGlm(b.getAngularVelocity());
+    b.setAngularVelocity(toBt(spin - n * glm::dot(spin, n)));
+}
+
+// Each suspension ends in a bump stop: a wheel whose ray finds the ground nearer than the spring
+// can compress takes the load as a hard contact, so a landing ends on the wheels.
+void VehiclePhysics::stopAtBumpStops() {
+    btRaycastVehicle& v = *bullet_->vehicle;
+    btRigidBody& b = *bullet_->chassis;
+    const int n = v.getNumWheels();
+    const btVector3 centre = b.getCenterOfMassPosition();
+    float pushed[16] = {};
+    const int count = std::min(n, 16);
+    for (int pass = 0; pass < kBumpStopIterations; ++pass) {
+        bool any = false;
+        for (int i = 0; i < count; ++i) {
+            const btWheelInfo& w = v.getWheelInfo(i);
+            const btWheelInfo::RaycastInfo& ray = w.m_raycastInfo;
+            if (!ray.m_isInContact) continue;
+            const float reach = (ray.m_contactPointWS - ray.m_hardPointWS).dot(ray.m_wheelDirectionWS);
+            const float shortest = w.getSuspensionRestLength() - w.m_maxSuspensionTravelCm * 0.01f + w.m_wheelsRadius;
+            const float depth = shortest - reach;
+            if (depth <= 0.0f) continue;
+            const btVector3 normal = ray.m_contactNormalWS;
+            const btVector3 at = ray.m_contactPointWS - centre;
+            const float into = b.getVelocityInLocalPoint(at).dot(normal);
+            const float wanted = std::min(kBumpStopRecovery * depth / std::max(lastDt_, 1e-4f), kBumpStopMaxPush);
+            const float denom = b.computeImpulseDenominator(ray.m_contactPointWS, normal);
+            if (denom <= 0.0f) continue;
+            const float total = std::max(pushed[i] + (wanted - into) / denom, 0.0f);
+            const float impulse = total - pushed[i];
+            pushed[i] = total;
+            if (impulse != 0.0f) {
+                b.applyImpulse(normal * impulse, at);
+                any = true;
+            }
+        }
+        if (!any) break;
+    }
+}
+
+// A wall stops the truck in one step, which reads as a glitch: a crash gives a small bounce
+// back and rocks the truck.
+void VehiclePhysics::detectCrash() {
+    btRigidBody& b = *bullet_->chassis;
+    const glm::vec3 after = toGlm(b.getLinearVelocity());
+    const glm::vec3 up = object().up();
+    glm::vec3 lost = after - velocityBefore_;
+    lost -= up * glm::dot(lost, up);
+    const float drop = glm::length(lost);
+    if (drop * kKmh < crashSpeedDrop || glm::dot(lost, velocityBefore_) >= 0.0f) return;
+    lastCrashKmh_ = drop * kKmh;
+    ++crashCount_;
+    const glm::vec3 away = lost / drop;
+    b.setLinearVelocity(toBt(after + away * std::min(drop * crashBounce, kMaxBounce)));
+    const glm::vec3 axis = glm::cross(up, away);
+    b.setAngularVelocity(b.getAngularVelocity() + toBt(axis * std::min(drop * 0.02f, kMaxShake)));
+}
+
 void VehiclePhysics::beforeStep(PhysicsWorld& physics, float dt) {
     RigidBody* rb = body();
     if (!rb || !rb->isActiveAndEnabled()) {
         releaseVehicle();
+        held_ = false;
         return;
     }
-    if (!ensureVehicle(physics, *rb)) return;
+    if (!ensureVehicle(physics, *rb)) {
+        held_ = false;
+        return;
+    }
     lastDt_ = dt;
-    applyTuning(std::max(rb->mass(), 1.0f));
+    const float mass = std::max(rb->mass(), 1.0f);
+    applyTuning(mass);
     drive(*rb, dt);
+    held_ = wantsHold();
+    if (held_) holdAgainstGravity(mass);
+    velocityBefore_ = toGlm(bullet_->chassis->getLinearVelocity());
 }
 
 void VehiclePhysics::afterStep() {
     if (!bullet_) return;
     btRaycastVehicle& v = *bullet_->vehicle;
+    stopAtBumpStops();
+    detectCrash();
+    if (held_) {
+        // Still held: what the wheels left of a slide is taken out, so the truck reads 0 km/h.
+        btRigidBody& b = *bullet_->chassis;
+        const glm::vec3 n = groundNormal();
+        const glm::vec3 vel = toGlm(b.getLinearVelocity());
+        b.setLinearVelocity(toBt(n * glm::dot(vel, n)));
+    }
     const glm::quat bodyRot = object().worldRotation();
     const float forward = forwardSpeedKmh() / kKmh;
     // The wheel's pose from the chassis as it stands after the step. (Bullet's own wheel
@@ -276,7 +413,14 @@ void VehiclePhysics::afterStep() {
         if (!visual) continue;
         const btVector3 hardPoint = chassisPose * info.m_chassisConnectionPointCS;
         const btVector3 down = chassisPose.getBasis() * info.m_wheelDirectionCS;
-        visual->setWorldPosition(toGlm(hardPoint + down * info.m_raycastInfo.m_suspensionLength));
+        // Bullet keeps the suspension within its travel even where that puts the wheel inside
+        // the ground; the wheel is drawn standing on what its ray hit.
+        float length = info.m_raycastInfo.m_suspensionLength;
+        if (info.m_raycastInfo.m_isInContact) {
+            const float reach = (info.m_raycastInfo.m_contactPointWS - hardPoint).dot(down);
+            length = std::min(length, reach - info.m_wheelsRadius);
+        }
+        visual->setWorldPosition(toGlm(hardPoint + down * length));
         visual->setWorldRotation(bodyRot * glm::angleAxis(info.m_steering, glm::vec3(0, 1, 0)) *
                                  glm::angleAxis(spin, glm::vec3(1, 0, 0)));
     }

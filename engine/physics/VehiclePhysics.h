@@ -7,7 +7,15 @@
 // controls, a test's script or the autopilot.
 //
 // Gears: -1 is reverse, 0 neutral, 1 and up the forward gears, which the gearbox changes by itself
-// while in drive. The dashboard's gear lever moves between drive (gearUp) and reverse (gearDown).
+// while in drive. The dashboard's gear lever moves between drive (gearUp) and reverse (gearDown);
+// reverse engages only near standstill.
+//
+// Beyond Bullet's own model it keeps a truck honest where the raycast vehicle is not: a braked
+// wheel takes no more than a locked tyre would, the engine brakes in gear when the throttle is
+// off, a braked truck below walking speed is held where it stands (on slopes too), each
+// suspension ends in a hard bump stop (so a hard landing ends on the wheels, not on the belly),
+// a wheel is drawn no lower than the ground its ray hit, and a hit on a wall gives a small bounce
+// and a shake.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -33,6 +41,7 @@ struct WheelSetup {
     bool steered = false;
     bool driven = false;
     bool handbrake = false;
+    float grip = 1.0f;         // times the vehicle's tyre grip (frictionSlip)
     Ref<SceneObject> visual;   // shown turning and spinning with the wheel, if set
 };
 
@@ -51,12 +60,17 @@ public:
     std::vector<float> gearRatios{2.6f, 1.9f, 1.45f, 1.15f, 1.0f};
     float reverseRatio = 2.6f;
     float finalDrive = 2.2f;
-    float reverseMaxSpeed = 20.0f;  // km/h
+    float reverseMaxSpeed = 13.5f;   // km/h
+    float reverseEngageSpeed = 5.0f; // km/h: moving forward faster, the lever stays in drive
+    float engineBraking = 0.07f;     // share of the weight the engine holds back in gear, throttle off
 
     // Brakes: forces per wheel at a full pedal.
     float brakeForce = 10000.0f;      // N
     float handbrakeForce = 20000.0f;  // N, on the handbrake wheels
     float rollingResistance = 0.015f; // share of the weight a rolling truck loses without drive
+    float lockedGrip = 0.85f;         // the most a braked wheel takes, as a share of its load
+    float handbrakeSideGrip = 0.45f;  // share of their sideways grip the locked handbrake wheels keep
+    float holdSpeed = 2.0f;           // km/h: a braked truck slower than this is held where it stands
 
     // Steering: the lock narrows from maxSteerAngle at rest to highSpeedSteerAngle at maxSpeed.
     float maxSteerAngle = 35.0f;        // degrees
@@ -74,6 +88,11 @@ public:
     float rollInfluence = 0.1f;      // 1 rolls like a real body; lower keeps a tall truck upright
     float maxSuspensionForce = 0.0f;  // N per wheel; 0: four times the wheel's share of the weight
 
+    // Crashes: losing more than crashSpeedDrop km/h in one step is a hit, which sends the truck
+    // back by crashBounce of the speed it lost and rocks it.
+    float crashSpeedDrop = 12.0f;
+    float crashBounce = 0.08f;
+
     void addWheel(WheelSetup wheel);
     const std::vector<WheelSetup>& wheels() const { return wheels_; }
     void clearWheels();
@@ -82,7 +101,7 @@ public:
     void setInput(const DrivingInput& input) { input_ = input.clamped(); }
     const DrivingInput& input() const { return input_; }
 
-    // How fast the truck moves, either way, in km/h.
+    // How fast the truck moves, either way, in km/h: 0 while the brakes hold it.
     float speedKmh() const;
     // Along its heading: negative when it rolls backwards.
     float forwardSpeedKmh() const;
@@ -103,6 +122,12 @@ public:
     float steerAngle() const { return steerAngle_; }
     int wheelsOnGround() const;
     RigidBody* body() const;
+    // Whether the brakes hold the truck at a standstill.
+    bool held() const { return held_; }
+    // The speed lost in the last hit (km/h) and how many hits there were; the camera and the
+    // game may shake or play a sound on them.
+    float lastCrashKmh() const { return lastCrashKmh_; }
+    int crashCount() const { return crashCount_; }
 
     void onEnable() override;
     void onDisable() override;
@@ -119,6 +144,12 @@ private:
     void applyTuning(float mass);
     void drive(RigidBody& rb, float dt);
     void shiftGears(float forwardKmh);
+    bool wantsHold() const;
+    float movingKmh() const;  // the speed along the road, held or not
+    void holdAgainstGravity(float mass);
+    void stopAtBumpStops();
+    void detectCrash();
+    glm::vec3 groundNormal() const;
 
     std::vector<WheelSetup> wheels_;
     bool wheelsChanged_ = true;
@@ -127,6 +158,10 @@ private:
     float steerAngle_ = 0.0f;
     std::vector<float> spin_;  // radians each wheel has turned, for its visual
     float lastDt_ = 0.02f;
+    bool held_ = false;
+    glm::vec3 velocityBefore_{0.0f};
+    float lastCrashKmh_ = 0.0f;
+    int crashCount_ = 0;
     PhysicsWorld* physics_ = nullptr;
     std::unique_ptr<Bullet> bullet_;
 };

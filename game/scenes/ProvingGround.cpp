@@ -22,6 +22,13 @@ engine::SceneObject& piece(engine::World& w, const char* name, const char* tag, 
 
 }  // namespace
 
+glm::quat SlopeRotation(float yawDegrees) {
+    return glm::angleAxis(glm::radians(L::kSlopeAngle), glm::vec3(1, 0, 0)) *
+           glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0));
+}
+
+glm::vec3 SlopeSurfaceCentre() { return L::kSlopeCentre + SlopeRotation() * glm::vec3(0.0f, L::kSlopeSize.y * 0.5f, 0.0f); }
+
 void BuildProvingGround(engine::World& world) {
     world.instantiate([](engine::World& w) {
         // The ground reaches well behind the spawn point and to the end of the straight.
@@ -32,6 +39,9 @@ void BuildProvingGround(engine::World& world) {
         piece(w, L::kWallName, L::kWallTag, L::kWallCentre, L::kWallSize, false);
         engine::SceneObject& ramp = piece(w, L::kRampName, L::kGroundTag, L::kRampCentre, L::kRampSize, false);
         ramp.transform().rotation = glm::angleAxis(glm::radians(L::kRampAngle), glm::vec3(1, 0, 0));
+        engine::SceneObject& slope = piece(w, L::kSlopeName, L::kGroundTag, L::kSlopeCentre, L::kSlopeSize, false);
+        slope.transform().rotation = SlopeRotation();
+        piece(w, L::kKerbName, L::kGroundTag, L::kKerbCentre, L::kKerbSize, false);
         w.createObject("SpawnPoint").transform().position = L::kSpawn;
     });
 }

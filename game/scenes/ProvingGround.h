@@ -7,6 +7,8 @@
 //   x = -80  a flat tagged marker on the road, as the parking gauge's ray sees it
 //   x = +40  a thin wall across the lane
 //   x = +80  a ramp rising along -Z
+//   x = +120 a steep slope, 20 degrees, rising along -Z, to park on
+//   x = -120 a kerb: a slab 10 cm high across the lane, to drive up onto and off again
 //
 // Each lane starts at z = 0 (spawn there facing -Z, rotation identity) and has its feature ahead.
 // There is no truck in the scene; tests and benchmarks place the one they need.
@@ -14,6 +16,7 @@
 #include "engine/core/World.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace game {
 
@@ -42,10 +45,24 @@ struct ProvingGroundLayout {
     static constexpr glm::vec3 kRampSize{8.0f, 1.0f, 30.0f};
     static constexpr float kRampAngle = 10.0f;  // degrees, rising toward -Z
 
+    static constexpr const char* kSlopeName = "Slope";
+    static constexpr glm::vec3 kSlopeCentre{120.0f, 5.0f, -60.0f};
+    static constexpr glm::vec3 kSlopeSize{30.0f, 1.0f, 60.0f};
+    static constexpr float kSlopeAngle = 20.0f;  // degrees, rising toward -Z
+
+    static constexpr const char* kKerbName = "Kerb";
+    static constexpr glm::vec3 kKerbCentre{-120.0f, 0.05f, -60.0f};
+    static constexpr glm::vec3 kKerbSize{12.0f, 0.1f, 20.0f};
+
     static constexpr const char* kGroundName = "Ground";
     static constexpr const char* kGroundTag = "Road";
     static constexpr float kGroundSize = 3000.0f;
 };
+
+// The point on the slope's surface at its centre, and the rotation that stands a truck on it
+// facing up the slope (turned by `yawDegrees` about the slope's normal: 90 faces across it).
+glm::vec3 SlopeSurfaceCentre();
+glm::quat SlopeRotation(float yawDegrees = 0.0f);
 
 // Builds the proving ground into the world's current scene.
 void BuildProvingGround(engine::World& world);

@@ -36,9 +36,13 @@ struct TruckTemplate {
     float engineTorque;  // N·m
     float wheelRadius;   // m
     int axles;           // the front one steers, the others drive
+    float wheelbase;     // m, front axle to the middle of the rear ones
+    float steeringAngle; // degrees of lock at a standstill; trucks that steer further grip better too
+    float brake;         // N per tonne of the truck at a full brake pedal
 };
 
-// In catalogue order: sizes, masses and engines rise from the first to the last.
+// In catalogue order: sizes, masses, engines, handling and brakes rise from the first to the last.
+// The truck catalogue carries the same speed, torque, handling and brake values (its garage bars).
 const std::vector<TruckTemplate>& TruckTemplates();
 // Null for a name that is not a template.
 const TruckTemplate* FindTruckTemplate(const std::string& name);
@@ -49,6 +53,6 @@ engine::SceneObject& BuildTruck(engine::World& world, const std::string& templat
                                 glm::quat rotation = glm::quat(1, 0, 0, 0));
 
 // The truck's drag at rest, which the brake pedal restores after a crash.
-inline constexpr float kTruckDrag = 0.02f;
+inline constexpr float kTruckDrag = 0.01f;
 
 }  // namespace game

@@ -125,3 +125,85 @@ TEST(VehiclePhysics, AVehicleDestroyedMidDriveLeavesTheWorldClean) {
     steps(rig.world, 5);
     EXPECT_EQ(rig.world.service<PhysicsWorld>()->collisionObjectCount(), 1);  // the ground
 }
+
+// The lever puts the car in reverse only when it is nearly at a standstill going forward.
+TEST(VehiclePhysics, ReverseEngagesOnlyNearAStandstill) {
+    struct Case {
+        float kmh;
+        bool engages;
+    };
+    for (const Case& c : {Case{0.0f, true}, Case{3.0f, true}, Case{-10.0f, true}, Case{8.0f, false}, Case{40.0f, false}}) {
+        CarRig rig;
+        rig.vehicle->setSpeedKmh(c.kmh);
+        rig.vehicle->gearDown();
+        EXPECT_EQ(rig.vehicle->inReverse(), c.engages) << c.kmh << " km/h";
+    }
+}
+
+TEST(VehiclePhysics, LiftingOffInGearSlowsTheCarMoreThanRollingInNeutral) {
+    auto coast = [](int gear) {
+        CarRig rig;
+        rig.drive(4.0f, {0, 1, 0, false});
+        rig.vehicle->currentGear = gear;
+        const float from = rig.root->worldPosition().z;
+        rig.drive(3.0f, {});
+        return std::abs(rig.root->worldPosition().z - from);
+    };
+    EXPECT_LT(coast(1), coast(0));
+}
+
+// However strong the brakes, a wheel takes no more than a locked tyre on its load.
+TEST(VehiclePhysics, NoBrakeStopsHarderThanLockedTyres) {
+    CarRig rig;
+    rig.vehicle->brakeForce = 1e6f;
+    rig.vehicle->setSpeedKmh(50.0f);
+    rig.world.step(0.02f);
+    const float v0 = rig.vehicle->speedKmh() / 3.6f;
+    int steps = 0;
+    rig.vehicle->setInput({0, 0, 1, true});
+    while (rig.vehicle->speedKmh() > 5.0f && steps < 500) {
+        rig.world.step(0.02f);
+        ++steps;
+    }
+    const float v1 = rig.vehicle->speedKmh() / 3.6f;
+    const float g = (v0 - v1) / (static_cast<float>(steps) * 0.02f) / 9.81f;
+    EXPECT_LT(g, rig.vehicle->lockedGrip * 1.05f);
+    EXPECT_GT(g, rig.vehicle->lockedGrip * 0.5f);
+}
+
+TEST(VehiclePhysics, ABrakedCarAtAStandstillIsHeldAndReadsZero) {
+    CarRig rig;
+    rig.drive(1.0f, {0, 0, 1, false});
+    EXPECT_TRUE(rig.vehicle->held());
+    EXPECT_EQ(rig.vehicle->speedKmh(), 0.0f);
+    // A shove faster than walking pace is no standstill: the brakes alone slow the car.
+    rig.vehicle->setSpeedKmh(30.0f);
+    rig.world.step(0.02f);
+    EXPECT_FALSE(rig.vehicle->held());
+    EXPECT_GT(rig.vehicle->speedKmh(), 25.0f);
+    rig.drive(3.0f, {0, 0, 1, false});
+    EXPECT_TRUE(rig.vehicle->held());
+    rig.drive(0.5f, {0, 1, 0, false});
+    EXPECT_FALSE(rig.vehicle->held());
+    EXPECT_GT(rig.vehicle->speedKmh(), 1.0f);
+}
+
+// Dropped onto the ground: the wheels are drawn on it, never in it, and the bump stops keep the
+// body off the ground.
+TEST(VehiclePhysics, AfterADropNoWheelIsDrawnInsideTheGround) {
+    for (float height : {0.5f, 1.0f, 2.0f}) {
+        World world;
+        ground(world, 200.0f);
+        SceneObject& root = car(world, {0, height, 0});
+        auto* v = root.getComponent<VehiclePhysics>();
+        float deepest = -1e9f, lowest = 1e9f;
+        for (int i = 0; i < 150; ++i) {
+            world.step(0.02f);
+            for (const WheelSetup& w : v->wheels()) deepest = std::max(deepest, w.radius - w.visual->worldPosition().y);
+            lowest = std::min(lowest, root.worldPosition().y);
+        }
+        EXPECT_LT(deepest, 0.005f) << height << " m";
+        EXPECT_GT(lowest, -0.4f) << height << " m: the body reached the ground";
+        EXPECT_EQ(v->wheelsOnGround(), 4) << height << " m";
+    }
+}

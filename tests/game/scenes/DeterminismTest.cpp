@@ -50,7 +50,12 @@ std::size_t scriptedDrive() {
 
 }  // namespace
 
+// The hash of this drive as the trucks are tuned now. A change to the driving physics changes it
+// on purpose: check the drive still feels right (bench/truck-feel), then take the new value.
+constexpr std::size_t kExpectedDrive = 7260314013248026280ull;
+
 TEST(Determinism, TheSameScriptedDriveEndsInTheSameState) {
     std::size_t first = scriptedDrive();
     EXPECT_EQ(first, scriptedDrive());
+    EXPECT_EQ(first, kExpectedDrive) << "the scripted drive changed";
 }

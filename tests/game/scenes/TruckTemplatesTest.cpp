@@ -6,7 +6,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/VehiclePhysics.h"
+#include "game/data/ContentLoader.h"
 #include "game/scenes/ProvingGround.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,12 @@ struct Drive {
     }
     glm::vec3 position() const { return truck->worldPosition(); }
     float upright() const { return truck->up().y; }
+    // How far the lowest wheel is drawn below a flat road at y = 0.
+    float deepestWheel() const {
+        float deepest = -1e9f;
+        for (const WheelSetup& w : vehicle->wheels()) deepest = std::max(deepest, w.radius - w.visual->worldPosition().y);
+        return deepest;
+    }
 };
 
 const DrivingInput kFullThrottle{0.0f, 1.0f, 0.0f, false};
@@ -74,6 +82,44 @@ TEST(TruckTemplates, SixTrucksRiseInSizeMassAndEngineFromFirstToLast) {
         EXPECT_GT(all[i].mass, all[i - 1].mass) << all[i].name;
         EXPECT_GT(all[i].maxSpeed, all[i - 1].maxSpeed) << all[i].name;
         EXPECT_GT(all[i].engineTorque, all[i - 1].engineTorque) << all[i].name;
+    }
+}
+
+// The garage shows the catalogue's speed, torque, handling and brake as bars; each truck's
+// physics is built from the same values, so a longer bar is a faster, stronger, better steering
+// or better braking truck.
+TEST(TruckTemplates, TheCatalogueCarriesTheValuesEachTemplateIsBuiltFrom) {
+    game::ContentLoader loader(testsupport::sourceDir() / "content");
+    const auto trucks = loader.loadVehicles();
+    ASSERT_TRUE(loader.ok());
+    ASSERT_EQ(trucks.count(), 6);
+    for (const game::Vehicle& v : trucks) {
+        const game::TruckTemplate* t = game::FindTruckTemplate(v.vehiclePrefab);
+        ASSERT_NE(t, nullptr) << v.vehiclePrefab;
+        EXPECT_FLOAT_EQ(v.steeringAngle, t->steeringAngle) << v.vehiclePrefab;
+        EXPECT_FLOAT_EQ(v.brake, t->brake) << v.vehiclePrefab;
+    }
+}
+
+TEST(TruckTemplates, EachGarageBarMovesThePhysicsItsWay) {
+    struct Built {
+        float maxSpeed, pullPerTonne, lock, grip, brakePerTonne;
+    };
+    auto build = [](const game::TruckTemplate& t) {
+        World w;
+        auto* v = game::BuildTruck(w, t.name, {0, 0, 0}).getComponent<VehiclePhysics>();
+        const float wheels = static_cast<float>(v->wheels().size());
+        return Built{v->maxSpeed, v->engineTorque * v->gearRatios[0] * v->finalDrive / t.wheelRadius / t.mass, v->maxSteerAngle,
+                     v->frictionSlip, v->brakeForce * wheels / t.mass};
+    };
+    const auto& all = game::TruckTemplates();
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        const Built a = build(all[i - 1]), b = build(all[i]);
+        EXPECT_GT(b.maxSpeed, a.maxSpeed) << all[i].name;
+        EXPECT_GT(b.pullPerTonne, a.pullPerTonne) << all[i].name << ": quicker off the line";
+        EXPECT_GT(b.lock, a.lock) << all[i].name;
+        EXPECT_GT(b.grip, a.grip) << all[i].name;
+        EXPECT_GT(b.brakePerTonne, a.brakePerTonne) << all[i].name << ": stops sooner";
     }
 }
 
@@ -348,4 +394,176 @@ TEST(TruckDriving, GrowingTheTruckAtLevelStartKeepsItOnItsWheels) {
     EXPECT_NEAR(d.position().y, 0.0f, 0.05f);
     d.run(4.0f, kFullThrottle);
     EXPECT_GT(d.vehicle->speedKmh(), 15.0f);
+}
+
+// Parked on the 20 degree slope with the brake or the handbrake, facing up it or across it: the
+// truck stays where it is and reads 0 km/h.
+struct SlopeCase {
+    const char* truck;
+    float yaw;  // 0 faces up the slope, 90 across it
+    bool handbrake;
+};
+
+class TruckOnSlope : public ::testing::TestWithParam<SlopeCase> {};
+
+TEST_P(TruckOnSlope, HoldsStillWithTheBrakes) {
+    const SlopeCase& c = GetParam();
+    const glm::quat rot = game::SlopeRotation(c.yaw);
+    const DrivingInput held{0.0f, 0.0f, c.handbrake ? 0.0f : 1.0f, c.handbrake};
+    World world;
+    game::BuildProvingGround(world);
+    SceneObject& truck = game::BuildTruck(world, c.truck, game::SlopeSurfaceCentre() + rot * glm::vec3(0, 0.05f, 0), rot);
+    auto* vehicle = truck.getComponent<VehiclePhysics>();
+    vehicle->setInput(held);
+    for (int i = 0; i < 100; ++i) world.step(kStep);
+    const glm::vec3 from = truck.worldPosition();
+    float fastest = 0.0f;
+    for (int i = 0; i < 500; ++i) {  // 10 s
+        world.step(kStep);
+        fastest = std::max(fastest, vehicle->speedKmh());
+    }
+    EXPECT_LT(glm::length(truck.worldPosition() - from), 0.05f);
+    EXPECT_EQ(fastest, 0.0f);
+    EXPECT_EQ(vehicle->wheelsOnGround(), static_cast<int>(vehicle->wheels().size()));
+    if (c.yaw != 0.0f) return;
+    // Let go, it rolls away: the hold is the brakes', not the slope's.
+    vehicle->setInput({});
+    for (int i = 0; i < 100; ++i) world.step(kStep);
+    EXPECT_GT(glm::length(truck.worldPosition() - from), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trucks, TruckOnSlope,
+                         ::testing::Values(SlopeCase{"Truck0", 0, false}, SlopeCase{"Truck0", 0, true}, SlopeCase{"Truck0", 90, false},
+                                           SlopeCase{"Truck5", 0, false}, SlopeCase{"Truck5", 0, true}, SlopeCase{"Truck5", 90, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.truck) + (info.param.yaw > 0 ? "_Across" : "_Up") +
+                                    (info.param.handbrake ? "_Handbrake" : "_Brake");
+                         });
+
+// Dropped onto the road: no wheel is ever drawn inside it, the truck comes down on its wheels
+// (never on its belly) and a three-axle truck lands level.
+struct DropCase {
+    const char* truck;
+    float height;
+};
+
+class TruckDrop : public ::testing::TestWithParam<DropCase> {};
+
+TEST_P(TruckDrop, LandsOnItsWheelsWithNoWheelInTheRoad) {
+    Drive d(GetParam().truck, {-200.0f, GetParam().height, 0.0f});
+    float deepest = -1e9f, lowest = 1e9f, steepest = 0.0f;
+    d.run(3.0f, {}, [&] {
+        deepest = std::max(deepest, d.deepestWheel());
+        lowest = std::min(lowest, d.position().y);
+        steepest = std::max(steepest, std::abs(d.truck->forward().y));
+    });
+    EXPECT_LT(deepest, 0.01f) << "a wheel was drawn inside the road";
+    EXPECT_GT(lowest, -0.5f) << "the suspension bottomed out onto the belly";
+    EXPECT_LT(glm::degrees(std::asin(steepest)), 1.0f) << "landed nose or tail first";
+    EXPECT_EQ(d.vehicle->wheelsOnGround(), static_cast<int>(d.vehicle->wheels().size()));
+    EXPECT_GT(d.upright(), 0.999f);
+    EXPECT_NEAR(d.position().y, 0.0f, 0.03f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trucks, TruckDrop,
+                         ::testing::Values(DropCase{"Truck0", 1.0f}, DropCase{"Truck0", 2.0f}, DropCase{"Truck2", 1.0f},
+                                           DropCase{"Truck5", 1.0f}, DropCase{"Truck5", 2.0f}),
+                         [](const auto& info) {
+                             return std::string(info.param.truck) + "_" + std::to_string(static_cast<int>(info.param.height)) + "m";
+                         });
+
+TEST(TruckDriving, OffTheRampTheTruckLandsOnItsWheels) {
+    using L = ProvingGroundLayout;
+    Drive d("Truck3", {L::kRampCentre.x, 0, L::kRampCentre.z + L::kRampSize.z * 0.5f + 40.0f});
+    ASSERT_GT(d.until(30.0f, kFullThrottle, [&] { return d.vehicle->speedKmh() >= 60.0f; }), 0.0f);
+    float lowestUp = 1.0f, deepest = -1e9f;
+    d.run(5.0f, {}, [&] {
+        lowestUp = std::min(lowestUp, d.upright());
+        if (d.position().z < L::kRampCentre.z - L::kRampSize.z) deepest = std::max(deepest, d.deepestWheel());
+    });
+    EXPECT_LT(d.position().z, L::kRampCentre.z - L::kRampSize.z * 0.5f) << "it went over the ramp";
+    EXPECT_GT(lowestUp, 0.9f);
+    EXPECT_LT(deepest, 0.01f);
+    EXPECT_EQ(d.vehicle->wheelsOnGround(), 6);
+}
+
+TEST(TruckDriving, OverAKerbTheWheelsFollowTheGround) {
+    using L = ProvingGroundLayout;
+    for (const char* name : {"Truck0", "Truck5"}) {
+        Drive d(name, {L::kKerbCentre.x, 0, L::kKerbCentre.z + L::kKerbSize.z * 0.5f + 30.0f});
+        const int wheels = static_cast<int>(d.vehicle->wheels().size());
+        int airborne = 0;
+        float highest = 0.0f;
+        for (int i = 0; i < 50 * 16; ++i) {
+            d.vehicle->setInput({0, d.vehicle->speedKmh() < 20.0f ? 1.0f : 0.0f, 0, false});
+            d.world.step(kStep);
+            if (d.vehicle->wheelsOnGround() < wheels) ++airborne;
+            highest = std::max(highest, d.position().y);
+        }
+        EXPECT_LT(d.position().z, L::kKerbCentre.z - L::kKerbSize.z * 0.5f - 5.0f) << name << " crossed the kerb";
+        EXPECT_GT(highest, 0.05f) << name << " rode up on it";
+        EXPECT_LE(airborne, 1) << name << ": a wheel hung in the air for " << airborne << " steps";
+    }
+}
+
+TEST(TruckDriving, TheLeverEngagesReverseOnlyNearAStandstill) {
+    Drive d("Truck2");
+    GearButton& lever = d.world.createObject("GearButton").addComponent<GearButton>();
+    ASSERT_GT(d.until(20.0f, kFullThrottle, [&] { return d.vehicle->speedKmh() >= 20.0f; }), 0.0f);
+    lever.gearDown();
+    EXPECT_FALSE(lever.inReverse()) << "reverse at 20 km/h";
+    EXPECT_GT(d.vehicle->currentGear, 0);
+    ASSERT_GT(d.until(20.0f, kFullBrake, [&] { return d.vehicle->speedKmh() < 3.0f; }), 0.0f);
+    lever.gearDown();
+    EXPECT_TRUE(lever.inReverse());
+    d.run(8.0f, kFullThrottle);
+    EXPECT_LT(d.vehicle->forwardSpeedKmh(), -5.0f);
+}
+
+// At one and a half times its top speed (off a hill, say) the truck still meets the wall as a
+// crash: it stops short of the far face, bounces back a little and is told of the hit.
+class TruckWallFast : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TruckWallFast, AThinWallIsNotPassedAtOneAndAHalfTimesTheTopSpeed) {
+    using L = ProvingGroundLayout;
+    Drive d(GetParam(), {L::kWallCentre.x, 0, L::kWallCentre.z + 60.0f});
+    const auto* t = game::FindTruckTemplate(GetParam());
+    const float farFace = L::kWallCentre.z - L::kWallSize.z * 0.5f;
+    d.vehicle->setSpeedKmh(d.vehicle->maxSpeed * 1.5f);
+    float deepest = 1e9f, back = 0.0f, hit = 0.0f;
+    d.run(3.0f, {}, [&] {
+        deepest = std::min(deepest, d.position().z - t->length * 0.5f);
+        back = std::max(back, -d.vehicle->forwardSpeedKmh());
+        hit = std::max(hit, d.vehicle->lastCrashKmh());
+    });
+    EXPECT_GT(deepest, farFace) << "the nose went through the wall";
+    EXPECT_GT(d.position().z, L::kWallCentre.z);
+    EXPECT_GE(d.vehicle->crashCount(), 1);
+    EXPECT_GT(hit, d.vehicle->maxSpeed * 0.5f);
+    EXPECT_GT(back, 0.5f) << "no bounce";
+    EXPECT_LT(back, 15.0f) << "a small bounce";
+    EXPECT_GT(d.upright(), 0.9f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trucks, TruckWallFast, ::testing::Values("Truck0", "Truck2", "Truck5"));
+
+// Thrown into full lock just under 35 km/h on flat ground, every truck may slide but stays on
+// its wheels.
+TEST(TruckDriving, FullLockJustUnder35NeverRollsATruckOver) {
+    for (const auto& t : game::TruckTemplates()) {
+        for (float steer : {1.0f, -1.0f}) {
+            Drive d(t.name, {-200, 0, 0});
+            d.vehicle->setSpeedKmh(34.0f);
+            float lowestUp = 1.0f;
+            int fewestWheels = 99;
+            for (int i = 0; i < 400; ++i) {
+                d.vehicle->setInput({steer, d.vehicle->speedKmh() < 34.0f ? 1.0f : 0.0f, 0.0f, false});
+                d.world.step(kStep);
+                lowestUp = std::min(lowestUp, d.upright());
+                if (i > 50) fewestWheels = std::min(fewestWheels, d.vehicle->wheelsOnGround());
+            }
+            EXPECT_GT(lowestUp, 0.95f) << t.name << " steer " << steer;
+            EXPECT_GE(fewestWheels, t.axles * 2 - 1) << t.name << " steer " << steer << ": lifted its wheels";
+        }
+    }
 }
