@@ -20,6 +20,7 @@
 #include "game/ui/level/Screen_LevelWin.h"
 #include "game/ui/level/Screen_Revive.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace game {
@@ -295,6 +296,11 @@ LevelScreens BuildLevelScreens(engine::World&, const ScreenFramework& ui, GameMa
     // Built with the menus: here they stay stand-ins until then.
     MakePlaceholderScreen(canvas, "Screen_RatingPopUp", ZQScreenName::RatingPopUp, "Rate Us", {}, {.fullScreen = false});
     MakePlaceholderScreen(canvas, "Screen_Settings", ZQScreenName::Settings, "Settings", {});
+    // Built switched off: a screen's enable-time work (freezing the game, asking for adverts,
+    // storing the drag hint) belongs to its being opened, and the screen manager finds screens
+    // that are off and switches on the first one itself.
+    for (ZQScreen* screen : std::initializer_list<ZQScreen*>{s.intro, s.hud, s.pause, s.win, s.fail, s.revive, s.midLevelWin, s.adLoading})
+        screen->object().setActive(false);
     return s;
 }
 
