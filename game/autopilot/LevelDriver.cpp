@@ -114,6 +114,7 @@ void LevelDriver::plan(engine::World& world, engine::SceneObject& truck, engine:
             ff = glm::length(ff) > 1e-4f ? glm::normalize(ff) : mf;
             path_.push_back({f - ff * 16.0f, Waypoint::Pass, {}, 0.0f});
             path_.push_back({f, Waypoint::Stop, "Fuel", 0.0f});
+            fuelPad_.reset(fuel);
             fuelStop = true;
             if (glm::dot(lead - f, mf) > 6.0f) path_.push_back({lead, Waypoint::Pass, {}, 0.0f});
         }
@@ -170,7 +171,7 @@ void LevelDriver::drive(engine::World& world) {
     steerAndSpeed(world, *dc, *truck, kmh);
 }
 
-void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& dc, engine::SceneObject& truck, float kmh) {
+void LevelDriver::steerAndSpeed(engine::World& /*world*/, engine::DrivingControls& dc, engine::SceneObject& truck, float kmh) {
     auto* gm = GameManager::Instance();
     auto* vp = truck.getComponent<engine::VehiclePhysics>();
     engine::SceneObject* probeObj = truck.findChild("RayProbe");
@@ -192,7 +193,7 @@ void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& d
             ++next_;
             continue;
         }
-        if (w.kind == Waypoint::Stop && w.tag == "Fuel" && !world.findWithTag("Fuel")) {
+        if (w.kind == Waypoint::Stop && w.tag == "Fuel" && !(fuelPad_ && fuelPad_->activeInHierarchy())) {
             fuelled_ = true;
             from_ = w.p;
             ++next_;

@@ -9,6 +9,9 @@
 // bends and pads, stops on a pad once the gauge shows and holds the brake until the gauge is full;
 // a pad it overshot is backed onto. Drive-through markers are driven through.
 
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
 #include <glm/glm.hpp>
 
 #include <string>
@@ -52,6 +55,7 @@ private:
     std::size_t next_ = 0;
     glm::vec2 from_{0.0f};
     bool fuelled_ = false;
+    engine::Ref<engine::SceneObject> fuelPad_;
     bool reversing_ = false;
     float stuckSeconds_ = 0.0f;
     std::string doing_;
