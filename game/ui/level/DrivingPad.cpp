@@ -69,7 +69,12 @@ void SteeringWheelControl::pointerCancel() {
     if (engine::DrivingControls* c = ControlsOf(*this)) c->wheelReleased();
 }
 
-engine::DrivingControls* DrivingPad::Controls() const { return ControlsOf(*this); }
+engine::DrivingControls* DrivingPad::Controls() const {
+    if (engine::DrivingControls* c = controls_.get()) return c;
+    engine::DrivingControls* c = ControlsOf(*this);
+    controls_.reset(c);
+    return c;
+}
 
 void DrivingPad::onUpdate() { Follow(); }
 
@@ -85,9 +90,13 @@ void DrivingPad::Follow() {
         w->setPosition({std::sin(a) * 118.0f, -std::cos(a) * 118.0f});
     }
     if (engine::GearButton* g = gear.get()) {
-        if (!g->target())
-            if (GameManager* run = GameManager::Instance()) g->setTarget(run->truckPhysics());
-        if (engine::ui::Text* t = gearLabel.get()) t->text = g->target() && g->inReverse() ? "R" : "D";
+        if (!truck_)
+            if (GameManager* run = GameManager::Instance())
+                if (engine::VehiclePhysics* v = run->truckPhysics()) {
+                    truck_.reset(v);
+                    g->setTarget(v);
+                }
+        if (engine::ui::Text* t = gearLabel.get(); t && truck_) t->text = g->inReverse() ? "R" : "D";
     }
 }
 
@@ -152,8 +161,9 @@ DrivingPad& DrivingPad::Build(engine::SceneObject& panel) {
     });
 
     engine::Ref<engine::GearButton> lever(pad.gear.get());
-    gearButton.onClick.subscribe([lever] {
-        if (engine::GearButton* g = lever.get(); g && g->target()) {
+    engine::Ref<DrivingPad> self(&pad);
+    gearButton.onClick.subscribe([lever, self] {
+        if (engine::GearButton* g = lever.get(); g && self && self->truck_) {
             if (g->inReverse())
                 g->gearUp();
             else

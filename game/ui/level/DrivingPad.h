@@ -12,6 +12,7 @@
 namespace engine {
 class DrivingControls;
 class GearButton;
+class VehiclePhysics;
 class SceneObject;
 namespace ui {
 class Button;
@@ -49,6 +50,10 @@ public:
 
 private:
     void Follow();
+
+    // Found once and kept: looking them up scans the scene.
+    mutable engine::Ref<engine::DrivingControls> controls_;
+    engine::Ref<engine::VehiclePhysics> truck_;
 };
 
 }  // namespace game

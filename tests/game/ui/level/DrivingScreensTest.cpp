@@ -257,3 +257,15 @@ TEST(AdBreak, SwitchedOffEarlyItLeavesTheGameAsItFoundIt) {
     EXPECT_EQ(r.timeScale(), 1.0f);
     EXPECT_FALSE(r.run().isPaused);
 }
+
+TEST(AdBreak, AFailDuringTheBreakKeepsTheFailedRunsState) {
+    LevelRun r;
+    r.toHud();
+    r.open(ZQScreenName::AdLoading);
+    r.run().LevelFailed();
+    r.seconds(1.7f);  // the revive offer opens over the break
+    ASSERT_EQ(r.screen(), ZQScreenName::Revive);
+    EXPECT_TRUE(r.run().isPaused);  // the failed run's clock stays stopped
+    auto* ad = r.world().findComponent<Screen_AdLoading>(true);
+    EXPECT_FALSE(ad->breakRunning());
+}
