@@ -10,6 +10,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTestDriver.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/GameContext.h"
@@ -241,6 +242,32 @@ TEST(LevelPlay, ABrokenLevelFileIsLoggedAndTheSceneStillRuns) {
     EXPECT_FALSE(r.run().levelProblem().empty());
     EXPECT_EQ(r.run().vehicle.get(), nullptr);
     EXPECT_GE(cap.count("levels/test/strip.json: place: missing"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The drag hint is learnt once the player has steered for a moment: "Drag" is stored as 0, the
+// hint goes, and from then on the HUD's pause button pauses.
+TEST(LevelPlay, SteeringLearnsTheDragHintAndThenThePauseButtonPauses) {
+    LevelRun r(StraightLevel(""));
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    EXPECT_NE(r.store().getInt("Drag", 1), 0);
+    r.run().controls()->holdWheelAt(60.0f);
+    r.frames(60);
+    r.run().controls()->wheelReleased();
+    EXPECT_EQ(r.store().getInt("Drag", 1), 0);
+    if (r.run().dragHand) {
+        EXPECT_FALSE(r.run().dragHand->object().activeSelf());
+    }
+    r.frames(10);
+    ASSERT_TRUE(engine::ui::tap(r.world(), "Button_Pause"));
+    r.frames(3);
+    EXPECT_EQ(r.screen(), ZQScreenName::Pause);
+    EXPECT_TRUE(r.run().isPaused);
+    EXPECT_FLOAT_EQ(r.world().time().timeScale, 0.0f);
 }
 
 }  // namespace
