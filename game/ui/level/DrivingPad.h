@@ -33,6 +33,7 @@ public:
 
 class DrivingPad : public engine::Component {
 public:
+    engine::Ref<engine::SceneObject> steerArea;  // holds the wheel and the buttons; off for tilt
     engine::Ref<engine::SceneObject> wheel;      // "SteeringWheel"
     engine::Ref<engine::SceneObject> wheelKnob;  // the mark on the rim that shows the wheel's angle
     engine::Ref<engine::SceneObject> steerButtons;  // "Button_SteerLeft", "Button_SteerRight"
