@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -86,15 +87,19 @@ BENCHMARK(BM_HeaviestLevelFrameWhileDriving)->Unit(benchmark::kMicrosecond)->Ite
 void BM_WholeLevelByTheAutopilot(benchmark::State& state) {
     engine::log::silence();
     const Heaviest h = FindHeaviest();
-    double sim = 0.0, wall = 0.0;
+    double sim = 0.0, wall = 0.0, cpu = 0.0;
     int won = 0;
     for (auto _ : state) {
         game::AutoplayLine line;
+        const std::clock_t c0 = std::clock();
         won += game::Autoplay(game::LaunchOptions{}, {h.mode, h.index}, line) == 0 ? 1 : 0;
+        cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
         sim += line.simSeconds;
         wall += line.wallSeconds;
     }
     state.counters["sim_seconds_per_wall_second"] = wall > 0.0 ? sim / wall : 0.0;
+    // On a busy machine wall time is shared; the process's own time (start-up included) shows the cost.
+    state.counters["sim_seconds_per_cpu_second"] = cpu > 0.0 ? sim / cpu : 0.0;
     state.counters["won"] = won;
     state.SetLabel(h.file);
 }
