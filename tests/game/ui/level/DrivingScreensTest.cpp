@@ -1,5 +1,6 @@
 // The level intro, the HUD, the pause screen and the advert break, in the real gameplay scene.
 
+#include "engine/core/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/DrivingControls.h"
 #include "engine/physics/RigidBody.h"
@@ -38,12 +39,28 @@ TEST(LevelIntro, CountsThreeTwoOneGoOneRealSecondApartThenOpensTheHud) {
     EXPECT_EQ(r.screen(), ZQScreenName::HudStart);
     EXPECT_TRUE(r.run().isPaused);  // the clock stands still during the intro
     EXPECT_FALSE(BarsShown());
+    // A cinematic camera whose first child animates on "Anim2" and "Anim1", and the driving camera.
+    engine::SceneObject& cinematic = r.world().createObject("CinematicCamera");
+    auto& animator = r.world().createObject("Rig", &cinematic).addComponent<engine::Animator>();
+    animator.addBool("Anim2");
+    animator.addBool("Anim1");
+    engine::SceneObject& driving = r.world().createObject("DrivingCamera");
+    driving.setActive(false);
+    intro->cinematicCamera = &cinematic;
+    intro->mainCamera = &driving;
     std::vector<std::pair<std::string, double>> shown;
     for (int i = 0; i < 400 && r.screen() != ZQScreenName::Hud; ++i) {
         r.frames(1);
         const std::string& now = intro->text_Counter->text;
-        if (!now.empty() && (shown.empty() || shown.back().first != now)) shown.emplace_back(now, r.world().time().unscaledTime);
+        if (!now.empty() && (shown.empty() || shown.back().first != now)) {
+            shown.emplace_back(now, r.world().time().unscaledTime);
+            // Each count from "2" on sets its own animation switch.
+            EXPECT_EQ(animator.getBool("Anim2"), now != "3") << now;
+            EXPECT_EQ(animator.getBool("Anim1"), now == "1" || now == "Go") << now;
+        }
     }
+    EXPECT_TRUE(driving.activeSelf());
+    EXPECT_FALSE(cinematic.activeSelf());
     ASSERT_EQ(shown.size(), 4u);
     const char* expected[] = {"3", "2", "1", "Go"};
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(shown[i].first, expected[i]);
