@@ -43,6 +43,7 @@ private:
         enum Kind { Pass, Stop, Through } kind = Pass;
         std::string tag;  // of the marker at a Stop or Through
         float turn = 0.0f;  // degrees the path turns here
+        glm::vec2 facing{0.0f};  // the marker's forward, at a Stop
     };
 
     void plan(engine::World& world, engine::SceneObject& truck, engine::SceneObject& marker);

@@ -16,6 +16,7 @@
 #include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelHandler.h"
 #include "game/gameplay/TruckController.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/framework/GUIManager.h"
@@ -268,6 +269,24 @@ TEST(LevelPlay, SteeringLearnsTheDragHintAndThenThePauseButtonPauses) {
     EXPECT_EQ(r.screen(), ZQScreenName::Pause);
     EXPECT_TRUE(r.run().isPaused);
     EXPECT_FLOAT_EQ(r.world().time().timeScale, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A truck that stopped past its pad backs onto it through the gear lever and the pedals.
+TEST(LevelPlay, TheAutopilotBacksOntoAPadItOvershot) {
+    std::string level = StraightLevel("");
+    const std::string from = R"("position": [0, -60], "heading": 0})";
+    level.replace(level.find(from), from.size(), R"("position": [0, 159], "heading": 0})");
+    LevelRun r(level);
+    r.play(LevelType::EASY, 0);
+    Autopilot& pilot = StartAutopilot(r.world(), 1);
+    pilot.singleLevel = true;
+    engine::log::Capture cap;
+    ASSERT_TRUE(r.until([&] { return LevelHandler::Instance() && LevelHandler::Instance()->shownStep() == 1; }, 60 * 30));
+    EXPECT_GE(cap.count("backs onto the Load marker"), 1);
 }
 
 }  // namespace
