@@ -102,20 +102,10 @@ def disc(x, y):
     return 1.0 if math.hypot(x, y) < 0.97 else None
 
 
-def arrow(x, y):
-    # Pointing up: a triangle head over a stem.
-    if -0.9 < y < 0.05 and abs(x) < (y + 0.9) * 0.95:
-        return 1.0
-    if 0.0 <= y < 0.85 and abs(x) < 0.28:
-        return 1.0
-    return None
-
-
 def main():
     out = os.path.join(os.path.dirname(__file__), "..", "content", "ui")
     os.makedirs(out, exist_ok=True)
-    for name, shape in [("star", star), ("coin", coin), ("wheel", wheel), ("ring", ring), ("disc", disc),
-                        ("arrow", arrow)]:
+    for name, shape in [("star", star), ("coin", coin), ("wheel", wheel), ("ring", ring), ("disc", disc)]:
         png(os.path.join(out, name + ".png"), draw(shape))
 
 

@@ -50,7 +50,6 @@ std::string AutoplayLine::json() const {
 }
 
 int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, AutoplayLine& line, bool window) {
-    const auto wallStart = std::chrono::steady_clock::now();
     line = {};
     line.mode = LevelTypeName(target.mode);
     line.level = target.index;
@@ -76,6 +75,8 @@ int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, Autopla
     }
     data->currentGameMode = target.mode;
     levels->currentSelectedLevel = &level;
+    // The wall clock times the level itself: from its scene's load to its end, not the game's start-up.
+    const auto wallStart = std::chrono::steady_clock::now();
     w.loadSceneNow(data->SCENE_GAMEPLAY);
     Autopilot& pilot = StartAutopilot(w, 1);
     pilot.singleLevel = true;

@@ -113,14 +113,19 @@ void LevelDriver::plan(engine::World& world, engine::SceneObject& truck, engine:
             glm::vec2 ff = Flat(fuel->forward());
             ff = glm::length(ff) > 1e-4f ? glm::normalize(ff) : mf;
             path_.push_back({f - ff * 16.0f, Waypoint::Pass, {}, 0.0f});
-            path_.push_back({f, Waypoint::Stop, "Fuel", 0.0f});
+            path_.push_back({f, Waypoint::Stop, "Fuel", 0.0f, ff});
+            fuelPad_.reset(fuel);
             fuelStop = true;
             if (glm::dot(lead - f, mf) > 6.0f) path_.push_back({lead, Waypoint::Pass, {}, 0.0f});
         }
     }
-    if (!fuelStop) path_.push_back({lead, Waypoint::Pass, {}, 0.0f});
+    // Already lined up on the marker's line past the lead-in point: go straight for the marker.
+    const glm::vec2 off = pos - m;
+    const bool onLine = std::fabs(Cross(mf, off)) < 4.0f && glm::dot(fwd, mf) > std::cos(glm::radians(25.0f)) &&
+                        glm::dot(pos - lead, mf) > 0.0f;
+    if (!fuelStop && !onLine) path_.push_back({lead, Waypoint::Pass, {}, 0.0f});
     const bool through = IsTrigger(marker);
-    path_.push_back({through ? m + mf * 12.0f : m, through ? Waypoint::Through : Waypoint::Stop, marker.tag(), 0.0f});
+    path_.push_back({through ? m + mf * 12.0f : m, through ? Waypoint::Through : Waypoint::Stop, marker.tag(), 0.0f, mf});
 
     // How sharply the path turns at each waypoint, for the speed plan.
     glm::vec2 prev = pos;
@@ -170,7 +175,7 @@ void LevelDriver::drive(engine::World& world) {
     steerAndSpeed(world, *dc, *truck, kmh);
 }
 
-void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& dc, engine::SceneObject& truck, float kmh) {
+void LevelDriver::steerAndSpeed(engine::World& /*world*/, engine::DrivingControls& dc, engine::SceneObject& truck, float kmh) {
     auto* gm = GameManager::Instance();
     auto* vp = truck.getComponent<engine::VehiclePhysics>();
     engine::SceneObject* probeObj = truck.findChild("RayProbe");
@@ -192,7 +197,7 @@ void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& d
             ++next_;
             continue;
         }
-        if (w.kind == Waypoint::Stop && w.tag == "Fuel" && !world.findWithTag("Fuel")) {
+        if (w.kind == Waypoint::Stop && w.tag == "Fuel" && !(fuelPad_ && fuelPad_->activeInHierarchy())) {
             fuelled_ = true;
             from_ = w.p;
             ++next_;
@@ -248,6 +253,8 @@ void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& d
     const float share = vp ? std::clamp(kmh / std::max(vp->maxSpeed, 1.0f), 0.0f, 1.0f) : 0.0f;
     const float lock = vp ? vp->maxSteerAngle + (vp->highSpeedSteerAngle - vp->maxSteerAngle) * share : 35.0f;
     float steer = delta / std::max(lock, 1.0f);
+    // A target right behind gives pure pursuit no side to turn to: take full lock.
+    if (glm::dot(to, fwd) < 0.0f && std::fabs(steer) < 0.5f) steer = glm::dot(to, right) >= 0.0f ? 1.0f : -1.0f;
 
     // The speed plan: the slowest of what each coming waypoint allows at this distance.
     float want = cruiseKmh;
@@ -275,9 +282,10 @@ void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& d
     // Parking: once the gauge shows, stand still on the pad until it is full.
     const bool gauge = gm && gm->pickFillBar && gm->pickFillBar->object().activeInHierarchy();
     if (target.kind == Waypoint::Stop) {
-        glm::vec2 mdir = target.p - from_;
-        mdir = glm::length(mdir) > 1e-3f ? glm::normalize(mdir) : fwd;
+        const glm::vec2 mdir = glm::length(target.facing) > 1e-3f ? target.facing : fwd;
         const float ahead = glm::dot(target.p - probe, mdir);
+        // Close behind, lined up: back onto it rather than drive round.
+        if (!reversing_ && ahead <= -2.5f && ahead > -20.0f && glm::dot(fwd, mdir) > 0.9f && kmh < 2.0f) reversing_ = true;
         if (gauge || (ahead < 1.0f && ahead > -2.5f && kmh < padKmh)) {
             throttle = false;
             brake = true;

@@ -9,6 +9,9 @@
 // bends and pads, stops on a pad once the gauge shows and holds the brake until the gauge is full;
 // a pad it overshot is backed onto. Drive-through markers are driven through.
 
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
 #include <glm/glm.hpp>
 
 #include <string>
@@ -40,6 +43,7 @@ private:
         enum Kind { Pass, Stop, Through } kind = Pass;
         std::string tag;  // of the marker at a Stop or Through
         float turn = 0.0f;  // degrees the path turns here
+        glm::vec2 facing{0.0f};  // the marker's forward, at a Stop
     };
 
     void plan(engine::World& world, engine::SceneObject& truck, engine::SceneObject& marker);
@@ -52,6 +56,7 @@ private:
     std::size_t next_ = 0;
     glm::vec2 from_{0.0f};
     bool fuelled_ = false;
+    engine::Ref<engine::SceneObject> fuelPad_;
     bool reversing_ = false;
     float stuckSeconds_ = 0.0f;
     std::string doing_;

@@ -56,8 +56,8 @@ private:
 class CameraRig : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> vehicle;
-    float distance = 14.0f;
-    float height = 6.5f;
+    float distance = 19.0f;
+    float height = 8.5f;
     float stiffness = 3.0f;  // per second
 
     void snap();

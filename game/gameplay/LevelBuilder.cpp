@@ -42,6 +42,34 @@ const SharedMeshes& Meshes() {
 
 glm::quat Heading(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
+// The level's fixed scenery (buildings, tree trunks, props) collides as one triangle mesh: one
+// collider instead of hundreds, which the physics world then never has to look at again.
+struct SceneryMesh {
+    std::shared_ptr<engine::TriangleMesh> mesh = std::make_shared<engine::TriangleMesh>();
+
+    void prism(glm::vec3 centre, float heading, glm::vec3 size, int sides) {
+        const glm::quat q = Heading(heading);
+        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (int i = 0; i < sides; ++i) {
+            const float a = (static_cast<float>(i) + 0.5f) * 6.2831853f / static_cast<float>(sides);
+            // A box is a prism of four sides through its corners (cos 45° x k = 1/2).
+            const float k = sides == 4 ? 0.70710678f : 0.5f;
+            const glm::vec3 corner(std::cos(a) * size.x * k, 0, std::sin(a) * size.z * k);
+            for (float y : {-0.5f, 0.5f}) mesh->vertices.push_back(centre + q * (corner + glm::vec3(0, y * size.y, 0)));
+        }
+        for (int i = 0; i < sides; ++i) {
+            const std::uint32_t a0 = base + static_cast<std::uint32_t>(2 * i), a1 = a0 + 1;
+            const std::uint32_t b0 = base + static_cast<std::uint32_t>(2 * ((i + 1) % sides)), b1 = b0 + 1;
+            mesh->indices.insert(mesh->indices.end(), {a0, b0, b1, a0, b1, a1});
+        }
+        for (int i = 1; i + 1 < sides; ++i) {
+            const std::uint32_t c = base, d = base + static_cast<std::uint32_t>(2 * i), e = base + static_cast<std::uint32_t>(2 * (i + 1));
+            mesh->indices.insert(mesh->indices.end(), {c, e, d, c + 1, d + 1, e + 1});
+        }
+    }
+    void box(glm::vec3 centre, float heading, glm::vec3 size) { prism(centre, heading, size, 4); }
+};
+
 engine::SceneObject& Make(engine::World& w, const std::string& name, engine::SceneObject* parent, glm::vec3 pos,
                           glm::quat rot = glm::quat(1, 0, 0, 0), glm::vec3 scale = glm::vec3(1)) {
     engine::SceneObject& o = w.createObject(name, parent);
@@ -164,6 +192,7 @@ const PropLook kProps[] = {
 };
 
 void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f) {
+    SceneryMesh scenery;
     engine::SceneObject& ground = Make(w, "Ground", &root, {0, -0.1f, 0}, glm::quat(1, 0, 0, 0), {f.groundSize.x, 0.2f, f.groundSize.y});
     Draw(ground, Meshes().box, f.groundColor, false);
     ground.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
@@ -192,8 +221,10 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
     engine::SceneObject& buildings = Make(w, "Buildings", &root, {0, 0, 0});
     i = 0;
     for (const LevelBox& b : f.buildings) {
-        engine::SceneObject& o = SolidBox(w, "Building" + std::to_string(i++), &buildings,
-                                          b.pose.position + glm::vec3(0, b.size.y * 0.5f, 0), b.pose.heading, b.size, b.color);
+        const glm::vec3 centre = b.pose.position + glm::vec3(0, b.size.y * 0.5f, 0);
+        engine::SceneObject& o = Make(w, "Building" + std::to_string(i++), &buildings, centre, Heading(b.pose.heading), b.size);
+        Draw(o, Meshes().box, b.color);
+        scenery.box(centre, b.pose.heading, b.size);
         // A darker roof band reads as a building from the driving view.
         Draw(Make(w, "Roof", &o, {0, 0.5f, 0}, glm::quat(1, 0, 0, 0), {1.02f, 0.04f, 1.02f}), Meshes().box,
              glm::vec4(glm::vec3(b.color) * 0.6f, 1), false);
@@ -205,7 +236,7 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
         engine::SceneObject& tree = Make(w, "Tree" + std::to_string(i++), &trees, {t.x, 0, t.y});
         engine::SceneObject& trunk = Make(w, "Trunk", &tree, {0, 1.5f, 0}, glm::quat(1, 0, 0, 0), {0.5f, 3.0f, 0.5f});
         Draw(trunk, Meshes().coarseCylinder, {0.4f, 0.28f, 0.18f, 1});
-        trunk.addComponent<engine::Collider>(engine::ColliderShape::cylinder(0.5f, 1.0f));
+        scenery.prism({t.x, 1.5f, t.y}, 0.0f, {0.5f, 3.0f, 0.5f}, 6);
         Draw(Make(w, "Crown", &tree, {0, 4.5f, 0}, glm::quat(1, 0, 0, 0), {3.2f, 3.6f, 3.2f}), Meshes().coarseCylinder,
              {0.2f, 0.45f, 0.2f, 1});
     }
@@ -220,8 +251,11 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
         engine::SceneObject& o = Make(w, std::string(look->kind) + std::to_string(i++), &props,
                                       p.pose.position + glm::vec3(0, size.y * 0.5f, 0), Heading(p.pose.heading), size);
         Draw(o, look->round ? Meshes().coarseCylinder : Meshes().box, p.color == glm::vec4(0.7f, 0.7f, 0.7f, 1) ? look->colour : p.color);
-        o.addComponent<engine::Collider>(look->round ? engine::ColliderShape::cylinder(0.5f, 1.0f)
-                                                     : engine::ColliderShape::box({1, 1, 1}));
+        scenery.prism(o.transform().position, p.pose.heading, size, look->round ? 8 : 4);
+    }
+    if (!scenery.mesh->indices.empty()) {
+        engine::SceneObject& solid = Make(w, "SceneryCollider", &root, {0, 0, 0});
+        solid.addComponent<engine::Collider>(engine::ColliderShape::triangles(scenery.mesh));
     }
 }
 

@@ -78,6 +78,18 @@ TruckController& EquipPlayerTruck(engine::SceneObject& truck) {
     hoses.setActive(false);
     tc.fuelNull.reset(&hoses);
 
+    // The body dips on its springs when the brake pedal is pressed at speed.
+    if (engine::SceneObject* body = truck.findChild("CarBody")) {
+        auto dip = std::make_shared<engine::AnimationClip>(0.45f);
+        dip->position("", {{0.0f, {0, 0, 0}}, {0.15f, {0, -0.12f, 0}}, {0.45f, {0, 0, 0}}});
+        auto& anim = body->addComponent<engine::Animator>();
+        anim.addTrigger("Suspension");
+        anim.addState("Idle");
+        anim.addState("Dip", dip);
+        anim.addTransition("Idle", "Dip").when("Suspension");
+        anim.addTransition("Dip", "Idle").afterExitTime(1.0f);
+    }
+
     engine::SceneObject* probe = truck.findChild("RayProbe");
     if (!probe) probe = &w.createObject("RayProbe", &truck);
     probe->addComponent<RayCastControllerScript>();

@@ -69,13 +69,19 @@ void SteeringWheelControl::pointerCancel() {
     if (engine::DrivingControls* c = ControlsOf(*this)) c->wheelReleased();
 }
 
-engine::DrivingControls* DrivingPad::Controls() const { return ControlsOf(*this); }
+engine::DrivingControls* DrivingPad::Controls() const {
+    if (engine::DrivingControls* c = controls_.get()) return c;
+    engine::DrivingControls* c = ControlsOf(*this);
+    controls_.reset(c);
+    return c;
+}
 
 void DrivingPad::onUpdate() { Follow(); }
 
 void DrivingPad::Follow() {
     engine::DrivingControls* c = Controls();
     const engine::ControlMode mode = c ? c->mode() : engine::ControlMode::SteeringWheel;
+    if (engine::SceneObject* a = steerArea.get()) a->setActive(mode != engine::ControlMode::Tilt);
     if (engine::SceneObject* w = wheel.get()) w->setActive(mode == engine::ControlMode::SteeringWheel);
     if (engine::SceneObject* s = steerButtons.get()) s->setActive(mode == engine::ControlMode::Buttons);
     if (engine::SceneObject* knob = wheelKnob.get(); knob && c) {
@@ -85,9 +91,13 @@ void DrivingPad::Follow() {
         w->setPosition({std::sin(a) * 118.0f, -std::cos(a) * 118.0f});
     }
     if (engine::GearButton* g = gear.get()) {
-        if (!g->target())
-            if (GameManager* run = GameManager::Instance()) g->setTarget(run->truckPhysics());
-        if (engine::ui::Text* t = gearLabel.get()) t->text = g->target() && g->inReverse() ? "R" : "D";
+        if (!truck_)
+            if (GameManager* run = GameManager::Instance())
+                if (engine::VehiclePhysics* v = run->truckPhysics()) {
+                    truck_.reset(v);
+                    g->setTarget(v);
+                }
+        if (engine::ui::Text* t = gearLabel.get(); t && truck_) t->text = g->inReverse() ? "R" : "D";
     }
 }
 
@@ -109,8 +119,11 @@ DrivingPad& DrivingPad::Build(engine::SceneObject& panel) {
     DrivingPad& pad = panel.addComponent<DrivingPad>();
     const glm::vec4 plate{0.1f, 0.12f, 0.18f, 0.72f};
 
-    // Left: the wheel, or the two steering buttons.
-    Image& wheelImage = makeImage(panel, "SteeringWheel", {1, 1, 1, 0.92f}, {230, -230}, {300, 300}, {0, 1});
+    // Left: the wheel, or the two steering buttons; nothing when the device's tilt steers.
+    Widget& area = makeWidget(panel, "SteerArea", {0, 0}, {0, 0});
+    area.stretch();
+    pad.steerArea = &area.object();
+    Image& wheelImage = makeImage(area.object(), "SteeringWheel", {1, 1, 1, 0.92f}, {230, -230}, {300, 300}, {0, 1});
     wheelImage.picture = kWheelPicture;
     wheelImage.object().addComponent<SteeringWheelControl>();
     Image& knob = makeImage(wheelImage.object(), "Knob", kPrimary, {0, -118}, {44, 44});
@@ -119,7 +132,7 @@ DrivingPad& DrivingPad::Build(engine::SceneObject& panel) {
     pad.wheel = &wheelImage.object();
     pad.wheelKnob = &knob.object();
 
-    Widget& steer = makeWidget(panel, "SteerButtons", {0, 0}, {0, 0});
+    Widget& steer = makeWidget(area.object(), "SteerButtons", {0, 0}, {0, 0});
     steer.stretch();
     Button& left = PadButton(steer.object(), "Button_SteerLeft", "<", {130, -150}, {190, 190}, plate, {0, 1});
     Button& right = PadButton(steer.object(), "Button_SteerRight", ">", {350, -150}, {190, 190}, plate, {0, 1});
@@ -152,8 +165,9 @@ DrivingPad& DrivingPad::Build(engine::SceneObject& panel) {
     });
 
     engine::Ref<engine::GearButton> lever(pad.gear.get());
-    gearButton.onClick.subscribe([lever] {
-        if (engine::GearButton* g = lever.get(); g && g->target()) {
+    engine::Ref<DrivingPad> self(&pad);
+    gearButton.onClick.subscribe([lever, self] {
+        if (engine::GearButton* g = lever.get(); g && self && self->truck_) {
             if (g->inReverse())
                 g->gearUp();
             else

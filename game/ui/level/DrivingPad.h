@@ -12,6 +12,7 @@
 namespace engine {
 class DrivingControls;
 class GearButton;
+class VehiclePhysics;
 class SceneObject;
 namespace ui {
 class Button;
@@ -32,6 +33,7 @@ public:
 
 class DrivingPad : public engine::Component {
 public:
+    engine::Ref<engine::SceneObject> steerArea;  // holds the wheel and the buttons; off for tilt
     engine::Ref<engine::SceneObject> wheel;      // "SteeringWheel"
     engine::Ref<engine::SceneObject> wheelKnob;  // the mark on the rim that shows the wheel's angle
     engine::Ref<engine::SceneObject> steerButtons;  // "Button_SteerLeft", "Button_SteerRight"
@@ -49,6 +51,10 @@ public:
 
 private:
     void Follow();
+
+    // Found once and kept: looking them up scans the scene.
+    mutable engine::Ref<engine::DrivingControls> controls_;
+    engine::Ref<engine::VehiclePhysics> truck_;
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "game/ui/level/Screen_LevelWin.h"
 #include "game/ui/level/Screen_Revive.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace game {
@@ -71,7 +72,7 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
 
     // The driving controls first, so the plates and panels draw over them.
     Widget& padPanel = makePanel(c, "DrivingControls");
-    DrivingPad::Build(padPanel.object());
+    DrivingPad& pad = DrivingPad::Build(padPanel.object());
 
     Image& levelPlate = HudPlate(c, "Plate_Level", {170, 75}, {250, 100}, {0, 0});
     hud.text_levelNumber = &Label(levelPlate.object(), "Text_LevelNumber", "", {0, 0}, {240, 90}, 52.0f, kGold);
@@ -114,15 +115,26 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     Text& fuelText = Label(fuel.object(), "Text_FuelProgress", "0.00%", {0, 34}, {520, 56}, 40.0f);
     fuel.object().setActive(false);
 
-    // Fuel flowing into the tank.
+    // Fuel flowing into the tank: from the truck's load (left) along the hose into the tank.
     Image& tank = HudPlate(c, "Panel_FuelTank", {0, 215}, {600, 140}, {0.5f, 0});
-    Icon(tank.object(), "Drop", kDiscPicture, kPrimary, {-180, 0}, {90, 90});
-    Icon(tank.object(), "Arrow", kArrowPicture, kText, {0, 0}, {90, 90});
-    Icon(tank.object(), "Tank", kRingPicture, kGold, {180, 0}, {90, 90});
+    Icon(tank.object(), "Load", kDiscPicture, kPrimary, {-225, 0}, {86, 86});
+    makeImage(tank.object(), "Hose", kRow, {0, 0}, {300, 30});
+    Image& flow = makeImage(tank.object(), "Flow", kGold, {0, 0}, {300, 30});
+    Icon(tank.object(), "Tank", kRingPicture, kGold, {225, 0}, {86, 86});
+    engine::Ref<Image> flowRef(&flow);
+    c.world()
+        .tweens()
+        .value(0.0f, 1.0f, 1.2f,
+               [flowRef](float k) {
+                   if (Image* f = flowRef.get()) f->setFillAmount(k);
+               })
+        .target(&flow.object())
+        .loops(-1)
+        .realTime();
     tank.object().setActive(false);
 
     // The drag hint: a fingertip swinging over the steering control until the player has steered.
-    Image& hand = Icon(c, "DragHand", kDiscPicture, {1, 1, 1, 0.8f}, {230, -230}, {90, 90}, {0, 1});
+    Image& hand = Icon(*pad.steerArea.get(), "DragHand", kDiscPicture, {1, 1, 1, 0.8f}, {230, -230}, {90, 90}, {0, 1});
     Icon(hand.object(), "Ring", kRingPicture, kPrimary, {0, 0}, {110, 110});
     engine::Ref<engine::SceneObject> handObject(&hand.object());
     c.world()
@@ -165,23 +177,23 @@ Screen_LevelWin& BuildWin(engine::SceneObject& canvas, const std::string& object
     for (int i = 0; i < 3; ++i) {
         const float x = (i - 1) * 200.0f;
         const float size = i == 1 ? 190.0f : 160.0f;
-        const float y = i == 1 ? -305.0f : -290.0f;
+        const float y = i == 1 ? -312.0f : -297.0f;
         Image& slot = Icon(k, "Star" + std::to_string(i + 1), kStarPicture, kStarOff, {x, y}, {size, size});
         Image& fill = Icon(slot.object(), "Fill", kStarPicture, kGold, {0, 0}, {size, size});
         fill.object().transform().scale = {0.4f, 0.4f, 0.4f};
         fill.object().setActive(false);
         win.image_starFill[static_cast<std::size_t>(i)] = &fill;
     }
-    Image& badge = makeImage(k, "NewRecord", kGold, {0, -180}, {340, 58});
+    Image& badge = makeImage(k, "NewRecord", kGold, {0, -198}, {340, 58});
     badge.raycastTarget = false;
     Label(badge.object(), "Text_NewRecord", "New Record", {0, 0}, {330, 56}, 36.0f, kCard);
     badge.object().setActive(false);
     win.buttonNewRecord = &badge.object();
 
-    win.text_currentLevel = &ValueRow(k, "Row_Level", "Level", {0, -100}, 800);
-    win.text_currentTime = &ValueRow(k, "Row_Time", "Time", {0, -17}, 800);
-    win.text_bestTime = &ValueRow(k, "Row_BestTime", "Best Time", {0, 66}, 800);
-    Text& coins = ValueRow(k, "Row_Coins", "Coins", {0, 149}, 800);
+    win.text_currentLevel = &ValueRow(k, "Row_Level", "Level", {0, -118}, 800);
+    win.text_currentTime = &ValueRow(k, "Row_Time", "Time", {0, -37}, 800);
+    win.text_bestTime = &ValueRow(k, "Row_BestTime", "Best Time", {0, 44}, 800);
+    Text& coins = ValueRow(k, "Row_Coins", "Coins", {0, 125}, 800);
     win.text_coinsGained = &coins;
     // The coin icons pile up beside the amount: five for the win, five more when doubled.
     engine::SceneObject& row = *coins.object().parent();
@@ -195,15 +207,15 @@ Screen_LevelWin& BuildWin(engine::SceneObject& canvas, const std::string& object
         win.image_coinsPrefabListDouble.emplace_back(&b);
     }
 
-    Button& twice = StyledButton(k, "Button_DoubleCoins", "", {0, 250}, {560, 92}, kPositive);
+    Button& twice = StyledButton(k, "Button_DoubleCoins", "", {0, 222}, {560, 88}, kPositive);
     Label(twice.object(), "Text_Times2", "x2", {-200, 0}, {120, 80}, 48.0f, kGold);
     Icon(twice.object(), "Coin", kCoinPicture, kGold, {-70, 0}, {56, 56});
     win.text_coinsDoubled = &Label(twice.object(), "Text_CoinsDoubled", "", {90, 0}, {240, 80}, 48.0f);
     win.buttonDoubleCoins = &twice.object();
 
-    Button& home = StyledButton(k, "Button_Home", "Home", {-350, 352}, {300, 96}, kNeutral);
-    Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 352}, {300, 96}, kNeutral);
-    Button& next = StyledButton(k, "Button_NextLevel", "Next", {350, 352}, {300, 96}, kPrimary);
+    Button& home = StyledButton(k, "Button_Home", "Home", {-350, 340}, {300, 92}, kNeutral);
+    Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 340}, {300, 92}, kNeutral);
+    Button& next = StyledButton(k, "Button_NextLevel", "Next", {350, 340}, {300, 92}, kPrimary);
     Wire(home, win, &Screen_LevelWin::Button_HomeClicked);
     Wire(restart, win, &Screen_LevelWin::Button_RestartClicked);
     Wire(next, win, &Screen_LevelWin::Button_NextLevelClicked);
@@ -295,6 +307,11 @@ LevelScreens BuildLevelScreens(engine::World&, const ScreenFramework& ui, GameMa
     // Built with the menus: here they stay stand-ins until then.
     MakePlaceholderScreen(canvas, "Screen_RatingPopUp", ZQScreenName::RatingPopUp, "Rate Us", {}, {.fullScreen = false});
     MakePlaceholderScreen(canvas, "Screen_Settings", ZQScreenName::Settings, "Settings", {});
+    // Built switched off: a screen's enable-time work (freezing the game, asking for adverts,
+    // storing the drag hint) belongs to its being opened, and the screen manager finds screens
+    // that are off and switches on the first one itself.
+    for (ZQScreen* screen : std::initializer_list<ZQScreen*>{s.intro, s.hud, s.pause, s.win, s.fail, s.revive, s.midLevelWin, s.adLoading})
+        screen->object().setActive(false);
     return s;
 }
 

@@ -44,8 +44,11 @@ void Screen_AdLoading::onDisable() {
     // frozen by a break that is no longer on view.
     if (!running_) return;
     running_ = false;
+    GameManager* run = Run();
+    // A failure or a win that took over has set the run's state itself; leave it as it is.
+    if (run && (run->isLevelFailedNow() || run->isLevelComplete)) return;
     SetTimeScale(world(), scaleBefore_);
-    if (GameManager* run = Run()) run->isPaused = pausedBefore_;
+    if (run) run->isPaused = pausedBefore_;
 }
 
 }  // namespace game

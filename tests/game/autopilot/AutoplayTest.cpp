@@ -69,3 +69,27 @@ TEST(Autoplay, ALevelThatDoesNotLoadOrExistIsNotPlayable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The autopilot drives closed-loop: a truck with half the pull and a lower top speed still wins a
+// HARD level with a fuel stop, only more slowly.
+TEST(Autoplay, AWeakerTruckStillWinsAHardLevel) {
+    testsupport::TempDir dir, content;
+    std::filesystem::copy(testsupport::sourceDir() / "content", content.path(), std::filesystem::copy_options::recursive);
+    const auto vehiclesFile = content.path() / "vehicles.json";
+    nlohmann::json vehicles = nlohmann::json::parse(std::ifstream(vehiclesFile));
+    for (auto& v : vehicles["vehicles"]) {
+        v["engineTorque"] = v["engineTorque"].get<float>() * 0.5f;
+        v["engineSpeed"] = 60;
+    }
+    std::ofstream(vehiclesFile) << vehicles.dump(2);
+    LaunchOptions o;
+    o.dataDir = dir.path();
+    o.contentDir = content.path();
+    AutoplayLine line;
+    EXPECT_EQ(Autoplay(o, {LevelType::HARD, 0}, line), 0) << line.json();
+    EXPECT_GE(line.stars, 2) << line.json();
+}
+
+}  // namespace

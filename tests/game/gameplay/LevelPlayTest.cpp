@@ -10,11 +10,13 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTestDriver.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelHandler.h"
 #include "game/gameplay/TruckController.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/framework/GUIManager.h"
@@ -241,6 +243,50 @@ TEST(LevelPlay, ABrokenLevelFileIsLoggedAndTheSceneStillRuns) {
     EXPECT_FALSE(r.run().levelProblem().empty());
     EXPECT_EQ(r.run().vehicle.get(), nullptr);
     EXPECT_GE(cap.count("levels/test/strip.json: place: missing"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The drag hint is learnt once the player has steered for a moment: "Drag" is stored as 0, the
+// hint goes, and from then on the HUD's pause button pauses.
+TEST(LevelPlay, SteeringLearnsTheDragHintAndThenThePauseButtonPauses) {
+    LevelRun r(StraightLevel(""));
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    EXPECT_NE(r.store().getInt("Drag", 1), 0);
+    r.run().controls()->holdWheelAt(60.0f);
+    r.frames(60);
+    r.run().controls()->wheelReleased();
+    EXPECT_EQ(r.store().getInt("Drag", 1), 0);
+    if (r.run().dragHand) {
+        EXPECT_FALSE(r.run().dragHand->object().activeSelf());
+    }
+    r.frames(10);
+    ASSERT_TRUE(engine::ui::tap(r.world(), "Button_Pause"));
+    r.frames(3);
+    EXPECT_EQ(r.screen(), ZQScreenName::Pause);
+    EXPECT_TRUE(r.run().isPaused);
+    EXPECT_FLOAT_EQ(r.world().time().timeScale, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A truck that stopped past its pad backs onto it through the gear lever and the pedals.
+TEST(LevelPlay, TheAutopilotBacksOntoAPadItOvershot) {
+    std::string level = StraightLevel("");
+    const std::string from = R"("position": [0, -60], "heading": 0})";
+    level.replace(level.find(from), from.size(), R"("position": [0, 159], "heading": 0})");
+    LevelRun r(level);
+    r.play(LevelType::EASY, 0);
+    Autopilot& pilot = StartAutopilot(r.world(), 1);
+    pilot.singleLevel = true;
+    engine::log::Capture cap;
+    ASSERT_TRUE(r.until([&] { return LevelHandler::Instance() && LevelHandler::Instance()->shownStep() == 1; }, 60 * 30));
+    EXPECT_GE(cap.count("backs onto the Load marker"), 1);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "engine/ui/UiTestDriver.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/AvatarManager.h"
+#include "game/data/GameContext.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/services/ZQVibrationsManager.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/ui/framework/PlaceholderScreen.h"
@@ -205,4 +207,38 @@ TEST_F(TopBarFixture, ABarOnItsWayOutIgnoresShow) {
     EXPECT_FALSE(caller.backShown);
     EXPECT_EQ(game::TopBar::Instance(), nullptr);
     ui.topBar = nullptr;
+}
+
+TEST_F(TopBarFixture, WithoutAnAvatarManagerTheStoredAvatarIsShown) {
+    game::Prefs(w).setInt(game::AvatarManager::kCurrentAvatarKey, 9);
+    w.destroy(*game::AvatarManager::Instance());
+    w.step(0.02f);
+    ASSERT_EQ(game::AvatarManager::Instance(), nullptr);
+    bar().UpdateUI(app->COINS());
+    EXPECT_EQ(bar().Image_AvatarButton->picture, "Avatars-assets/9");
+}
+
+TEST_F(TopBarFixture, ABarOnItsWayOutIgnoresEveryButton) {
+    // Within the frame its scene goes, the bar may still be called.
+    struct LateCaller : engine::Component {
+        engine::Ref<game::TopBar> bar;
+        bool done = false;
+        void onUpdate() override {
+            if (done || !bar) return;
+            done = true;
+            world().destroy(bar->object());
+            for (auto op : {&game::TopBar::Button_SettingsClicked, &game::TopBar::Button_AvatarClicked,
+                            &game::TopBar::Button_BackClicked, &game::TopBar::HideButtonBack,
+                            &game::TopBar::Button_AddFreeCoinsClicked})
+                (bar.get()->*op)();
+        }
+    };
+    haptics->clear();
+    auto& caller = w.createObject("LateCaller").addComponent<LateCaller>();
+    caller.bar.reset(&bar());
+    w.step(0.02f);
+    EXPECT_TRUE(caller.done);
+    EXPECT_EQ(game::GUIManager::Instance()->currentScreenName(), ZQScreenName::Main);
+    EXPECT_EQ(haptics->count(engine::HapticPattern::MediumImpact), 0);
+    EXPECT_FALSE(w.quitRequested());
 }

@@ -5,9 +5,12 @@
 #include "engine/platform/ads/AdMobSandbox.h"
 #include "engine/platform/ads/IronSourceSandbox.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/RayCastControllerScript.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/ui/level/Screen_LevelWin.h"
@@ -50,6 +53,28 @@ TEST(LevelScreensLook, SavesAPictureOfEachScreen) {
     shot("intro", 5);
     app.runHeadless(200);
     shot("hud", 30);
+    {
+        // Everything the run can put up on the HUD at once.
+        GameManager& run = *GameManager::Instance();
+        // The probe would hide the gauge at once: the truck stands on the road, not on a marker.
+        if (auto* probe = run.vehicle->getComponentInChildren<RayCastControllerScript>(true)) probe->setEnabled(false);
+        run.pickFillBar->object().setActive(true);
+        run.pickFillBar->setFillAmount(0.6f);
+        run.image_MobileScreen->object().transform().position = run.transform_MobileEnable->transform().position;
+        run.text_instructionText->text = "Park on the marker to fit the loader";
+        run.fuelPanel->setActive(true);
+        run.fuelProgressBar->setFillAmount(0.45f);
+        run.text_FuelProgress->text = "45.00%";
+        run.VehicleControls(VehicleControlType::BUTTONS);
+        shot("hud-panels", 8);
+        run.fuelPanel->setActive(false);
+        run.fuelTankPanel->setActive(true);
+        run.pickFillBar->object().setActive(false);
+        run.VehicleControls(VehicleControlType::TILT);
+        shot("hud-tank", 8);
+        run.fuelTankPanel->setActive(false);
+        run.VehicleControls(VehicleControlType::STEERING);
+    }
     Prefs(app.world()).setInt("Drag", 0);
     GameManager::Instance()->PauseGame();
     open(ZQScreenName::Pause);
@@ -68,6 +93,12 @@ TEST(LevelScreensLook, SavesAPictureOfEachScreen) {
     win->Show(levels->currentSelectedLevel, 41.0f, 236, 3);
     shot("win", 150);
     GUIManager::Instance()->Back();
+    GameManager::Instance()->isCutSceneLevelCompeleted = true;
+    open(ZQScreenName::MidLevelWin);
+    GUIManager::Instance()->currentScreenObject()->getComponent<Screen_LevelWin>()->Show(levels->currentSelectedLevel, 80.0f, 1450, 2);
+    shot("midlevelwin", 150);
+    GUIManager::Instance()->Back();
+    GameManager::Instance()->isCutSceneLevelCompeleted = false;
     open(ZQScreenName::AdLoading);
     shot("adloading", 30);
 }
