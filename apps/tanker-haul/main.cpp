@@ -25,6 +25,9 @@ struct Args {
     std::uint64_t seed = 0;
     std::string logFile;
     std::string screenshot;
+    bool developer = false;
+    std::string openScreen;
+    std::string contentDir;
 };
 
 int printPrefs(const std::filesystem::path& dataDir) {
@@ -55,6 +58,11 @@ int main(int argc, char** argv) {
     app.add_option("--log", a.logFile, "Write the log to this file instead of stderr")->type_name("FILE");
     app.add_option("--screenshot", a.screenshot, "With --frames in a window: save the last frame as a PNG")
         ->type_name("FILE");
+    app.add_flag("--developer", a.developer, "Show the developer aids (the main menu's add-coins button)");
+    app.add_option("--open-screen", a.openScreen, "Open this menu screen at start (Garage, LevelSelect, Settings, ...)")
+        ->type_name("NAME");
+    app.add_option("--content-dir", a.contentDir, "Folder of the game's content (levels, trucks, settings)")
+        ->type_name("DIR");
     app.set_version_flag("--version", std::string("tanker-haul ") + TANKER_VERSION);
 
     try {
@@ -82,6 +90,9 @@ int main(int argc, char** argv) {
     options.autopilot = a.autopilot;
     options.dataDir = dataDir;
     options.seed = a.seed;
+    options.developer = a.developer;
+    options.openScreen = a.openScreen;
+    if (!a.contentDir.empty()) options.contentDir = a.contentDir;
 
     game::GameApp game(options);
     game.start();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace engine {
 class World;
@@ -18,6 +19,8 @@ struct GameContext {
     std::filesystem::path dataDir;     // where the store and caches live; empty: nothing on disk
     bool headless = true;
     std::uint64_t seed = 0;
+    bool developer = false;   // developer aids on screen (the main menu's add-coins button)
+    std::string openScreen;   // a menu screen to open at start, by name (screenshots, checks)
 };
 
 // The world's context, or the defaults above with the project's content folder.

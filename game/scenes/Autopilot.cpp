@@ -5,7 +5,9 @@
 #include "engine/platform/ads/AdMobSandbox.h"
 #include "engine/platform/ads/IronSourceSandbox.h"
 #include "engine/ui/UiTestDriver.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/data/AppDataManager.h"
+#include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/ui/framework/ZQSceneTransitioner.h"
@@ -64,8 +66,14 @@ void Autopilot::decide() {
             }
             tap("Button_Play", "opens the garage from the main menu");
             break;
-        case ZQScreenName::Garage: tap("Button_Select", "drives the chosen truck"); break;
-        case ZQScreenName::ModeSelect: tap("Button_Easy", "chooses EASY mode"); break;
+        case ZQScreenName::Loader: tap("Button_TapToContinue", "taps past the loader"); break;
+        case ZQScreenName::Garage: tap("Button_Next", "drives the chosen truck"); break;
+        case ZQScreenName::ModeSelect:
+            if (Prefs(world()).getInt("CURRENT_LEVELTYPE", 1) != 1)
+                tap("Button_EasyMode", "chooses EASY mode");
+            else
+                tap("Button_ModeSelect", "plays EASY mode");
+            break;
         case ZQScreenName::LevelSelect: tap("Button_PlayNextLevel", "starts the next EASY level"); break;
         case ZQScreenName::HudStart: tap("Button_Start", "starts driving"); break;
         case ZQScreenName::Hud: {

@@ -35,6 +35,8 @@ void GameApp::installServices() {
     ctx->dataDir = options_.dataDir;
     ctx->headless = options_.headless;
     ctx->seed = options_.seed;
+    ctx->developer = options_.developer;
+    ctx->openScreen = options_.openScreen;
     world_.setService<GameContext>(ctx);
 
     std::shared_ptr<engine::PreferenceStore> store;

@@ -22,6 +22,8 @@ struct LaunchOptions {
     std::filesystem::path dataDir;     // where the store lives; empty: in memory only
     std::filesystem::path contentDir;  // empty: the project's content folder
     std::uint64_t seed = 0;
+    bool developer = false;   // shows the developer aids
+    std::string openScreen;   // a menu screen to open at start, by name ("Garage")
 };
 
 class GameApp {
@@ -51,7 +53,7 @@ private:
     engine::World world_;
 };
 
-// Registers "MainMenu" and "GamePlay" on a world.
+// Registers "MainMenu", "GamePlay", "Demo_Main" and "Demo_Temp" on a world.
 void RegisterGameScenes(engine::World& world);
 
 }  // namespace game

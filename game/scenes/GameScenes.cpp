@@ -1,4 +1,4 @@
-// The two scenes of the game. Each builder lays out what its scene holds: the app-wide managers
+// The game's scenes (the menu scene is built in MainMenuScene.cpp). Each builder lays out what its scene holds: the app-wide managers
 // (built once, kept; a later scene's copies are not made again), the scene's own managers, its
 // screen framework and its screens. Screens that later parts of the game replace are
 // placeholders with the buttons the flow needs, so menu to level and back can be driven today.
@@ -19,7 +19,9 @@
 #include "game/data/DataSetup.h"
 #include "game/data/LevelsManager.h"
 #include "game/data/VehiclesManager.h"
+#include "game/ads/demo/AdsDemoScenes.h"
 #include "game/scenes/ChaseCamera.h"
+#include "game/scenes/MainMenuScene.h"
 #include "game/scenes/TruckTemplates.h"
 #include "game/scenes/GameApp.h"
 #include "game/services/DeviceServices.h"
@@ -109,50 +111,6 @@ void BuildGround(engine::World& w, glm::vec4 colour) {
     road.transform().position = {0, 0.01f, 0};
 }
 
-void BuildMainMenu(engine::World& w) {
-    BuildAppWideManagers(w);
-    BuildSceneManagers(w);
-
-    auto& remote = w.createObject("RemoteConfiguration");
-    remote.addComponent<PopupView>();
-    remote.addComponent<ZQRemoteConfiguration>();
-
-    BuildGround(w, {0.42f, 0.62f, 0.35f, 1});
-    auto& cam = w.createObject("MenuCamera");
-    cam.addComponent<engine::Camera>();
-    cam.transform().position = {6, 4, 12};
-    cam.transform().rotation = glm::quatLookAt(glm::normalize(glm::vec3(-6, -3, -12)), glm::vec3(0, 1, 0));
-
-    ScreenFramework ui = MakeScreenFramework(w);
-    auto& main = MakePlaceholderScreen(*ui.screens, "Screen_Main", ZQScreenName::Main, "Tanker Haul", {"Button_Play"},
-                                       {.firstScreen = true});
-    auto& garage = MakePlaceholderScreen(*ui.screens, "Screen_Garage", ZQScreenName::Garage, "Garage", {"Button_Select"});
-    // A full screen: a pop-up here would leave the garage showing under the level select that
-    // replaces it.
-    auto& modes = MakePlaceholderScreen(*ui.screens, "Screen_ModeSelect", ZQScreenName::ModeSelect, "Select Mode",
-                                        {"Button_Easy", "Button_Hard", "Button_Free"});
-    auto& levels = MakePlaceholderScreen(*ui.screens, "Screen_LevelSelect", ZQScreenName::LevelSelect, "Select Level",
-                                         {"Button_PlayNextLevel"});
-    MakePlaceholderScreen(*ui.screens, "Screen_Settings", ZQScreenName::Settings, "Settings", {});
-    MakePlaceholderScreen(*ui.screens, "Screen_Avatar", ZQScreenName::Avatar, "Avatars", {});
-
-    OnTap(main.object(), "Button_Play", [] { Open(ZQScreenName::Garage); });
-    OnTap(garage.object(), "Button_Select", [] { Open(ZQScreenName::ModeSelect); });
-    OnTap(modes.object(), "Button_Easy", [] {
-        if (auto* app = AppDataManager::Instance()) app->currentGameMode = LevelType::EASY;
-        Open(ZQScreenName::LevelSelect);
-    });
-    OnTap(modes.object(), "Button_Hard", [] {
-        if (auto* app = AppDataManager::Instance()) app->currentGameMode = LevelType::HARD;
-        Open(ZQScreenName::LevelSelect);
-    });
-    OnTap(modes.object(), "Button_Free", [] { PlayMode(LevelType::FREE); });
-    OnTap(levels.object(), "Button_PlayNextLevel", [] {
-        auto* app = AppDataManager::Instance();
-        PlayMode(app ? app->currentGameMode : LevelType::EASY);
-    });
-}
-
 void BuildGamePlay(engine::World& w) {
     BuildAppWideManagers(w);
     BuildSceneManagers(w);
@@ -228,8 +186,9 @@ void BuildGamePlay(engine::World& w) {
 }  // namespace
 
 void RegisterGameScenes(engine::World& world) {
-    world.registerScene("MainMenu", BuildMainMenu);
+    RegisterMainMenuScene(world);
     world.registerScene("GamePlay", BuildGamePlay);
+    RegisterAdsDemoScenes(world);
 }
 
 }  // namespace game

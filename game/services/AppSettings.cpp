@@ -69,6 +69,9 @@ AppSettings AppSettings::load(const std::filesystem::path& file) {
     r.string("addresses", "storeAppDetails", s.storeAppDetailsAddress);
     r.string("addresses", "moreGames", s.moreGamesAddress);
     r.string("addresses", "privacyPolicy", s.privacyPolicyAddress);
+    r.string("addresses", "crossPromo1", s.crossPromo1Address);
+    r.string("addresses", "crossPromo2", s.crossPromo2Address);
+    r.string("addresses", "crossPromoApp", s.crossPromoAppAddress);
     r.string("remoteConfig", "address", s.remoteConfigAddress);
     r.millis("remoteConfig", "connectTimeoutMs", s.remoteConnectTimeout);
     r.millis("remoteConfig", "totalTimeoutMs", s.remoteTotalTimeout);

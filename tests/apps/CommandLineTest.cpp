@@ -91,7 +91,8 @@ TEST(CommandLine, ADamagedStoreIsSetAsideAndTheGameStarts) {
 
 TEST(CommandLine, HeadlessAutopilotPrintsWhatHappened) {
     testsupport::TempDir d;
-    Result r = run("--headless --autopilot --data-dir " + d.path().string());
+    const auto content = testsupport::playableContent(d.path());
+    Result r = run("--headless --autopilot --data-dir " + d.path().string() + " --content-dir " + content.string());
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Autopilot: finished"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("levels won: 1"), std::string::npos);

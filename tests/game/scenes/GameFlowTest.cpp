@@ -4,47 +4,17 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/UiTestDriver.h"
 #include "game/data/AppDataManager.h"
-#include "game/data/LevelsManager.h"
 #include "game/data/GameContext.h"
-#include "game/scenes/GameApp.h"
+#include "game/data/LevelsManager.h"
+#include "game/data/VehiclesManager.h"
 #include "game/ui/framework/GUIManager.h"
-#include "tests/support/TestSupport.h"
+#include "game/ui/menu/Screen_LevelSelect.h"
+#include "tests/game/scenes/Flow.h"
 
 #include <gtest/gtest.h>
 
 using namespace game;
-
-namespace {
-
-struct Flow {
-    testsupport::TempDir dir;
-    GameApp app;
-
-    Flow() : app(options(dir)) { app.start(); }
-
-    static LaunchOptions options(const testsupport::TempDir& d) {
-        LaunchOptions o;
-        o.headless = true;
-        o.dataDir = d.path();
-        o.seed = 7;
-        return o;
-    }
-    engine::World& world() { return app.world(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world().step(1.0f / 60.0f);
-    }
-    // Taps a button and lets the tap arrive.
-    void tap(const std::string& name) {
-        ASSERT_TRUE(engine::ui::tap(world(), name)) << name;
-        frames(2);
-    }
-    ZQScreenName screen() {
-        auto* gui = GUIManager::Instance();
-        return gui ? gui->currentScreenName() : ZQScreenName::None;
-    }
-};
-
-}  // namespace
+using flow::Flow;
 
 TEST(GameFlow, FirstLaunchStoresTheStartingUnlocksAndDefaults) {
     Flow f;
@@ -57,86 +27,184 @@ TEST(GameFlow, FirstLaunchStoresTheStartingUnlocksAndDefaults) {
     EXPECT_EQ(AppDataManager::Instance()->COINS(), 500);
     EXPECT_EQ(AppDataManager::Instance()->CURRENT_CONTROLS(), VehicleControlType::STEERING);
     EXPECT_EQ(AppDataManager::Instance()->GRAPHICS_QUALITY(), QualityType::MEDIUM);
-    EXPECT_EQ(f.screen(), ZQScreenName::Main);
+    // The loader greets the run over the main menu.
+    EXPECT_EQ(f.screen(), ZQScreenName::Loader);
+    EXPECT_EQ(GUIManager::Instance()->stackDepth(), 2u);
+    EXPECT_EQ(f.text("Text_Coins"), "500");
 }
 
-TEST(GameFlow, FromTheMenuIntoAnEasyLevelAndHomeAgain) {
+TEST(GameFlow, FromTheLoaderThroughTheMenusIntoTwoEasyLevelsAndHome) {
     Flow f;
-    f.frames(5);
-    f.tap("Button_Play");
-    EXPECT_EQ(f.screen(), ZQScreenName::Garage);
-    f.tap("Button_Select");
-    EXPECT_EQ(f.screen(), ZQScreenName::ModeSelect);
-    f.tap("Button_Easy");
-    EXPECT_EQ(f.screen(), ZQScreenName::LevelSelect);
+    f.toMainMenu();
+    EXPECT_FALSE(engine::ui::findActiveControl(f.world(), "Button_Back")) << "no back button on the main menu";
+    f.chooseMode("Button_EasyMode");
+    ASSERT_EQ(f.screen(), ZQScreenName::LevelSelect);
+    EXPECT_EQ(f.text("Text_UnlockedLevel"), "( 1 / 12 )");
     f.tap("Button_PlayNextLevel");
-    f.tap("Button_PlayNextLevel");  // a second tap under the cover starts no second load
-    f.frames(70);                   // the one-second cover
-    ASSERT_EQ(f.world().sceneName(), "GamePlay");
+    engine::ui::tap(f.world(), "Button_PlayNextLevel");  // a second tap under the cover starts no second load
+    f.frames(2);
+    f.waitForScene("GamePlay");
     auto* levels = LevelsManager::Instance();
     ASSERT_NE(levels, nullptr);
     ASSERT_NE(levels->currentSelectedLevel, nullptr);
+    EXPECT_EQ(levels->currentSelectedLevel->type, LevelType::EASY);
     EXPECT_EQ(levels->GetLevelIndex(*levels->currentSelectedLevel), 0);
     EXPECT_EQ(f.screen(), ZQScreenName::HudStart);
 
     f.tap("Button_Start");
-    EXPECT_EQ(f.screen(), ZQScreenName::Hud);
     f.tap("Button_Finish");
-    EXPECT_EQ(f.screen(), ZQScreenName::Win);
+    ASSERT_EQ(f.screen(), ZQScreenName::Win);
     EXPECT_EQ(Prefs(f.world()).getInt("EASYLevel1Unlocked"), 1);
     EXPECT_EQ(Prefs(f.world()).getInt("NextEASYLevel"), 1);
 
+    // The win screen's next level is level 2 of the same mode.
+    f.tap("Button_NextLevel");
+    f.waitForScene("GamePlay");
+    EXPECT_EQ(levels->GetLevelIndex(*levels->currentSelectedLevel), 1);
+    f.tap("Button_Start");
+    f.tap("Button_Finish");
+    EXPECT_EQ(Prefs(f.world()).getInt("EASYLevel2Unlocked"), 1);
     f.tap("Button_Home");
-    f.frames(70);
-    EXPECT_EQ(f.world().sceneName(), "MainMenu");
-    EXPECT_EQ(f.screen(), ZQScreenName::Main);
-    // Exactly one of each app-wide manager survived the two loads.
+    f.waitForScene("MainMenu");
+    EXPECT_EQ(f.screen(), ZQScreenName::Main) << "the loader greets only the first menu of a run";
+
+    // What the menus show now is what is stored.
+    f.chooseMode("Button_EasyMode");
+    ASSERT_EQ(f.screen(), ZQScreenName::LevelSelect);
+    EXPECT_EQ(f.text("Text_UnlockedLevel"), "( 3 / 12 )");
+    for (const char* level : {"0", "1", "2"}) EXPECT_TRUE(engine::ui::wouldReach(f.world(), level)) << level;
+    EXPECT_FALSE(engine::ui::wouldReach(f.world(), "3")) << "level 4 is still locked";
+    f.frames(70);  // the coin counter's count
+    EXPECT_EQ(f.text("Text_Coins"), engine::withThousands(AppDataManager::Instance()->COINS()));
+    // Exactly one of each app-wide manager survived the loads.
     EXPECT_EQ(f.world().findComponents<AppDataManager>(true).size(), 1u);
     EXPECT_EQ(f.world().findComponents<LevelsManager>(true).size(), 1u);
 }
 
-TEST(GameFlow, ASecondTapUnderTheCoverKeepsTheChosenFreeLevel) {
+TEST(GameFlow, TheHardListIsPlayedFromTheModeSelect) {
     Flow f;
-    f.frames(5);
+    f.toMainMenu();
+    f.chooseMode("Button_HardMode");
+    ASSERT_EQ(f.screen(), ZQScreenName::LevelSelect);
+    auto* screen = GUIManager::Instance()->currentScreenAs<Screen_LevelSelect>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->shownLevels(), &LevelsManager::Instance()->hardLevels);
+    EXPECT_EQ(f.text("Text_UnlockedLevel"), "( 1 / 12 )");
+    f.tap("0");  // the first hard level's own button
+    f.waitForScene("GamePlay");
+    Level* level = LevelsManager::Instance()->currentSelectedLevel;
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->type, LevelType::HARD);
+    f.tap("Button_Start");
+    f.tap("Button_Finish");
+    EXPECT_EQ(Prefs(f.world()).getInt("HARDLevel1Unlocked"), 1);
+    EXPECT_EQ(Prefs(f.world()).getInt("EASYLevel1Unlocked"), 0);
+    f.tap("Button_NextLevel");
+    f.waitForScene("GamePlay");
+    EXPECT_EQ(LevelsManager::Instance()->currentSelectedLevel, &LevelsManager::Instance()->hardLevels[1]);
+}
+
+TEST(GameFlow, FreeModeStartsARandomLevelWithoutTheLevelSelect) {
+    Flow f;
+    f.toMainMenu();
+    f.chooseMode("Button_FreeMode");
+    // No cover and no level select on the way: the level loads at the end of the tap's frame.
+    EXPECT_EQ(f.world().sceneName(), "GamePlay");
+    Level* level = LevelsManager::Instance()->currentSelectedLevel;
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->type, LevelType::FREE);
+    EXPECT_EQ(Prefs(f.world()).getInt("CURRENT_LEVELTYPE"), 0);
+    EXPECT_EQ(Prefs(f.world()).getInt("CurrentMode"), 0);
+}
+
+TEST(GameFlow, ASecondTruckIsBoughtChosenAndDriven) {
+    Flow f(/*developer=*/true);
+    f.toMainMenu();
+    f.tap("Button_DummyAddCoins");
+    EXPECT_EQ(AppDataManager::Instance()->COINS(), 100500);
     f.tap("Button_Play");
+    f.tap("Button_Right");
+    EXPECT_EQ(f.text("Text_VehicleName"), "2. Milk Hauler");
+    EXPECT_FALSE(engine::ui::findActiveControl(f.world(), "Button_Select")) << "not owned: buy first";
+    f.tap("Button_BuyVehicle");
+    EXPECT_EQ(AppDataManager::Instance()->COINS(), 100500 - 2500);
+    EXPECT_EQ(Prefs(f.world()).getInt("Vehicle1Unlocked"), 1);
     f.tap("Button_Select");
-    ASSERT_TRUE(engine::ui::tap(f.world(), "Button_Free"));
+    EXPECT_EQ(Prefs(f.world()).getInt("currentSelectedVehicle"), 1);
+    f.tap("Button_Next");
+    f.tap("Button_EasyMode");
+    f.tap("Button_ModeSelect");
+    f.tap("Button_PlayNextLevel");
+    f.waitForScene("GamePlay");
+    EXPECT_NE(f.world().find("Truck1"), nullptr) << "the level drives the chosen truck";
+    EXPECT_EQ(f.world().find("Truck0"), nullptr);
+}
+
+TEST(GameFlow, BackLeavesEveryMenuScreenForTheOneBefore) {
+    Flow f;
+    f.toMainMenu();
+    f.tap("Button_Play");
+    f.tap("Button_Back");
+    EXPECT_EQ(f.screen(), ZQScreenName::Main);
+    f.chooseMode("Button_EasyMode");
+    ASSERT_EQ(f.screen(), ZQScreenName::LevelSelect);
+    f.tap("Button_Back");
+    EXPECT_EQ(f.screen(), ZQScreenName::ModeSelect);
+    f.tap("Button_Back");
+    EXPECT_EQ(f.screen(), ZQScreenName::Garage);
+    EXPECT_FALSE(engine::ui::findActiveControl(f.world(), "Button_BottomSettings")) << "no bottom bar in the garage";
+    f.tap("Button_Settings");
+    EXPECT_EQ(f.screen(), ZQScreenName::Settings);
+    f.tap("Button_Close");
+    EXPECT_EQ(f.screen(), ZQScreenName::Garage);
+    EXPECT_TRUE(engine::ui::wouldReach(f.world(), "Button_Back")) << "the garage keeps its back button";
+    f.tap("Button_Back");
+    EXPECT_EQ(f.screen(), ZQScreenName::Main);
+    EXPECT_TRUE(engine::ui::findActiveControl(f.world(), "Button_BottomSettings"));
+    f.tap("Button_Avatar");
+    EXPECT_EQ(f.screen(), ZQScreenName::Avatar);
+    f.tap("Button_Close");
+    EXPECT_EQ(f.screen(), ZQScreenName::Main);
+    f.tap("Button_BottomSettings");
+    f.tap("Button_Close");
+    EXPECT_EQ(f.screen(), ZQScreenName::Main);
+    EXPECT_FALSE(engine::ui::findActiveControl(f.world(), "Button_Back"));
+    EXPECT_FALSE(f.world().quitRequested());
+}
+
+TEST(GameFlow, TheBackKeyOnTheFirstScreenQuitsCleanly) {
+    Flow f;
+    f.toMainMenu();
+    GUIManager::Instance()->Back();  // what the back key does
+    EXPECT_TRUE(f.world().quitRequested());
+    EXPECT_EQ(f.app.runHeadless(100), 0) << "the loop stops at once";
+}
+
+TEST(GameFlow, ASecondTapUnderTheCoverKeepsTheChosenLevel) {
+    Flow f;
+    f.toMainMenu();
+    f.chooseMode("Button_EasyMode");
+    ASSERT_TRUE(engine::ui::tap(f.world(), "0"));
     f.frames(2);
     auto* levels = LevelsManager::Instance();
-    ASSERT_NE(levels, nullptr);
     Level* chosen = levels->currentSelectedLevel;
     ASSERT_NE(chosen, nullptr);
-    for (int i = 0; i < 10; ++i) {  // the free level is drawn at random; more taps would redraw it
-        if (engine::ui::tap(f.world(), "Button_Free")) f.frames(2);
+    for (int i = 0; i < 5; ++i) {
+        if (engine::ui::tap(f.world(), "Button_PlayNextLevel")) f.frames(2);
         EXPECT_EQ(levels->currentSelectedLevel, chosen);
     }
-    f.frames(70);
-    EXPECT_EQ(f.world().sceneName(), "GamePlay");
+    f.waitForScene("GamePlay");
     EXPECT_EQ(levels->currentSelectedLevel, chosen);
 }
 
 TEST(GameFlow, PauseThenResumeReturnsToTheHud) {
     Flow f;
-    f.frames(5);
-    f.tap("Button_Play");
-    f.tap("Button_Select");
-    f.tap("Button_Free");
-    f.frames(70);
-    ASSERT_EQ(f.world().sceneName(), "GamePlay");
+    f.toMainMenu();
+    f.chooseMode("Button_FreeMode");
+    f.waitForScene("GamePlay");
     f.tap("Button_Start");
     f.tap("Button_Pause");
     EXPECT_EQ(f.screen(), ZQScreenName::Pause);
     f.tap("Button_Resume");
     EXPECT_EQ(f.screen(), ZQScreenName::Hud);
-}
-
-TEST(GameFlow, BackOnTheFirstScreenQuits) {
-    Flow f;
-    f.frames(5);
-    f.tap("Button_Play");
-    f.tap("Button_Back");
-    EXPECT_EQ(f.screen(), ZQScreenName::Main);
-    EXPECT_FALSE(f.world().quitRequested());
-    if (auto* gui = GUIManager::Instance()) gui->Back();
-    EXPECT_TRUE(f.world().quitRequested());
 }
