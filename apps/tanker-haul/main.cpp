@@ -28,6 +28,7 @@ struct Args {
     bool developer = false;
     std::string openScreen;
     std::string contentDir;
+    std::string windowSize;
 };
 
 int printPrefs(const std::filesystem::path& dataDir) {
@@ -63,6 +64,18 @@ int main(int argc, char** argv) {
         ->type_name("NAME");
     app.add_option("--content-dir", a.contentDir, "Folder of the game's content (levels, trucks, settings)")
         ->type_name("DIR");
+    app.add_option("--window", a.windowSize, "Window size in pixels, such as 1280x720")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                int w = 0, h = 0;
+                char x = 0, rest = 0;
+                return std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w >= 320 &&
+                               h >= 240 && w <= 7680 && h <= 4320
+                           ? std::string()
+                           : "expected a size such as 1280x720 (320x240 to 7680x4320), got '" + v + "'";
+            },
+            "WxH"));
     app.set_version_flag("--version", std::string("tanker-haul ") + TANKER_VERSION);
 
     try {
@@ -93,6 +106,10 @@ int main(int argc, char** argv) {
     options.developer = a.developer;
     options.openScreen = a.openScreen;
     if (!a.contentDir.empty()) options.contentDir = a.contentDir;
+    if (!a.windowSize.empty()) {
+        char x = 0;
+        std::sscanf(a.windowSize.c_str(), "%d%c%d", &options.windowWidth, &x, &options.windowHeight);
+    }
 
     game::GameApp game(options);
     game.start();

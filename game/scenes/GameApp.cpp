@@ -79,6 +79,8 @@ public:
 
 long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, const std::function<bool()>& until) {
     engine::WindowOptions wo;
+    wo.width = options_.windowWidth;
+    wo.height = options_.windowHeight;
     wo.antiAliasingSamples = engine::qualitySettings(world_).preset().antiAliasingSamples;
     const auto contentDir = Context(world_).contentDir;
     // Picture paths are content paths without their extension ("Avatars-assets/3").

@@ -24,6 +24,8 @@ struct LaunchOptions {
     std::uint64_t seed = 0;
     bool developer = false;   // shows the developer aids
     std::string openScreen;   // a menu screen to open at start, by name ("Garage")
+    int windowWidth = 1280;   // the window's size in pixels
+    int windowHeight = 720;
 };
 
 class GameApp {

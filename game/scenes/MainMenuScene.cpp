@@ -34,6 +34,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+
 namespace game {
 namespace {
 
@@ -104,6 +106,24 @@ public:
     }
 };
 
+// Keeps the showcase the same size across the view on every window shape: a window narrower
+// than 16:9 shows less to the sides at the same height, so the camera steps back along its line
+// of sight until the truck fits as it does at 16:9.
+class ShowcaseCamera : public engine::Component {
+public:
+    glm::vec3 lookAt{3.6f, 1.5f, 0.0f};
+    glm::vec3 offset{0.8f, 1.7f, 11.0f};  // from lookAt at 16:9
+
+    void onLateUpdate() override {
+        const glm::vec2 size = world().input().screenSize();
+        const float aspect = size.y > 0.0f ? size.x / size.y : 16.0f / 9.0f;
+        const float back = std::max(1.0f, (16.0f / 9.0f) / aspect);
+        engine::Transform& t = object().transform();
+        t.position = lookAt + offset * back;
+        t.rotation = glm::quatLookAt(glm::normalize(lookAt - t.position), glm::vec3(0, 1, 0));
+    }
+};
+
 void BuildYard(engine::World& w) {
     auto env = std::make_shared<engine::Environment>();
     w.setService<engine::Environment>(env);
@@ -162,8 +182,7 @@ void BuildMainMenu(engine::World& w) {
     auto& cam = w.createObject("MenuCamera");
     cam.addComponent<engine::Camera>();
     // The showcase sits in the left part of the view, beside the garage's card.
-    cam.transform().position = {4.4f, 3.2f, 11.0f};
-    cam.transform().rotation = glm::quatLookAt(glm::normalize(glm::vec3(3.6f, 1.5f, 0.0f) - cam.transform().position), glm::vec3(0, 1, 0));
+    cam.addComponent<ShowcaseCamera>().onLateUpdate();
 
     // The menu background, drawn under the bars and the screens; the garage hides it.
     engine::SceneObject& backCanvas = engine::ui::makeCanvas(w, "BackgroundCanvas", kBarsCanvasOrder - 1);

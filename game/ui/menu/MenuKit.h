@@ -20,7 +20,7 @@ class Text;
 namespace game::menu {
 
 // Palette.
-inline constexpr glm::vec4 kBackdrop{0.06f, 0.09f, 0.15f, 0.92f};   // behind the menu screens
+inline constexpr glm::vec4 kBackdrop{0.06f, 0.09f, 0.15f, 0.97f};   // behind the menu screens
 inline constexpr glm::vec4 kPanel{0.11f, 0.15f, 0.24f, 0.96f};      // cards and pop-up panels
 inline constexpr glm::vec4 kPanelEdge{0.26f, 0.34f, 0.5f, 1.0f};
 inline constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};            // behind a pop-up
