@@ -15,6 +15,8 @@ void MenuScreen::PutTitleIntoTopBar() const {
 }
 
 void MenuScreen::Show() {
+    // Also after a pop-up over this screen closes, which wrote its own title.
+    PutTitleIntoTopBar();
     if (!showsBackButton) return;
     if (TopBar* bar = TopBar::Instance()) bar->ShowButtonBack();
 }

@@ -33,6 +33,7 @@ void Screen_Garage::onDisable() {
 }
 
 void Screen_Garage::Show() {
+    PutTitleIntoTopBar();  // again after a pop-up over the garage closes
     if (TopBar* bar = TopBar::Instance()) bar->ShowButtonBack();
 }
 

@@ -57,6 +57,7 @@ void Screen_LevelSelect::onEnable() {
 }
 
 void Screen_LevelSelect::Show() {
+    PutTitleIntoTopBar();  // again after a pop-up over the list closes
     if (TopBar* bar = TopBar::Instance()) bar->ShowButtonBack();
 }
 

@@ -25,6 +25,7 @@ void Screen_Main::onDisable() {
 }
 
 void Screen_Main::Show() {
+    PutTitleIntoTopBar();  // again after a pop-up over the menu closes
     if (ZQAdsManager* ads = ZQAdsManager::Instance()) ads->ShowBanner();
 }
 

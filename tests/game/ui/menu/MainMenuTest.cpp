@@ -1,6 +1,7 @@
 // The loader and the main menu in the real menu scene.
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/ui/Button.h"
 #include "game/ui/menu/Screen_GameLoader.h"
 #include "game/ui/menu/Screen_Main.h"
 #include "tests/game/ui/menu/MenuWorld.h"
@@ -98,4 +99,34 @@ TEST(MainMenu, AddCoinsIsADeveloperAidAndStopsAtTheLimit) {
     AppDataManager::Instance()->COINS(INT_MAX - 5);
     ASSERT_TRUE(dev.tap("Button_DummyAddCoins"));
     EXPECT_EQ(dev.coins(), INT_MAX);
+}
+
+namespace {
+
+// Tears a screen down as a scene load does (marked during a frame, freed at its end) and presses
+// one of its buttons in between.
+struct PressWhileTornDown : engine::Component {
+    engine::Ref<engine::SceneObject> screen;
+    engine::Ref<engine::ui::Button> button;
+    bool done = false;
+    void onUpdate() override {
+        if (done || !screen || !button) return;
+        done = true;
+        world().destroy(*screen);
+        button->onClick.invoke();
+    }
+};
+
+}  // namespace
+
+TEST(MainMenu, AButtonOfAScreenOnItsWayOutDoesNothing) {
+    MenuWorld m;
+    engine::SceneObject* play = engine::ui::findActiveControl(m.world(), "Button_Play");
+    ASSERT_NE(play, nullptr);
+    auto& probe = m.world().createObject("Probe").addComponent<PressWhileTornDown>();
+    probe.screen.reset(m.gui().currentScreenObject());
+    probe.button.reset(play->getComponent<engine::ui::Button>());
+    m.frames(2);
+    EXPECT_TRUE(probe.done);
+    EXPECT_NE(m.gui().currentScreenName(), ZQScreenName::Garage);
 }

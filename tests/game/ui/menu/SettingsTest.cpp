@@ -153,6 +153,7 @@ TEST(Settings, ThePrivacyPageAndClosingFromTheMainMenuAndTheGarage) {
     ASSERT_TRUE(m.tap("Button_Close"));
     EXPECT_EQ(m.screen(), ZQScreenName::Garage);
     EXPECT_TRUE(m.shown("Button_Back"));
+    EXPECT_EQ(m.text("Text_Title"), "GARAGE") << "the screen beneath takes its title back";
 }
 
 TEST(Settings, TheScreenBuildsInAnotherSceneToo) {
