@@ -316,8 +316,8 @@ Screen_Garage& BuildGarageScreen(SceneObject& canvas, const std::vector<SceneObj
     screen.vehiclePriceText->object().getComponent<ui::Widget>()->pivot = {0.0f, 0.5f};
     screen.vehiclePriceText->color = kAccent;
 
-    ui::Image& lock = Box(card, "Image_Lock", kDanger, {230, -300}, {120, 48});
-    Label(lock.object(), "Text_Locked", "LOCKED", {0, 0}, {120, 48}, 26.0f);
+    ui::Image& lock = Box(card, "Image_Lock", kDanger, {230, 190}, {130, 48});
+    Label(lock.object(), "Text_Locked", "LOCKED", {0, 0}, {130, 48}, 26.0f);
     screen.lockSprite = &lock;
 
     ui::Button& buy = MenuButton(card, "Button_BuyVehicle", "BUY", {0, 290}, {520, 100}, kPrimary);

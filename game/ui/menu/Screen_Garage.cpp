@@ -74,7 +74,8 @@ void Screen_Garage::SetVehicleOnUI() {
     if (engine::ui::Image* l = lockSprite.get()) l->object().setActive(!owned);
     const Vehicle* selected = vehicles->GetCurrentSelectedVehicle();
     if (engine::SceneObject* s = selectButton.get()) s->setActive(owned && selected != currentVehicle);
-    if (engine::SceneObject* s = selectedMark.get()) s->setActive(selected == currentVehicle);
+    // A stored choice of a truck not owned (an older store) shows the buy button, not "selected".
+    if (engine::SceneObject* s = selectedMark.get()) s->setActive(owned && selected == currentVehicle);
 }
 
 void Screen_Garage::Button_LeftClicked() {

@@ -33,6 +33,10 @@ LevelType ShownMode() {
 
 }  // namespace
 
+void StarHandler::onCreate() {
+    if (const LevelsManager* manager = LevelsManager::Instance()) levelNumber = manager->currentLevelNumber;
+}
+
 void StarHandler::onEnable() {
     const LevelsManager* manager = LevelsManager::Instance();
     const AppDataManager* app = AppDataManager::Instance();
@@ -40,7 +44,7 @@ void StarHandler::onEnable() {
     if (app->currentGameMode == LevelType::EASY) levels = &manager->easyLevels;
     if (app->currentGameMode == LevelType::HARD) levels = &manager->hardLevels;
     if (!levels) return;
-    const Level* level = levels->at(manager->currentLevelNumber);
+    const Level* level = levels->at(levelNumber >= 0 ? levelNumber : manager->currentLevelNumber);
     if (!level) return;
     const int stars = manager->GetLevelStarsAchieved(*level);
     for (int i = 0; i < stars && i < static_cast<int>(image_showingStars.size()); ++i)

@@ -31,15 +31,21 @@ class Text;
 namespace game {
 
 // Lights the stars of one level button when the button is enabled: as many as the level at
-// LevelsManager's currentLevelNumber (in the current mode's list) was last won with.
+// LevelsManager's currentLevelNumber as the button was made (in the current mode's list) was
+// last won with.
 class StarHandler : public engine::Component {
 public:
     std::vector<engine::Ref<engine::ui::Image>> image_showingStars;  // hidden in the template
 
+    void onCreate() override;
     void onEnable() override;
 
 private:
     const LevelsList* levels = nullptr;
+    // The level number as the button was made: a screen opened for the first time has its
+    // content switched off while it builds the pages, so its buttons are enabled only after the
+    // last one was made, when the manager's number names the last level.
+    int levelNumber = -1;
 };
 
 class Screen_LevelSelect : public MenuScreen {

@@ -117,6 +117,15 @@ TEST(Garage, OnlyAnOwnedTruckCanBeChosen) {
     EXPECT_EQ(m.screen(), ZQScreenName::Garage) << "choosing does not leave the garage";
 }
 
+TEST(Garage, AStoredChoiceOfATruckNotOwnedOffersItForSale) {
+    MenuWorld m(false, {}, [](engine::PreferenceStore& p) { p.setInt("currentSelectedVehicle", 2); });
+    OpenGarage(m);
+    EXPECT_TRUE(m.shown("Button_BuyVehicle"));
+    EXPECT_TRUE(m.shown("Image_Lock"));
+    EXPECT_FALSE(m.shown("Image_Selected"));
+    EXPECT_FALSE(m.shown("Button_Select"));
+}
+
 TEST(Garage, ATruckWithoutADisplayModelLeavesTheDisplayAsItWas) {
     MenuWorld m;
     Screen_Garage& g = OpenGarage(m);

@@ -86,6 +86,19 @@ TEST(LevelSelect, LocksAndStarsFollowTheStoreAndShowAtOnceOnReopening) {
     EXPECT_FALSE(engine::ui::wouldReach(m.world(), "2")) << "a locked level's button does not start it";
 }
 
+TEST(LevelSelect, StarsShowOnTheFirstOpeningToo) {
+    MenuWorld m(false, {}, [](engine::PreferenceStore& p) {
+        p.setInt("EASYLevel0StarsAchieved", 3);
+        p.setInt("EASYLevel1StarsAchieved", 1);
+        p.setInt("EASYLevel1Unlocked", 1);
+    });
+    Screen_LevelSelect& s = OpenLevels(m, LevelType::EASY);
+    EXPECT_EQ(LitStars(s, 0), 3);
+    EXPECT_EQ(LitStars(s, 1), 1);
+    EXPECT_EQ(LitStars(s, 2), 0);
+    EXPECT_EQ(LitStars(s, 11), 0);
+}
+
 TEST(LevelSelect, TheHardModeStoredByTheModeSelectIsListedCountedAndStarted) {
     MenuWorld m;
     auto* levels = LevelsManager::Instance();
