@@ -138,6 +138,16 @@ TEST(GameFlow, ASecondTruckIsBoughtChosenAndDriven) {
     f.waitForScene("GamePlay");
     EXPECT_NE(f.world().find("Truck1"), nullptr) << "the level drives the chosen truck";
     EXPECT_EQ(f.world().find("Truck0"), nullptr);
+    // Home again, the garage opens on the truck chosen, with its own model on the showcase.
+    f.tap("Button_Start");
+    f.tap("Button_Pause");
+    f.tap("Button_Home");
+    f.waitForScene("MainMenu");
+    f.tap("Button_Play");
+    EXPECT_EQ(f.text("Text_VehicleName"), "2. Milk Hauler");
+    EXPECT_TRUE(f.text("Text_Selected") == "SELECTED");
+    EXPECT_NE(engine::ui::findActiveControl(f.world(), "GarageVehicle1"), nullptr);
+    EXPECT_EQ(engine::ui::findActiveControl(f.world(), "GarageVehicle0"), nullptr);
 }
 
 TEST(GameFlow, BackLeavesEveryMenuScreenForTheOneBefore) {
