@@ -47,6 +47,9 @@ struct Args {
     std::optional<game::QualityType> quality;
     std::string autoplay;
     bool autoplayAll = false;
+    bool developer = false;
+    std::string openScreen;
+    std::string windowSize;
 };
 
 // A validator whose own name stays out of the help, so values read as plain names ("--frames N").
@@ -184,6 +187,21 @@ int main(int argc, char** argv) {
                                              "prints a JSON line; exit 0 win, 1 fail, 2 not playable")
         ->type_name("MODE:INDEX");
     app.add_flag("--autoplay-all", a.autoplayAll, "Let the autopilot play every level of every mode; a JSON line each");
+    app.add_flag("--developer", a.developer, "Show the developer aids (the main menu's add-coins button)");
+    app.add_option("--open-screen", a.openScreen, "Open this menu screen at start (Garage, LevelSelect, Settings, ...)")
+        ->type_name("NAME");
+    app.add_option("--window", a.windowSize, "Window size in pixels, such as 1280x720")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                int w = 0, h = 0;
+                char x = 0, rest = 0;
+                return std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w >= 320 &&
+                               h >= 240 && w <= 7680 && h <= 4320
+                           ? std::string()
+                           : "expected a size such as 1280x720 (320x240 to 7680x4320), got '" + v + "'";
+            },
+            "WxH"));
     app.set_version_flag("--version", std::string("tanker-haul ") + TANKER_VERSION);
 
     auto usageError = [&app](const std::string& line) {
@@ -245,6 +263,12 @@ int main(int argc, char** argv) {
     options.seed = a.seed;
     options.scene = a.scene;
     options.quality = a.quality;
+    options.developer = a.developer;
+    options.openScreen = a.openScreen;
+    if (!a.windowSize.empty()) {
+        char x = 0;
+        std::sscanf(a.windowSize.c_str(), "%d%c%d", &options.windowWidth, &x, &options.windowHeight);
+    }
 
     if (!a.autoplay.empty() || a.autoplayAll) {
         if (!a.autoplay.empty() && a.autoplayAll) {

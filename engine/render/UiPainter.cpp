@@ -87,6 +87,18 @@ void UiPainter::paint(World& world) {
     constexpr float pi = std::numbers::pi_v<float>;
     ui::forEachNode(world, [&](const ui::UiNode& node) {
         if (node.alpha <= 0.001f) return;
+        // Inside a mask (a scroll view's viewport) only the part within it is drawn, as only
+        // that part takes taps.
+        struct Clip {
+            ImDrawList* dl;
+            bool on;
+            ~Clip() {
+                if (on) dl->PopClipRect();
+            }
+        } clip{dl, node.clipped};
+        if (node.clipped)
+            dl->PushClipRect(ImVec2(node.clipRect.min.x, node.clipRect.min.y),
+                             ImVec2(node.clipRect.max().x, node.clipRect.max().y), true);
         const ui::Rect& r = node.screenRect;
         ImVec2 a(r.min.x, r.min.y), b(r.max().x, r.max().y);
         if (auto* image = node.object->getComponent<ui::Image>(); image && image->enabled()) {

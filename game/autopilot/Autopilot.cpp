@@ -5,7 +5,9 @@
 #include "engine/platform/ads/AdMobSandbox.h"
 #include "engine/platform/ads/IronSourceSandbox.h"
 #include "engine/ui/UiTestDriver.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/data/AppDataManager.h"
+#include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/ui/framework/GUIManager.h"
@@ -116,7 +118,14 @@ void Autopilot::decide() {
             tap("Button_Play", "opens the garage from the main menu");
             break;
         case ZQScreenName::Garage: tapFirst({"Button_Select", "Button_Play", "Button_Next"}, "drives the chosen truck"); break;
-        case ZQScreenName::ModeSelect: tapFirst({"Button_Easy", "Button_EasyMode"}, "chooses EASY mode"); break;
+        case ZQScreenName::Loader: tap("Button_TapToContinue", "taps past the loader"); break;
+        case ZQScreenName::ModeSelect:
+            // The mode select first marks a mode, then plays the marked one.
+            if (Prefs(world()).getInt("CURRENT_LEVELTYPE", 1) != static_cast<int>(LevelType::EASY))
+                tapFirst({"Button_EasyMode", "Button_Easy"}, "chooses EASY mode");
+            else
+                tapFirst({"Button_ModeSelect", "Button_Easy"}, "plays EASY mode");
+            break;
         case ZQScreenName::LevelSelect:
             tapFirst({"Button_PlayNextLevel", "Button_Play"}, "starts the next EASY level");
             break;

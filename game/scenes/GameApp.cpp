@@ -46,6 +46,8 @@ void GameApp::installServices() {
     ctx->headless = options_.headless;
     ctx->seed = options_.seed;
     ctx->quality = options_.quality;
+    ctx->developer = options_.developer;
+    ctx->openScreen = options_.openScreen;
     world_.setService<GameContext>(ctx);
 
     std::shared_ptr<engine::PreferenceStore> store;
@@ -86,6 +88,8 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
     // The renderer multisamples the world itself at the quality level's count, so a change of
     // level on the Settings screen applies at once; the window needs none of its own.
     wo.antiAliasingSamples = 0;
+    wo.width = options_.windowWidth;
+    wo.height = options_.windowHeight;
     const auto contentDir = Context(world_).contentDir;
     // Picture paths are content paths without their extension ("Avatars-assets/3").
     wo.pictures = [contentDir](const std::string& picture) { return PictureFile(contentDir, picture); };

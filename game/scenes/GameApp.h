@@ -27,6 +27,10 @@ struct LaunchOptions {
     std::uint64_t seed = 0;
     std::string scene = "MainMenu";    // the scene the game starts in
     std::optional<QualityType> quality;  // this run's graphics quality, not stored
+    bool developer = false;   // shows the developer aids
+    std::string openScreen;   // a menu screen to open at start, by name ("Garage")
+    int windowWidth = 1280;   // the window's size in pixels
+    int windowHeight = 720;
 };
 
 class GameApp {
@@ -58,7 +62,7 @@ private:
     engine::World world_;
 };
 
-// Registers "MainMenu" and "GamePlay" on a world.
+// Registers "MainMenu", "GamePlay", "Demo_Main" and "Demo_Temp" on a world.
 void RegisterGameScenes(engine::World& world);
 
 }  // namespace game

@@ -45,7 +45,10 @@ AppSettings AppSettings::load(const std::filesystem::path& file, const std::stri
         addresses->text("storeAppDetails", s.storeAppDetailsAddress, Presence::Optional);
         addresses->text("moreGames", s.moreGamesAddress, Presence::Optional);
         addresses->text("privacyPolicy", s.privacyPolicyAddress, Presence::Optional);
-        addresses->rejectUnknown({"storeAppDetails", "moreGames", "privacyPolicy"});
+        addresses->text("crossPromo1", s.crossPromo1Address, Presence::Optional);
+        addresses->text("crossPromo2", s.crossPromo2Address, Presence::Optional);
+        addresses->text("crossPromoApp", s.crossPromoAppAddress, Presence::Optional);
+        addresses->rejectUnknown({"storeAppDetails", "moreGames", "privacyPolicy", "crossPromo1", "crossPromo2", "crossPromoApp"});
     }
     if (auto remote = root.section("remoteConfig", Presence::Optional)) {
         remote->text("address", s.remoteConfigAddress, Presence::Optional);

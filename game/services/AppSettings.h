@@ -22,6 +22,11 @@ struct AppSettings {
     std::string storeAppDetailsAddress;  // the application identifier is appended
     std::string moreGamesAddress;
     std::string privacyPolicyAddress;
+    // Other titles of the publisher, opened from the main menu: two store web pages and one link
+    // in the store application's own form.
+    std::string crossPromo1Address;
+    std::string crossPromo2Address;
+    std::string crossPromoAppAddress;
     std::string remoteConfigAddress;  // empty: no remote configuration
     std::chrono::milliseconds remoteConnectTimeout{5000};
     std::chrono::milliseconds remoteTotalTimeout{10000};

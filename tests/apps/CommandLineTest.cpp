@@ -39,7 +39,8 @@ Result run(const std::string& args) {
 }  // namespace
 
 TEST(CommandLine, BadFlagsAndValuesGiveOneLineAndTheUsageWithStatusTwo) {
-    for (const char* args : {"--bogus", "--frames x", "--frames -3", "--seed nope", "--data-dir"}) {
+    for (const char* args : {"--bogus", "--frames x", "--frames -3", "--seed nope", "--data-dir", "--window 12x", "--window 100x100",
+                             "--window 1280x720x3", "--open-screen"}) {
         Result r = run(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out.rfind("tanker-haul: ", 0), 0u) << args << "\n" << r.out;
@@ -132,6 +133,15 @@ TEST(CommandLine, AnOutputThatCannotBeWrittenIsAFailure) {
     }
 }
 
+TEST(CommandLine, TheDeveloperOptionAndAStartScreenRunHeadless) {
+    testsupport::TempDir d;
+    Result r = run("--headless --frames 20 --developer --open-screen Garage --data-dir " + d.path().string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    Result unknown = run("--headless --frames 20 --open-screen NoSuchScreen --data-dir " + d.path().string());
+    EXPECT_EQ(unknown.status, 0);
+    EXPECT_NE(unknown.out.find("there is no screen named 'NoSuchScreen'"), std::string::npos) << unknown.out;
+}
+
 TEST(CommandLine, VersionAndHelp) {
     Result v = run("--version");
     EXPECT_EQ(v.status, 0);
@@ -186,7 +196,8 @@ TEST(CommandLine, ADamagedStoreIsSetAsideAndTheGameStarts) {
 
 TEST(CommandLine, HeadlessAutopilotPrintsWhatHappened) {
     testsupport::TempDir d;
-    Result r = run("--headless --autopilot --data-dir " + d.path().string());
+    const auto content = testsupport::playableContent(d.path());
+    Result r = run("--headless --autopilot --data-dir " + d.path().string() + " --content " + content.string());
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Autopilot: finished"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("levels won: 1"), std::string::npos);

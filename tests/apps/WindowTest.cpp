@@ -46,3 +46,111 @@ TEST(Window, MultisampleCountTheDriverLacksFallsBackToTheNearest) {
     EXPECT_GT(w->samples(), 0);
     EXPECT_LE(w->samples(), 16);
 }
+
+// Each menu screen in a real window: its controls are drawn where their widgets are, and a mouse
+// click at that place presses them.
+
+#include "engine/core/World.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollSnap.h"
+#include "engine/ui/UiTestDriver.h"
+#include "engine/ui/UiTree.h"
+#include "game/data/GameContext.h"
+#include "game/data/VehiclesManager.h"
+#include "game/scenes/GameApp.h"
+#include "game/ui/framework/GUIManager.h"
+#include "game/ui/menu/MenuKit.h"
+#include "game/ui/menu/Screen_Garage.h"
+#include "game/ui/menu/Screen_LevelSelect.h"
+
+#include <SDL.h>
+
+#include <functional>
+
+namespace {
+
+struct ScreenCase {
+    const char* screen;
+    const char* button;
+    glm::vec2 sample;  // where on the button its own colour shows (clear of its label)
+    glm::vec4 colour;
+    std::function<bool(game::GameApp&)> pressed;
+};
+
+void Click(glm::vec2 at) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y);
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+}
+
+}  // namespace
+
+TEST(Window, EachMenuScreenDrawsItsButtonsWhereAClickPressesThem) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test runs the tests under Xvfb)";
+    using namespace game;
+    const ScreenCase cases[] = {
+        {"Main", "Button_Play", {0.08f, 0.15f}, menu::kPrimary,
+         [](GameApp&) { return GUIManager::Instance()->currentScreenName() == ZQScreenName::Garage; }},
+        {"Garage", "Button_Right", {0.5f, 0.1f}, menu::kSecondary,
+         [](GameApp&) {
+             auto* g = GUIManager::Instance()->currentScreenAs<Screen_Garage>();
+             return g && VehiclesManager::Instance()->vehicleList.indexOf(g->displayedVehicle()) == 1;
+         }},
+        {"ModeSelect", "Button_HardMode", {0.08f, 0.92f}, menu::kPanel,
+         [](GameApp& a) { return Prefs(a.world()).getInt("CURRENT_LEVELTYPE", -1) == 2; }},
+        {"LevelSelect", "Button_NextPage", {0.5f, 0.1f}, menu::kSecondary,
+         [](GameApp&) {
+             auto* s = GUIManager::Instance()->currentScreenAs<Screen_LevelSelect>();
+             return s && s->scrollView() && s->scrollView()->currentPage() == 1;
+         }},
+        {"Settings", "Button_QualityHigh", {0.06f, 0.15f}, menu::kSecondary,
+         [](GameApp& a) { return Prefs(a.world()).getInt("GRAPHICS_QUALITY", -1) == 3; }},
+        {"Avatar", "Button_Close", {0.06f, 0.15f}, menu::kSecondary,
+         [](GameApp&) { return GUIManager::Instance()->currentScreenName() == ZQScreenName::Main; }},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.screen);
+        testsupport::TempDir d;
+        LaunchOptions o;
+        o.headless = false;
+        o.contentDir = testsupport::playableContent(d.path());
+        o.openScreen = c.screen;
+        GameApp app(o);
+        app.start();
+        const std::string shot = d.file("screen.png");
+        ASSERT_EQ(app.runWindow(30, shot), 30);
+
+        // Drawn where the widget is.
+        engine::SceneObject* button = engine::ui::findActiveControl(app.world(), c.button);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(engine::ui::wouldReach(app.world(), c.button));
+        const engine::ui::Rect r = engine::ui::screenRectOf(*button);
+        int w = 0, h = 0, n = 0;
+        unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3);
+        ASSERT_NE(pixels, nullptr);
+        const glm::vec2 at = r.at(c.sample);
+        const int x = static_cast<int>(at.x * static_cast<float>(w) / 1280.0f);
+        const int y = static_cast<int>(at.y * static_cast<float>(h) / 720.0f);
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < w && y < h);
+        const unsigned char* p = pixels + 3 * (y * w + x);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], c.colour[k] * 255.0f, 14.0f) << "channel " << k << " at " << x << "," << y;
+        stbi_image_free(pixels);
+
+        // A click at that place presses it.
+        const glm::vec2 centre = r.at({0.5f, 0.5f});
+        int frame = 0;
+        app.runWindow(40, {}, [&] {
+            if (++frame == 3) Click(centre);
+            return false;
+        });
+        EXPECT_TRUE(c.pressed(app)) << "the click at " << centre.x << "," << centre.y << " did not press " << c.button;
+    }
+}

@@ -1,6 +1,9 @@
 #include "tests/support/TestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
+#include <fstream>
 #include <random>
 #include <unistd.h>
 
@@ -26,5 +29,23 @@ TempDir::~TempDir() {
 }
 
 std::filesystem::path sourceDir() { return TANKER_SOURCE_DIR; }
+
+std::filesystem::path playableContent(const std::filesystem::path& dir) {
+    const std::filesystem::path copy = dir / "content";
+    std::filesystem::copy(sourceDir() / "content", copy, std::filesystem::copy_options::recursive);
+    for (const char* list : {"easy", "hard", "free"}) {
+        std::ifstream in(copy / "levels" / (std::string(list) + ".json"));
+        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (!doc.is_object() || !doc.contains("levels")) continue;
+        for (const auto& level : doc["levels"]) {
+            if (!level.contains("levelPrefab") || !level["levelPrefab"].is_string()) continue;
+            const std::filesystem::path file = copy / level["levelPrefab"].get<std::string>();
+            if (std::filesystem::exists(file)) continue;
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file) << "{}\n";
+        }
+    }
+    return copy;
+}
 
 }  // namespace testsupport

@@ -23,4 +23,9 @@ private:
 // The project's source folder, for reading content files in tests.
 std::filesystem::path sourceDir();
 
+// A copy of the project's content folder under `dir` in which every level of the catalogue has a
+// file to load (an empty level where the project has none yet), so runs through the menus can
+// start every level. Answers the copy's path.
+std::filesystem::path playableContent(const std::filesystem::path& dir);
+
 }  // namespace testsupport

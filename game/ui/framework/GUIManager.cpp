@@ -75,6 +75,7 @@ void GUIManager::PushToStackAndShow(ZQScreen* screen) {
 }
 
 void GUIManager::ShowStackPeek() {
+    unknownRequest_ = false;
     if (stack_.empty()) return;
     currentScreen_ = stack_.back();
     ZQScreen* s = currentScreen_.get();
@@ -108,8 +109,20 @@ void GUIManager::HideCurrent() {
 }
 
 ZQScreen* GUIManager::OpenScreenExplicitly(ZQScreenName screenName) {
-    if (currentScreenName() == screenName) return currentScreen_.get();
-    if (ZQScreen* s = FindScreen(screenName)) OpenScreen(&s->object());
+    const ZQScreen* shown = stack_.empty() ? nullptr : currentScreen_.get();
+    if (shown && shown->screenName == screenName) {
+        unknownRequest_ = false;
+        return currentScreen_.get();
+    }
+    ZQScreen* s = FindScreen(screenName);
+    if (!s) {
+        // Callers go on to read the current screen object and use it as the screen they asked
+        // for; it reads as empty until the next transition, so they find nothing rather than the
+        // wrong screen. The stack is unchanged and Back still works on it.
+        unknownRequest_ = true;
+        return nullptr;
+    }
+    OpenScreen(&s->object());
     return currentScreenName() == screenName ? currentScreen_.get() : nullptr;
 }
 
@@ -141,6 +154,7 @@ void GUIManager::OpenScreen(engine::SceneObject* screenToOpen) {
 }
 
 void GUIManager::Back() {
+    unknownRequest_ = false;
     if (stack_.size() < 2) {
         world().requestQuit();
         return;
@@ -168,12 +182,12 @@ void GUIManager::UpdateInputGates() {
 }
 
 ZQScreenName GUIManager::currentScreenName() const {
-    const ZQScreen* s = stack_.empty() ? nullptr : currentScreen_.get();
+    const ZQScreen* s = stack_.empty() || unknownRequest_ ? nullptr : currentScreen_.get();
     return s ? s->screenName : ZQScreenName::None;
 }
 
 engine::SceneObject* GUIManager::currentScreenObject() const {
-    ZQScreen* s = stack_.empty() ? nullptr : currentScreen_.get();
+    ZQScreen* s = stack_.empty() || unknownRequest_ ? nullptr : currentScreen_.get();
     return s ? &s->object() : nullptr;
 }
 

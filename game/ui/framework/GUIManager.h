@@ -34,7 +34,8 @@ public:
     // Opens the first registered screen of that name, unless a screen of that name is current.
     // Returns the current screen if it now carries that name (the transition has run), otherwise
     // nothing: an unknown name opens nothing, and a screen that completes later is not current
-    // yet. Callers check it.
+    // yet. Callers check it. After an unknown name the current screen reads as empty (None, no
+    // object) until the next transition or Back, which still work on the unchanged stack.
     ZQScreen* OpenScreenExplicitly(ZQScreenName screenName);
     // Opens the screen carried by that object (what buttons wired to a screen object call).
     void OpenScreen(engine::SceneObject* screenToOpen);
@@ -49,7 +50,7 @@ public:
     // The current screen as a screen class, or nothing when there is none or it is another class.
     template <class T>
     T* currentScreenAs() const {
-        return dynamic_cast<T*>(currentScreen_.get());
+        return unknownRequest_ ? nullptr : dynamic_cast<T*>(currentScreen_.get());
     }
     std::size_t stackDepth() const { return stack_.size(); }
 
@@ -68,6 +69,7 @@ private:
 
     std::vector<engine::Ref<ZQScreen>> stack_;
     engine::Ref<ZQScreen> currentScreen_;
+    bool unknownRequest_ = false;  // the last open request named no screen of this scene
 
     static inline InstanceSlot<GUIManager> instance_;
 };

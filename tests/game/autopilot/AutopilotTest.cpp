@@ -12,7 +12,8 @@ using namespace game;
 TEST(Autopilot, PlaysFromTheMenuThroughLevelsAndHome) {
     testsupport::TempDir dir;
     LaunchOptions o;
-    o.dataDir = dir.path();
+    o.dataDir = dir.path() / "data";
+    o.contentDir = testsupport::playableContent(dir.path());
     GameApp app(o);
     app.start();
     Autopilot& pilot = StartAutopilot(app.world(), 2);

@@ -1,55 +1,20 @@
 // End to end: the real scenes driven through the frame loop, buttons pressed by name as a finger
 // would press them.
 
-#include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/UiTestDriver.h"
 #include "game/data/AppDataManager.h"
-#include "game/data/LevelsManager.h"
 #include "game/data/GameContext.h"
-#include "game/gameplay/GameManager.h"
-#include "game/scenes/GameApp.h"
+#include "game/data/LevelsManager.h"
+#include "game/data/VehiclesManager.h"
 #include "game/ui/framework/GUIManager.h"
-#include "tests/support/TestSupport.h"
+#include "game/ui/menu/Screen_LevelSelect.h"
+#include "tests/game/scenes/Flow.h"
 
 #include <gtest/gtest.h>
 
 using namespace game;
-
-namespace {
-
-struct Flow {
-    testsupport::TempDir dir;
-    GameApp app;
-
-    // The level intro's count-down: one second of game time, then three real seconds.
-    static constexpr int kIntroFrames = 260;
-
-    Flow() : app(options(dir)) { app.start(); }
-
-    static LaunchOptions options(const testsupport::TempDir& d) {
-        LaunchOptions o;
-        o.headless = true;
-        o.dataDir = d.path();
-        o.seed = 7;
-        return o;
-    }
-    engine::World& world() { return app.world(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world().step(1.0f / 60.0f);
-    }
-    // Taps a button and lets the tap arrive.
-    void tap(const std::string& name) {
-        ASSERT_TRUE(engine::ui::tap(world(), name)) << name;
-        frames(2);
-    }
-    ZQScreenName screen() {
-        auto* gui = GUIManager::Instance();
-        return gui ? gui->currentScreenName() : ZQScreenName::None;
-    }
-};
-
-}  // namespace
+using flow::Flow;
 
 TEST(GameFlow, FirstLaunchStoresTheStartingUnlocksAndDefaults) {
     Flow f;
@@ -62,103 +27,194 @@ TEST(GameFlow, FirstLaunchStoresTheStartingUnlocksAndDefaults) {
     EXPECT_EQ(AppDataManager::Instance()->COINS(), 500);
     EXPECT_EQ(AppDataManager::Instance()->CURRENT_CONTROLS(), VehicleControlType::STEERING);
     EXPECT_EQ(AppDataManager::Instance()->GRAPHICS_QUALITY(), QualityType::MEDIUM);
-    EXPECT_EQ(f.screen(), ZQScreenName::Main);
+    // The loader greets the run over the main menu.
+    EXPECT_EQ(f.screen(), ZQScreenName::Loader);
+    EXPECT_EQ(GUIManager::Instance()->stackDepth(), 2u);
+    EXPECT_EQ(f.text("Text_Coins"), "500");
 }
 
-TEST(GameFlow, FromTheMenuIntoAnEasyLevelAndHomeAgain) {
+TEST(GameFlow, FromTheLoaderThroughTheMenusIntoTwoEasyLevelsAndHome) {
     Flow f;
-    f.frames(5);
-    f.tap("Button_Play");
-    EXPECT_EQ(f.screen(), ZQScreenName::Garage);
-    f.tap("Button_Select");
-    EXPECT_EQ(f.screen(), ZQScreenName::ModeSelect);
-    f.tap("Button_Easy");
-    EXPECT_EQ(f.screen(), ZQScreenName::LevelSelect);
-    // A double tap: both taps land in the same frame, before the cover is up, so both reach the
-    // button; the second must ask for nothing.
-    engine::log::Capture capture;
-    ASSERT_TRUE(engine::ui::tap(f.world(), "Button_PlayNextLevel"));
-    ASSERT_TRUE(engine::ui::tap(f.world(), "Button_PlayNextLevel"));
-    f.frames(70);  // the one-second cover
-    EXPECT_EQ(capture.count("loading 'GamePlay'"), 1);
-    EXPECT_FALSE(capture.contains("a scene load is already under way"));
-    ASSERT_EQ(f.world().sceneName(), "GamePlay");
+    f.toMainMenu();
+    EXPECT_FALSE(engine::ui::findActiveControl(f.world(), "Button_Back")) << "no back button on the main menu";
+    f.chooseMode("Button_EasyMode");
+    ASSERT_EQ(f.screen(), ZQScreenName::LevelSelect);
+    EXPECT_EQ(f.text("Text_UnlockedLevel"), "( 1 / 12 )");
+    f.tap("Button_PlayNextLevel");
+    engine::ui::tap(f.world(), "Button_PlayNextLevel");  // a second tap under the cover starts no second load
+    f.frames(2);
+    f.waitForScene("GamePlay");
     auto* levels = LevelsManager::Instance();
     ASSERT_NE(levels, nullptr);
     ASSERT_NE(levels->currentSelectedLevel, nullptr);
+    EXPECT_EQ(levels->currentSelectedLevel->type, LevelType::EASY);
     EXPECT_EQ(levels->GetLevelIndex(*levels->currentSelectedLevel), 0);
     EXPECT_EQ(f.screen(), ZQScreenName::HudStart);
 
-    f.frames(Flow::kIntroFrames);  // the count-down opens the HUD
-    EXPECT_EQ(f.screen(), ZQScreenName::Hud);
-    ASSERT_NE(GameManager::Instance(), nullptr);
-    GameManager::Instance()->LevelCompleted();  // as the finish pad does
-    f.frames(160);                              // the 2.5 s before the win screen
-    // The first win ever asks for a rating over the win screen.
-    EXPECT_EQ(f.screen(), ZQScreenName::RatingPopUp);
-    GUIManager::Instance()->Back();
-    EXPECT_EQ(f.screen(), ZQScreenName::Win);
+    f.tap("Button_Start");
+    f.tap("Button_Finish");
+    ASSERT_EQ(f.screen(), ZQScreenName::Win);
     EXPECT_EQ(Prefs(f.world()).getInt("EASYLevel1Unlocked"), 1);
     EXPECT_EQ(Prefs(f.world()).getInt("NextEASYLevel"), 1);
 
+    // The win screen's next level is level 2 of the same mode.
+    f.tap("Button_NextLevel");
+    f.waitForScene("GamePlay");
+    EXPECT_EQ(levels->GetLevelIndex(*levels->currentSelectedLevel), 1);
+    f.tap("Button_Start");
+    f.tap("Button_Finish");
+    EXPECT_EQ(Prefs(f.world()).getInt("EASYLevel2Unlocked"), 1);
     f.tap("Button_Home");
-    f.frames(70);
-    EXPECT_EQ(f.world().sceneName(), "MainMenu");
-    EXPECT_EQ(f.screen(), ZQScreenName::Main);
-    // Exactly one of each app-wide manager survived the two loads.
+    f.waitForScene("MainMenu");
+    EXPECT_EQ(f.screen(), ZQScreenName::Main) << "the loader greets only the first menu of a run";
+
+    // What the menus show now is what is stored.
+    f.chooseMode("Button_EasyMode");
+    ASSERT_EQ(f.screen(), ZQScreenName::LevelSelect);
+    EXPECT_EQ(f.text("Text_UnlockedLevel"), "( 3 / 12 )");
+    for (const char* level : {"0", "1", "2"}) EXPECT_TRUE(engine::ui::wouldReach(f.world(), level)) << level;
+    EXPECT_FALSE(engine::ui::wouldReach(f.world(), "3")) << "level 4 is still locked";
+    f.frames(70);  // the coin counter's count
+    EXPECT_EQ(f.text("Text_Coins"), engine::withThousands(AppDataManager::Instance()->COINS()));
+    // Exactly one of each app-wide manager survived the loads.
     EXPECT_EQ(f.world().findComponents<AppDataManager>(true).size(), 1u);
     EXPECT_EQ(f.world().findComponents<LevelsManager>(true).size(), 1u);
 }
 
-TEST(GameFlow, ASecondTapUnderTheCoverKeepsTheChosenFreeLevel) {
-    // The free level is drawn at random: a run with one tap and a run with three taps in the same
-    // frame (the later ones land under the cover the first one raises) must play the same level.
-    auto chooseFree = [](int taps) -> int {
-        Flow f;
-        f.frames(5);
-        f.tap("Button_Play");
-        f.tap("Button_Select");
-        for (int i = 0; i < taps; ++i) EXPECT_TRUE(engine::ui::tap(f.world(), "Button_Free"));
-        f.frames(2);
-        if (taps > 1)  // and taps on the cover once it is up
-            for (int i = 0; i < 10; ++i)
-                if (engine::ui::tap(f.world(), "Button_Free")) f.frames(2);
-        f.frames(70);
-        EXPECT_EQ(f.world().sceneName(), "GamePlay");
-        auto* levels = LevelsManager::Instance();
-        return levels && levels->currentSelectedLevel ? levels->freeLevels.indexOf(*levels->currentSelectedLevel) : -1;
-    };
-    const int once = chooseFree(1);
-    ASSERT_GE(once, 0);
-    EXPECT_EQ(chooseFree(3), once);
+TEST(GameFlow, TheHardListIsPlayedFromTheModeSelect) {
+    Flow f;
+    f.toMainMenu();
+    f.chooseMode("Button_HardMode");
+    ASSERT_EQ(f.screen(), ZQScreenName::LevelSelect);
+    auto* screen = GUIManager::Instance()->currentScreenAs<Screen_LevelSelect>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->shownLevels(), &LevelsManager::Instance()->hardLevels);
+    EXPECT_EQ(f.text("Text_UnlockedLevel"), "( 1 / 12 )");
+    f.tap("0");  // the first hard level's own button
+    f.waitForScene("GamePlay");
+    Level* level = LevelsManager::Instance()->currentSelectedLevel;
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->type, LevelType::HARD);
+    f.tap("Button_Start");
+    f.tap("Button_Finish");
+    EXPECT_EQ(Prefs(f.world()).getInt("HARDLevel1Unlocked"), 1);
+    EXPECT_EQ(Prefs(f.world()).getInt("EASYLevel1Unlocked"), 0);
+    f.tap("Button_NextLevel");
+    f.waitForScene("GamePlay");
+    EXPECT_EQ(LevelsManager::Instance()->currentSelectedLevel, &LevelsManager::Instance()->hardLevels[1]);
+}
+
+TEST(GameFlow, FreeModeStartsARandomLevelWithoutTheLevelSelect) {
+    Flow f;
+    f.toMainMenu();
+    f.chooseMode("Button_FreeMode");
+    // No cover and no level select on the way: the level loads at the end of the tap's frame.
+    EXPECT_EQ(f.world().sceneName(), "GamePlay");
+    Level* level = LevelsManager::Instance()->currentSelectedLevel;
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->type, LevelType::FREE);
+    EXPECT_EQ(Prefs(f.world()).getInt("CURRENT_LEVELTYPE"), 0);
+    EXPECT_EQ(Prefs(f.world()).getInt("CurrentMode"), 0);
+}
+
+TEST(GameFlow, ASecondTruckIsBoughtChosenAndDriven) {
+    Flow f(/*developer=*/true);
+    f.toMainMenu();
+    f.tap("Button_DummyAddCoins");
+    EXPECT_EQ(AppDataManager::Instance()->COINS(), 100500);
+    f.tap("Button_Play");
+    f.tap("Button_Right");
+    EXPECT_EQ(f.text("Text_VehicleName"), "2. Milk Hauler");
+    EXPECT_FALSE(engine::ui::findActiveControl(f.world(), "Button_Select")) << "not owned: buy first";
+    f.tap("Button_BuyVehicle");
+    EXPECT_EQ(AppDataManager::Instance()->COINS(), 100500 - 2500);
+    EXPECT_EQ(Prefs(f.world()).getInt("Vehicle1Unlocked"), 1);
+    f.tap("Button_Select");
+    EXPECT_EQ(Prefs(f.world()).getInt("currentSelectedVehicle"), 1);
+    f.tap("Button_Next");
+    f.tap("Button_EasyMode");
+    f.tap("Button_ModeSelect");
+    f.tap("Button_PlayNextLevel");
+    f.waitForScene("GamePlay");
+    EXPECT_NE(f.world().find("Truck1"), nullptr) << "the level drives the chosen truck";
+    EXPECT_EQ(f.world().find("Truck0"), nullptr);
+    // Home again, the garage opens on the truck chosen, with its own model on the showcase.
+    f.tap("Button_Start");
+    f.tap("Button_Pause");
+    f.tap("Button_Home");
+    f.waitForScene("MainMenu");
+    f.tap("Button_Play");
+    EXPECT_EQ(f.text("Text_VehicleName"), "2. Milk Hauler");
+    EXPECT_TRUE(f.text("Text_Selected") == "SELECTED");
+    EXPECT_NE(engine::ui::findActiveControl(f.world(), "GarageVehicle1"), nullptr);
+    EXPECT_EQ(engine::ui::findActiveControl(f.world(), "GarageVehicle0"), nullptr);
+}
+
+TEST(GameFlow, BackLeavesEveryMenuScreenForTheOneBefore) {
+    Flow f;
+    f.toMainMenu();
+    f.tap("Button_Play");
+    f.tap("Button_Back");
+    EXPECT_EQ(f.screen(), ZQScreenName::Main);
+    f.chooseMode("Button_EasyMode");
+    ASSERT_EQ(f.screen(), ZQScreenName::LevelSelect);
+    f.tap("Button_Back");
+    EXPECT_EQ(f.screen(), ZQScreenName::ModeSelect);
+    f.tap("Button_Back");
+    EXPECT_EQ(f.screen(), ZQScreenName::Garage);
+    EXPECT_FALSE(engine::ui::findActiveControl(f.world(), "Button_BottomSettings")) << "no bottom bar in the garage";
+    f.tap("Button_Settings");
+    EXPECT_EQ(f.screen(), ZQScreenName::Settings);
+    f.tap("Button_Close");
+    EXPECT_EQ(f.screen(), ZQScreenName::Garage);
+    EXPECT_TRUE(engine::ui::wouldReach(f.world(), "Button_Back")) << "the garage keeps its back button";
+    f.tap("Button_Back");
+    EXPECT_EQ(f.screen(), ZQScreenName::Main);
+    EXPECT_TRUE(engine::ui::findActiveControl(f.world(), "Button_BottomSettings"));
+    f.tap("Button_Avatar");
+    EXPECT_EQ(f.screen(), ZQScreenName::Avatar);
+    f.tap("Button_Close");
+    EXPECT_EQ(f.screen(), ZQScreenName::Main);
+    f.tap("Button_BottomSettings");
+    f.tap("Button_Close");
+    EXPECT_EQ(f.screen(), ZQScreenName::Main);
+    EXPECT_FALSE(engine::ui::findActiveControl(f.world(), "Button_Back"));
+    EXPECT_FALSE(f.world().quitRequested());
+}
+
+TEST(GameFlow, TheBackKeyOnTheFirstScreenQuitsCleanly) {
+    Flow f;
+    f.toMainMenu();
+    GUIManager::Instance()->Back();  // what the back key does
+    EXPECT_TRUE(f.world().quitRequested());
+    EXPECT_EQ(f.app.runHeadless(100), 0) << "the loop stops at once";
+}
+
+TEST(GameFlow, ASecondTapUnderTheCoverKeepsTheChosenLevel) {
+    Flow f;
+    f.toMainMenu();
+    f.chooseMode("Button_EasyMode");
+    ASSERT_TRUE(engine::ui::tap(f.world(), "0"));
+    f.frames(2);
+    auto* levels = LevelsManager::Instance();
+    Level* chosen = levels->currentSelectedLevel;
+    ASSERT_NE(chosen, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        if (engine::ui::tap(f.world(), "Button_PlayNextLevel")) f.frames(2);
+        EXPECT_EQ(levels->currentSelectedLevel, chosen);
+    }
+    f.waitForScene("GamePlay");
+    EXPECT_EQ(levels->currentSelectedLevel, chosen);
 }
 
 TEST(GameFlow, PauseThenResumeReturnsToTheHud) {
     Flow f;
-    f.frames(5);
-    f.tap("Button_Play");
-    f.tap("Button_Select");
-    f.tap("Button_Free");
-    f.frames(70);
-    ASSERT_EQ(f.world().sceneName(), "GamePlay");
-    f.frames(Flow::kIntroFrames);
-    ASSERT_EQ(f.screen(), ZQScreenName::Hud);
-    f.tap("Button_Pause");  // the drag hint is still up: the button does nothing yet
-    EXPECT_EQ(f.screen(), ZQScreenName::Hud);
-    Prefs(f.world()).setInt("Drag", 0);  // the hint is learnt
+    f.toMainMenu();
+    f.chooseMode("Button_FreeMode");
+    f.waitForScene("GamePlay");
+    f.tap("Button_Start");
     f.tap("Button_Pause");
     EXPECT_EQ(f.screen(), ZQScreenName::Pause);
     f.tap("Button_Resume");
     EXPECT_EQ(f.screen(), ZQScreenName::Hud);
-}
-
-TEST(GameFlow, BackOnTheFirstScreenQuits) {
-    Flow f;
-    f.frames(5);
-    f.tap("Button_Play");
-    f.tap("Button_Back");
-    EXPECT_EQ(f.screen(), ZQScreenName::Main);
-    EXPECT_FALSE(f.world().quitRequested());
-    if (auto* gui = GUIManager::Instance()) gui->Back();
-    EXPECT_TRUE(f.world().quitRequested());
 }

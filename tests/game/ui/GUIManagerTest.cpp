@@ -93,11 +93,21 @@ TEST_F(MenuFixture, AnUnknownNameChangesNothingAndReadsAsEmpty) {
     EXPECT_EQ(gui().OpenScreenExplicitly(static_cast<ZQScreenName>(10)), nullptr);
     EXPECT_TRUE(s.log.empty());
     EXPECT_EQ(gui().stackDepth(), 1u);
-    EXPECT_EQ(gui().currentScreenName(), ZQScreenName::Main);
-    // A caller that wanted a screen class of its own gets nothing to act on.
+    // A caller that goes on to read the current screen (as the rating manager does) finds none,
+    // rather than taking the screen beneath for the one it asked for.
+    EXPECT_EQ(gui().currentScreenName(), ZQScreenName::None);
+    EXPECT_EQ(gui().currentScreenObject(), nullptr);
     struct OtherScreen : RecordingScreen {};
     EXPECT_EQ(gui().currentScreenAs<OtherScreen>(), nullptr);
+    EXPECT_EQ(gui().currentScreenAs<RecordingScreen>(), nullptr);
+    // The next transition reads as usual again.
+    gui().OpenScreenExplicitly(ZQScreenName::RatingPopUp);
+    EXPECT_EQ(gui().currentScreenName(), ZQScreenName::RatingPopUp);
+    gui().Back();
+    EXPECT_EQ(gui().currentScreenName(), ZQScreenName::Main);
     EXPECT_EQ(gui().currentScreenAs<RecordingScreen>(), s.screens["Main"]);
+    EXPECT_EQ(gui().stackDepth(), 1u);
+    s.log.clear();
     // An object without a screen does nothing either.
     gui().OpenScreen(s.canvas);
     gui().OpenScreen(nullptr);

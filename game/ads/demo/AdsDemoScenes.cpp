@@ -1,0 +1,105 @@
+#include "game/ads/demo/AdsDemoScenes.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WidgetFactory.h"
+#include "game/ads/CreateAdsManager.h"
+#include "game/ads/demo/AdsDemoScreens.h"
+#include "game/ui/framework/GUIManager.h"
+#include "game/ui/framework/ScreenKit.h"
+#include "game/ui/menu/MenuKit.h"
+
+#include <functional>
+#include <string>
+
+namespace game {
+namespace {
+
+using namespace menu;
+namespace ui = engine::ui;
+
+template <class Screen>
+void Wire(ui::Button& b, Screen& screen, void (Screen::*handler)()) {
+    OnClick<Screen>(b, screen, handler);
+}
+
+engine::SceneObject& DemoCanvas(engine::World& w) {
+    CreateAdsManager(w);
+    engine::SceneObject& canvas = ui::makeCanvas(w, "ScreensCanvas", kScreensCanvasOrder);
+    MakeScreenManager(w);
+    MakeSceneTransitioner(w);
+    return canvas;
+}
+
+void Backdrop(engine::SceneObject& container, const std::string& title) {
+    ui::makeBlocker(container, "Image_Backdrop", {0.07f, 0.08f, 0.12f, 1.0f});
+    Label(container, "Text_Title", title, {0, -400}, {1400, 90}, kHeading);
+}
+
+}  // namespace
+
+void BuildDemoMain(engine::World& w) {
+    engine::SceneObject& canvas = DemoCanvas(w);
+
+    auto& main = MakeScreen<Screen_PackageMain>(canvas, "Screen_PackageMain", ZQScreenName::PackageMain, {.firstScreen = true});
+    engine::SceneObject& m = *main.container.get();
+    Backdrop(m, "ADS DEMO");
+    main.logo = &Label(m, "Text_Logo", "SCREENS AND ADVERTS", {0, -220}, {1200, 100}, 72.0f).object();
+    ui::Button& ads = MenuButton(m, "Button_AdsManager", "ADS MANAGER", {0, 0}, {520, 110}, kSecondary);
+    main.adsManagerButton = &ads.object();
+    Wire(ads, main, &Screen_PackageMain::Button_AdsManagerClicked);
+    ui::Button& temp = MenuButton(m, "Button_LoadTempScene", "LOAD SECOND SCENE", {0, 150}, {520, 110}, kPrimary);
+    main.loadTempSceneButton = &temp.object();
+    Wire(temp, main, &Screen_PackageMain::LoadTempScene);
+    Wire(MenuButton(m, "Button_Back", "BACK", {0, 300}, {320, 90}, kMuted), main, &Screen_PackageMain::Button_BackClicked);
+
+    auto& demo = MakeScreen<Screen_AdsDemo>(canvas, "Screen_AdsDemo", ZQScreenName::AdsDemo);
+    engine::SceneObject& d = *demo.container.get();
+    demo.image_background = &ui::makeBlocker(d, "Image_Background", {0.1f, 0.16f, 0.26f, 1.0f});
+    Label(d, "Text_Title", "ADVERT TESTS", {0, -400}, {1400, 90}, kHeading);
+    struct Test {
+        const char* name;
+        const char* label;
+        void (Screen_AdsDemo::*handler)();
+    };
+    const Test tests[] = {{"Button_ShowInterstitial", "SHOW INTERSTITIAL", &Screen_AdsDemo::ShowInterstitialAd},
+                          {"Button_ShowRewarded", "SHOW REWARDED VIDEO", &Screen_AdsDemo::ShowRewardedVideo},
+                          {"Button_ShowBanner", "SHOW BANNER", &Screen_AdsDemo::ShowBannerAd},
+                          {"Button_HideBanner", "HIDE BANNER", &Screen_AdsDemo::HideBannerAd},
+                          {"Button_RectangleDemo", "RECTANGLE TEST", &Screen_AdsDemo::Button_RectangleDemoClicked}};
+    float y = -240.0f;
+    for (const Test& t : tests) {
+        ui::Button& b = MenuButton(d, t.name, t.label, {0, y}, {620, 100}, kSecondary);
+        Wire(b, demo, t.handler);
+        demo.buttons.emplace_back(&b.object());
+        y += 125.0f;
+    }
+    // Back down the stack; not one of the staggered test buttons.
+    ui::Button& back = MenuButton(d, "Button_Back", "BACK", {0, 420}, {320, 90}, kMuted);
+    back.onClick.subscribe([] {
+        if (auto* gui = GUIManager::Instance()) gui->Back();
+    });
+
+    auto& rect = MakeScreen<Screen_RectangleDemo>(canvas, "Screen_RectangleDemo", ZQScreenName::RectangleDemo);
+    engine::SceneObject& r = *rect.container.get();
+    Backdrop(r, "RECTANGLE TEST");
+    Label(r, "Text_Info", "The rectangle advert shows while this screen is open", {0, -300}, {1400, 50}, kBody);
+    Wire(MenuButton(r, "Button_Back", "BACK", {0, 400}, {320, 90}, kMuted), rect, &Screen_RectangleDemo::Button_BackClicked);
+}
+
+void BuildDemoTemp(engine::World& w) {
+    engine::SceneObject& canvas = DemoCanvas(w);
+    auto& temp = MakeScreen<Screen_Temp>(canvas, "Screen_Temp", ZQScreenName::Temp, {.firstScreen = true});
+    engine::SceneObject& t = *temp.container.get();
+    Backdrop(t, "SECOND DEMO SCENE");
+    Wire(MenuButton(t, "Button_Back", "BACK TO THE DEMO", {0, 200}, {520, 110}, kPrimary), temp, &Screen_Temp::Button_BackClicked);
+}
+
+void RegisterAdsDemoScenes(engine::World& world) {
+    world.registerScene("Demo_Main", BuildDemoMain);
+    world.registerScene("Demo_Temp", BuildDemoTemp);
+}
+
+}  // namespace game

@@ -1,0 +1,189 @@
+#include "game/ui/menu/Screen_LevelSelect.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollSnap.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "game/ads/ZQAdsManager.h"
+#include "game/data/AppDataManager.h"
+#include "game/data/LevelAvailability.h"
+#include "game/data/LevelsManager.h"
+#include "game/services/SoundType.h"
+#include "game/services/ZQSoundManager.h"
+#include "game/ui/framework/FrameworkHooks.h"
+#include "game/ui/framework/TopBar.h"
+#include "game/ui/framework/ZQSceneTransitioner.h"
+
+#include <charconv>
+#include <string>
+
+namespace game {
+namespace {
+
+// The mode the screen plays: HARD stays HARD; anything else (FREE, or a mode that names no list)
+// lists the easy levels.
+LevelType ShownMode() {
+    const AppDataManager* app = AppDataManager::Instance();
+    return app && app->currentGameMode == LevelType::HARD ? LevelType::HARD : LevelType::EASY;
+}
+
+}  // namespace
+
+void StarHandler::onCreate() {
+    if (const LevelsManager* manager = LevelsManager::Instance()) levelNumber = manager->currentLevelNumber;
+}
+
+void StarHandler::onEnable() {
+    const LevelsManager* manager = LevelsManager::Instance();
+    const AppDataManager* app = AppDataManager::Instance();
+    if (!manager || !app) return;
+    if (app->currentGameMode == LevelType::EASY) levels = &manager->easyLevels;
+    if (app->currentGameMode == LevelType::HARD) levels = &manager->hardLevels;
+    if (!levels) return;
+    const Level* level = levels->at(levelNumber >= 0 ? levelNumber : manager->currentLevelNumber);
+    if (!level) return;
+    const int stars = manager->GetLevelStarsAchieved(*level);
+    for (int i = 0; i < stars && i < static_cast<int>(image_showingStars.size()); ++i)
+        if (engine::ui::Image* star = image_showingStars[static_cast<std::size_t>(i)].get()) star->object().setActive(true);
+}
+
+void Screen_LevelSelect::onEnable() {
+    PutTitleIntoTopBar();
+    // The mode the mode select stored is kept (a stored mode other than HARD plays EASY), so the
+    // hard list can be played too.
+    if (AppDataManager* app = AppDataManager::Instance()) app->currentGameMode = ShownMode();
+    CreateLevelPages();
+    if (engine::ui::Text* t = text_levelsCategory.get()) t->text = "LEVEL SELECTION";
+}
+
+void Screen_LevelSelect::Show() {
+    PutTitleIntoTopBar();  // again after a pop-up over the list closes
+    if (TopBar* bar = TopBar::Instance()) bar->ShowButtonBack();
+}
+
+engine::ui::ScrollSnap* Screen_LevelSelect::scrollView() const {
+    engine::SceneObject* o = scrollSnapObject.get();
+    return o && !o->destroyed() ? o->getComponent<engine::ui::ScrollSnap>() : nullptr;
+}
+
+void Screen_LevelSelect::SelectLevelsList() {
+    LevelsManager* manager = LevelsManager::Instance();
+    const AppDataManager* app = AppDataManager::Instance();
+    if (!manager || !app) return;
+    if (app->currentGameMode == LevelType::EASY) levels = &manager->easyLevels;
+    if (app->currentGameMode == LevelType::HARD) levels = &manager->hardLevels;
+}
+
+void Screen_LevelSelect::ClearContent() {
+    if (engine::SceneObject* o = scrollSnapObject.get(); o && !o->destroyed()) world().destroy(*o);
+    scrollSnapObject.reset();
+    contentRoot_.reset();
+}
+
+void Screen_LevelSelect::CreateLevelPages() {
+    ClearContent();
+    SelectLevelsList();
+    LevelsManager* manager = LevelsManager::Instance();
+    if (!manager || !levels || !scrollSnapPrefab) return;
+    const LevelType mode = ShownMode();
+    if (engine::ui::Text* t = text_unlockedLevel.get()) {
+        // The progress line counts the shown mode's own list.
+        const Level* next = manager->GetNextLevel(mode);
+        const int number = next ? manager->GetLevelIndex(*next) + 1 : 1;
+        t->text = "( " + std::to_string(number) + " / " + std::to_string(levels->count()) + " )";
+    }
+
+    // The holder sits right after the background in the screen's drawing order, so the
+    // background is drawn first and the scroll view above it, under the texts and buttons.
+    engine::SceneObject* holder = scrollParent.get();
+    if (!holder) holder = container.get() ? container.get() : &object();
+    engine::SceneObject& view = world().instantiate([&](engine::World&) -> engine::SceneObject& { return scrollSnapPrefab(*holder); });
+    scrollSnapObject.reset(&view);
+    engine::SceneObject* viewport = view.child(0);
+    contentRoot_.reset(viewport ? viewport->child(0) : nullptr);
+    engine::SceneObject* content = contentRoot_.get();
+    if (!content || !levelPageItem || !levelItem) return;
+
+    const int count = levels->count();
+    const int pages = (count + pageSize - 1) / pageSize;
+    int index = 0;
+    for (int p = 1; p <= pages; ++p) {
+        engine::SceneObject& page =
+            world().instantiate([&](engine::World&) -> engine::SceneObject& { return levelPageItem(*content); });
+        page.setName("Page - " + std::to_string(p));
+        for (int slot = 0; index < count && slot < pageSize; ++slot, ++index) CreateLevelButton(page, index, slot);
+    }
+    if (engine::ui::ScrollSnap* snap = view.getComponent<engine::ui::ScrollSnap>()) snap->goToPage(0, false);
+}
+
+void Screen_LevelSelect::CreateLevelButton(engine::SceneObject& page, int index, int slot) {
+    LevelsManager* manager = LevelsManager::Instance();
+    // Before the copy is made: its StarHandler reads it as the copy is enabled.
+    manager->currentLevelNumber = index;
+    engine::SceneObject& item = world().instantiate([&](engine::World&) -> engine::SceneObject& { return levelItem(page); });
+    if (auto* w = item.getComponent<engine::ui::Widget>())
+        w->setPosition({kFirstButton.x + kButtonStep * static_cast<float>(slot), kFirstButton.y});
+    item.setName(std::to_string(index));
+
+    const Level& level = (*levels)[static_cast<std::size_t>(index)];
+    const std::string problem = LevelFileProblem(world(), level);
+    if (!problem.empty()) engine::log::warn("Menu", "level " + std::to_string(index + 1) + " is unavailable: " + problem);
+    const bool playable = manager->IsLevelUnlocked(level) && problem.empty();
+    if (engine::SceneObject* lock = item.findChild("Image_Lock")) lock->setActive(!playable);
+    if (engine::SceneObject* mark = item.findChild("Text_Unavailable")) mark->setActive(!problem.empty());
+    auto* button = item.getComponent<engine::ui::Button>();
+    if (button) button->interactable = playable;
+    if (engine::SceneObject* number = item.findChild("Text_LevelNumber"))
+        if (auto* t = number->getComponent<engine::ui::Text>()) t->text = std::to_string(index + 1);
+    if (!button) return;
+    engine::Ref<Screen_LevelSelect> self(this);
+    engine::Ref<engine::SceneObject> buttonObject(&item);
+    button->onClick.subscribe([self, buttonObject] {
+        Screen_LevelSelect* s = self.get();
+        engine::SceneObject* b = buttonObject.get();
+        if (s && b && !s->object().destroyed()) s->LevelButtonClicked(*b);
+    });
+}
+
+void Screen_LevelSelect::LevelButtonClicked(const engine::SceneObject& button) {
+    if (SceneChangeUnderWay()) return;  // the level under the cover stays the one chosen
+    LevelsManager* manager = LevelsManager::Instance();
+    if (!manager || !levels) return;
+    int index = -1;
+    const std::string& name = button.name();
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
+    Level* level = ec == std::errc() && end == name.data() + name.size() ? levels->at(index) : nullptr;
+    if (!level) return;
+    manager->currentSelectedLevel = level;
+    PlayButtonFeedback();
+    LoadGameScene();
+}
+
+void Screen_LevelSelect::Button_LetsGoClicked() {
+    if (SceneChangeUnderWay()) return;
+    LevelsManager* manager = LevelsManager::Instance();
+    if (!manager) return;
+    const LevelType mode = ShownMode();
+    Level* next = manager->GetNextLevel(mode);
+    const std::string problem = next ? LevelFileProblem(world(), *next) : "the mode has no level to play";
+    if (!problem.empty()) {
+        engine::log::warn("Menu", "the next level cannot be started: " + problem);
+    } else {
+        manager->currentSelectedLevel = next;
+        LoadGameScene();
+    }
+    if (ZQSoundManager* sound = ZQSoundManager::Instance()) sound->Play(SoundType::LetsGo);
+    GiveMediumHaptic();
+}
+
+void Screen_LevelSelect::LoadGameScene() {
+    const AppDataManager* app = AppDataManager::Instance();
+    if (ZQSceneTransitioner* t = ZQSceneTransitioner::Instance()) t->LoadScene(app ? app->SCENE_GAMEPLAY : "GamePlay");
+    if (ZQAdsManager* ads = ZQAdsManager::Instance()) ads->ShowInterstitial();
+}
+
+}  // namespace game

@@ -1,0 +1,190 @@
+#include "game/ui/menu/Screen_Settings.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/ads/ZQAdsManager.h"
+#include "game/data/AppDataManager.h"
+#include "game/services/AppSettings.h"
+#include "game/services/ZQMusicManager.h"
+#include "game/services/ZQSoundManager.h"
+#include "game/services/ZQVibrationsManager.h"
+#include "game/ui/framework/FrameworkHooks.h"
+#include "game/ui/framework/GUIManager.h"
+#include "game/ui/framework/TopBar.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace game {
+namespace {
+
+void ShowOnly(std::vector<engine::Ref<engine::SceneObject>>& entries, int value) {
+    for (auto& ref : entries)
+        if (engine::SceneObject* o = ref.get()) o->setActive(false);
+    // 1 to 3 name an entry; anything else stored shows none rather than reading past the list.
+    const int index = value - 1;
+    if (index < 0 || index >= static_cast<int>(entries.size())) return;
+    if (engine::SceneObject* o = entries[static_cast<std::size_t>(index)].get()) o->setActive(true);
+}
+
+float SoundVolume() {
+    const ZQSoundManager* s = ZQSoundManager::Instance();
+    return s ? s->SOUND_VOLUME() : 1.0f;
+}
+
+float MusicVolume() {
+    const ZQMusicManager* m = ZQMusicManager::Instance();
+    return m ? m->MUSIC_VOLUME() : 1.0f;
+}
+
+void SetSoundVolume(float v) {
+    if (ZQSoundManager* s = ZQSoundManager::Instance()) s->SOUND_VOLUME(v);
+}
+
+void SetMusicVolume(float v) {
+    if (ZQMusicManager* m = ZQMusicManager::Instance()) m->MUSIC_VOLUME(v);
+}
+
+}  // namespace
+
+std::string Screen_Settings::Percent(float fill) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02ld%%", std::lround(static_cast<double>(fill) * 100.0));
+    return buffer;
+}
+
+void Screen_Settings::onEnable() {
+    UpdateUI();
+    if (ZQAdsManager* ads = ZQAdsManager::Instance()) ads->ShowInterstitial();
+    if (TopBar* bar = TopBar::Instance()) bar->ShowButtonBack();
+    PutTitleIntoTopBar();
+}
+
+void Screen_Settings::onDisable() {
+    if (TopBar* bar = TopBar::Instance()) bar->HideButtonBack();
+}
+
+void Screen_Settings::Show() {
+    if (ZQAdsManager* ads = ZQAdsManager::Instance()) ads->ShowRectangle();
+}
+
+void Screen_Settings::Hide() {
+    if (ZQAdsManager* ads = ZQAdsManager::Instance()) {
+        ads->HideRectangle();
+        ads->ShowBanner();
+    }
+}
+
+void Screen_Settings::UpdateUI() {
+    if (engine::ui::Image* b = button_sound.get()) {
+        const ZQSoundManager* s = ZQSoundManager::Instance();
+        b->picture = (s ? s->IsSoundEnabled() : true) ? sprite_soundOn : sprite_soundOff;
+    }
+    if (engine::ui::Slider* s = soundSlider.get()) s->setValue(SoundVolume());
+    if (engine::ui::Slider* s = musicSlider.get()) s->setValue(MusicVolume());
+    if (engine::ui::Slider* s = musicSlider.get()) {
+        if (engine::ui::Image* bar = imageMusicProgress.get()) bar->setFillAmount(s->value());
+        if (engine::ui::Text* t = text_MusicProgressPercent.get()) t->text = Percent(s->value());
+    }
+    if (engine::ui::Slider* s = soundSlider.get()) {
+        if (engine::ui::Image* bar = imageSoundProgress.get()) bar->setFillAmount(s->value());
+        if (engine::ui::Text* t = text_SoundProgressPercent.get()) t->text = Percent(s->value());
+    }
+    engine::ui::Image* on = image_vibrationOn.get();
+    engine::ui::Image* off = image_vibrationOff.get();
+    if (on && off) {
+        const ZQVibrationsManager* v = ZQVibrationsManager::Instance();
+        const bool enabled = v && v->IsVibrationEnabled();
+        on->object().setActive(enabled);
+        off->object().setActive(!enabled);
+    }
+    if (const AppDataManager* app = AppDataManager::Instance()) {
+        ShowOnly(controlHighlighters, static_cast<int>(app->CURRENT_CONTROLS()));
+        ShowOnly(graphicsHighlighters, static_cast<int>(app->GRAPHICS_QUALITY()));
+    }
+}
+
+void Screen_Settings::SetValueOfMusic() {
+    if (engine::ui::Slider* s = musicSlider.get()) SetMusicVolume(s->value());
+    UpdateUI();
+}
+
+void Screen_Settings::SetValueOfSound() {
+    if (engine::ui::Slider* s = soundSlider.get()) SetSoundVolume(s->value());
+    UpdateUI();
+}
+
+void Screen_Settings::Slider_SoundValueChanged() {
+    if (engine::ui::Slider* s = soundSlider.get()) SetSoundVolume(s->value());
+}
+
+void Screen_Settings::Button_SoundClicked_Plus(float volume) {
+    SetSoundVolume(SoundVolume() + volume);
+    UpdateUI();
+    PlayButtonFeedback();
+}
+
+void Screen_Settings::Button_SoundClicked_Negtive(float volume) {
+    SetSoundVolume(SoundVolume() - volume);
+    UpdateUI();
+    PlayButtonFeedback();
+}
+
+void Screen_Settings::Button_MusicClicked_Plus(float volume) {
+    SetMusicVolume(MusicVolume() + volume);
+    UpdateUI();
+    PlayButtonFeedback();
+}
+
+void Screen_Settings::Button_MusicClicked_Negtive(float volume) {
+    SetMusicVolume(MusicVolume() - volume);
+    UpdateUI();
+    PlayButtonFeedback();
+}
+
+void Screen_Settings::ToggleVibration() {
+    if (ZQVibrationsManager* v = ZQVibrationsManager::Instance()) v->SetVibration(!v->IsVibrationEnabled());
+    UpdateUI();
+    PlayButtonFeedback();
+}
+
+void Screen_Settings::Button_VibrationOnClicked() { ToggleVibration(); }
+void Screen_Settings::Button_VibrationOffClicked() { ToggleVibration(); }
+
+void Screen_Settings::Button_VehicleControlsClicked(int index) {
+    AppDataManager* app = AppDataManager::Instance();
+    const auto type = static_cast<VehicleControlType>(index);
+    if (app && IsKnownControlType(type)) {
+        app->CURRENT_CONTROLS(type);
+        UpdateUI();
+        if (controlsChanged) controlsChanged(app->CURRENT_CONTROLS());
+    }
+    PlayButtonFeedback();
+}
+
+void Screen_Settings::Button_GameGraphicsQualityClicked(int index) {
+    AppDataManager* app = AppDataManager::Instance();
+    const auto quality = static_cast<QualityType>(index);
+    if (app && EngineQualityLevel(quality) > 0) {
+        app->GRAPHICS_QUALITY(quality);
+        engine::qualitySettings(world()).setLevel(2 * index - 1);
+        UpdateUI();
+    }
+    PlayButtonFeedback();
+}
+
+void Screen_Settings::Button_PrivacyClicked() {
+    OpenAddress(world(), Settings(world()).privacyPolicyAddress, "the privacy policy");
+    PlayButtonFeedback();
+}
+
+void Screen_Settings::Button_CloseClicked() {
+    if (GUIManager* gui = GUIManager::Instance()) gui->Back();
+    PlayButtonFeedback();
+}
+
+}  // namespace game

@@ -1,0 +1,154 @@
+// The garage in the real menu scene: browsing with wrap-around, the value bars, buying and
+// choosing, and the showcase that turns under a drag.
+
+#include "engine/ui/Image.h"
+#include "game/data/VehiclesManager.h"
+#include "game/ui/framework/BottomBar.h"
+#include "game/ui/menu/GarageTurntable.h"
+#include "game/ui/menu/Screen_Garage.h"
+#include "tests/game/ui/menu/MenuWorld.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+using namespace game;
+using menutest::MenuWorld;
+
+namespace {
+
+Screen_Garage& OpenGarage(MenuWorld& m) {
+    EXPECT_TRUE(m.tap("Button_Play"));
+    return *m.gui().currentScreenAs<Screen_Garage>();
+}
+
+int Shown(const Screen_Garage& g) {
+    return VehiclesManager::Instance()->vehicleList.indexOf(g.displayedVehicle());
+}
+
+float Fill(const char* bar, MenuWorld& m) {
+    engine::SceneObject* o = engine::ui::findActiveControl(m.world(), bar);
+    return o ? o->getComponent<engine::ui::Image>()->fillAmount() : -1.0f;
+}
+
+}  // namespace
+
+TEST(Garage, OpensOnTheChosenTruckWithoutTheBottomBarOrTheBackground) {
+    MenuWorld m(false, {}, [](engine::PreferenceStore& p) { p.setInt("currentSelectedVehicle", 3); });
+    Screen_Garage& g = OpenGarage(m);
+    EXPECT_EQ(Shown(g), 3);
+    EXPECT_EQ(m.text("Text_VehicleName"), "4. Diesel King");
+    EXPECT_EQ(m.text("Text_VehicleCategory"), "FUEL TANKER");
+    EXPECT_EQ(m.text("Text_VehiclePrice"), "12000");
+    EXPECT_TRUE(g.displayedModel()->activeSelf());
+    EXPECT_FALSE(m.shown("BottomBar"));
+    EXPECT_FALSE(m.shown("Image_MenuBackground"));
+    EXPECT_TRUE(m.shown("Button_Back"));
+    ASSERT_TRUE(m.tap("Button_Back"));
+    EXPECT_TRUE(m.shown("BottomBar"));
+    EXPECT_TRUE(m.shown("Image_MenuBackground"));
+}
+
+TEST(Garage, BrowsingWrapsRoundAtBothEndsAndShowsOneModel) {
+    MenuWorld m;
+    Screen_Garage& g = OpenGarage(m);
+    const int last = VehiclesManager::Instance()->vehicleList.count() - 1;
+    ASSERT_TRUE(m.tap("Button_Left"));
+    EXPECT_EQ(Shown(g), last);
+    ASSERT_TRUE(m.tap("Button_Right"));
+    EXPECT_EQ(Shown(g), 0);
+    ASSERT_TRUE(m.tap("Button_Right"));
+    EXPECT_EQ(Shown(g), 1);
+    int visible = 0;
+    for (auto& model : g.garageVehicles) visible += model->activeSelf() ? 1 : 0;
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(Prefs(m.world()).getInt("currentSelectedVehicle"), 0) << "browsing chooses nothing";
+}
+
+TEST(Garage, BarsCompareWithTheLastTruckAndAZeroDivisorReadsFull) {
+    MenuWorld m;
+    OpenGarage(m);
+    ASSERT_TRUE(m.tap("Button_Left"));  // the last truck
+    for (const char* bar : {"Image_SpeedFill", "Image_AccelFill", "Image_HandlingFill", "Image_BrakeFill"})
+        EXPECT_FLOAT_EQ(Fill(bar, m), 1.0f) << bar;
+    ASSERT_TRUE(m.tap("Button_Right"));
+    const auto& list = VehiclesManager::Instance()->vehicleList;
+    EXPECT_FLOAT_EQ(Fill("Image_SpeedFill", m), list[0].engineSpeed / list.last()->engineSpeed);
+    EXPECT_FLOAT_EQ(Screen_Garage::BarFill(5.0f, 0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(Screen_Garage::BarFill(0.0f, 0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(Screen_Garage::BarFill(25.0f, 50.0f), 0.5f);
+}
+
+TEST(Garage, BuyingTakesThePriceOnlyWhenTheCoinsSufficeAndNeverTwice) {
+    const struct {
+        int coins;
+        bool bought;
+        int left;
+    } cases[] = {{2499, false, 2499}, {2500, true, 0}, {10000, true, 7500}};
+    for (const auto& c : cases) {
+        MenuWorld m(false, {}, [&](engine::PreferenceStore& p) { p.setInt("COINS", c.coins); });
+        OpenGarage(m);
+        ASSERT_TRUE(m.tap("Button_Right"));  // truck 2, 2500 coins
+        EXPECT_TRUE(m.shown("Image_Lock"));
+        ASSERT_TRUE(m.tap("Button_BuyVehicle"));
+        EXPECT_EQ(m.prefs().getInt("Vehicle1Unlocked"), c.bought ? 1 : 0) << c.coins;
+        EXPECT_EQ(m.coins(), c.left) << c.coins;
+        EXPECT_EQ(m.shown("Button_BuyVehicle"), !c.bought);
+        EXPECT_EQ(m.shown("Image_Lock"), !c.bought);
+        EXPECT_EQ(m.text("Text_VehiclePrice"), "2500") << "the price shows, owned or not";
+        // Buying again (the handler, as the button is gone) charges nothing.
+        m.gui().currentScreenAs<Screen_Garage>()->Button_BuyVehicleClicked();
+        EXPECT_EQ(m.coins(), c.left);
+        EXPECT_EQ(m.prefs().getInt("currentSelectedVehicle"), 0) << "buying does not choose";
+    }
+}
+
+TEST(Garage, OnlyAnOwnedTruckCanBeChosen) {
+    MenuWorld m;
+    Screen_Garage& g = OpenGarage(m);
+    ASSERT_TRUE(m.tap("Button_Right"));
+    EXPECT_FALSE(m.shown("Button_Select"));
+    g.Button_SelectClicked();
+    EXPECT_EQ(m.prefs().getInt("currentSelectedVehicle"), 0);
+    m.prefs().setInt("Vehicle1Unlocked", 1);
+    ASSERT_TRUE(m.tap("Button_Left"));
+    ASSERT_TRUE(m.tap("Button_Right"));
+    ASSERT_TRUE(m.tap("Button_Select"));
+    EXPECT_EQ(m.prefs().getInt("currentSelectedVehicle"), 1);
+    EXPECT_TRUE(m.shown("Image_Selected"));
+    EXPECT_EQ(m.screen(), ZQScreenName::Garage) << "choosing does not leave the garage";
+}
+
+TEST(Garage, AStoredChoiceOfATruckNotOwnedOffersItForSale) {
+    MenuWorld m(false, {}, [](engine::PreferenceStore& p) { p.setInt("currentSelectedVehicle", 2); });
+    OpenGarage(m);
+    EXPECT_TRUE(m.shown("Button_BuyVehicle"));
+    EXPECT_TRUE(m.shown("Image_Lock"));
+    EXPECT_FALSE(m.shown("Image_Selected"));
+    EXPECT_FALSE(m.shown("Button_Select"));
+}
+
+TEST(Garage, ATruckWithoutADisplayModelLeavesTheDisplayAsItWas) {
+    MenuWorld m;
+    Screen_Garage& g = OpenGarage(m);
+    g.garageVehicles.resize(1);  // only the first truck has a model
+    ASSERT_TRUE(m.tap("Button_Right"));
+    EXPECT_EQ(Shown(g), 0);
+    EXPECT_EQ(m.text("Text_VehicleName"), "1. Water Runner");
+}
+
+TEST(Garage, DraggingAcrossTheShowcaseTurnsIt) {
+    MenuWorld m;
+    OpenGarage(m);
+    m.frames(30);  // past the turntable's start
+    auto* area = engine::ui::findActiveControl(m.world(), "ShowcaseDragArea");
+    ASSERT_NE(area, nullptr);
+    auto* turntable = area->getComponent<GarageTurntable>();
+    EXPECT_FLOAT_EQ(turntable->turn(), -15.0f);
+    const auto from = engine::ui::screenPointOf(m.world(), "ShowcaseDragArea");
+    engine::ui::pressAt(m.world(), *from);
+    engine::ui::moveTo(m.world(), *from + glm::vec2(10, 0));
+    engine::ui::releaseAt(m.world(), *from + glm::vec2(10, 0));
+    m.frames(2);
+    EXPECT_FLOAT_EQ(turntable->turn(), -15.0f + 35.0f);
+    const glm::quat r = turntable->target->worldRotation();
+    EXPECT_NEAR(glm::degrees(glm::angle(r)), 20.0f, 0.01f);
+}
