@@ -1,5 +1,7 @@
 #include "game/scenes/GamePlayScene.h"
 
+#include "game/ui/menu/ZQRateManager.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/physics/DrivingControls.h"
@@ -46,6 +48,7 @@ void BuildGamePlayScene(engine::World& w) {
     CreateSoundManagers(w);
     CreateQualityLevelController(w);
     CreateAdsManager(w);
+    CreateRateManager(w);
     CreateAvatarManager(w);
     CreateVibrationsManager(w);
 

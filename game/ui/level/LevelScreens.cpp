@@ -10,7 +10,7 @@
 #include "engine/ui/WidgetFactory.h"
 #include "game/gameplay/GameManager.h"
 #include "game/services/GameSounds.h"
-#include "game/ui/framework/PlaceholderScreen.h"
+#include "game/ui/menu/MenuScreens.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/level/DrivingPad.h"
 #include "game/ui/level/LevelStyle.h"
@@ -304,9 +304,11 @@ LevelScreens BuildLevelScreens(engine::World&, const ScreenFramework& ui, GameMa
     s.revive = &BuildRevive(canvas);
     s.midLevelWin = &BuildWin(canvas, "Screen_MidLevelWin", ZQScreenName::MidLevelWin, "Stage Complete");
     s.adLoading = &BuildAdLoading(canvas);
-    // Built with the menus: here they stay stand-ins until then.
-    MakePlaceholderScreen(canvas, "Screen_RatingPopUp", ZQScreenName::RatingPopUp, "Rate Us", {}, {.fullScreen = false});
-    MakePlaceholderScreen(canvas, "Screen_Settings", ZQScreenName::Settings, "Settings", {});
+    // The menus' own rating prompt and settings; a control scheme chosen here reaches the truck at once.
+    BuildRatingPrompt(canvas);
+    BuildSettingsScreen(canvas, [](VehicleControlType type) {
+        if (auto* gm = GameManager::Instance()) gm->VehicleControls(type);
+    });
     // Built switched off: a screen's enable-time work (freezing the game, asking for adverts,
     // storing the drag hint) belongs to its being opened, and the screen manager finds screens
     // that are off and switches on the first one itself.

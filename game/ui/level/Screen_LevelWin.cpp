@@ -1,5 +1,7 @@
 #include "game/ui/level/Screen_LevelWin.h"
 
+#include "game/ui/menu/ZQRateManager.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -60,11 +62,8 @@ void Screen_LevelWin::Show(Level* level, float levelTime, int coinGained, int ac
     stopCoinsAnimation = startRoutine(CoinsAnimation(false));
     if (!midLevel) StartPayout();
 
-    if (AppDataManager* app = AppDataManager::Instance()) {
-        app->LEVEL_SESSIONS(app->LEVEL_SESSIONS() + 1);
-        // The first win ever asks for a rating, over this screen.
-        if (app->LEVEL_SESSIONS() == 1) Open(ZQScreenName::RatingPopUp);
-    }
+    // Counts the win; the first win ever asks for a rating, over this screen.
+    CountWinAndAskForRating();
 }
 
 engine::Routine Screen_LevelWin::ShowAchievedStars(int achieveStar) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/UiTestDriver.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/ui/menu/MenuScreen.h"
@@ -68,6 +69,27 @@ struct Flow {
         for (int i = 0; i < maxFrames && (world().sceneName() != scene || game::SceneChangeUnderWay()); ++i) frames(1);
         ASSERT_EQ(world().sceneName(), scene);
         frames(2);
+    }
+    // The level on show played to its win by the autopilot, which drives as a player does; then
+    // on to the win screen (past the rating prompt of a first win, which it answers "not now").
+    void winLevel() {
+        game::Autopilot& pilot = game::StartAutopilot(world(), 1);
+        pilot.singleLevel = true;
+        pilot.thinkSeconds = 0.1f;
+        engine::Ref<game::Autopilot> ref(&pilot);
+        for (int i = 0; i < 60 * 600 && ref && !ref->finished(); ++i) frames(1);
+        ASSERT_TRUE(ref && ref->result().done && ref->result().won) << "the autopilot did not win the level";
+        world().destroy(ref->object());
+        for (int i = 0; i < 60 * 6 && screen() != game::ZQScreenName::Win && screen() != game::ZQScreenName::RatingPopUp; ++i)
+            frames(1);
+        if (screen() == game::ZQScreenName::RatingPopUp) tap("Button_NotNow");
+        ASSERT_EQ(screen(), game::ZQScreenName::Win);
+        frames(90);  // the stars and the payout
+    }
+    // Past the level's count-down, onto the driving HUD.
+    void toHud() {
+        for (int i = 0; i < 60 * 8 && screen() != game::ZQScreenName::Hud; ++i) frames(1);
+        ASSERT_EQ(screen(), game::ZQScreenName::Hud);
     }
     std::string text(const std::string& object);
     void closeAdverts();

@@ -51,18 +51,17 @@ TEST(GameFlow, FromTheLoaderThroughTheMenusIntoTwoEasyLevelsAndHome) {
     EXPECT_EQ(levels->GetLevelIndex(*levels->currentSelectedLevel), 0);
     EXPECT_EQ(f.screen(), ZQScreenName::HudStart);
 
-    f.tap("Button_Start");
-    f.tap("Button_Finish");
-    ASSERT_EQ(f.screen(), ZQScreenName::Win);
+    f.winLevel();
     EXPECT_EQ(Prefs(f.world()).getInt("EASYLevel1Unlocked"), 1);
+    EXPECT_GE(Prefs(f.world()).getInt("EASYLevel0StarsAchieved"), 1);
+    EXPECT_EQ(AppDataManager::Instance()->LEVEL_SESSIONS(), 1);
     EXPECT_EQ(Prefs(f.world()).getInt("NextEASYLevel"), 1);
 
     // The win screen's next level is level 2 of the same mode.
     f.tap("Button_NextLevel");
     f.waitForScene("GamePlay");
     EXPECT_EQ(levels->GetLevelIndex(*levels->currentSelectedLevel), 1);
-    f.tap("Button_Start");
-    f.tap("Button_Finish");
+    f.winLevel();
     EXPECT_EQ(Prefs(f.world()).getInt("EASYLevel2Unlocked"), 1);
     f.tap("Button_Home");
     f.waitForScene("MainMenu");
@@ -95,8 +94,7 @@ TEST(GameFlow, TheHardListIsPlayedFromTheModeSelect) {
     Level* level = LevelsManager::Instance()->currentSelectedLevel;
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->type, LevelType::HARD);
-    f.tap("Button_Start");
-    f.tap("Button_Finish");
+    f.winLevel();
     EXPECT_EQ(Prefs(f.world()).getInt("HARDLevel1Unlocked"), 1);
     EXPECT_EQ(Prefs(f.world()).getInt("EASYLevel1Unlocked"), 0);
     f.tap("Button_NextLevel");
@@ -139,7 +137,8 @@ TEST(GameFlow, ASecondTruckIsBoughtChosenAndDriven) {
     EXPECT_NE(f.world().find("Truck1"), nullptr) << "the level drives the chosen truck";
     EXPECT_EQ(f.world().find("Truck0"), nullptr);
     // Home again, the garage opens on the truck chosen, with its own model on the showcase.
-    f.tap("Button_Start");
+    f.toHud();
+    Prefs(f.world()).setInt("Drag", 0);  // the player has steered once: the pause button pauses
     f.tap("Button_Pause");
     f.tap("Button_Home");
     f.waitForScene("MainMenu");
@@ -212,7 +211,8 @@ TEST(GameFlow, PauseThenResumeReturnsToTheHud) {
     f.toMainMenu();
     f.chooseMode("Button_FreeMode");
     f.waitForScene("GamePlay");
-    f.tap("Button_Start");
+    f.toHud();
+    Prefs(f.world()).setInt("Drag", 0);  // the player has steered once: the pause button pauses
     f.tap("Button_Pause");
     EXPECT_EQ(f.screen(), ZQScreenName::Pause);
     f.tap("Button_Resume");

@@ -13,6 +13,7 @@
 #include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"
 #include "game/scenes/GameApp.h"
+#include "game/ui/framework/GUIManager.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,11 @@ TEST_F(Desktop, ThePadsFocusPressesARealMenuButton) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(Desktop, BOnTheFirstScreenGoesBackAndSoQuits) {
+TEST_F(Desktop, BGoesBackAScreenAndOnTheFirstQuits) {
+    ASSERT_EQ(GUIManager::Instance()->currentScreenName(), ZQScreenName::Loader);
+    key(engine::Key::PadB);
+    EXPECT_EQ(GUIManager::Instance()->currentScreenName(), ZQScreenName::Main);
+    EXPECT_FALSE(world().quitRequested());
     key(engine::Key::PadB);
     EXPECT_TRUE(world().quitRequested());
 }
