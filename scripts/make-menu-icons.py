@@ -9,22 +9,14 @@ pixel 4 x 4 times. Only the standard library is used.
 import argparse
 import math
 import os
-import struct
-import zlib
+
+from pngfile import encode_png
 
 
 def png(path, size, pixels):
     raw = b"".join(b"\x00" + bytes(pixels[y * size * 4:(y + 1) * size * 4]) for y in range(size))
-
-    def chunk(kind, data):
-        c = kind + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
+        f.write(encode_png(size, size, raw))
 
 
 # Shapes in a unit square (0..1, y down); each answers whether a point is inside.
