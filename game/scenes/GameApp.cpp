@@ -15,7 +15,9 @@
 #include "game/ads/ZQAdsManager.h"
 #include "game/ads/ZQIronSourceImplementation.h"
 #include "game/data/ContentFolder.h"
+#include "game/data/AppDataManager.h"
 #include "game/data/GameContext.h"
+#include "game/data/LevelsManager.h"
 #include "game/ui/framework/DesktopControls.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/services/DeviceServices.h"
@@ -60,7 +62,18 @@ void GameApp::installServices() {
     InstallDeviceBackends(world_, options_.headless);
 }
 
-void GameApp::start() { world_.loadSceneNow(options_.scene.empty() ? std::string("MainMenu") : options_.scene); }
+void GameApp::start() {
+    const std::string scene = options_.scene.empty() ? std::string("MainMenu") : options_.scene;
+    world_.loadSceneNow(scene);
+    // Started straight in a level (--scene) with none chosen: the player's next EASY level, as
+    // the menus would start it. The run reads the choice on its first frame, still to come.
+    auto* levels = LevelsManager::Instance();
+    auto* app = AppDataManager::Instance();
+    if (levels && app && scene == app->SCENE_GAMEPLAY && !levels->currentSelectedLevel) {
+        app->currentGameMode = LevelType::EASY;
+        levels->currentSelectedLevel = levels->GetNextLevel(LevelType::EASY);
+    }
+}
 
 bool GameApp::keepRunning(long frames, long ran, const std::function<bool()>& until) {
     if (engine::quitSignalled() && !world_.quitRequested()) {
