@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -37,6 +39,30 @@ TEST(Window, OpensAndDrawsTheMainMenu) {
     }
     stbi_image_free(pixels);
     EXPECT_GT(colours.size(), 20u);
+}
+
+// The top bar shows the current avatar's picture; a corrupt one is named in the log and the menu
+// still draws, with a plain tile in its place.
+TEST(Window, ACorruptAvatarPictureIsLoggedAndTheMenuStillDraws) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test runs the tests under Xvfb)";
+    testsupport::TempDir d;
+    const auto content = d.path() / "content";
+    std::filesystem::copy(testsupport::sourceDir() / "content", content, std::filesystem::copy_options::recursive);
+    {
+        std::ofstream bad(content / "Avatars-assets/0.png", std::ios::binary | std::ios::trunc);
+        bad << "\x89PNG\r\n\x1a\nnot really a picture";
+    }
+    const std::string log = d.file("out.log");
+    std::string cmd = "LSAN_OPTIONS=suppressions=" + testsupport::sourceDir().string() +
+                      "/scripts/lsan-system-libraries.supp:print_suppressions=0 " + TANKER_BINARY +
+                      " --frames 20 --content " + content.string() + " --data-dir " + d.file("data") + " > " + log + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("picture \"Avatars-assets/0\": " + (content / "Avatars-assets/0.png").string() +
+                        " cannot be decoded"),
+              std::string::npos)
+        << text;
 }
 
 namespace {
