@@ -260,11 +260,29 @@ void GlRenderer::makePatterns() {
                 texels[static_cast<std::size_t>(y * s.w + x)] =
                     s.at((static_cast<float>(x) + 0.5f) / static_cast<float>(s.w), (static_cast<float>(y) + 0.5f) / static_cast<float>(s.h)) ? 255 : 0;
         glBindTexture(GL_TEXTURE_2D, patterns_[i]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, s.w, s.h, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The mip chain is averaged here: the driver's own mipmap generation compiles a shader
+        // first, which on a software renderer costs a good part of the start-up.
+        int w = s.w, h = s.h;
+        for (int level = 0;; ++level) {
+            glTexImage2D(GL_TEXTURE_2D, level, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+            if (w == 1 && h == 1) break;
+            const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+            std::vector<unsigned char> next(static_cast<std::size_t>(nw * nh));
+            for (int y = 0; y < nh; ++y)
+                for (int x = 0; x < nw; ++x) {
+                    const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+                    const int sum = texels[static_cast<std::size_t>(y0 * w + x0)] + texels[static_cast<std::size_t>(y0 * w + x1)] +
+                                    texels[static_cast<std::size_t>(y1 * w + x0)] + texels[static_cast<std::size_t>(y1 * w + x1)];
+                    next[static_cast<std::size_t>(y * nw + x)] = static_cast<unsigned char>((sum + 2) / 4);
+                }
+            texels = std::move(next);
+            w = nw;
+            h = nh;
+        }
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 }
