@@ -26,6 +26,7 @@ struct GlRenderer::Locations {
     int viewProj, lightViewProj, patternColor, pattern, patternMask, uvOffset, sunDir, sunColor, ambient, fogColor, fogStart,
         fogEnd, fog, cameraPos, unlit, shadows, soft, shadowMap;
     int shadowLightViewProj;
+    int groundAmbient = -1;
     int skyInvViewProj = -1, skyCameraPos = -1, skyHorizon = -1, skyZenith = -1, skySunDir = -1, skySunColor = -1;
 };
 
@@ -73,7 +74,7 @@ GlRenderer::GlRenderer() : loc_(std::make_unique<Locations>()) {
     *loc_ = {at("uViewProj"), at("uLightViewProj"), at("uPatternColor"), at("uPattern"), at("uPatternMask"), at("uUvOffset"),
              at("uSunDir"),   at("uSunColor"),      at("uAmbient"),      at("uFogColor"), at("uFogStart"),   at("uFogEnd"),
              at("uFog"),      at("uCameraPos"),     at("uUnlit"),        at("uShadows"),  at("uSoft"),       at("uShadowMap"),
-             glGetUniformLocation(shadowProgram_, "uLightViewProj"), -1, -1, -1, -1, -1, -1};
+             glGetUniformLocation(shadowProgram_, "uLightViewProj"), -1, -1, -1, -1, -1, -1, -1};
     skyProgram_ = shaders::link(shaders::kSkyVertex, shaders::kSkyFragment);
     auto sky = [this](const char* name) { return glGetUniformLocation(skyProgram_, name); };
     loc_->skyInvViewProj = sky("uInvViewProj");
@@ -83,6 +84,7 @@ GlRenderer::GlRenderer() : loc_(std::make_unique<Locations>()) {
     loc_->skySunDir = sky("uSunDir");
     loc_->skySunColor = sky("uSunColor");
     glGenVertexArrays(1, &skyVao_);
+    loc_->groundAmbient = at("uGroundAmbient");
     glUseProgram(program_);
     glUniform1i(loc_->shadowMap, 0);
     glUniform1i(loc_->patternMask, 1);
@@ -271,6 +273,7 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
         glUniform3fv(loc_->sunDir, 1, glm::value_ptr(sun));
         glUniform3fv(loc_->sunColor, 1, glm::value_ptr(toLinear(env.sunColor)));
         glUniform3fv(loc_->ambient, 1, glm::value_ptr(toLinear(env.ambient)));
+        glUniform3fv(loc_->groundAmbient, 1, glm::value_ptr(toLinear(env.groundAmbient)));
         glUniform3fv(loc_->fogColor, 1, glm::value_ptr(toLinear(env.fogColor)));
         // Fog closes in before the far plane, so the draw distance never shows as a cut.
         glUniform1f(loc_->fogStart, std::min(env.fogStart, farPlane * 0.6f));
