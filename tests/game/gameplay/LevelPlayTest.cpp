@@ -290,3 +290,20 @@ TEST(LevelPlay, TheAutopilotBacksOntoAPadItOvershot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Run into a wall, the autopilot backs away with the wheel turned instead of pushing on.
+TEST(LevelPlay, TheAutopilotBacksAwayFromAWallItRanInto) {
+    LevelRun r(StraightLevel(R"(, "buildings": [{"position": [0, 110], "size": [30, 6, 4]}])"));
+    r.play(LevelType::EASY, 0);
+    Autopilot& pilot = StartAutopilot(r.world(), 1);
+    pilot.singleLevel = true;
+    engine::log::Capture cap;
+    ASSERT_TRUE(r.until([&] { return cap.count("backs away from what it ran into") > 0; }, 60 * 30));
+    const float z = r.run().vehicle->worldPosition().z;
+    r.frames(60);
+    EXPECT_GT(r.run().vehicle->worldPosition().z, z) << "it moved back, away from the wall";
+}
+
+}  // namespace
