@@ -285,7 +285,7 @@ Screen_AdLoading& BuildAdLoading(engine::SceneObject& canvas) {
     auto& ad = MakeScreen<Screen_AdLoading>(canvas, "Screen_AdLoading", ZQScreenName::AdLoading);
     engine::SceneObject& c = Content(ad);
     // The break takes the whole screen, bars included: the rectangle advert sits in its middle.
-    makeBlocker(c, "Page", {0.04f, 0.05f, 0.09f, 0.96f});
+    makeBlocker(c, "Page", {0.04f, 0.05f, 0.09f, 1.0f});
     Label(c, "Text_Advert", "Advertisement", {0, -430}, {800, 80}, 48.0f, kMuted);
     Icon(c, "Ring", kRingPicture, kPrimary, {0, 0}, {200, 200});
     return ad;
