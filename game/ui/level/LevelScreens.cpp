@@ -90,9 +90,10 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     hud.audioSource = &hud.object().addComponent<engine::AudioSource>();
     hud.hornSoudClip = GameSounds::Shared().horn;
 
-    // The route instruction on a panel that slides in from the left edge.
+    // The route instruction on a panel at the left edge, which the run can slide out and in. It
+    // starts in view: the instruction is how the player learns the route.
     const glm::vec3 shown{310, 220, 0}, hidden{-310, 220, 0};
-    Image& panel = HudPlate(c, "Panel_Instruction", {hidden.x, hidden.y}, {560, 150}, {0, 0});
+    Image& panel = HudPlate(c, "Panel_Instruction", {shown.x, shown.y}, {560, 150}, {0, 0});
     makeImage(panel.object(), "Stripe", kPrimary, {-274, 0}, {12, 150});
     Text& instruction = Label(panel.object(), "Text_Instruction", "", {8, 0}, {500, 130}, 36.0f);
     engine::SceneObject& enable = c.world().createObject("MobileEnable", &c);

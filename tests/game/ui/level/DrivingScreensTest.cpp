@@ -286,3 +286,17 @@ TEST(AdBreak, AFailDuringTheBreakKeepsTheFailedRunsState) {
     auto* ad = r.world().findComponent<Screen_AdLoading>(true);
     EXPECT_FALSE(ad->breakRunning());
 }
+
+TEST(GameplayHud, TheInstructionPanelShowsTheRoutesTextAndHidesWhenThereIsNone) {
+    LevelRun r;
+    r.toHud();
+    GameManager& run = r.run();
+    ASSERT_NE(run.image_MobileScreen.get(), nullptr);
+    for (const char* text : {"", "Drive to the fuel station", ""}) {
+        run.text_instructionText->text = text;
+        r.frames(1);
+        EXPECT_EQ(run.image_MobileScreen->object().activeSelf(), *text != '\0') << text;
+    }
+    // In view from the start, at the place the run slides it to.
+    EXPECT_EQ(run.image_MobileScreen->object().transform().position, run.transform_MobileEnable->transform().position);
+}
