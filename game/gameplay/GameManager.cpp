@@ -98,6 +98,9 @@ void GameManager::StartLevel() {
     }
 
     if (auto* app = AppDataManager::Instance()) VehicleControls(app->CURRENT_CONTROLS());
+    // The panel's state follows where the scene put it, so the first toggle hides a shown panel.
+    if (auto* panel = image_MobileScreen.get(); panel && transform_MobileEnable)
+        isMobileEnabled_ = panel->object().transform().position == transform_MobileEnable->transform().position;
     started_ = true;
     // A run without level content has nothing to count down for.
     if (currentLevelPrefab_) StartLevelClock();

@@ -15,6 +15,7 @@
 #include "game/services/DeviceServices.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/level/LevelScreens.h"
+#include "game/ui/level/Screen_HudStart.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -79,8 +80,22 @@ void BuildGamePlayScene(engine::World& w) {
 
     gm.winingParticles.reset(&MakeWinParticles(w, rig));
 
+    // The intro's view: from in front of the truck, high up, until the count-down says "Go" and
+    // hands over to the driving camera.
+    engine::SceneObject& introRig = w.createObject("IntroCameraRig");
+    auto& front = introRig.addComponent<CameraRig>();
+    front.distance = -24.0f;
+    front.height = 10.0f;
+    engine::SceneObject& intro = w.createObject("IntroCamera", &introRig);
+    intro.addComponent<engine::Camera>().depth = 1;
+    intro.addComponent<CameraFollow>().speed = 3.0f;
+
     ScreenFramework ui = MakeScreenFramework(w);
-    BuildLevelScreens(w, ui, &gm);
+    LevelScreens screens = BuildLevelScreens(w, ui, &gm);
+    if (screens.intro) {
+        screens.intro->mainCamera.reset(&cam);
+        screens.intro->cinematicCamera.reset(&intro);
+    }
 }
 
 }  // namespace game
