@@ -212,9 +212,11 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
             r.pattern = engine::SurfacePattern::Road;
             r.patternColor = {0.95f, 0.9f, 0.6f, 1};
         }
-        if (road.kerbs)
+        // Kerbs stop short of the ends, so that at a bend they do not cross the next piece.
+        const float kerb = len - road.width * 1.2f;
+        if (road.kerbs && kerb > 1.0f)
             for (float side : {-1.0f, 1.0f})
-                Draw(Make(w, "Kerb", &piece, {side * (road.width * 0.5f + 0.2f), 0.07f, 0}, glm::quat(1, 0, 0, 0), {0.4f, 0.16f, len}),
+                Draw(Make(w, "Kerb", &piece, {side * (road.width * 0.5f + 0.2f), 0.07f, 0}, glm::quat(1, 0, 0, 0), {0.4f, 0.16f, kerb}),
                      Meshes().box, {0.78f, 0.78f, 0.76f, 1}, false);
     }
 
