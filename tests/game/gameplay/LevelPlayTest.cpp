@@ -307,3 +307,31 @@ TEST(LevelPlay, TheAutopilotBacksAwayFromAWallItRanInto) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fuel into the tank: the hoses show for 8.5 s of real time; the end of the delivery leaves a
+// pause paused.
+TEST(LevelPlay, TheTankDeliveryTakesEightAndAHalfSecondsAndKeepsAPause) {
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused meanwhile" : "driving");
+        LevelRun r;
+        r.play(LevelType::EASY, 1);
+        r.toHud();
+        GameManager& gm = r.run();
+        auto* truck = TruckController::Instance();
+        gm.Add_Fuel_In_Tank();
+        if (paused) gm.PauseGame();
+        EXPECT_TRUE(truck->fuelNull->activeSelf());
+        r.frames(60 * 8 + 20);
+        EXPECT_TRUE(truck->fuelNull->activeSelf()) << "still flowing at 8.3 s";
+        r.frames(20);
+        EXPECT_FALSE(truck->fuelNull->activeSelf());
+        if (gm.fuelTankPanel) {
+            EXPECT_FALSE(gm.fuelTankPanel->activeSelf());
+        }
+        EXPECT_FLOAT_EQ(r.world().time().timeScale, paused ? 0.0f : 1.0f);
+    }
+}
+
+}  // namespace
