@@ -335,3 +335,33 @@ TEST(LevelPlay, TheTankDeliveryTakesEightAndAHalfSecondsAndKeepsAPause) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through the loading gate and the finish gate: the finish slows the game to a stand, the win
+// screen opens 2.5 s of real time later with the time scale back at 1, and it stays at 1.
+TEST(LevelPlay, TheFinishGateFreezesTheGameUntilTheWinScreen) {
+    std::string level = StraightLevel("");
+    auto swap = [&](const std::string& from, const std::string& to) { level.replace(level.find(from), from.size(), to); };
+    swap(R"({"action": "load", "marker": "pad", "position": [0, -60], "heading": 0})",
+         R"({"action": "load", "marker": "trigger", "position": [0, 110], "heading": 0})");
+    swap(R"({"action": "finish", "marker": "pad", "position": [0, -120], "heading": 0})",
+         R"({"action": "finish", "marker": "trigger", "position": [0, 60], "heading": 0})");
+    LevelRun r(level);
+    AppDataManager::Instance()->LEVEL_SESSIONS(5);  // not the first win: no rating prompt over it
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    r.throttle(true);
+    ASSERT_TRUE(r.until([&] { return r.run().isLevelComplete; }, 60 * 30));
+    EXPECT_TRUE(TruckController::Instance()->currentLoadingObject.oilLoadingObjects[0]->activeSelf()) << "loaded on the way";
+    r.frames(30);
+    EXPECT_FLOAT_EQ(r.world().time().timeScale, 0.0f);
+    EXPECT_NE(r.screen(), ZQScreenName::Win);
+    r.frames(60 * 2 + 10);
+    EXPECT_EQ(r.screen(), ZQScreenName::Win);
+    EXPECT_FLOAT_EQ(r.world().time().timeScale, 1.0f);
+    r.frames(60 * 2);
+    EXPECT_FLOAT_EQ(r.world().time().timeScale, 1.0f) << "the slow-down does not come back";
+}
+
+}  // namespace
