@@ -326,6 +326,12 @@ engine::Routine GameManager::FailRoutine() {
 }
 
 void GameManager::ReviveGame() {
+    // Only a failed run is revived: a late reward (an advert closed after the run went on or was
+    // won) must not refill the clock or reopen the HUD over another screen.
+    if (!isLevelFailed_ || isLevelComplete) {
+        engine::log::info("GamePlay", "a revive arrived while the run was not failed; nothing changes");
+        return;
+    }
     isLevelFailed_ = false;
     timer = currentLevel ? currentLevel->levelTime : 0.0f;
     isPaused = false;

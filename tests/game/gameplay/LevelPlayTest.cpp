@@ -196,6 +196,8 @@ TEST(LevelPlay, ClockRunningOutFailsAndAReviveShowsTheFullClock) {
     r.play(LevelType::EASY, 0);
     r.toHud();
     r.run().timer = 3.0f;
+    r.run().ReviveGame();  // a late reward while driving changes nothing
+    EXPECT_FLOAT_EQ(r.run().timer, 3.0f);
     ASSERT_TRUE(r.until([&] { return r.run().isLevelFailedNow(); }, 60 * 6));
     r.frames(60 * 3);
     EXPECT_FLOAT_EQ(r.run().timer, 0.0f);
