@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/DrivingControls.h"
+#include "engine/physics/GearButton.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/VehiclePhysics.h"
 #include "engine/store/PreferenceStore.h"
@@ -128,7 +129,6 @@ void GameManager::CreateTruck(const Vehicle& record) {
     }
     carAudioSource_.reset(truck.findChild("All Audio Sources"));
     if (auto* c = controls()) c->setTarget(truck.getComponent<engine::VehiclePhysics>());
-    if (!gearDownButton) gearDownButton.reset(&truck);
 }
 
 void GameManager::onUpdate() { WatchDragHint(); }
@@ -516,10 +516,22 @@ void GameManager::EndCutScene() {
         SetShown(cutSceneTrucks[static_cast<std::size_t>(currentSelectedTruckIndex)], false);
     SetShown(vehicle, true);
     vp = truckPhysics();
-    auto* lever = gearDownButton ? gearDownButton->getComponent<engine::VehiclePhysics>() : vp;
-    if (lever) lever->gearDown();
+    PressGear(false);
     if (vp) vp->setEngineRunning(true);
-    if (lever) lever->gearUp();
+    PressGear(true);
+}
+
+// The dashboard's gear lever: the on-screen gear button when the scene gave one, else the truck's
+// own lever.
+void GameManager::PressGear(bool up) {
+    engine::SceneObject* holder = gearDownButton.get();
+    if (auto* button = holder ? holder->getComponentInChildren<engine::GearButton>(true) : nullptr) {
+        up ? button->gearUp() : button->gearDown();
+        return;
+    }
+    engine::VehiclePhysics* lever = holder ? holder->getComponent<engine::VehiclePhysics>() : nullptr;
+    if (!lever) lever = truckPhysics();
+    if (lever) up ? lever->gearUp() : lever->gearDown();
 }
 
 void GameManager::StartMidLevelAgain() {

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
 #include "game/ads/CreateAdsManager.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/DataSetup.h"
@@ -96,6 +97,8 @@ void BuildGamePlayScene(engine::World& w) {
         screens.intro->mainCamera.reset(&cam);
         screens.intro->cinematicCamera.reset(&intro);
     }
+    // The dashboard's gear lever the run presses after loading and after the cut scene.
+    if (engine::ui::Button* gear = FindButton(*ui.screens, "Button_Gear")) gm.gearDownButton.reset(&gear->object());
 }
 
 }  // namespace game

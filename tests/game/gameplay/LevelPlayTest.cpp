@@ -367,3 +367,21 @@ TEST(LevelPlay, TheFinishGateFreezesTheGameUntilTheWinScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fitting the loader puts the truck back into drive through the dashboard's gear lever.
+TEST(LevelPlay, FittingTheLoaderPressesTheGearLeverIntoDrive) {
+    LevelRun r;
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    engine::VehiclePhysics* vp = r.run().truckPhysics();
+    vp->gearDown();
+    ASSERT_TRUE(vp->inReverse());
+    LevelHandler::Instance()->SetTanker();
+    EXPECT_FALSE(vp->inReverse());
+    EXPECT_TRUE(TruckController::Instance()->truckLoader[0]->activeSelf());
+    EXPECT_EQ(LevelHandler::Instance()->shownStep(), 1);
+}
+
+}  // namespace
