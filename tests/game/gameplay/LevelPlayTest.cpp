@@ -20,6 +20,7 @@
 #include "game/gameplay/TruckController.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/framework/GUIManager.h"
+#include "game/ui/level/Screen_GameplayHUD.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -382,6 +383,32 @@ TEST(LevelPlay, FittingTheLoaderPressesTheGearLeverIntoDrive) {
     EXPECT_FALSE(vp->inReverse());
     EXPECT_TRUE(TruckController::Instance()->truckLoader[0]->activeSelf());
     EXPECT_EQ(LevelHandler::Instance()->shownStep(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The clock's alert starts on the tick that counts down to 19 and never again while the clock
+// stands still there (a pause), so blink cycles do not stack.
+TEST(LevelPlay, TheClockAlertStartsOnceAndDoesNotStackWhileTheClockStandsStill) {
+    LevelRun r(StraightLevel(""));
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    auto* hud = r.world().findComponent<Screen_GameplayHUD>(true);
+    ASSERT_NE(hud, nullptr);
+    r.run().timer = 20.5f;
+    ASSERT_TRUE(r.until([&] { return r.run().timer < 20.0f; }, 90));
+    r.frames(2);
+    EXPECT_EQ(hud->alertCycles(), 1);
+    r.run().isPaused = true;  // the clock stands still at 19.5
+    int most = 0;
+    for (int i = 0; i < 60 * 5; ++i) {
+        r.frames(1);
+        most = std::max(most, hud->alertCycles());
+    }
+    EXPECT_LE(most, 1);
+    EXPECT_FLOAT_EQ(r.run().timer, 19.5f);
 }
 
 }  // namespace
