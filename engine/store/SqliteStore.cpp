@@ -55,8 +55,8 @@ std::string pendingText(const std::variant<int, float>& v) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(fs::path file, storerows::Connection connection, StoreStatus status)
-    : file_(std::move(file)), c_(std::move(connection)), status_(std::move(status)) {}
+SqliteStore::SqliteStore(fs::path file, storerows::Connection connection, StoreStatus status, std::string notice)
+    : file_(std::move(file)), c_(std::move(connection)), status_(std::move(status)), notice_(std::move(notice)) {}
 
 SqliteStore::~SqliteStore() {
     if (pending_.empty() || !c_.upsert) return;

@@ -66,6 +66,7 @@ struct Outcome {
     Checked checked;
     fs::path readFrom;  // the file the values come from
     StoreStatus status;
+    std::string notice;  // for the player, about a repair
 };
 
 StoreStatus notSaving(StoreHealth health, const std::string& cause) {
@@ -118,6 +119,7 @@ Outcome recover(const fs::path& file, const std::string& reason, bool missing, L
         out.readFrom = file;
         if (out.checked.verdict == Verdict::Good) {
             announce(head + ". The last good copy " + lg.path.string() + " was restored.");
+            out.notice = "The saved progress was damaged; it was restored from the last good copy.";
             return out;
         }
         announce(head + ". The last good copy " + lg.path.string() + " was put back but cannot be written (" +
@@ -144,9 +146,12 @@ Outcome recover(const fs::path& file, const std::string& reason, bool missing, L
     Outcome out;
     out.checked = openChecked(file, true, 0);
     out.readFrom = file;
-    if (out.checked.verdict == Verdict::Good) announce(head + outcome);
-    else
+    if (out.checked.verdict == Verdict::Good) {
+        announce(head + outcome);
+        out.notice = "The saved progress was damaged and no good copy was left; the game starts afresh.";
+    } else {
         announce(head + ". A fresh store could not be made: " + out.checked.reason + ".");
+    }
     return out;
 }
 
@@ -258,7 +263,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, StoreAccess
         else
             announce(out.status.message + " (" + out.readFrom.string() + " is read; the game's writes stay in memory)");
     }
-    return std::unique_ptr<SqliteStore>(new SqliteStore(out.readFrom, std::move(out.checked.c), out.status));
+    return std::unique_ptr<SqliteStore>(new SqliteStore(out.readFrom, std::move(out.checked.c), out.status, std::move(out.notice)));
 }
 
 }  // namespace engine

@@ -117,6 +117,9 @@ TEST_P(StoreDamage, TheLastGoodCopyIsRestoredAndKept) {
     EXPECT_EQ(store->getInt("EASYLevel3Unlocked"), 1);
     EXPECT_EQ(store->entries().size(), 3u);
     EXPECT_TRUE(store->status().saving());
+    // The player hears of it once, on screen.
+    EXPECT_EQ(store->takeNotice(), "The saved progress was damaged; it was restored from the last good copy.");
+    EXPECT_EQ(store->takeNotice(), "");
     EXPECT_NE(err.find(GetParam().said), std::string::npos) << err;
     EXPECT_NE(err.find("The last good copy " + lastGood().string() + " was restored"), std::string::npos) << err;
     EXPECT_TRUE(capture.contains(GetParam().said));

@@ -17,13 +17,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
 // A store whose health the test sets, as a full disk or a read-only folder would.
 struct TroubledStore : engine::MemoryStore {
     engine::StoreStatus now;
+    std::string repair;
     engine::StoreStatus status() const override { return now; }
+    std::string takeNotice() override { return std::exchange(repair, {}); }
 };
 
 struct NoticeFixture : ::testing::Test {
@@ -69,6 +72,19 @@ TEST_F(NoticeFixture, ShownWhileProgressIsNotSavedInTheStoresWords) {
         // It never stands between the player and a button.
         EXPECT_TRUE(engine::ui::wouldReach(w, "Button_Play"));
     }
+}
+
+TEST_F(NoticeFixture, ARepairAtStartIsToldForAFewSecondsOnce) {
+    store->repair = "The saved progress was damaged; it was restored from the last good copy.";
+    w.loadSceneNow("MainMenu");
+    w.step(0.02f);
+    EXPECT_TRUE(notice->showing());
+    EXPECT_EQ(shownText(), "The saved progress was damaged; it was restored from the last good copy.");
+    for (int i = 0; i < 90; ++i) w.step(0.1f);
+    EXPECT_FALSE(notice->showing());
+    w.loadSceneNow("MainMenu");
+    w.step(0.02f);
+    EXPECT_FALSE(notice->showing());
 }
 
 TEST_F(NoticeFixture, SitsUnderTheTopBarAndReadsAtTheSmallestWindow) {
