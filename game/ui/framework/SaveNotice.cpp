@@ -40,7 +40,8 @@ void SaveNotice::refresh() {
     const engine::StoreStatus status = Prefs(world()).status();
     // Progress not being saved matters more than a repair that is done.
     std::string text;
-    if (!status.saving()) text = FitNotice(status.message);
+    if (!status.saving())
+        text = FitNotice(status.message);
     else if (repairLeft_ > 0.0f)
         text = FitNotice(repair_);
     if (text == shown_ && showing() == !text.empty()) return;

@@ -131,13 +131,15 @@ TEST(SaveNoticeInTheGame, AReadOnlyDataFolderShowsTheNoticeOnTheMainMenu) {
 }
 
 TEST(SaveNoticeText, LongMessagesAreShortenedInTheMiddle) {
-    const std::string longPath = "Progress will not be saved: no permission to write in /" + std::string(200, 'd') + "/end.";
+    const std::string longPath =
+        "Progress will not be saved: no permission to write in /" + std::string(200, 'd') + "/end.";
     const std::string fitted = game::FitNotice(longPath);
     EXPECT_EQ(fitted.size(), game::SaveNotice::kMaxCharacters - 1);
     EXPECT_EQ(fitted.rfind("Progress will not be saved", 0), 0u);
     EXPECT_NE(fitted.find("..."), std::string::npos);
     EXPECT_EQ(fitted.substr(fitted.size() - 5), "/end.");
-    EXPECT_EQ(game::FitNotice("Progress cannot be saved: the disk is full."), "Progress cannot be saved: the disk is full.");
+    EXPECT_EQ(game::FitNotice("Progress cannot be saved: the disk is full."),
+              "Progress cannot be saved: the disk is full.");
 }
 
 }  // namespace
