@@ -135,6 +135,10 @@ void Screen_LevelSelect::CreateLevelButton(engine::SceneObject& page, int index,
     const bool playable = manager->IsLevelUnlocked(level) && problem.empty();
     if (engine::SceneObject* lock = item.findChild("Image_Lock")) lock->setActive(!playable);
     if (engine::SceneObject* mark = item.findChild("Text_Unavailable")) mark->setActive(!problem.empty());
+    // The mark takes the stars' place.
+    if (!problem.empty())
+        for (int i = 0; i < 3; ++i)
+            if (engine::SceneObject* slot = item.findChild("Image_StarSlot" + std::to_string(i))) slot->setActive(false);
     auto* button = item.getComponent<engine::ui::Button>();
     if (button) button->interactable = playable;
     if (engine::SceneObject* number = item.findChild("Text_LevelNumber"))
