@@ -18,6 +18,8 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHandler.h"
 #include "game/gameplay/TruckController.h"
+#include "game/gameplay/TruckEffects.h"
+#include "engine/render/ParticleEmitter.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/ui/level/Screen_GameplayHUD.h"
@@ -102,6 +104,12 @@ TEST(LevelPlay, AnEasyLevelIsWonByDrivingWithStarsCoinsAndUnlockStored) {
     Autopilot& pilot = StartAutopilot(r.world(), 1);
     pilot.singleLevel = true;
     engine::Ref<Autopilot> ref(&pilot);
+    // The finish throws its sparks over the truck.
+    ASSERT_TRUE(r.until([&] { return GameManager::Instance() && GameManager::Instance()->isLevelComplete; }, 60 * 240));
+    r.frames(2);
+    auto effects = r.world().findComponents<TruckEffects>();
+    ASSERT_FALSE(effects.empty());
+    EXPECT_GT(effects.front()->celebration->particles().size(), 50u);
     ASSERT_TRUE(r.until([&] { return ref && ref->finished(); }, 60 * 240));
     ASSERT_TRUE(ref->result().won);
     EXPECT_EQ(ref->result().stars, 3);
@@ -222,6 +230,10 @@ TEST(LevelPlay, FuelIsBoughtOnlyWithTheCoinsForIt) {
     app->COINS(150);
     gm.FuelSystemActivate();
     EXPECT_EQ(app->COINS(), 0);
+    r.frames(20);
+    auto found = r.world().findComponents<TruckEffects>();
+    ASSERT_FALSE(found.empty());
+    EXPECT_FALSE(found.front()->fuel->particles().empty()) << "the fuel is seen running in";
     if (gm.fuelPanel) {
         EXPECT_TRUE(gm.fuelPanel->activeSelf());
     }
