@@ -97,7 +97,8 @@ void DrivingPad::Follow() {
                     truck_.reset(v);
                     g->setTarget(v);
                 }
-        if (engine::ui::Text* t = gearLabel.get(); t && truck_) t->text = g->inReverse() ? "R" : "D";
+        // Moved in, not assigned from the literal: GCC 12 at -O3 warns falsely (-Wrestrict) there.
+        if (engine::ui::Text* t = gearLabel.get(); t && truck_) t->text = std::string(g->inReverse() ? "R" : "D");
     }
 }
 

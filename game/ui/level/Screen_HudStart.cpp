@@ -38,7 +38,8 @@ engine::Routine Screen_HudStart::ScheduleCinematicCamera() {
 
 void Screen_HudStart::SetCinemticCamera() {
     PlaySound(SoundType::GameStart);
-    if (engine::ui::Text* t = text_Counter.get()) t->text = "3";
+    // Moved in, not assigned from the literal: GCC 12 at -O3 warns falsely (-Wrestrict) there.
+    if (engine::ui::Text* t = text_Counter.get()) t->text = std::string("3");
     if (engine::SceneObject* plate = counterPlate.get()) plate->setActive(true);
     counter_ = startRoutine(StarCounter());
 }
