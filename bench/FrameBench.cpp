@@ -5,6 +5,7 @@
 // The complexity line at the end of each family is Google Benchmark's fit of time against N.
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberedName.h"
 #include "engine/core/World.h"
 
 #include <benchmark/benchmark.h>
@@ -15,14 +16,6 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-// "name" followed by the number; appended, since GCC 12 at -O3 reports a false overlap in the
-// concatenation of a literal and a temporary string.
-std::string numbered(const char* name, int i) {
-    std::string s(name);
-    s.append(std::to_string(i));
-    return s;
-}
 
 struct Spinner : engine::Component {
     float angle = 0;
@@ -42,7 +35,7 @@ struct Ticker : engine::Component {
 
 void populate(engine::World& world, int count) {
     for (int i = 0; i < count; ++i) {
-        auto& o = world.createObject(numbered("o", i));
+        auto& o = world.createObject(engine::numberedName("o", i));
         o.addComponent<Spinner>();
         o.addComponent<Ticker>();
     }

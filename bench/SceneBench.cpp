@@ -4,6 +4,7 @@
 //   - static colliders, each a piece of the physics world (every one leaves Bullet).
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberedName.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -17,14 +18,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// "name" followed by the number; appended, since GCC 12 at -O3 reports a false overlap in the
-// concatenation of a literal and a temporary string.
-std::string numbered(const char* name, int i) {
-    std::string s(name);
-    s.append(std::to_string(i));
-    return s;
-}
-
 struct Waiter : engine::Component {
     engine::Routine wait() {
         for (;;) co_await engine::WaitSeconds{1.0f};
@@ -33,7 +26,7 @@ struct Waiter : engine::Component {
 };
 
 void buildRoutines(engine::World& w, int count) {
-    for (int i = 0; i < count; ++i) w.createObject(numbered("o", i)).addComponent<Waiter>();
+    for (int i = 0; i < count; ++i) w.createObject(engine::numberedName("o", i)).addComponent<Waiter>();
 }
 
 void buildColliders(engine::World& w, int count) {
@@ -41,7 +34,7 @@ void buildColliders(engine::World& w, int count) {
     auto& props = w.createObject("Props");
     const int side = 200;
     for (int i = 0; i < count; ++i) {
-        auto& o = w.createObject(numbered("Prop", i), &props);
+        auto& o = w.createObject(engine::numberedName("Prop", i), &props);
         o.transform().position = {static_cast<float>(i % side) * 3.0f, 0.5f, static_cast<float>(i / side) * 3.0f};
         o.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
     }

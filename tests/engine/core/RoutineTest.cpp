@@ -1,3 +1,4 @@
+#include "engine/core/NumberedName.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
@@ -182,7 +183,7 @@ TEST(Routine, ManyStartedAndStoppedInAnyOrderKeepTheirHandles) {
     std::vector<Waiter*> owners;
     std::vector<RoutineHandle> handles;
     for (int i = 0; i < 300; ++i) {
-        owners.push_back(&w.createObject("o" + std::to_string(i)).addComponent<Waiter>());
+        owners.push_back(&w.createObject(engine::numberedName("o", i)).addComponent<Waiter>());
         handles.push_back(owners.back()->startRoutine(owners.back()->frames(1000)));
     }
     // Stop two thirds in a scattered order, some by handle and some with their owner, outside a

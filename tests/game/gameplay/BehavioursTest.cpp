@@ -1,6 +1,7 @@
 // The small components of a level: cameras, arrows, spin, scrolling, self-destruction, the brake
 // pedal's feedback, the truck's engine values, coins and the gauge.
 
+#include "engine/core/NumberedName.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -100,7 +101,7 @@ TEST(Behaviours, ArrowSignLightsOneAfterAnotherInRealTime) {
     w.time().timeScale = 0.0f;  // blinking goes on while the game stands still
     auto& sign = w.createObject("Sign");
     auto& arrows = sign.addComponent<ArrowAnimator>();
-    for (int i = 0; i < 3; ++i) arrows.arrowObjects.emplace_back(&w.createObject("A" + std::to_string(i), &sign));
+    for (int i = 0; i < 3; ++i) arrows.arrowObjects.emplace_back(&w.createObject(engine::numberedName("A", i), &sign));
     auto lit = [&] {
         int n = 0;
         for (auto& a : arrows.arrowObjects) n += a->activeSelf() ? 1 : 0;

@@ -1,6 +1,7 @@
 // The run's numbers: stars by the clock, the coin reward, the time text, the gauge's frames, and a
 // route of n steps walked to its win.
 
+#include "engine/core/NumberedName.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameManager.h"
@@ -92,8 +93,8 @@ TEST(LevelRoute, RouteOfNSteps) {
             auto& h = root.addComponent<LevelHandler>();
             h.totalPathNumber = n;
             for (int i = 0; i < n; ++i) {
-                h.points.emplace_back(&w.createObject("P" + std::to_string(i), &root));
-                if (arrows) h.pathArrowDirection.emplace_back(&w.createObject("A" + std::to_string(i), &root));
+                h.points.emplace_back(&w.createObject(engine::numberedName("P", i), &root));
+                if (arrows) h.pathArrowDirection.emplace_back(&w.createObject(engine::numberedName("A", i), &root));
                 h.instructionText.push_back("step " + std::to_string(i));
             }
             w.step(1.0f / 60.0f);
