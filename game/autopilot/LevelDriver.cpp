@@ -399,7 +399,8 @@ void LevelDriver::steerAndSpeed(engine::World& /*world*/, engine::DrivingControl
     setSteer(dc, steer);
     if (++frames_ % 120 == 0) {
         char buf[300];
-        std::snprintf(buf, sizeof buf, "t %.1f at (%.1f, %.1f) %.1f km/h toward (%.1f, %.1f), steer %.2f, %s%s %s", frames_ / 60.0f, pos.x, pos.y, kmh,
+        std::snprintf(buf, sizeof buf, "%.1f s driven, at (%.1f, %.1f) %.1f km/h toward (%.1f, %.1f), steer %.2f, %s%s: %s",
+                      static_cast<double>(frames_) / 60.0, pos.x, pos.y, kmh,
                       target.p.x, target.p.y, steer, throttle ? "throttle" : brake ? "brake" : "coast",
                       reversing_ ? ", reversing" : "", doing_.c_str());
         engine::log::debug("Autopilot", buf);
