@@ -21,6 +21,9 @@ namespace {
 constexpr float kLeadIn = 24.0f;      // m behind a marker where the truck is lined up with it
 constexpr float kDecel = 1.1f;        // m/s² the speed plan assumes for slowing down
 constexpr float kWheelbase = 5.5f;    // m, a scaled truck's axle spacing for pure pursuit
+constexpr float kBendRadius = 16.0f;  // m: the arc a loaded truck holds through a bend without running wide
+constexpr float kSideAccel = 1.8f;    // m/s² of cornering the speed plan allows on an arc
+constexpr float kArcStep = 3.0f;      // m between the points laid along an arc
 
 glm::vec2 Flat(glm::vec3 v) { return {v.x, v.z}; }
 
@@ -129,6 +132,8 @@ void LevelDriver::plan(engine::World& world, engine::SceneObject& truck, engine:
     const bool through = IsTrigger(marker);
     path_.push_back({through ? m + mf * 12.0f : m, through ? Waypoint::Through : Waypoint::Stop, marker.tag(), 0.0f, mf});
 
+    roundBends(pos);
+
     // How sharply the path turns at each waypoint, for the speed plan.
     glm::vec2 prev = pos;
     glm::vec2 dir = fwd;
@@ -144,6 +149,56 @@ void LevelDriver::plan(engine::World& world, engine::SceneObject& truck, engine:
         }
         prev = path_[i].p;
     }
+}
+
+// Replaces each sharp corner of the path with an arc, as a driver turns in before the corner: the
+// arc is as wide as the neighbouring legs leave room for, up to kBendRadius, and its points carry
+// the speed that arc allows.
+void LevelDriver::roundBends(glm::vec2 pos) {
+    std::vector<glm::vec2> pts{pos};
+    for (const Waypoint& w : path_) pts.push_back(w.p);
+    // Deflection at each corner (path point i is pts[i + 1]); only Pass points are rounded.
+    std::vector<float> deflect(path_.size(), 0.0f);
+    for (std::size_t i = 0; i + 1 < path_.size(); ++i) {
+        const glm::vec2 a = pts[i + 1] - pts[i], b = pts[i + 2] - pts[i + 1];
+        if (path_[i].kind != Waypoint::Pass || glm::length(a) < 1e-3f || glm::length(b) < 1e-3f) continue;
+        deflect[i] = std::fabs(std::atan2(Cross(a, b), glm::dot(a, b)));
+    }
+    constexpr float kMinBend = glm::radians(8.0f);
+    std::vector<Waypoint> out;
+    for (std::size_t i = 0; i < path_.size(); ++i) {
+        if (deflect[i] < kMinBend) {
+            out.push_back(path_[i]);
+            continue;
+        }
+        const glm::vec2 prev = pts[i], v = pts[i + 1], next = pts[i + 2];
+        const float inLen = glm::distance(prev, v), outLen = glm::distance(v, next);
+        // A neighbouring corner that is rounded too takes its share of the leg between them.
+        const float inShare = i > 0 && deflect[i - 1] >= kMinBend ? 0.5f : 0.9f;
+        const float outShare = i + 1 < deflect.size() && deflect[i + 1] >= kMinBend ? 0.5f : 0.9f;
+        const float half = deflect[i] * 0.5f;
+        float tangent = kBendRadius * std::tan(half);
+        tangent = std::min({tangent, inLen * inShare, outLen * outShare});
+        const float radius = tangent / std::tan(half);
+        const glm::vec2 din = (v - prev) / inLen, dout = (next - v) / outLen;
+        const glm::vec2 start = v - din * tangent;
+        // The arc's centre lies on the inside of the bend.
+        const float side = Cross(din, dout) > 0.0f ? 1.0f : -1.0f;
+        const glm::vec2 inward = glm::vec2(-din.y, din.x) * side;
+        const glm::vec2 centre = start + inward * radius;
+        const float limit = 3.6f * std::sqrt(kSideAccel * radius);
+        const int steps = std::max(2, static_cast<int>(std::ceil(deflect[i] * radius / kArcStep)));
+        const glm::vec2 r0 = start - centre;
+        for (int k = 0; k <= steps; ++k) {
+            const float ang = side * deflect[i] * static_cast<float>(k) / static_cast<float>(steps);
+            const float c = std::cos(ang), s = std::sin(ang);
+            Waypoint w;
+            w.p = centre + glm::vec2(r0.x * c - r0.y * s, r0.x * s + r0.y * c);
+            w.limitKmh = limit;
+            out.push_back(w);
+        }
+    }
+    path_ = std::move(out);
 }
 
 void LevelDriver::drive(engine::World& world) {
@@ -194,7 +249,8 @@ void LevelDriver::steerAndSpeed(engine::World& /*world*/, engine::DrivingControl
         const float segLen = glm::length(seg);
         const glm::vec2 dir = segLen > 1e-3f ? seg / segLen : fwd;
         const float along = glm::dot(pos - from_, dir);
-        if (w.kind == Waypoint::Pass && (glm::distance(pos, w.p) < 5.0f || along > segLen)) {
+        const float reach = w.limitKmh > 0.0f ? 2.0f : 5.0f;  // arc points are close together
+        if (w.kind == Waypoint::Pass && (glm::distance(pos, w.p) < reach || along > segLen)) {
             from_ = w.p;
             ++next_;
             continue;
@@ -269,6 +325,7 @@ void LevelDriver::steerAndSpeed(engine::World& /*world*/, engine::DrivingControl
         float end = cruiseKmh;
         float d = dist;
         if (w.kind == Waypoint::Pass) end = w.turn > 70.0f ? 12.0f : w.turn > 40.0f ? 16.0f : w.turn > 15.0f ? 22.0f : cruiseKmh;
+        if (w.limitKmh > 0.0f) end = std::min(end, w.limitKmh);
         if (w.kind == Waypoint::Through) end = throughKmh, d = dist - 12.0f;
         if (w.kind == Waypoint::Stop) end = padKmh, d = dist - 6.0f;
         want = std::min(want, KmhFor(end, d));
@@ -341,10 +398,11 @@ void LevelDriver::steerAndSpeed(engine::World& /*world*/, engine::DrivingControl
     dc.setBrakePressed(brake);
     setSteer(dc, steer);
     if (++frames_ % 120 == 0) {
-        char buf[200];
-        std::snprintf(buf, sizeof buf, "at (%.1f, %.1f) %.1f km/h toward (%.1f, %.1f), steer %.2f, %s%s", pos.x, pos.y, kmh,
+        char buf[300];
+        std::snprintf(buf, sizeof buf, "%.1f s driven, at (%.1f, %.1f) %.1f km/h toward (%.1f, %.1f), steer %.2f, %s%s: %s",
+                      static_cast<double>(frames_) / 60.0, pos.x, pos.y, kmh,
                       target.p.x, target.p.y, steer, throttle ? "throttle" : brake ? "brake" : "coast",
-                      reversing_ ? ", reversing" : "");
+                      reversing_ ? ", reversing" : "", doing_.c_str());
         engine::log::debug("Autopilot", buf);
     }
 }

@@ -5,8 +5,9 @@
 // parking gauge, and the truck's own position, heading and speed. It never moves the truck.
 //
 // For each route step it lays a short path: the shown arrow (the bend), a lead-in point behind the
-// marker along the marker's facing, and the marker. It follows the path by pure pursuit, slows for
-// bends and pads, stops on a pad once the gauge shows and holds the brake until the gauge is full;
+// marker along the marker's facing, and the marker. Each bend is rounded into an arc the truck can
+// hold at the speed it allows, so a heavy truck turns in early instead of running wide of a sharp
+// corner. It follows the path by pure pursuit, slows for bends and pads, stops on a pad once the gauge shows and holds the brake until the gauge is full;
 // a pad it overshot is backed onto. Drive-through markers are driven through.
 
 #include "engine/core/Ref.h"
@@ -44,7 +45,10 @@ private:
         std::string tag;  // of the marker at a Stop or Through
         float turn = 0.0f;  // degrees the path turns here
         glm::vec2 facing{0.0f};  // the marker's forward, at a Stop
+        float limitKmh = 0.0f;  // the most this point of a rounded bend allows; 0: no limit of its own
     };
+
+    void roundBends(glm::vec2 pos);
 
     void plan(engine::World& world, engine::SceneObject& truck, engine::SceneObject& marker);
     void steerAndSpeed(engine::World& world, engine::DrivingControls& dc, engine::SceneObject& truck, float kmh);

@@ -100,29 +100,63 @@ TEST(Autoplay, AWeakerTruckStillWinsAHardLevel) {
 namespace {
 
 // The clocks are set for a careful drive: the autopilot's usual pace keeps three stars, a crawl at
-// under half that pace still wins but with fewer.
+// under half that pace still wins but with fewer, on an open EASY level and on a HARD one with
+// sharp bends and hurdles.
 TEST(Autoplay, ACrawlWinsWithFewerStarsThanACarefulDrive) {
-    for (float cruise : {34.0f, 13.0f}) {
+    for (auto [mode, index] : {std::pair{LevelType::EASY, 2}, std::pair{LevelType::HARD, 6}}) {
+        for (float cruise : {34.0f, 13.0f}) {
+            SCOPED_TRACE(std::string(mode == LevelType::EASY ? "EASY " : "HARD ") + std::to_string(index) + " at " +
+                         std::to_string(cruise) + " km/h");
+            testsupport::TempDir dir;
+            LaunchOptions o;
+            o.dataDir = dir.path();
+            GameApp app(o);
+            app.start();
+            auto* levels = LevelsManager::Instance();
+            AppDataManager::Instance()->currentGameMode = mode;
+            levels->currentSelectedLevel = &levels->ListOf(mode)[static_cast<std::size_t>(index)];
+            app.world().loadSceneNow("GamePlay");
+            Autopilot& pilot = StartAutopilot(app.world(), 1);
+            pilot.singleLevel = true;
+            pilot.driver().cruiseKmh = cruise;
+            engine::Ref<Autopilot> ref(&pilot);
+            app.runHeadless(60 * 600, [&] { return !ref || ref->finished(); });
+            ASSERT_TRUE(ref && ref->result().won);
+            if (cruise > 20.0f)
+                EXPECT_EQ(ref->result().stars, 3);
+            else
+                EXPECT_LT(ref->result().stars, 3);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every level of a mode is won by a careful drive with three stars, on the trucks' real physics:
+// sharp HARD bends with hurdles just past them, fuel stops, cut scenes and drive-through gates.
+class EveryLevel : public testing::TestWithParam<std::pair<LevelType, const char*>> {};
+
+TEST_P(EveryLevel, IsWonWithThreeStars) {
+    const auto [mode, file] = GetParam();
+    const auto catalogue = nlohmann::json::parse(std::ifstream(testsupport::sourceDir() / "content" / "levels" / file));
+    const int count = static_cast<int>(catalogue["levels"].size());
+    ASSERT_GT(count, 0);
+    for (int i = 0; i < count; ++i) {
         testsupport::TempDir dir;
         LaunchOptions o;
         o.dataDir = dir.path();
-        GameApp app(o);
-        app.start();
-        auto* levels = LevelsManager::Instance();
-        AppDataManager::Instance()->currentGameMode = LevelType::EASY;
-        levels->currentSelectedLevel = &levels->easyLevels[2];
-        app.world().loadSceneNow("GamePlay");
-        Autopilot& pilot = StartAutopilot(app.world(), 1);
-        pilot.singleLevel = true;
-        pilot.driver().cruiseKmh = cruise;
-        engine::Ref<Autopilot> ref(&pilot);
-        app.runHeadless(60 * 400, [&] { return !ref || ref->finished(); });
-        ASSERT_TRUE(ref && ref->result().won) << cruise;
-        if (cruise > 20.0f)
-            EXPECT_EQ(ref->result().stars, 3);
-        else
-            EXPECT_LT(ref->result().stars, 3);
+        o.seed = 5;
+        AutoplayLine line;
+        EXPECT_EQ(Autoplay(o, {mode, i}, line), 0) << line.json();
+        EXPECT_EQ(line.stars, 3) << line.json();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Catalogues, EveryLevel,
+                         testing::Values(std::pair{LevelType::EASY, "easy.json"}, std::pair{LevelType::HARD, "hard.json"},
+                                         std::pair{LevelType::FREE, "free.json"}),
+                         [](const auto& info) { return std::string(info.param.second).substr(0, 4); });
 
 }  // namespace
