@@ -14,7 +14,9 @@
 #include "engine/render/Window.h"
 #include "game/ads/ZQAdsManager.h"
 #include "game/ads/ZQIronSourceImplementation.h"
+#include "game/data/AppDataManager.h"
 #include "game/data/ContentFolder.h"
+#include "game/data/LevelsManager.h"
 #include "game/data/GameContext.h"
 #include "game/ui/framework/DesktopControls.h"
 #include "game/ui/framework/GUIManager.h"
@@ -60,7 +62,22 @@ void GameApp::installServices() {
     InstallDeviceBackends(world_, options_.headless);
 }
 
-void GameApp::start() { world_.loadSceneNow(options_.scene.empty() ? std::string("MainMenu") : options_.scene); }
+bool GameApp::start() {
+    world_.loadSceneNow(options_.scene.empty() ? std::string("MainMenu") : options_.scene);
+    auto* levels = LevelsManager::Instance();
+    auto* data = AppDataManager::Instance();
+    if (world_.sceneName() != "GamePlay" || !levels || !data || levels->currentSelectedLevel) return true;
+    // The level is read on the scene's first frame, which has not run yet.
+    const auto [mode, index] = options_.level.value_or(std::pair{LevelType::EASY, 0});
+    LevelsList& list = levels->ListOf(mode);
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+        engine::log::error("App", "there is no level " + std::to_string(index) + " in " + LevelTypeName(mode));
+        return false;
+    }
+    data->currentGameMode = mode;
+    levels->currentSelectedLevel = &list[static_cast<std::size_t>(index)];
+    return true;
+}
 
 bool GameApp::keepRunning(long frames, long ran, const std::function<bool()>& until) {
     if (engine::quitSignalled() && !world_.quitRequested()) {
@@ -120,6 +137,7 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     long ran = 0;
+    bool shot = false;
     while (keepRunning(frames, ran, until)) {
         window->pumpEvents(world_);
         auto now = clock::now();
@@ -136,7 +154,10 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
         // 20 frames per second the game runs slower instead of spiralling.
         world_.step(std::min(dt, 0.05f));
         ++ran;
-        if (!screenshot.empty() && frames >= 0 && ran == frames) window->requestScreenshot(screenshot);
+        if (!screenshot.empty() && frames >= 0 && ran == frames) {
+            window->requestScreenshot(screenshot);
+            shot = true;
+        }
         window->present(world_);
         int fps = engine::targetFrameRate(world_);
         if (fps > 0) {
@@ -144,6 +165,11 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
             auto spent = clock::now() - now;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
+    }
+    if (!screenshot.empty() && !shot) {
+        // Ended before its frames (the autopilot done, a quit): the frame as it stands now.
+        window->requestScreenshot(screenshot);
+        window->present(world_);
     }
     return ran;
 }
