@@ -3,6 +3,7 @@
 
 #include "engine/render/Window.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -12,7 +13,7 @@
 #include <string>
 
 TEST(Window, OpensAndDrawsTheMainMenu) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test runs the tests under Xvfb)";
+    if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
     testsupport::TempDir d;
     std::string shot = d.file("menu.png");
     // Software GL keeps allocations of its own until exit; leak reports about them are not ours.
@@ -37,7 +38,7 @@ TEST(Window, OpensAndDrawsTheMainMenu) {
 // A multisample count the driver lacks (software GL offers 4 only) opens the window with the
 // nearest one it has, not with none.
 TEST(Window, MultisampleCountTheDriverLacksFallsBackToTheNearest) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test runs the tests under Xvfb)";
+    if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
     engine::WindowOptions o;
     o.antiAliasingSamples = 8;
     auto w = engine::Window::open(o);
@@ -94,7 +95,7 @@ void Click(glm::vec2 at) {
 }  // namespace
 
 TEST(Window, EachMenuScreenDrawsItsButtonsWhereAClickPressesThem) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test runs the tests under Xvfb)";
+    if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
     using namespace game;
     const ScreenCase cases[] = {
         {"Main", "Button_Play", {0.08f, 0.15f}, menu::kPrimary,
