@@ -6,6 +6,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/DrivingControls.h"
 #include "engine/physics/VehiclePhysics.h"
+#include "engine/platform/ads/AdMobSandbox.h"
+#include "engine/platform/ads/IronSourceSandbox.h"
+#include "engine/render/AdOverlay.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/store/PreferenceStore.h"
@@ -13,6 +16,7 @@
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UiTestDriver.h"
 #include "engine/ui/UiTree.h"
+#include "game/ads/ZQAdsManager.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"
@@ -299,6 +303,107 @@ TEST_F(DesktopWindow, AGamepadMovesTheFocusAndPressesTheFocusedButton) {
     EXPECT_NE(std::set<std::string>(focused.begin(), focused.end()).size(), 1u)
         << "the focus stayed on " << focused.front();
     EXPECT_EQ(clicks, 1) << "A did not press " << clicked;
+}
+
+// The test adverts are drawn where the game asks for them: the banner strip at its stored
+// position (the bottom), the rectangle in the middle, a full-screen interstitial with a close
+// button, and a rewarded video that counts down, pays only at its end and closes with its button.
+TEST_F(DesktopWindow, AdvertsAreDrawnWhereTheGameAsksAndCloseWithTheirButton) {
+    GameApp& a = Start("Main");
+    engine::World& w = a.world();
+    std::vector<engine::ads::AdSandbox*> kits{w.service<engine::ads::AdMobSandbox>(), w.service<engine::ads::IronSourceSandbox>()};
+    auto onScreen = [&](engine::ads::AdFormat format) {
+        for (auto* k : kits)
+            for (const auto& b : k->banners())
+                if (b.format == format) return true;
+        return false;
+    };
+    auto fullScreen = [&]() -> const engine::ads::FullScreenAdvert* {
+        for (auto* k : kits)
+            if (k->fullScreen()) return &*k->fullScreen();
+        return nullptr;
+    };
+    auto light = [](const Picture& p, float x, float y) {
+        const unsigned char* c = &p.rgb[3 * (static_cast<std::size_t>(y * (p.h - 1)) * p.w + static_cast<std::size_t>(x * (p.w - 1)))];
+        return c[0] > 215 && c[1] > 215 && c[2] > 215;
+    };
+    auto dark = [](const Picture& p, float x, float y) {
+        const unsigned char* c = &p.rgb[3 * (static_cast<std::size_t>(y * (p.h - 1)) * p.w + static_cast<std::size_t>(x * (p.w - 1)))];
+        return c[0] < 40 && c[1] < 40 && c[2] < 55;
+    };
+    auto until = [&](long frames, const std::function<bool()>& done, const char* shot = nullptr) {
+        long ran = a.runWindow(frames, {}, done);
+        if (shot) a.runWindow(2, dir.file(shot));
+        return ran < frames;
+    };
+    ZQAdsManager* ads = ZQAdsManager::Instance();
+    ASSERT_NE(ads, nullptr);
+
+    // The main menu asked for the banner before one had loaded; as any screen does, it shows
+    // the loaded one the next time it asks.
+    int frame = 0;
+    ASSERT_TRUE(until(300, [&] {
+        if (++frame % 20 == 0) ads->ShowBanner();
+        return onScreen(engine::ads::AdFormat::Banner);
+    }, "banner.png")) << "no banner showed";
+    {
+        const Picture p(dir.file("banner.png"));
+        EXPECT_TRUE(light(p, 0.4f, 0.995f) && light(p, 0.6f, 0.995f)) << "no strip along the bottom";
+        EXPECT_FALSE(light(p, 0.4f, 0.5f));
+    }
+
+    frame = 0;
+    ASSERT_TRUE(until(300, [&] {
+        if (++frame % 20 == 1) ads->ShowRectangle();
+        return onScreen(engine::ads::AdFormat::Rectangle);
+    }, "rectangle.png")) << "no rectangle showed";
+    {
+        const Picture p(dir.file("rectangle.png"));
+        EXPECT_TRUE(light(p, 0.4f, 0.4f) && light(p, 0.6f, 0.6f)) << "no rectangle in the middle";
+    }
+    ads->HideRectangle();
+
+    const glm::vec4 close = engine::AdOverlay::closeButton(w.input().screenSize());
+    const glm::vec2 closeAt{close.x + close.z / 2, close.y + close.w / 2};
+    const glm::vec2 closeFace{close.x + close.z / 2, close.y + close.w * 0.15f};  // clear of the cross
+    auto tapClose = [&] {
+        int frame = 0;
+        a.runWindow(6, {}, [&] {
+            ++frame;
+            if (frame == 2) Finger(SDL_FINGERDOWN, 3, closeAt);
+            if (frame == 3) Finger(SDL_FINGERUP, 3, closeAt);
+            return false;
+        });
+    };
+    ASSERT_TRUE(until(300, [&] {
+        if (!fullScreen()) ads->ShowInterstitial();
+        return fullScreen() != nullptr;
+    }, "interstitial.png")) << "no interstitial showed";
+    {
+        const Picture p(dir.file("interstitial.png"));
+        EXPECT_TRUE(dark(p, 0.1f, 0.9f) && dark(p, 0.9f, 0.9f)) << "the interstitial does not cover the screen";
+        EXPECT_TRUE(light(p, closeFace.x / static_cast<float>(p.w), closeFace.y / static_cast<float>(p.h))) << "no close button";
+    }
+    tapClose();
+    EXPECT_EQ(fullScreen(), nullptr) << "the close button did not close the interstitial";
+
+    int rewards = 0;
+    for (auto* k : kits) k->setRewardedCountdown(2.0);  // a short video keeps the test short
+    ASSERT_TRUE(until(600, [&] { return ads->IsRewardedAvailable(); })) << "no rewarded video loaded";
+    ads->ShowRewarded([&rewards] { ++rewards; }, [] {});
+    ASSERT_TRUE(until(120, [&] { return fullScreen() != nullptr; }, "rewarded.png")) << "no rewarded video showed";
+    EXPECT_GT(fullScreen()->countdownSeconds, 0.0);
+    EXPECT_EQ(rewards, 0) << "paid before the video ended";
+    {
+        const Picture p(dir.file("rewarded.png"));
+        EXPECT_TRUE(light(p, closeFace.x / static_cast<float>(p.w), closeFace.y / static_cast<float>(p.h))) << "no close button";
+    }
+    ASSERT_TRUE(until(900, [&] { return fullScreen() && fullScreen()->rewardEarned; })) << "the count-down never ended";
+    tapClose();
+    EXPECT_EQ(fullScreen(), nullptr);
+    a.runWindow(10);
+    EXPECT_EQ(rewards, 1) << "the reward was not paid once at the end";
+    if (const char* keep = std::getenv("TANKER_KEEP_SHOTS")) std::filesystem::copy(dir.path(), keep, std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
 }
 
 // The real binary's screenshot of a level, started through the autopilot or straight in the
