@@ -103,7 +103,8 @@ int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, Autopla
         app.runHeadless(180);
         return 0;
     }
-    line.result = "fail";
+    // Cut short by the command line's frame limit (a screenshot run) before the level ended.
+    line.result = o.frames >= 0 && ref && !ref->finished() ? "stopped" : "fail";
     if (auto* gm = GameManager::Instance()) line.timeLeft = gm->timer;
     return 1;
 }

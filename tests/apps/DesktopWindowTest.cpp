@@ -32,6 +32,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <set>
@@ -418,7 +420,12 @@ TEST_F(DesktopWindow, TheBinaryScreenshotsALevelFromAutoplayAndFromTheSceneFlag)
         const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 timeout 120 ") + TANKER_BINARY + " " + args +
                                 " --data-dir " + dir.file("data") + " --screenshot " + shot + " > " + dir.file("out.log") + " 2>&1";
         const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "status " << status;  // an autoplay cut short fails
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "status " << status;  // an autoplay cut short: 1
+        if (std::string(args).starts_with("--autoplay")) {
+            std::ifstream out(dir.file("out.log"));
+            const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+            EXPECT_NE(text.find(R"("result":"stopped")"), std::string::npos) << "a run cut short is no lost level";
+        }
         const Picture p(shot);
         ASSERT_FALSE(p.rgb.empty()) << "no screenshot was written";
         EXPECT_GT(p.colours(), 40u);
