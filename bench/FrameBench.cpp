@@ -16,6 +16,14 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// "name" followed by the number; appended, since GCC 12 at -O3 reports a false overlap in the
+// concatenation of a literal and a temporary string.
+std::string numbered(const char* name, int i) {
+    std::string s(name);
+    s.append(std::to_string(i));
+    return s;
+}
+
 struct Spinner : engine::Component {
     float angle = 0;
     void onUpdate() override { angle += world().time().deltaTime; }
@@ -34,10 +42,7 @@ struct Ticker : engine::Component {
 
 void populate(engine::World& world, int count) {
     for (int i = 0; i < count; ++i) {
-        // Appended, not "o" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) inside operator+.
-        std::string name = "o";
-        name.append(std::to_string(i));
-        auto& o = world.createObject(name);
+        auto& o = world.createObject(numbered("o", i));
         o.addComponent<Spinner>();
         o.addComponent<Ticker>();
     }

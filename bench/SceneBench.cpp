@@ -17,6 +17,14 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// "name" followed by the number; appended, since GCC 12 at -O3 reports a false overlap in the
+// concatenation of a literal and a temporary string.
+std::string numbered(const char* name, int i) {
+    std::string s(name);
+    s.append(std::to_string(i));
+    return s;
+}
+
 struct Waiter : engine::Component {
     engine::Routine wait() {
         for (;;) co_await engine::WaitSeconds{1.0f};
@@ -25,7 +33,7 @@ struct Waiter : engine::Component {
 };
 
 void buildRoutines(engine::World& w, int count) {
-    for (int i = 0; i < count; ++i) w.createObject("o" + std::to_string(i)).addComponent<Waiter>();
+    for (int i = 0; i < count; ++i) w.createObject(numbered("o", i)).addComponent<Waiter>();
 }
 
 void buildColliders(engine::World& w, int count) {
@@ -33,7 +41,7 @@ void buildColliders(engine::World& w, int count) {
     auto& props = w.createObject("Props");
     const int side = 200;
     for (int i = 0; i < count; ++i) {
-        auto& o = w.createObject("Prop" + std::to_string(i), &props);
+        auto& o = w.createObject(numbered("Prop", i), &props);
         o.transform().position = {static_cast<float>(i % side) * 3.0f, 0.5f, static_cast<float>(i / side) * 3.0f};
         o.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
     }

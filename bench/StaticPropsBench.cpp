@@ -24,6 +24,14 @@ constexpr float kDt = 0.02f;
 constexpr int kMovers = 20;
 constexpr int kWarmUp = 50;
 
+// "name" followed by the number; appended, since GCC 12 at -O3 reports a false overlap in the
+// concatenation of a literal and a temporary string.
+std::string numbered(const char* name, int i) {
+    std::string s(name);
+    s.append(std::to_string(i));
+    return s;
+}
+
 // Bullet's damping that matches a drag over one step, as the engine sets it.
 float damping(float drag) { return drag <= 0 ? 0.0f : 1.0f - std::pow(1.0f / (1.0f + drag * kDt), 1.0f / kDt); }
 
@@ -45,14 +53,14 @@ struct PropsScene {
         auto& group = world.createObject("Props", &level);
         const int side = 100;
         for (int i = 0; i < props; ++i) {
-            auto& o = world.createObject("Prop" + std::to_string(i), &group);
+            auto& o = world.createObject(numbered("Prop", i), &group);
             o.transform().position = {static_cast<float>(i % side) * 4.0f - 200.0f, 0.5f,
                                       static_cast<float>(i / side) * 4.0f - 200.0f};
             o.transform().rotation = glm::angleAxis(0.1f * static_cast<float>(i % 7), glm::vec3(0, 1, 0));
             o.addComponent<engine::Collider>(engine::ColliderShape::box({1.0f, 1.0f, 1.0f + 0.5f * static_cast<float>(i % 3)}));
         }
         for (int i = 0; i < kMovers; ++i) {
-            auto& crate = world.createObject("Crate" + std::to_string(i));
+            auto& crate = world.createObject(numbered("Crate", i));
             crate.transform().position = {-200.0f + 4.0f * static_cast<float>(i) + 2.0f, 3.0f + static_cast<float>(i % 4), -198.0f};
             auto& rb = crate.addComponent<engine::RigidBody>(engine::BodyType::Dynamic, 50.0f);
             rb.setSleepingAllowed(false);

@@ -12,8 +12,8 @@ library is used; run it again after changing a driver below.
 import argparse
 import math
 import os
-import struct
-import zlib
+
+from pngfile import encode_png
 
 SIZE = 256
 
@@ -244,16 +244,6 @@ class Canvas:
                 raw += bytes(max(0, min(255, round(v * 255))) for v in c)
                 raw.append(max(0, min(255, round(self.alpha[i] * 255))))
         return encode_png(self.size, self.size, bytes(raw))
-
-
-def encode_png(width, height, raw):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 # --- the drivers ---

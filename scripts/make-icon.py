@@ -8,8 +8,8 @@ road-sign square. Only the standard library is used; run it again after changing
 import argparse
 import math
 import os
-import struct
-import zlib
+
+from pngfile import encode_png
 
 
 def rounded_box(x, y, x0, y0, x1, y1, r):
@@ -65,12 +65,7 @@ def png(size):
     scale = 256 / size
     rows = b"".join(b"\0" + b"".join(pixel((i + 0.5) * scale, (j + 0.5) * scale) for i in range(size))
                     for j in range(size))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    return encode_png(size, size, rows)
 
 
 def main():

@@ -24,21 +24,29 @@ LEVELS = ROOT / "content" / "levels"
 # Themes: ground, sky, building colours, prop kinds, tree and building density.
 THEMES = {
     "depot": dict(ground=[0.46, 0.47, 0.45], sky=[0.62, 0.72, 0.84], walls=[[0.62, 0.6, 0.55], [0.5, 0.55, 0.6], [0.7, 0.66, 0.58]],
-                  props=["container", "crate", "barrel", "pallet", "lamp"], trees=10, buildings=14, tall=(6, 12)),
+                  props=["container", "crate", "barrel", "pallet", "lamp"], trees=10, buildings=14, tall=(6, 12),
+                  front=0.55, rows="lamp"),
     "port": dict(ground=[0.52, 0.53, 0.55], sky=[0.6, 0.75, 0.9], walls=[[0.55, 0.6, 0.68], [0.68, 0.66, 0.6]],
-                 props=["container", "container", "crane", "barrel", "crate"], trees=4, buildings=10, tall=(8, 16)),
+                 props=["container", "container", "crane", "barrel", "crate"], trees=4, buildings=10, tall=(8, 16),
+                 front=0.5, rows="container"),
     "city": dict(ground=[0.42, 0.42, 0.44], sky=[0.65, 0.72, 0.82], walls=[[0.75, 0.7, 0.62], [0.55, 0.5, 0.48], [0.62, 0.68, 0.74], [0.8, 0.78, 0.72]],
-                 props=["lamp", "bench", "cone", "crate"], trees=14, buildings=24, tall=(12, 30)),
+                 props=["lamp", "bench", "cone", "crate"], trees=14, buildings=24, tall=(12, 30),
+                 front=0.85, rows="lamp"),
     "desert": dict(ground=[0.86, 0.74, 0.52], sky=[0.85, 0.8, 0.7], walls=[[0.85, 0.72, 0.55], [0.78, 0.66, 0.5]],
-                   props=["cactus", "rock", "rock", "barrel"], trees=0, buildings=5, tall=(4, 7)),
+                   props=["cactus", "rock", "rock", "barrel"], trees=0, buildings=5, tall=(4, 7),
+                   front=0.08, rows="cactus"),
     "farm": dict(ground=[0.42, 0.62, 0.3], sky=[0.6, 0.78, 0.95], walls=[[0.7, 0.25, 0.2], [0.85, 0.82, 0.72]],
-                 props=["haybale", "haybale", "silo", "crate"], trees=36, buildings=6, tall=(5, 8)),
+                 props=["haybale", "haybale", "silo", "crate"], trees=36, buildings=6, tall=(5, 8),
+                 front=0.12, rows="tree"),
     "industrial": dict(ground=[0.5, 0.48, 0.44], sky=[0.66, 0.68, 0.72], walls=[[0.6, 0.6, 0.62], [0.45, 0.48, 0.52], [0.7, 0.62, 0.5]],
-                       props=["silo", "container", "barrel", "pallet", "lamp"], trees=8, buildings=16, tall=(8, 18)),
+                       props=["silo", "container", "barrel", "pallet", "lamp"], trees=8, buildings=16, tall=(8, 18),
+                       front=0.6, rows="lamp"),
     "forest": dict(ground=[0.3, 0.45, 0.25], sky=[0.58, 0.7, 0.8], walls=[[0.5, 0.38, 0.28]],
-                   props=["rock", "crate", "pallet"], trees=60, buildings=4, tall=(4, 6)),
+                   props=["rock", "crate", "pallet"], trees=60, buildings=4, tall=(4, 6),
+                   front=0.0, rows="tree"),
     "mountain": dict(ground=[0.48, 0.46, 0.42], sky=[0.7, 0.78, 0.88], walls=[[0.6, 0.58, 0.55]],
-                     props=["rock", "rock", "cone", "lamp"], trees=24, buildings=4, tall=(5, 9)),
+                     props=["rock", "rock", "cone", "lamp"], trees=24, buildings=4, tall=(5, 9),
+                     front=0.0, rows="rock"),
 }
 
 # name, theme, loader, variant, options
@@ -206,6 +214,11 @@ def build_level(mode, index, entry):
         fuel_station = {"position": [r1(sp[0]), r1(sp[1])], "heading": r1(heading)}
 
     segments = list(zip(poly[:-1], poly[1:]))
+    corners = poly[1:-1]
+
+    def clear_of_bends(p, margin):
+        # A truck swings wide through a bend: keep the corners open.
+        return all(math.hypot(p[0] - c[0], p[1] - c[1]) > margin for c in corners)
 
     def clear_of_road(p, margin):
         return all(seg_dist(p, a, b) > road_width / 2 + margin for a, b in segments)
@@ -241,6 +254,42 @@ def build_level(mode, index, entry):
             taken.append((p, radius))
             return p
         return None
+
+    # The road's frontage first: buildings facing the road, set back from its edge, and a row of
+    # the place's own things (lamps, containers, trees, cacti) along the shoulders; that is what
+    # makes a street, a quay or a farm track of it.
+    for a, b in segments:
+        L = math.hypot(b[0] - a[0], b[1] - a[1])
+        dx, dz = (b[0] - a[0]) / L, (b[1] - a[1]) / L
+        nx, nz = -dz, dx
+        heading = math.degrees(math.atan2(-dx, -dz))
+        k = 14.0
+        while k < L - 14.0:
+            for side in (-1, 1):
+                if rng.random() < theme["front"]:
+                    depth, width = rng.uniform(8, 14), rng.uniform(10, 18)
+                    off = road_width / 2 + rng.uniform(5, 8) + depth / 2
+                    p = (a[0] + dx * k + nx * off * side, a[1] + dz * k + nz * off * side)
+                    if clear_of_road(p, max(depth, width) * 0.6 + 2) and clear_of_bends(p, 30 + max(depth, width) * 0.6) and all(
+                            math.hypot(p[0] - q[0], p[1] - q[1]) > r + max(depth, width) * 0.6 for q, r in taken) and all(
+                            math.hypot(p[0] - mm[0], p[1] - mm[1]) > 20 for mm, *_r in markers):
+                        taken.append((p, max(depth, width) * 0.6))
+                        buildings.append({"position": rp(p), "size": [r1(width), r1(rng.uniform(*theme["tall"])), r1(depth)],
+                                          "heading": r1(heading), "color": rng.choice(theme["walls"])})
+            k += 22.0
+        k = 10.0
+        while k < L - 10.0:
+            side = 1 if int(k / 16) % 2 == 0 else -1
+            off = road_width / 2 + 2.5
+            p = (a[0] + dx * k + nx * off * side, a[1] + dz * k + nz * off * side)
+            if clear_of_road(p, 1.5) and clear_of_bends(p, 26) and all(math.hypot(p[0] - mm[0], p[1] - mm[1]) > 16 for mm, *_r in markers) and all(
+                    math.hypot(p[0] - q[0], p[1] - q[1]) > r + 1.5 for q, r in taken):
+                taken.append((p, 1.5))
+                if theme["rows"] == "tree":
+                    trees.append(rp(p))
+                else:
+                    props.append({"kind": theme["rows"], "position": rp(p), "heading": r1(heading)})
+            k += 16.0
 
     nb = theme["buildings"] + (4 if hard else 0)
     for _ in range(nb):

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the menus' small pictures into content/ui/<name>.png: stars, padlock, coin, gem, the
-watch badge and the sound indicator. Each is a few flat shapes, anti-aliased by sampling every
+"""Draws the menus' small pictures into content/ui/<name>.png: stars, padlock, gem, the watch
+badge and the sound indicator (the coin is the level screens' one, from make-ui-icons.py). Each is a few flat shapes, anti-aliased by sampling every
 pixel 4 x 4 times. Only the standard library is used.
 
     scripts/make-menu-icons.py [--out DIR] [--size N]
@@ -9,22 +9,14 @@ pixel 4 x 4 times. Only the standard library is used.
 import argparse
 import math
 import os
-import struct
-import zlib
+
+from pngfile import encode_png
 
 
 def png(path, size, pixels):
     raw = b"".join(b"\x00" + bytes(pixels[y * size * 4:(y + 1) * size * 4]) for y in range(size))
-
-    def chunk(kind, data):
-        c = kind + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
+        f.write(encode_png(size, size, raw))
 
 
 # Shapes in a unit square (0..1, y down); each answers whether a point is inside.
@@ -115,8 +107,6 @@ ICONS = {
     "lock": [(ring(0.5, 0.4, 0.17, 0.27), (200, 205, 215, 255)), (rect(0.23, 0.4, 0.77, 0.58), (0, 0, 0, 0)),
              (rect(0.23, 0.44, 0.77, 0.9), (230, 232, 240, 255)), (circle(0.5, 0.62, 0.07), GREY),
              (rect(0.47, 0.62, 0.53, 0.78), GREY)],
-    "coin": [(circle(0.5, 0.5, 0.46), DARK_GOLD), (circle(0.5, 0.5, 0.38), GOLD),
-             (ring(0.5, 0.5, 0.27, 0.31), DARK_GOLD)],
     "gem": [(polygon([(0.5, 0.92), (0.06, 0.38), (0.24, 0.12), (0.76, 0.12), (0.94, 0.38)]), (40, 170, 220, 255)),
             (polygon([(0.5, 0.86), (0.24, 0.38), (0.76, 0.38)]), (110, 215, 245, 255))],
     "watch": [(circle(0.5, 0.5, 0.46), WHITE), (polygon([(0.38, 0.28), (0.38, 0.72), (0.74, 0.5)]), (115, 50, 180, 255))],

@@ -6,8 +6,8 @@ pixel and stored as an 8-bit RGBA PNG, so the edges are smooth at any size the s
 """
 import math
 import os
-import struct
-import zlib
+
+from pngfile import encode_png
 
 SIZE = 128
 SAMPLES = 4
@@ -15,16 +15,8 @@ SAMPLES = 4
 
 def png(path, pixels):
     raw = b"".join(b"\x00" + bytes(row) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
+        f.write(encode_png(SIZE, SIZE, raw))
 
 
 def draw(inside):

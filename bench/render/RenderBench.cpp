@@ -41,11 +41,11 @@ engine::Window* window() {
     return w.get();
 }
 
-std::shared_ptr<const engine::MeshData> treeMesh() {
+std::shared_ptr<const engine::MeshData> treeMesh(int trunkSides, int crownSides) {
     auto m = std::make_shared<engine::MeshData>();
     m->name = "tree";
-    m->append(*engine::meshes::cylinder(0.25f, 3.0f, 8), glm::translate(glm::mat4(1.0f), {0, 1.5f, 0}));
-    m->append(*engine::meshes::cylinder(1.6f, 3.5f, 10), glm::translate(glm::mat4(1.0f), {0, 4.5f, 0}));
+    m->append(*engine::meshes::cylinder(0.25f, 3.0f, trunkSides), glm::translate(glm::mat4(1.0f), {0, 1.5f, 0}));
+    m->append(*engine::meshes::cylinder(1.6f, 3.5f, crownSides), glm::translate(glm::mat4(1.0f), {0, 4.5f, 0}));
     return m;
 }
 
@@ -78,7 +78,8 @@ void buildLevel(engine::World& world, int props) {
         }
     }
 
-    const std::shared_ptr<const engine::MeshData> kinds[3] = {engine::meshes::box({10, 12, 10}), treeMesh(), engine::meshes::box({1.2f, 1.2f, 1.2f})};
+    const std::shared_ptr<const engine::MeshData> kinds[3] = {engine::meshes::box({10, 12, 10}), treeMesh(8, 10), engine::meshes::box({1.2f, 1.2f, 1.2f})};
+    const auto farTree = treeMesh(4, 6);  // what a tree is from beyond 60 m
     const glm::vec4 colours[3][2] = {{{0.75f, 0.7f, 0.62f, 1}, {0.6f, 0.62f, 0.7f, 1}},
                                      {{0.25f, 0.5f, 0.22f, 1}, {0.3f, 0.55f, 0.2f, 1}},
                                      {{0.62f, 0.45f, 0.25f, 1}, {0.7f, 0.3f, 0.2f, 1}}};
@@ -99,7 +100,11 @@ void buildLevel(engine::World& world, int props) {
         o.transform().position = p + glm::vec3(0, kind == 0 ? 6.0f * size : (kind == 2 ? 0.6f * size : 0.0f), 0);
         o.transform().rotation = glm::angleAxis(unit(rng) * 6.283f, glm::vec3(0, 1, 0));
         o.transform().scale = glm::vec3(kind == 0 ? 1.0f : size, kind == 0 ? size : size, kind == 0 ? 1.0f : size);
-        o.addComponent<engine::MeshRenderer>(kinds[kind], colours[kind][i % 2]);
+        auto& r = o.addComponent<engine::MeshRenderer>(kinds[kind], colours[kind][i % 2]);
+        if (kind == 1) {
+            r.farMesh = farTree;
+            r.farDistance = 60.0f;
+        }
     }
 }
 

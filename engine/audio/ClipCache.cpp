@@ -52,6 +52,7 @@ public:
         return true;
     }
     bool getBytes(void* into, std::size_t n) {
+        if (n == 0) return true;  // an empty clip has no buffer to copy into
         if (size_ - at_ < n) return false;
         std::memcpy(into, data_ + at_, n);
         at_ += n;
@@ -151,7 +152,8 @@ bool saveClipCache(const std::filesystem::path& file, std::string_view stamp, co
         putText(out, c->name);
         put<std::int32_t>(out, c->sampleRate);
         put<std::uint32_t>(out, static_cast<std::uint32_t>(c->samples.size()));
-        out.append(reinterpret_cast<const char*>(c->samples.data()), c->samples.size() * sizeof(float));
+        if (!c->samples.empty())
+            out.append(reinterpret_cast<const char*>(c->samples.data()), c->samples.size() * sizeof(float));
     }
     put<std::uint64_t>(out, fnv1a(out.data(), out.size()));
 

@@ -128,12 +128,6 @@ glm::vec3 SceneObject::worldScale() const {
     return parent_ ? parent_->worldScale() * transform_.scale : transform_.scale;
 }
 
-std::uint64_t SceneObject::poseStamp() const {
-    std::uint64_t stamp = poseStamp_;
-    for (const SceneObject* o = parent_; o; o = o->parent_) stamp = std::max(stamp, o->poseStamp_);
-    return stamp;
-}
-
 void SceneObject::setWorldPosition(const glm::vec3& position) {
     touchPose();
     transform_.position = parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(position, 1.0f)) : position;

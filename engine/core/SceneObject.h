@@ -66,7 +66,12 @@ public:
     // with every write access to a transform, a world placement and a change of parent. Systems
     // that mirror poses (the physics world) compare it with poseClock() as they last saw it and
     // skip objects that cannot have moved.
-    std::uint64_t poseStamp() const;
+    std::uint64_t poseStamp() const {
+        std::uint64_t stamp = poseStamp_;
+        for (const SceneObject* o = parent_; o; o = o->parent_)
+            if (o->poseStamp_ > stamp) stamp = o->poseStamp_;
+        return stamp;
+    }
     static std::uint64_t poseClock() { return poseClock_; }
     glm::mat4 localMatrix() const;
     glm::mat4 worldMatrix() const;

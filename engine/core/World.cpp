@@ -165,6 +165,15 @@ void World::flushDestroyed() {
         std::sort(parents.begin(), parents.end());
         parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
         for (SceneObject* p : parents) std::erase_if(p->children_, [](const SceneObject* c) { return c->freeing_; });
+        // A child given to a dying object after it was marked has not been marked with it: it goes
+        // in the next round, on its own. (All of this before anything is freed: the list is in
+        // the order of marking, not parents first.)
+        for (SceneObject* o : objects)
+            for (SceneObject* child : o->children_)
+                if (!child->freeing_) {
+                    child->parent_ = nullptr;
+                    markDestroyed(*child);
+                }
         for (SceneObject* o : objects) freeObject(*o);
     }
     compact();
@@ -179,13 +188,6 @@ void World::release(Component& c) {
 
 void World::freeObject(SceneObject& o) {
     o.lifeline_.cut();
-    // A child given to the object after it was marked has not been marked with it: it goes in
-    // the next round, on its own.
-    for (SceneObject* child : o.children_)
-        if (!child->freeing_) {
-            child->parent_ = nullptr;
-            markDestroyed(*child);
-        }
     for (const auto& c : o.components_) release(*c);
     objects_[o.slot_].reset();
     ++objectHoles_;

@@ -103,6 +103,7 @@ public:
     bool hasScene(const std::string& name) const;
     std::vector<std::string> sceneNames() const;  // every registered name, in name order
     // Asks for a load at the end of the current frame; a later request in the same frame wins.
+    // Asked during the frame's own load or drawing, it waits for the end of the next frame.
     // Outside a frame the load happens at once, unless lifecycle calls or another load are under
     // way (a component's onCreate asks while its scene is built): then it waits until they are
     // all done. An unknown name is logged and ignored.

@@ -66,7 +66,7 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> lone;  // a static collider or a trigger on its own
     bool inWorld = false;
     SeenPose pose;
-    std::uint64_t syncedAt = 0;  // the scene's pose clock when the lone collider was last synced
+    std::size_t loneSlot = 0;    // its place in the physics world's list of lone colliders
     bool removed = false;        // its component left; the record goes at the next sync
     bool queued = false;         // waits to be given to a body or made a lone collider
 };

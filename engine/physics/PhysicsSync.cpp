@@ -87,8 +87,8 @@ void PhysicsWorld::Impl::sync() {
     dropRemoved();
     for (auto& b : bodies)
         if (!b->removed) syncBody(*b);
-    for (auto& c : colliders)
-        if (!c->removed && !c->owner && c->lone) syncLone(*c);
+    for (Lone& l : lones)
+        if (!l.steady || l.object->destroyed() || l.object->poseStamp() > l.syncedAt) syncLone(l);
 }
 
 void PhysicsWorld::Impl::queue(ColliderRecord& r) {
@@ -154,6 +154,11 @@ void PhysicsWorld::Impl::detach(ColliderRecord& r) {
     if (r.lone) {
         takeOut(r);
         r.lone.reset();
+        // Out of the list of lone colliders; the last one takes its place.
+        Lone& at = lones[r.loneSlot];
+        at = lones.back();
+        at.record->loneSlot = r.loneSlot;
+        lones.pop_back();
     }
 }
 
@@ -171,7 +176,9 @@ void PhysicsWorld::Impl::makeLone(ColliderRecord& r) {
     r.lone->setRestitution(r.component->restitution());
     r.lone->setWorldTransform(toBt(p.center, p.rotation));
     r.pose = {p.center, p.rotation, p.scale, true};
-    r.syncedAt = SceneObject::poseClock();
+    r.loneSlot = lones.size();
+    // Not steady until it is in the world; the first sync puts it there.
+    lones.push_back({&r.component->object(), &r, SceneObject::poseClock(), false});
 }
 
 void PhysicsWorld::Impl::takeOut(BodyRecord& r) {
@@ -207,15 +214,16 @@ void PhysicsWorld::Impl::putIn(ColliderRecord& r) {
     r.inWorld = true;
 }
 
-void PhysicsWorld::Impl::syncLone(ColliderRecord& r) {
-    const SceneObject& o = r.component->object();
+// Static pieces are most of a level and almost never move: sync() calls this only for one that is
+// new, destroyed, or that code may have moved since it was last synced (see SceneObject::poseStamp).
+void PhysicsWorld::Impl::syncLone(Lone& l) {
+    ColliderRecord& r = *l.record;
+    const SceneObject& o = *l.object;
+    l.steady = false;
     if (o.destroyed()) {
         takeOut(r);  // goes for good when its component is freed at the end of the frame
         return;
     }
-    // Static pieces are most of a level and almost never move: one that nobody can have moved
-    // since it was last synced costs a look at its stamps and nothing else.
-    if (r.inWorld && r.pose.valid && o.poseStamp() <= r.syncedAt) return;
     const std::uint64_t now = SceneObject::poseClock();
     const ColliderPose p = poseOf(*r.component);
     if (!sameScale(p.scale, r.builtScale)) {
@@ -230,7 +238,8 @@ void PhysicsWorld::Impl::syncLone(ColliderRecord& r) {
         r.pose = {p.center, p.rotation, p.scale, true};
     }
     putIn(r);
-    r.syncedAt = now;
+    l.syncedAt = now;
+    l.steady = r.inWorld && r.pose.valid;
 }
 
 void PhysicsWorld::Impl::syncBody(BodyRecord& r) {

@@ -49,6 +49,15 @@ struct PhysicsWorld::Impl {
     // Colliders whose body may have changed (new ones, parts of a body that left, those below a
     // new body); every collider when the hierarchy changed in a way nobody reported in detail.
     std::vector<physics_detail::ColliderRecord*> unassigned;
+    // Every collider that stands on its own (static pieces and triggers), packed so that a step
+    // over ten thousand pieces that nobody moved reads little more than this list.
+    struct Lone {
+        const SceneObject* object;
+        physics_detail::ColliderRecord* record;
+        std::uint64_t syncedAt;  // the scene's pose clock when it was last synced
+        bool steady;             // in the world as its object stood then
+    };
+    std::vector<Lone> lones;
     std::vector<VehiclePhysics*> vehicles;
     std::unordered_map<const SceneObject*, std::uint64_t> objectSerials;
     std::uint64_t nextObjectSerial = 1;
@@ -69,7 +78,7 @@ struct PhysicsWorld::Impl {
     void dropRemoved();
     physics_detail::BodyRecord* ownerOf(SceneObject& o) const;
     void syncBody(physics_detail::BodyRecord& r);
-    void syncLone(physics_detail::ColliderRecord& r);
+    void syncLone(Lone& l);
     void rebuildBody(physics_detail::BodyRecord& r);
     void applySettings(physics_detail::BodyRecord& r);
     void makeLone(physics_detail::ColliderRecord& r);

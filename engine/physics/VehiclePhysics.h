@@ -80,7 +80,7 @@ public:
     // Suspension and tyres. Stiffness is per kilogram of the truck (N/m per kg), so the same
     // setting carries a light and a heavy truck alike; damping is a share of critical damping.
     float suspensionRestLength = 0.45f;
-    float suspensionTravel = 0.3f;
+    float suspensionTravel = 0.3f;  // m from the rest length to the bump stop
     float suspensionStiffness = 28.0f;
     float dampingCompression = 0.3f;
     float dampingRelaxation = 0.5f;

@@ -120,9 +120,11 @@ void DrawList::buildMain(const Frustum& view, const glm::mat4& cameraWorld, Draw
         }
         const MeshRenderer& r = *item.renderer;
         const bool transparent = r.color.a < 0.999f;
-        const BatchKey key{r.mesh.get(), static_cast<int>(r.pattern), r.patternColor, r.textureOffset, r.unlit, transparent};
         const float d = glm::length(item.bounds.centre - eye);
-        visible_.push_back({batchFor(key, r.mesh), transparent ? -d : d, static_cast<std::uint32_t>(i)});
+        const bool far = r.farMesh && !r.farMesh->indices.empty() && d > r.farDistance;
+        const std::shared_ptr<const MeshData>& mesh = far ? r.farMesh : r.mesh;
+        const BatchKey key{mesh.get(), static_cast<int>(r.pattern), r.patternColor, r.textureOffset, r.unlit, transparent};
+        visible_.push_back({batchFor(key, mesh), transparent ? -d : d, static_cast<std::uint32_t>(i)});
     }
     if (!particles_.empty()) {
         const BatchKey key{particleQuad().get(), 0, glm::vec4(0.0f), glm::vec2(0.0f), true, true};

@@ -10,7 +10,8 @@ namespace engine {
 struct Environment {
     glm::vec3 sunDirection = glm::normalize(glm::vec3(-0.4f, -1.0f, -0.3f));  // the way the light travels
     glm::vec3 sunColor{1.0f, 0.96f, 0.88f};
-    glm::vec3 ambient{0.38f, 0.42f, 0.5f};
+    glm::vec3 ambient{0.38f, 0.42f, 0.5f};        // from the sky, on faces turned up
+    glm::vec3 groundAmbient{0.3f, 0.29f, 0.26f};  // bounced off the ground, on faces turned down
     glm::vec3 fogColor{0.62f, 0.74f, 0.88f};
     float fogStart = 120.0f;
     float fogEnd = 420.0f;

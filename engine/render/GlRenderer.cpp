@@ -26,6 +26,7 @@ struct GlRenderer::Locations {
     int viewProj, lightViewProj, patternColor, pattern, patternMask, uvOffset, sunDir, sunColor, ambient, fogColor, fogStart,
         fogEnd, fog, cameraPos, unlit, shadows, soft, shadowMap;
     int shadowLightViewProj;
+    int groundAmbient = -1;
     int skyInvViewProj = -1, skyCameraPos = -1, skyHorizon = -1, skyZenith = -1, skySunDir = -1, skySunColor = -1;
 };
 
@@ -73,7 +74,7 @@ GlRenderer::GlRenderer() : loc_(std::make_unique<Locations>()) {
     *loc_ = {at("uViewProj"), at("uLightViewProj"), at("uPatternColor"), at("uPattern"), at("uPatternMask"), at("uUvOffset"),
              at("uSunDir"),   at("uSunColor"),      at("uAmbient"),      at("uFogColor"), at("uFogStart"),   at("uFogEnd"),
              at("uFog"),      at("uCameraPos"),     at("uUnlit"),        at("uShadows"),  at("uSoft"),       at("uShadowMap"),
-             glGetUniformLocation(shadowProgram_, "uLightViewProj"), -1, -1, -1, -1, -1, -1};
+             glGetUniformLocation(shadowProgram_, "uLightViewProj"), -1, -1, -1, -1, -1, -1, -1};
     skyProgram_ = shaders::link(shaders::kSkyVertex, shaders::kSkyFragment);
     auto sky = [this](const char* name) { return glGetUniformLocation(skyProgram_, name); };
     loc_->skyInvViewProj = sky("uInvViewProj");
@@ -83,6 +84,7 @@ GlRenderer::GlRenderer() : loc_(std::make_unique<Locations>()) {
     loc_->skySunDir = sky("uSunDir");
     loc_->skySunColor = sky("uSunColor");
     glGenVertexArrays(1, &skyVao_);
+    loc_->groundAmbient = at("uGroundAmbient");
     glUseProgram(program_);
     glUniform1i(loc_->shadowMap, 0);
     glUniform1i(loc_->patternMask, 1);
@@ -165,124 +167,6 @@ void GlRenderer::bindInstances(std::uint32_t first) {
     for (unsigned c = 0; c < 4; ++c)
         glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
-}
-
-void GlRenderer::ensureShadowMap(int size) {
-    if (size == shadowSize_) return;
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
-    shadowFbo_ = shadowTex_ = 0;
-    shadowSize_ = size;
-    if (size <= 0) return;
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-void GlRenderer::releaseTarget() {
-    if (target_.fbo) glDeleteFramebuffers(1, &target_.fbo);
-    if (target_.resolveFbo) glDeleteFramebuffers(1, &target_.resolveFbo);
-    unsigned buffers[] = {target_.color, target_.depth, target_.resolveColor};
-    for (unsigned b : buffers)
-        if (b) glDeleteRenderbuffers(1, &b);
-    target_ = {};
-}
-
-void GlRenderer::ensureTarget(int width, int height, int samples) {
-    if (target_.fbo && target_.width == width && target_.height == height && target_.samples == samples) return;
-    releaseTarget();
-    auto storage = [&](unsigned& rb, GLenum format, int count) {
-        glGenRenderbuffers(1, &rb);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        if (count > 0)
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, width, height);
-        else
-            glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
-    };
-    glGenFramebuffers(1, &target_.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
-    storage(target_.color, GL_RGBA8, samples);
-    storage(target_.depth, GL_DEPTH_COMPONENT24, samples);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (ok && samples > 0) {
-        // Multisampled pixels are resolved at their own size before being scaled to the window.
-        glGenFramebuffers(1, &target_.resolveFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, target_.resolveFbo);
-        storage(target_.resolveColor, GL_RGBA8, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.resolveColor);
-        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    if (!ok) {
-        log::warn("Render", "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " target with " +
-                                std::to_string(samples) + " samples; drawing straight to the window");
-        releaseTarget();
-        return;
-    }
-    target_.width = width;
-    target_.height = height;
-    target_.samples = samples;
-}
-
-void GlRenderer::makePatterns() {
-    // Masks of the surface patterns over one unit of UV (1 where the pattern colour shows),
-    // mipmapped so that far-off stripes and road lines blend instead of shimmering.
-    struct Spec {
-        int w, h;
-        bool (*at)(float u, float v);
-    };
-    const Spec specs[3] = {
-        {8, 64, [](float, float v) { return std::fmod(v * 2.0f, 1.0f) >= 0.5f; }},
-        {64, 64, [](float u, float v) { return (static_cast<int>(u * 4.0f) + static_cast<int>(v * 4.0f)) % 2 == 1; }},
-        // Asphalt with a dashed centre line and solid edge lines.
-        {256, 64, [](float u, float v) { return (std::abs(u - 0.5f) < 0.012f && v < 0.5f) || u < 0.03f || u > 0.97f; }},
-    };
-    glGenTextures(3, patterns_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int i = 0; i < 3; ++i) {
-        const Spec& s = specs[i];
-        std::vector<unsigned char> texels(static_cast<std::size_t>(s.w * s.h));
-        for (int y = 0; y < s.h; ++y)
-            for (int x = 0; x < s.w; ++x)
-                texels[static_cast<std::size_t>(y * s.w + x)] =
-                    s.at((static_cast<float>(x) + 0.5f) / static_cast<float>(s.w), (static_cast<float>(y) + 0.5f) / static_cast<float>(s.h)) ? 255 : 0;
-        glBindTexture(GL_TEXTURE_2D, patterns_[i]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, s.w, s.h, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glGenerateMipmap(GL_TEXTURE_2D);
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
-}
-
-void GlRenderer::applyFiltering(int anisotropy) {
-    // One tap from the nearest mip level at the cheap end; blended levels and anisotropic taps
-    // (surfaces seen at a grazing angle, such as the road ahead) above it.
-    const int wanted = std::max(1, anisotropy);
-    if (wanted == filtering_) return;
-    filtering_ = wanted;
-    const int used = std::min(wanted, std::max(1, static_cast<int>(maxAnisotropy_)));
-    anisotropyUsed_ = used;
-    for (unsigned t : patterns_) {
-        glBindTexture(GL_TEXTURE_2D, t);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, anisotropy > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
-        if (maxAnisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(used));
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderer::releaseStale() {
@@ -389,6 +273,7 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
         glUniform3fv(loc_->sunDir, 1, glm::value_ptr(sun));
         glUniform3fv(loc_->sunColor, 1, glm::value_ptr(toLinear(env.sunColor)));
         glUniform3fv(loc_->ambient, 1, glm::value_ptr(toLinear(env.ambient)));
+        glUniform3fv(loc_->groundAmbient, 1, glm::value_ptr(toLinear(env.groundAmbient)));
         glUniform3fv(loc_->fogColor, 1, glm::value_ptr(toLinear(env.fogColor)));
         // Fog closes in before the far plane, so the draw distance never shows as a cut.
         glUniform1f(loc_->fogStart, std::min(env.fogStart, farPlane * 0.6f));

@@ -26,6 +26,10 @@ public:
     SurfacePattern pattern = SurfacePattern::Plain;
     glm::vec2 textureOffset{0.0f};
     glm::vec2 textureScrollSpeed{0.0f};  // UV units per second of scaled time
+    // A simpler mesh drawn instead beyond `farDistance` metres from the camera (none: always
+    // `mesh`). Far props cover a few pixels, and a software renderer pays for every triangle.
+    std::shared_ptr<const MeshData> farMesh;
+    float farDistance = 0.0f;
     bool castsShadow = true;
     bool unlit = false;  // markers and arrows glow at night too
 

@@ -53,6 +53,7 @@ uniform vec2 uUvOffset;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
@@ -93,7 +94,9 @@ void main() {
         s *= s; s *= s; s *= s; s *= s;  // a 16th power, without pow()
         float specular = diffuse > 0.0 ? s * 0.15 : 0.0;
         float shade = diffuse > 0.0 ? shadowAt(n) : 1.0;
-        colour = albedo * (uAmbient + uSunColor * diffuse * shade) + specular * shade;
+        // Soft light from all round: the sky's from above, the ground's duller bounce from below.
+        vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+        colour = albedo * (ambient + uSunColor * diffuse * shade) + specular * shade;
     }
     if (uFog == 1) {
         float d = length(uCameraPos - vWorld);

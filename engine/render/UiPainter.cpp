@@ -46,8 +46,13 @@ void UiPainter::loadFonts() {
     ImGuiIO& io = ImGui::GetIO();
     for (const char* file : kFontFiles) {
         if (!std::filesystem::exists(file)) continue;
-        small_ = io.Fonts->AddFontFromFileTTF(file, 28.0f);
-        large_ = io.Fonts->AddFontFromFileTTF(file, 72.0f);
+        // Less horizontal oversampling than the default: text this size needs little, and the
+        // font atlas is rasterised on every start.
+        ImFontConfig smallConfig, largeConfig;
+        smallConfig.OversampleH = 2;
+        largeConfig.OversampleH = 1;
+        small_ = io.Fonts->AddFontFromFileTTF(file, 28.0f, &smallConfig);
+        large_ = io.Fonts->AddFontFromFileTTF(file, 72.0f, &largeConfig);
         if (small_ && large_) return;
     }
     log::warn("Render", "no DejaVu font found; texts use the built-in font");

@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include "engine/render/LeakReports.h"
+
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -99,6 +101,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    keepGraphicsDriversLoadedForLeakReports();
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     SDL_GL_GetDrawableSize(w->window_, &w->width_, &w->height_);
 

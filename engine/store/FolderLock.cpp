@@ -28,7 +28,8 @@ FolderLock FolderLock::acquire(const std::filesystem::path& folder) {
         if (errno == EINTR) continue;
         const int err = errno;
         ::close(fd);
-        if (err == EWOULDBLOCK) return FolderLock(Outcome::Busy, -1, "a game is already running with " + folder.string());
+        if (err == EWOULDBLOCK)
+            return FolderLock(Outcome::Busy, -1, "a game is already running with " + folder.string());
         return FolderLock(Outcome::Unavailable, -1, storefiles::causeOf(err, file));
     }
     return FolderLock(Outcome::Held, fd, {});

@@ -16,7 +16,8 @@ std::unique_ptr<PreferenceStore> openStoreOrMemory(const std::filesystem::path& 
                              "after the game closes";
     log::error("Store", text);
     std::fprintf(stderr, "%s\n", text.c_str());
-    return std::make_unique<MemoryStore>(StoreStatus{StoreHealth::CannotSave, "Progress cannot be saved: " + why + "."});
+    return std::make_unique<MemoryStore>(
+        StoreStatus{StoreHealth::CannotSave, "Progress cannot be saved: " + why + "."});
 }
 
 std::unique_ptr<PreferenceStore> openStoreForListing(const std::filesystem::path& file, std::string& why) {

@@ -40,6 +40,10 @@ public:
     // Whether writes are being kept on disk; a store that lives in memory on purpose (tests)
     // counts as saving.
     virtual StoreStatus status() const { return {}; }
+
+    // A message for the player, given once, about a repair made when the store opened (a damaged
+    // file replaced by its last good copy); empty when there was none or it was taken already.
+    virtual std::string takeNotice() { return {}; }
 };
 
 // Text forms used by entries(), shared so every back end prints values the same way.

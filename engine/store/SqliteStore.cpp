@@ -18,9 +18,7 @@ void bindKey(sqlite3_stmt* stmt, const std::string& key) {
     sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-bool fitsInt(sqlite3_int64 v) {
-    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
-}
+bool fitsInt(sqlite3_int64 v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
 
 bool fitsFloat(double d) { return !std::isfinite(d) || std::fabs(d) <= std::numeric_limits<float>::max(); }
 
@@ -55,8 +53,8 @@ std::string pendingText(const std::variant<int, float>& v) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(fs::path file, storerows::Connection connection, StoreStatus status)
-    : file_(std::move(file)), c_(std::move(connection)), status_(std::move(status)) {}
+SqliteStore::SqliteStore(fs::path file, storerows::Connection connection, StoreStatus status, std::string notice)
+    : file_(std::move(file)), c_(std::move(connection)), status_(std::move(status)), notice_(std::move(notice)) {}
 
 SqliteStore::~SqliteStore() {
     if (pending_.empty() || !c_.upsert) return;
@@ -78,7 +76,8 @@ bool SqliteStore::findRow(const std::string& key, sqlite3_stmt* stmt) {
         return false;
     }
     if (rc != SQLITE_DONE)
-        log::error("Store", "could not read \"" + key + "\" from " + file_.string() + ": " + sqlite3_errmsg(c_.db.get()));
+        log::error("Store",
+                   "could not read \"" + key + "\" from " + file_.string() + ": " + sqlite3_errmsg(c_.db.get()));
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace engine {
@@ -49,6 +50,7 @@ public:
     bool hasKey(const std::string& key) override;
     std::vector<std::pair<std::string, std::string>> entries() override;
     StoreStatus status() const override { return status_; }
+    std::string takeNotice() override { return std::exchange(notice_, {}); }
 
     // The file the values are read from: the store, or its last good copy standing in for it.
     const std::filesystem::path& file() const { return file_; }
@@ -56,7 +58,7 @@ public:
 private:
     using Value = std::variant<int, float>;
 
-    SqliteStore(std::filesystem::path file, storerows::Connection connection, StoreStatus status);
+    SqliteStore(std::filesystem::path file, storerows::Connection connection, StoreStatus status, std::string notice);
 
     bool write(const std::string& key, Value value);
     // Writes one value now; false (with the cause) when it did not commit.
@@ -69,6 +71,7 @@ private:
     storerows::Connection c_;
     StoreStatus status_;
     std::map<std::string, Value> pending_;  // written by the game, not yet on disk
+    std::string notice_;
 };
 
 }  // namespace engine

@@ -66,12 +66,14 @@ struct Outcome {
     Checked checked;
     fs::path readFrom;  // the file the values come from
     StoreStatus status;
+    std::string notice;  // for the player, about a repair
 };
 
 StoreStatus notSaving(StoreHealth health, const std::string& cause) {
-    return {health, std::string(health == StoreHealth::ReadOnly ? "Progress will not be saved: " : "Progress cannot be saved: ")
-                        .append(cause)
-                        .append(".")};
+    return {health,
+            std::string(health == StoreHealth::ReadOnly ? "Progress will not be saved: " : "Progress cannot be saved: ")
+                .append(cause)
+                .append(".")};
 }
 
 // The last good copy read as it is, in memory for writes: the player keeps their progress
@@ -92,7 +94,8 @@ Outcome standIn(const LastGood& lg, StoreHealth health, const std::string& cause
 // and the last good copy (or a fresh store) takes its place.
 Outcome recover(const fs::path& file, const std::string& reason, bool missing, LastGood& lg) {
     const auto now = std::chrono::system_clock::now();
-    std::string head = "The preferences file " + file.string() + (missing ? " is missing" : " is damaged (" + reason + ")");
+    std::string head =
+        "The preferences file " + file.string() + (missing ? " is missing" : " is damaged (" + reason + ")");
     if (storefiles::anyOnDisk(file)) {
         const fs::path target = storefiles::damagedPath(file, now);
         std::string error;
@@ -118,6 +121,7 @@ Outcome recover(const fs::path& file, const std::string& reason, bool missing, L
         out.readFrom = file;
         if (out.checked.verdict == Verdict::Good) {
             announce(head + ". The last good copy " + lg.path.string() + " was restored.");
+            out.notice = "The saved progress was damaged; it was restored from the last good copy.";
             return out;
         }
         announce(head + ". The last good copy " + lg.path.string() + " was put back but cannot be written (" +
@@ -132,7 +136,8 @@ Outcome recover(const fs::path& file, const std::string& reason, bool missing, L
             announce(head + ". Its last good copy " + lg.path.string() + " cannot be used either (" + lg.check.reason +
                      ") nor moved aside (" + error + ").");
             Outcome out;
-            out.checked = storecheck::failed(Verdict::Unusable, lg.path.string() + " is damaged and could not be set aside");
+            out.checked =
+                storecheck::failed(Verdict::Unusable, lg.path.string() + " is damaged and could not be set aside");
             return out;
         }
         lg.exists = false;
@@ -144,9 +149,12 @@ Outcome recover(const fs::path& file, const std::string& reason, bool missing, L
     Outcome out;
     out.checked = openChecked(file, true, 0);
     out.readFrom = file;
-    if (out.checked.verdict == Verdict::Good) announce(head + outcome);
-    else
+    if (out.checked.verdict == Verdict::Good) {
+        announce(head + outcome);
+        out.notice = "The saved progress was damaged and no good copy was left; the game starts afresh.";
+    } else {
         announce(head + ". A fresh store could not be made: " + out.checked.reason + ".");
+    }
     return out;
 }
 
@@ -241,7 +249,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, StoreAccess
     if (access == StoreAccess::Inspect) {
         out.checked = openChecked(file, false, 0);
         out.readFrom = file;
-        if (out.checked.verdict == Verdict::Damaged) out.checked.reason = file.string() + " is damaged (" + out.checked.reason + ")";
+        if (out.checked.verdict == Verdict::Damaged)
+            out.checked.reason = file.string() + " is damaged (" + out.checked.reason + ")";
         out.status = {StoreHealth::ReadOnly, ""};
     } else {
         out = openForPlay(file);
@@ -254,11 +263,13 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, StoreAccess
         return nullptr;
     }
     if (access == StoreAccess::Play) {
-        if (out.status.saving()) log::info("Store", "using preferences file " + file.string());
+        if (out.status.saving())
+            log::info("Store", "using preferences file " + file.string());
         else
             announce(out.status.message + " (" + out.readFrom.string() + " is read; the game's writes stay in memory)");
     }
-    return std::unique_ptr<SqliteStore>(new SqliteStore(out.readFrom, std::move(out.checked.c), out.status));
+    return std::unique_ptr<SqliteStore>(
+        new SqliteStore(out.readFrom, std::move(out.checked.c), out.status, std::move(out.notice)));
 }
 
 }  // namespace engine

@@ -91,7 +91,8 @@ int migrate(sqlite3* db, std::string& error) {
         sqlite::exec(db, "ROLLBACK", ignored);
         return rc;
     };
-    if (int rc = sqlite::exec(db, "ALTER TABLE prefs ADD COLUMN sum INTEGER NOT NULL DEFAULT 0", error); rc != SQLITE_OK)
+    if (int rc = sqlite::exec(db, "ALTER TABLE prefs ADD COLUMN sum INTEGER NOT NULL DEFAULT 0", error);
+        rc != SQLITE_OK)
         return fail(rc);
     sqlite::Stmt rows, update;
     if (int rc = sqlite::prepare(db, "SELECT key, value FROM prefs", rows, error); rc != SQLITE_OK) return fail(rc);
@@ -156,7 +157,8 @@ Checked openChecked(const fs::path& file, bool write, long minKeys) {
     // Until the file has proved sound, closing must not checkpoint into it or delete its -wal:
     // a damaged file goes aside with its side files exactly as they were found.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (write && sqlite3_db_readonly(db, "main") == 1) return failed(Verdict::Unusable, storefiles::causeOf(EROFS, file));
+    if (write && sqlite3_db_readonly(db, "main") == 1)
+        return failed(Verdict::Unusable, storefiles::causeOf(EROFS, file));
 
     std::string answer;
     if (int rc = sqlite::queryText(db, "PRAGMA quick_check", answer, error); rc != SQLITE_OK)
@@ -221,7 +223,8 @@ Checked openChecked(const fs::path& file, bool write, long minKeys) {
                                                     static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), 0)))
                                       : std::string();
             if (!storerows::intact(key, rows.get(), 1, 2, c.c.summed))
-                return failed(Verdict::Damaged, "the saved value of \"" + shown(key) + "\" does not match its checksum");
+                return failed(Verdict::Damaged,
+                              "the saved value of \"" + shown(key) + "\" does not match its checksum");
             ++c.keys;
         }
         if (rc != SQLITE_DONE) return failedWith(rc, db, file);

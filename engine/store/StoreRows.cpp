@@ -44,7 +44,9 @@ std::int64_t checksum(const std::string& key, double value) {
 
 bool expectedSum(const std::string& key, sqlite3_stmt* stmt, int valueColumn, std::int64_t& sum) {
     switch (sqlite3_column_type(stmt, valueColumn)) {
-        case SQLITE_INTEGER: sum = checksum(key, static_cast<std::int64_t>(sqlite3_column_int64(stmt, valueColumn))); return true;
+        case SQLITE_INTEGER:
+            sum = checksum(key, static_cast<std::int64_t>(sqlite3_column_int64(stmt, valueColumn)));
+            return true;
         case SQLITE_FLOAT: sum = checksum(key, sqlite3_column_double(stmt, valueColumn)); return true;
         default: return false;
     }

@@ -1,5 +1,6 @@
 #include "game/autopilot/LevelDriver.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/DrivingControls.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace game {
 
@@ -315,9 +317,36 @@ void LevelDriver::steerAndSpeed(engine::World& /*world*/, engine::DrivingControl
     if (!reversing_ && !(target.kind == Waypoint::Stop && brake && gauge)) {
         if (doing_.empty() || doing_.rfind("drives", 0) == 0) doing_ = "drives to the " + (target.tag.empty() ? std::string("bend") : target.tag);
     }
+    // Stuck against something: back off for a moment with the wheel the other way, then go on.
+    const float dt = 1.0f / 60.0f;
+    if (recover_ > 0.0f) {
+        recover_ -= dt;
+        if (vp && !vp->inReverse() && kmh < 1.0f) vp->gearDown();
+        throttle = kmh < 6.0f;
+        brake = false;
+        steer = recoverSteer_;
+        doing_ = "backs away from what it ran into";
+        if (recover_ <= 0.0f && vp && vp->inReverse()) vp->gearUp();
+    } else if (throttle && !reversing_ && kmh < 1.0f) {
+        stuckSeconds_ += dt;
+        if (stuckSeconds_ > 2.0f) {
+            stuckSeconds_ = 0.0f;
+            recover_ = 2.5f;
+            recoverSteer_ = steer > 0.0f ? -1.0f : 1.0f;
+        }
+    } else {
+        stuckSeconds_ = 0.0f;
+    }
     dc.setThrottlePressed(throttle);
     dc.setBrakePressed(brake);
     setSteer(dc, steer);
+    if (++frames_ % 120 == 0) {
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "at (%.1f, %.1f) %.1f km/h toward (%.1f, %.1f), steer %.2f, %s%s", pos.x, pos.y, kmh,
+                      target.p.x, target.p.y, steer, throttle ? "throttle" : brake ? "brake" : "coast",
+                      reversing_ ? ", reversing" : "");
+        engine::log::debug("Autopilot", buf);
+    }
 }
 
 }  // namespace game

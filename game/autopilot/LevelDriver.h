@@ -59,6 +59,9 @@ private:
     engine::Ref<engine::SceneObject> fuelPad_;
     bool reversing_ = false;
     float stuckSeconds_ = 0.0f;
+    long frames_ = 0;
+    float recover_ = 0.0f;
+    float recoverSteer_ = 0.0f;
     std::string doing_;
 };
 

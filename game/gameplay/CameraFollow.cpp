@@ -125,6 +125,12 @@ void CameraRig::snap() {
 void CameraRig::onLateUpdate() {
     engine::SceneObject* t = Follow();
     if (!t || !t->activeInHierarchy()) return;
+    // The first sight of the truck: be there at once rather than glide in from the scene's origin.
+    if (!snapped_) {
+        snapped_ = true;
+        snap();
+        return;
+    }
     const float k = 1.0f - std::exp(-stiffness * world().time().deltaTime);
     object().setWorldPosition(glm::mix(object().worldPosition(), wanted(*t), k));
 }

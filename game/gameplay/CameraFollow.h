@@ -66,6 +66,7 @@ public:
 private:
     engine::SceneObject* Follow();
     glm::vec3 wanted(const engine::SceneObject& truck) const;
+    bool snapped_ = false;
 };
 
 }  // namespace game

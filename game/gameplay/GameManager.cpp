@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/DrivingControls.h"
+#include "engine/physics/GearButton.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/VehiclePhysics.h"
 #include "engine/store/PreferenceStore.h"
@@ -98,6 +99,9 @@ void GameManager::StartLevel() {
     }
 
     if (auto* app = AppDataManager::Instance()) VehicleControls(app->CURRENT_CONTROLS());
+    // The panel's state follows where the scene put it, so the first toggle hides a shown panel.
+    if (auto* panel = image_MobileScreen.get(); panel && transform_MobileEnable)
+        isMobileEnabled_ = panel->object().transform().position == transform_MobileEnable->transform().position;
     started_ = true;
     // A run without level content has nothing to count down for.
     if (currentLevelPrefab_) StartLevelClock();
@@ -125,7 +129,6 @@ void GameManager::CreateTruck(const Vehicle& record) {
     }
     carAudioSource_.reset(truck.findChild("All Audio Sources"));
     if (auto* c = controls()) c->setTarget(truck.getComponent<engine::VehiclePhysics>());
-    if (!gearDownButton) gearDownButton.reset(&truck);
 }
 
 void GameManager::onUpdate() { WatchDragHint(); }
@@ -323,6 +326,12 @@ engine::Routine GameManager::FailRoutine() {
 }
 
 void GameManager::ReviveGame() {
+    // Only a failed run is revived: a late reward (an advert closed after the run went on or was
+    // won) must not refill the clock or reopen the HUD over another screen.
+    if (!isLevelFailed_ || isLevelComplete) {
+        engine::log::info("GamePlay", "a revive arrived while the run was not failed; nothing changes");
+        return;
+    }
     isLevelFailed_ = false;
     timer = currentLevel ? currentLevel->levelTime : 0.0f;
     isPaused = false;
@@ -507,10 +516,22 @@ void GameManager::EndCutScene() {
         SetShown(cutSceneTrucks[static_cast<std::size_t>(currentSelectedTruckIndex)], false);
     SetShown(vehicle, true);
     vp = truckPhysics();
-    auto* lever = gearDownButton ? gearDownButton->getComponent<engine::VehiclePhysics>() : vp;
-    if (lever) lever->gearDown();
+    PressGear(false);
     if (vp) vp->setEngineRunning(true);
-    if (lever) lever->gearUp();
+    PressGear(true);
+}
+
+// The dashboard's gear lever: the on-screen gear button when the scene gave one, else the truck's
+// own lever.
+void GameManager::PressGear(bool up) {
+    engine::SceneObject* holder = gearDownButton.get();
+    if (auto* button = holder ? holder->getComponentInChildren<engine::GearButton>(true) : nullptr) {
+        up ? button->gearUp() : button->gearDown();
+        return;
+    }
+    engine::VehiclePhysics* lever = holder ? holder->getComponent<engine::VehiclePhysics>() : nullptr;
+    if (!lever) lever = truckPhysics();
+    if (lever) up ? lever->gearUp() : lever->gearDown();
 }
 
 void GameManager::StartMidLevelAgain() {

@@ -129,6 +129,8 @@ public:
     bool isLevelFailedNow() const { return isLevelFailed_; }
     // The truck's car controller and the on-screen controls' input component, when they exist.
     engine::VehiclePhysics* truckPhysics() const;
+    // Presses the dashboard gear lever that gearDownButton holds (drive when up, reverse when down).
+    void PressGear(bool up);
     engine::DrivingControls* controls() const;
     // Why the chosen level could not be built (its file is missing or broken); empty when it was.
     const std::string& levelProblem() const { return levelProblem_; }

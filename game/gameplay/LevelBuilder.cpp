@@ -212,9 +212,11 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
             r.pattern = engine::SurfacePattern::Road;
             r.patternColor = {0.95f, 0.9f, 0.6f, 1};
         }
-        if (road.kerbs)
+        // Kerbs stop short of the ends, so that at a bend they do not cross the next piece.
+        const float kerb = len - road.width * 1.2f;
+        if (road.kerbs && kerb > 1.0f)
             for (float side : {-1.0f, 1.0f})
-                Draw(Make(w, "Kerb", &piece, {side * (road.width * 0.5f + 0.2f), 0.07f, 0}, glm::quat(1, 0, 0, 0), {0.4f, 0.16f, len}),
+                Draw(Make(w, "Kerb", &piece, {side * (road.width * 0.5f + 0.2f), 0.07f, 0}, glm::quat(1, 0, 0, 0), {0.4f, 0.16f, kerb}),
                      Meshes().box, {0.78f, 0.78f, 0.76f, 1}, false);
     }
 
@@ -350,12 +352,13 @@ engine::SceneObject& BuildLevelContent(engine::World& w, const LevelFile& f) {
         for (std::size_t i = 0; i < f.points.size(); ++i) {
             const LevelPoint& p = f.points[i];
             const int a = static_cast<int>(p.action);
-            engine::SceneObject& point = Make(world, "Point" + std::to_string(i), &route, p.pose.position);
+            // The point faces its marker's way, so that it also serves as the pick-up pose.
+            engine::SceneObject& point = Make(world, "Point" + std::to_string(i), &route, p.pose.position, Heading(p.pose.heading));
             Beacon(world, point, kPadColours[a]);
             handler.points.emplace_back(&point);
             const char* tag = TagOf(p.action);
             engine::SceneObject* marker = nullptr;
-            LevelPose local{{0, 0, 0}, p.pose.heading};
+            LevelPose local{{0, 0, 0}, 0.0f};
             if (p.marker == LevelPoint::Marker::Pad) {
                 marker = &Pad(world, std::string(tag) + "Pad", &point, local, p.padSize, tag, kPadColours[a]);
             } else {
@@ -367,8 +370,8 @@ engine::SceneObject& BuildLevelContent(engine::World& w, const LevelFile& f) {
                     handler.jointLoaderTrigger[static_cast<std::size_t>(f.currentLoader)].reset(marker);
                     break;
                 case LevelPoint::Action::Load: {
-                    engine::SceneObject& pick = Make(world, "PickPoint", &point, {0, 0, 0}, Heading(p.pose.heading));
-                    handler.pickPoint.reset(&pick);
+                    // The pick-up spot is the point itself: the cut scene hides it with its beacon.
+                    handler.pickPoint.reset(&point);
                     // The load waits beside the pad, on the right as the truck faces.
                     const glm::vec3 side = Heading(p.pose.heading) * glm::vec3(p.padSize.x * 0.5f + 3.0f, 0, 0);
                     engine::SceneObject& waiting = Make(world, "LoadedObject", &root, p.pose.position + side);

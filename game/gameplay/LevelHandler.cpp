@@ -80,11 +80,7 @@ void LevelHandler::SetTanker() {
         if (auto* loader = At(truck->truckLoader, static_cast<int>(currentLoader))) loader->setActive(true);
     isNexPointCalled = true;
     GoToNextPath();
-    auto* gm = GameManager::Instance();
-    engine::SceneObject* lever = gm ? gm->gearDownButton.get() : nullptr;
-    if (!lever && gm) lever = gm->vehicle.get();
-    if (lever)
-        if (auto* vp = lever->getComponent<engine::VehiclePhysics>()) vp->gearUp();
+    if (auto* gm = GameManager::Instance()) gm->PressGear(true);
 }
 
 void LevelHandler::LoadTanker() {

@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/RayCastControllerScript.h"
 #include "game/gameplay/TruckController.h"
+#include "game/gameplay/TruckEffects.h"
 
 namespace game {
 
@@ -41,6 +42,7 @@ engine::SceneObject& AddPart(engine::SceneObject& parent, const Part& p, bool sh
 TruckController& EquipPlayerTruck(engine::SceneObject& truck) {
     engine::World& w = truck.world();
     auto& tc = truck.addComponent<TruckController>();
+    truck.addComponent<TruckEffects>();
     // On top of the tank, towards the rear: where loads and loaders go.
     const float top = 3.35f;
     const glm::vec4 steel{0.55f, 0.57f, 0.6f, 1};

@@ -16,8 +16,8 @@
 #include "game/ads/ZQIronSourceImplementation.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/ContentFolder.h"
-#include "game/data/LevelsManager.h"
 #include "game/data/GameContext.h"
+#include "game/data/LevelsManager.h"
 #include "game/ui/framework/DesktopControls.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/services/DeviceServices.h"
@@ -63,18 +63,26 @@ void GameApp::installServices() {
 }
 
 bool GameApp::start() {
-    world_.loadSceneNow(options_.scene.empty() ? std::string("MainMenu") : options_.scene);
+    const std::string scene = options_.scene.empty() ? std::string("MainMenu") : options_.scene;
+    world_.loadSceneNow(scene);
+    // Started straight in a level (--scene) with none chosen: LaunchOptions::level (--level), or
+    // else the player's next EASY level, as the menus would start it. The run reads the choice on
+    // its first frame, still to come.
     auto* levels = LevelsManager::Instance();
-    auto* data = AppDataManager::Instance();
-    if (world_.sceneName() != "GamePlay" || !levels || !data || levels->currentSelectedLevel) return true;
-    // The level is read on the scene's first frame, which has not run yet.
-    const auto [mode, index] = options_.level.value_or(std::pair{LevelType::EASY, 0});
+    auto* app = AppDataManager::Instance();
+    if (!levels || !app || scene != app->SCENE_GAMEPLAY || levels->currentSelectedLevel) return true;
+    if (!options_.level) {
+        app->currentGameMode = LevelType::EASY;
+        levels->currentSelectedLevel = levels->GetNextLevel(LevelType::EASY);
+        return true;
+    }
+    const auto [mode, index] = *options_.level;
     LevelsList& list = levels->ListOf(mode);
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
         engine::log::error("App", "there is no level " + std::to_string(index) + " in " + LevelTypeName(mode));
         return false;
     }
-    data->currentGameMode = mode;
+    app->currentGameMode = mode;
     levels->currentSelectedLevel = &list[static_cast<std::size_t>(index)];
     return true;
 }

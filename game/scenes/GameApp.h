@@ -52,7 +52,7 @@ public:
     const LaunchOptions& options() const { return options_; }
 
     // Loads the first scene (LaunchOptions::scene). A run that starts in "GamePlay" plays
-    // LaunchOptions::level, or else the first EASY level. False when that level does not exist.
+    // LaunchOptions::level, or else the player's next EASY level. False when that level does not exist.
     bool start();
     // Runs frames of 1/60 s without a window until `frames` have run (negative: until the game
     // asks to quit) or `until` answers true. Returns the number of frames run.

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
 #include "game/ads/CreateAdsManager.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/DataSetup.h"
@@ -17,6 +18,7 @@
 #include "game/services/DeviceServices.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/level/LevelScreens.h"
+#include "game/ui/level/Screen_HudStart.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -82,8 +84,24 @@ void BuildGamePlayScene(engine::World& w) {
 
     gm.winingParticles.reset(&MakeWinParticles(w, rig));
 
+    // The intro's view: from in front of the truck, high up, until the count-down says "Go" and
+    // hands over to the driving camera.
+    engine::SceneObject& introRig = w.createObject("IntroCameraRig");
+    auto& front = introRig.addComponent<CameraRig>();
+    front.distance = -24.0f;
+    front.height = 10.0f;
+    engine::SceneObject& intro = w.createObject("IntroCamera", &introRig);
+    intro.addComponent<engine::Camera>().depth = 1;
+    intro.addComponent<CameraFollow>().speed = 3.0f;
+
     ScreenFramework ui = MakeScreenFramework(w);
-    BuildLevelScreens(w, ui, &gm);
+    LevelScreens screens = BuildLevelScreens(w, ui, &gm);
+    if (screens.intro) {
+        screens.intro->mainCamera.reset(&cam);
+        screens.intro->cinematicCamera.reset(&intro);
+    }
+    // The dashboard's gear lever the run presses after loading and after the cut scene.
+    if (engine::ui::Button* gear = FindButton(*ui.screens, "Button_Gear")) gm.gearDownButton.reset(&gear->object());
 }
 
 }  // namespace game

@@ -338,3 +338,24 @@ TEST(CommandLine, AGameOnAReadOnlyOrFullDiskPlaysAndSaysProgressIsNotSaved) {
         EXPECT_NE(prefs.out.find("EASYLevel0Unlocked=1"), std::string::npos) << prefs.out;
     }
 }
+
+TEST(CommandLine, AutoplayPlaysOneLevelAndEndsWithAJsonLine) {
+    testsupport::TempDir d;
+    const std::string dir = " --data-dir " + d.path().string() + " --log " + (d.path() / "log.txt").string();
+    Result r = run("--headless --autoplay EASY:0" + dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const auto last = r.out.find_last_of('{');
+    ASSERT_NE(last, std::string::npos) << r.out;
+    const std::string line = r.out.substr(last);
+    for (const char* field : {"\"mode\":\"EASY\"", "\"level\":0", "\"result\":\"win\"", "\"stars\":", "\"coins\":",
+                              "\"time_left\":", "\"sim_seconds\":", "\"wall_seconds\":"})
+        EXPECT_NE(line.find(field), std::string::npos) << field << " in " << line;
+    Result prefs = run("--headless --prefs --data-dir " + d.path().string());
+    EXPECT_NE(prefs.out.find("EASYLevel1Unlocked=1"), std::string::npos) << "the win is stored";
+
+    for (const char* bad : {"--autoplay EASY", "--autoplay MEDIUM:1", "--autoplay EASY:99", "--autoplay EASY:0 --autoplay-all"}) {
+        Result b = run(std::string("--headless ") + bad + dir);
+        EXPECT_EQ(b.status, 2) << bad << "\n" << b.out;
+        EXPECT_NE(b.out.find("tanker-haul: "), std::string::npos) << bad;
+    }
+}

@@ -24,12 +24,26 @@ bool SaveNotice::showing() const {
     return p && p->activeSelf();
 }
 
-void SaveNotice::onStart() { refresh(); }
-void SaveNotice::onUpdate() { refresh(); }
+void SaveNotice::onStart() {
+    // Taken once by the first scene's notice: a later scene does not repeat old news.
+    repair_ = Prefs(world()).takeNotice();
+    repairLeft_ = repair_.empty() ? 0.0f : kRepairSeconds;
+    refresh();
+}
+
+void SaveNotice::onUpdate() {
+    if (repairLeft_ > 0.0f) repairLeft_ -= world().time().unscaledDeltaTime;
+    refresh();
+}
 
 void SaveNotice::refresh() {
     const engine::StoreStatus status = Prefs(world()).status();
-    const std::string text = status.saving() ? std::string() : FitNotice(status.message);
+    // Progress not being saved matters more than a repair that is done.
+    std::string text;
+    if (!status.saving())
+        text = FitNotice(status.message);
+    else if (repairLeft_ > 0.0f)
+        text = FitNotice(repair_);
     if (text == shown_ && showing() == !text.empty()) return;
     shown_ = text;
     if (engine::ui::Text* t = text_notice.get()) t->text = text;

@@ -90,9 +90,10 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     hud.audioSource = &hud.object().addComponent<engine::AudioSource>();
     hud.hornSoudClip = GameSounds::Shared().horn;
 
-    // The route instruction on a panel that slides in from the left edge.
+    // The route instruction on a panel at the left edge, which the run can slide out and in. It
+    // starts in view: the instruction is how the player learns the route.
     const glm::vec3 shown{310, 220, 0}, hidden{-310, 220, 0};
-    Image& panel = HudPlate(c, "Panel_Instruction", {hidden.x, hidden.y}, {560, 150}, {0, 0});
+    Image& panel = HudPlate(c, "Panel_Instruction", {shown.x, shown.y}, {560, 150}, {0, 0});
     makeImage(panel.object(), "Stripe", kPrimary, {-274, 0}, {12, 150});
     Text& instruction = Label(panel.object(), "Text_Instruction", "", {8, 0}, {500, 130}, 36.0f);
     engine::SceneObject& enable = c.world().createObject("MobileEnable", &c);
@@ -285,7 +286,7 @@ Screen_AdLoading& BuildAdLoading(engine::SceneObject& canvas) {
     auto& ad = MakeScreen<Screen_AdLoading>(canvas, "Screen_AdLoading", ZQScreenName::AdLoading);
     engine::SceneObject& c = Content(ad);
     // The break takes the whole screen, bars included: the rectangle advert sits in its middle.
-    makeBlocker(c, "Page", {0.04f, 0.05f, 0.09f, 0.96f});
+    makeBlocker(c, "Page", {0.04f, 0.05f, 0.09f, 1.0f});
     Label(c, "Text_Advert", "Advertisement", {0, -430}, {800, 80}, 48.0f, kMuted);
     Icon(c, "Ring", kRingPicture, kPrimary, {0, 0}, {200, 200});
     return ad;

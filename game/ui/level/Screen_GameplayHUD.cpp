@@ -50,6 +50,15 @@ void Screen_GameplayHUD::onEnable() {
         if (engine::ui::Image* hand = run->dragHand.get()) hand->object().setActive(false);
 }
 
+void Screen_GameplayHUD::onUpdate() {
+    // An empty instruction panel says nothing: it shows once the route has given it a text.
+    GameManager* run = Run();
+    if (!run) return;
+    engine::ui::Image* panel = run->image_MobileScreen.get();
+    engine::ui::Text* text = run->text_instructionText.get();
+    if (panel && text) panel->object().setActive(!text->text.empty());
+}
+
 void Screen_GameplayHUD::onDisable() {
     // The routines end with the screen; so do their blinking cycles.
     alerts_.clear();

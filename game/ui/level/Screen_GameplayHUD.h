@@ -48,6 +48,7 @@ public:
 
     void onCreate() override;
     void onEnable() override;
+    void onUpdate() override;
     void onDisable() override;
     void onDestroy() override;
 

@@ -10,7 +10,7 @@
 #include "engine/ui/Widget.h"
 #include "game/ads/ZQAdsManager.h"
 #include "game/data/AppDataManager.h"
-#include "game/data/LevelAvailability.h"
+#include "game/gameplay/LevelFile.h"
 #include "game/data/LevelsManager.h"
 #include "game/services/SoundType.h"
 #include "game/services/ZQSoundManager.h"
@@ -130,11 +130,15 @@ void Screen_LevelSelect::CreateLevelButton(engine::SceneObject& page, int index,
     item.setName(std::to_string(index));
 
     const Level& level = (*levels)[static_cast<std::size_t>(index)];
-    const std::string problem = LevelFileProblem(world(), level);
+    const std::string problem = CheckLevelFile(world(), level);
     if (!problem.empty()) engine::log::warn("Menu", "level " + std::to_string(index + 1) + " is unavailable: " + problem);
     const bool playable = manager->IsLevelUnlocked(level) && problem.empty();
     if (engine::SceneObject* lock = item.findChild("Image_Lock")) lock->setActive(!playable);
     if (engine::SceneObject* mark = item.findChild("Text_Unavailable")) mark->setActive(!problem.empty());
+    // The mark takes the stars' place.
+    if (!problem.empty())
+        for (int i = 0; i < 3; ++i)
+            if (engine::SceneObject* slot = item.findChild("Image_StarSlot" + std::to_string(i))) slot->setActive(false);
     auto* button = item.getComponent<engine::ui::Button>();
     if (button) button->interactable = playable;
     if (engine::SceneObject* number = item.findChild("Text_LevelNumber"))
@@ -169,7 +173,7 @@ void Screen_LevelSelect::Button_LetsGoClicked() {
     if (!manager) return;
     const LevelType mode = ShownMode();
     Level* next = manager->GetNextLevel(mode);
-    const std::string problem = next ? LevelFileProblem(world(), *next) : "the mode has no level to play";
+    const std::string problem = next ? CheckLevelFile(world(), *next) : "the mode has no level to play";
     if (!problem.empty()) {
         engine::log::warn("Menu", "the next level cannot be started: " + problem);
     } else {

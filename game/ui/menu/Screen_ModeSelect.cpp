@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/GameContext.h"
-#include "game/data/LevelAvailability.h"
+#include "game/gameplay/LevelFile.h"
 #include "game/data/LevelsManager.h"
 #include "game/ui/framework/FrameworkHooks.h"
 #include "game/ui/menu/MenuScreen.h"
@@ -55,7 +55,7 @@ void Screen_ModeSelect::ModeSelect() {
         OpenMenuScreen(ZQScreenName::LevelSelect);
     } else if (LevelsManager* levels = LevelsManager::Instance()) {
         Level* level = levels->GetRandomFreeLevel();
-        const std::string problem = level ? LevelFileProblem(world(), *level) : "there is no free level to play";
+        const std::string problem = level ? CheckLevelFile(world(), *level) : "there is no free level to play";
         if (!problem.empty()) {
             engine::log::warn("Menu", "the free level cannot be started: " + problem);
         } else {

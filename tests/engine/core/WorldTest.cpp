@@ -391,3 +391,45 @@ TEST(World, ASceneLoadFrameAdvancesTweensOnceAndCompletesNoneBetweenTeardownAndB
     EXPECT_FLOAT_EQ(value, 0.04f);
     EXPECT_EQ(completed, std::vector<std::string>{"after the build"});
 }
+
+TEST(World, AHierarchyBuiltInAnyOrderIsFreedWhole) {
+    // Children created before their parents and moved between parents, destroyed children first:
+    // freeing must not depend on parents coming first. Each world's own teardown frees one more
+    // such hierarchy.
+    struct Destroyer : Component {
+        std::vector<Ref<SceneObject>>* order;
+        void onUpdate() override {
+            for (auto& r : *order)
+                if (SceneObject* o = r.get()) world().destroy(*o);
+        }
+    };
+    for (const char* how : {"by load", "children first in a frame", "by the world's end"}) {
+        std::vector<Ref<SceneObject>> refs;
+        {
+            World w;
+            w.registerScene("Level", [&](World& world) {
+                SceneObject& early = world.createObject("early");
+                SceneObject& first = world.createObject("first");
+                SceneObject& late = world.createObject("late");
+                early.setParent(&late);
+                first.setParent(&late);
+                SceneObject& later = world.createObject("later");
+                early.setParent(&later);
+                for (SceneObject* o : {&early, &first, &late, &later}) refs.emplace_back(o);
+            });
+            w.registerScene("Empty", [](World&) {});
+            w.loadSceneNow("Level");
+            const std::string h = how;
+            if (h == "by load") w.loadSceneNow("Empty");
+            if (h == "children first in a frame") {
+                w.createObject("destroyer").addComponent<Destroyer>().order = &refs;
+                w.step(0.02f);
+            }
+            if (h != "by the world's end") {
+                for (const auto& r : refs) EXPECT_FALSE(r) << how;
+                EXPECT_EQ(w.find("later"), nullptr) << how;
+            }
+        }
+        for (const auto& r : refs) EXPECT_FALSE(r) << how;
+    }
+}

@@ -103,6 +103,22 @@ TEST_F(DrawListTest, SharedMeshAndMaterialIsOneBatchOfEveryVisibleInstance) {
         EXPECT_GE(glm::length(glm::vec3(pass.instances[i].model[3])), glm::length(glm::vec3(pass.instances[i - 1].model[3])) - 1e-3f);
 }
 
+TEST_F(DrawListTest, FarRenderersUseTheirSimplerMesh) {
+    const auto simple = engine::meshes::box({1, 1, 1});
+    for (float z : {-10.0f, -40.0f, -80.0f}) {
+        auto& r = add({0, 0, z}, tall);
+        r.farMesh = simple;
+        r.farDistance = 30.0f;
+    }
+    add({0, 0, -90}, tall);  // no far mesh: always the full one
+    buildMain();
+    ASSERT_EQ(pass.batches.size(), 2u);
+    EXPECT_EQ(pass.batches[0].mesh, tall);
+    EXPECT_EQ(pass.batches[0].count, 2u);
+    EXPECT_EQ(pass.batches[1].mesh, simple);
+    EXPECT_EQ(pass.batches[1].count, 2u);
+}
+
 TEST_F(DrawListTest, ShadowPassDrawsOnlyCastersInsideTheSunBox) {
     add({0, 0, 0});
     add({5, 0, 5});

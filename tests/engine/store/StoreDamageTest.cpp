@@ -84,7 +84,7 @@ void foreignLogInto(const fs::path& wal, int pageSize) {
 struct DamageCase {
     const char* name;
     std::function<void(const fs::path& file)> damage;
-    const char* said;       // part of the message
+    const char* said;         // part of the message
     bool leavesAFile = true;  // something is set aside
 };
 
@@ -117,6 +117,9 @@ TEST_P(StoreDamage, TheLastGoodCopyIsRestoredAndKept) {
     EXPECT_EQ(store->getInt("EASYLevel3Unlocked"), 1);
     EXPECT_EQ(store->entries().size(), 3u);
     EXPECT_TRUE(store->status().saving());
+    // The player hears of it once, on screen.
+    EXPECT_EQ(store->takeNotice(), "The saved progress was damaged; it was restored from the last good copy.");
+    EXPECT_EQ(store->takeNotice(), "");
     EXPECT_NE(err.find(GetParam().said), std::string::npos) << err;
     EXPECT_NE(err.find("The last good copy " + lastGood().string() + " was restored"), std::string::npos) << err;
     EXPECT_TRUE(capture.contains(GetParam().said));
@@ -132,8 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"Missing", [](const fs::path& f) { fs::remove(f); }, "is missing", false},
         DamageCase{"Empty", [](const fs::path& f) { writeAll(f, ""); }, "it is empty"},
-        DamageCase{"CutByAFewBytes",
-                   [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 3); },
+        DamageCase{"CutByAFewBytes", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 3); },
                    "is not a whole number of"},
         DamageCase{"GrownByAFewBytes",
                    [](const fs::path& f) { std::ofstream(f, std::ios::binary | std::ios::app) << "xyz"; },
@@ -144,23 +146,17 @@ INSTANTIATE_TEST_SUITE_P(
                        sql(f, "CREATE TABLE users (name TEXT); INSERT INTO users VALUES ('x')");
                    },
                    "belongs to another program"},
-        DamageCase{"AnotherProgramsMark",
-                   [](const fs::path& f) { sql(f, "PRAGMA application_id = 1234"); },
+        DamageCase{"AnotherProgramsMark", [](const fs::path& f) { sql(f, "PRAGMA application_id = 1234"); },
                    "belongs to another program (application id 1234)"},
-        DamageCase{"ATableOfAnotherProgram",
-                   [](const fs::path& f) { sql(f, "CREATE TABLE scores (points INTEGER)"); },
+        DamageCase{"ATableOfAnotherProgram", [](const fs::path& f) { sql(f, "CREATE TABLE scores (points INTEGER)"); },
                    "which belongs to another program"},
-        DamageCase{"TheLogOfAnotherDatabase",
-                   [](const fs::path& f) { foreignLogInto(f.string() + "-wal", 1024); },
+        DamageCase{"TheLogOfAnotherDatabase", [](const fs::path& f) { foreignLogInto(f.string() + "-wal", 1024); },
                    "belongs to another database"},
         DamageCase{"TheLogOfAnotherProgramWithPagesOfOurSize",
-                   [](const fs::path& f) { foreignLogInto(f.string() + "-wal", 4096); },
-                   "damaged"},
-        DamageCase{"AFlippedByteRenamesAKey",
-                   [](const fs::path& f) { flipByteAt(f, "EASYLevel3Unlocked", 9); },
+                   [](const fs::path& f) { foreignLogInto(f.string() + "-wal", 4096); }, "damaged"},
+        DamageCase{"AFlippedByteRenamesAKey", [](const fs::path& f) { flipByteAt(f, "EASYLevel3Unlocked", 9); },
                    "does not match its checksum"},
-        DamageCase{"AFlippedByteChangesAValue",
-                   [](const fs::path& f) { flipByteAt(f, "COINS", 5); },
+        DamageCase{"AFlippedByteChangesAValue", [](const fs::path& f) { flipByteAt(f, "COINS", 5); },
                    "does not match its checksum"},
         DamageCase{"AValueChangedByHand",
                    [](const fs::path& f) { sql(f, "UPDATE prefs SET value = 99999 WHERE key = 'COINS'"); },

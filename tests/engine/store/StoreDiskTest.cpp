@@ -70,7 +70,8 @@ TEST_F(StoreDisk, AReadOnlyFolderIsPlayedWithItsStoredValuesAndSaysSo) {
         const std::string err = quietly([&] { store = SqliteStore::open(file()); });
         ASSERT_NE(store, nullptr);
         EXPECT_EQ(store->status().health, StoreHealth::ReadOnly);
-        EXPECT_EQ(store->status().message, "Progress will not be saved: no permission to write in " + folder().string() + ".");
+        EXPECT_EQ(store->status().message,
+                  "Progress will not be saved: no permission to write in " + folder().string() + ".");
         EXPECT_NE(err.find("Progress will not be saved"), std::string::npos);
         EXPECT_EQ(store->getInt("COINS"), 1234);
         EXPECT_EQ(store->getInt("EASYLevel2Unlocked"), 1);
@@ -99,9 +100,10 @@ TEST_F(StoreDisk, ADamagedStoreOnAFullDiskNeverSetsTheLastGoodCopyAside) {
     EXPECT_EQ(store->status().message, "Progress cannot be saved: the disk is full.");
     EXPECT_NE(err.find("could not be put back (the disk is full)"), std::string::npos) << err;
     EXPECT_TRUE(fs::exists(lastGood()));
-    EXPECT_EQ(std::count_if(fs::directory_iterator(folder()), fs::directory_iterator(), [](const auto& e) {
-                  return e.path().filename().string().find("last-good.damaged") != std::string::npos;
-              }),
+    EXPECT_EQ(std::count_if(fs::directory_iterator(folder()), fs::directory_iterator(),
+                            [](const auto& e) {
+                                return e.path().filename().string().find("last-good.damaged") != std::string::npos;
+                            }),
               0);
     store.reset();
 
@@ -155,7 +157,9 @@ TEST_F(StoreDisk, MessagesNameTheCause) {
         {"the store path is a folder", [](StoreDisk& t) { fs::create_directory(t.file()); },
          [](StoreDisk& t) { return "Progress cannot be saved: " + t.file().string() + " is a folder, not a file."; }},
         {"a read-only disk", [](StoreDisk& t) { ASSERT_TRUE(t.disk.setReadOnly(true)); },
-         [](StoreDisk& t) { return "Progress cannot be saved: no permission to write in " + t.folder().string() + "."; }},
+         [](StoreDisk& t) {
+             return "Progress cannot be saved: no permission to write in " + t.folder().string() + ".";
+         }},
         {"a full disk", [](StoreDisk& t) { t.disk.fill(); },
          [](StoreDisk&) { return std::string("Progress cannot be saved: the disk is full."); }},
     };

@@ -1,6 +1,9 @@
 // The command line's autoplay: its argument, its result line, and that a seed repeats a run.
 
 #include "game/autopilot/Autoplay.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/data/AppDataManager.h"
+#include "game/data/LevelsManager.h"
 #include "tests/support/TestSupport.h"
 
 #include <nlohmann/json.hpp>
@@ -90,6 +93,36 @@ TEST(Autoplay, AWeakerTruckStillWinsAHardLevel) {
     AutoplayLine line;
     EXPECT_EQ(Autoplay(o, {LevelType::HARD, 0}, line), 0) << line.json();
     EXPECT_GE(line.stars, 2) << line.json();
+}
+
+}  // namespace
+
+namespace {
+
+// The clocks are set for a careful drive: the autopilot's usual pace keeps three stars, a crawl at
+// under half that pace still wins but with fewer.
+TEST(Autoplay, ACrawlWinsWithFewerStarsThanACarefulDrive) {
+    for (float cruise : {34.0f, 13.0f}) {
+        testsupport::TempDir dir;
+        LaunchOptions o;
+        o.dataDir = dir.path();
+        GameApp app(o);
+        app.start();
+        auto* levels = LevelsManager::Instance();
+        AppDataManager::Instance()->currentGameMode = LevelType::EASY;
+        levels->currentSelectedLevel = &levels->easyLevels[2];
+        app.world().loadSceneNow("GamePlay");
+        Autopilot& pilot = StartAutopilot(app.world(), 1);
+        pilot.singleLevel = true;
+        pilot.driver().cruiseKmh = cruise;
+        engine::Ref<Autopilot> ref(&pilot);
+        app.runHeadless(60 * 400, [&] { return !ref || ref->finished(); });
+        ASSERT_TRUE(ref && ref->result().won) << cruise;
+        if (cruise > 20.0f)
+            EXPECT_EQ(ref->result().stars, 3);
+        else
+            EXPECT_LT(ref->result().stars, 3);
+    }
 }
 
 }  // namespace

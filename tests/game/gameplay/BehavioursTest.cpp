@@ -12,6 +12,7 @@
 #include "game/data/Vehicle.h"
 #include "game/gameplay/BrakeController.h"
 #include "game/gameplay/CameraFollow.h"
+#include "game/gameplay/CoinsController.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/RayCastControllerScript.h"
 #include "game/gameplay/SmallBehaviours.h"
@@ -232,6 +233,57 @@ TEST(Behaviours, TheGaugeFillsOnlyWhileAlignedAndHoldsWhileTurnedAway) {
     EXPECT_FALSE(gm.isLevelComplete);
     w.step(kFrame);
     EXPECT_TRUE(gm.isLevelComplete) << "the 72nd aligned frame wins";
+}
+
+}  // namespace
+
+namespace {
+
+struct CoinCase {
+    const char* tag;
+    bool flies;
+};
+
+// A route coin flies off and counts only for the truck's colliders tagged "Vehicle".
+TEST(Behaviours, ARouteCoinCountsOnlyForTheTrucksVehicleColliders) {
+    for (const CoinCase& c : {CoinCase{"Vehicle", true}, CoinCase{"CarBody", false}}) {
+        SCOPED_TRACE(c.tag);
+        engine::World w;
+        engine::PhysicsWorld::install(w);
+        auto& gm = w.createObject("GameManager").addComponent<GameManager>();
+        auto& coin = w.createObject("Coin");
+        coin.transform().position = {0, 1.6f, 0};
+        coin.addComponent<engine::Collider>(engine::ColliderShape::cylinder(1.4f, 3.0f), true);
+        auto& cc = coin.addComponent<CoinsController>();
+        // A body falls through the coin.
+        auto& body = w.createObject("Truck");
+        body.transform().position = {0, 6, 0};
+        body.addComponent<engine::RigidBody>(engine::BodyType::Dynamic, 100.0f);
+        auto& part = w.createObject("Part", &body);
+        part.setTag(c.tag);
+        part.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
+        for (int i = 0; i < 90; ++i) w.step(kFrame);
+        EXPECT_EQ(cc.flights(), c.flies ? 1 : 0);
+        for (int i = 0; i < 60 * 4 + 10; ++i) w.step(kFrame);
+        EXPECT_EQ(gm.collectedCoin, c.flies ? 10 : 0);
+        EXPECT_EQ(coin.activeSelf(), !c.flies);
+    }
+}
+
+TEST(Behaviours, AnInterfaceCoinFliesToItsTargetInRealTimeAndShowsIt) {
+    engine::World w;
+    w.time().timeScale = 0.0f;
+    auto& target = w.createObject("Counter");
+    target.transform().position = {100, 50, 0};
+    target.setActive(false);
+    auto& coin = w.createObject("FlyingCoin");
+    coin.setActive(false);
+    coin.addComponent<CoinAnimation>().target.reset(&target);
+    coin.setActive(true);
+    for (int i = 0; i < 40; ++i) w.step(kFrame);
+    EXPECT_TRUE(target.activeSelf());
+    EXPECT_FALSE(coin.activeSelf());
+    EXPECT_NEAR(coin.transform().position.x, 100.0f, 1e-3f);
 }
 
 }  // namespace

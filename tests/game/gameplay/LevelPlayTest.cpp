@@ -18,8 +18,11 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHandler.h"
 #include "game/gameplay/TruckController.h"
+#include "game/gameplay/TruckEffects.h"
+#include "engine/render/ParticleEmitter.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/framework/GUIManager.h"
+#include "game/ui/level/Screen_GameplayHUD.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +104,12 @@ TEST(LevelPlay, AnEasyLevelIsWonByDrivingWithStarsCoinsAndUnlockStored) {
     Autopilot& pilot = StartAutopilot(r.world(), 1);
     pilot.singleLevel = true;
     engine::Ref<Autopilot> ref(&pilot);
+    // The finish throws its sparks over the truck.
+    ASSERT_TRUE(r.until([&] { return GameManager::Instance() && GameManager::Instance()->isLevelComplete; }, 60 * 240));
+    r.frames(2);
+    auto effects = r.world().findComponents<TruckEffects>();
+    ASSERT_FALSE(effects.empty());
+    EXPECT_GT(effects.front()->celebration->particles().size(), 50u);
     ASSERT_TRUE(r.until([&] { return ref && ref->finished(); }, 60 * 240));
     ASSERT_TRUE(ref->result().won);
     EXPECT_EQ(ref->result().stars, 3);
@@ -196,6 +205,8 @@ TEST(LevelPlay, ClockRunningOutFailsAndAReviveShowsTheFullClock) {
     r.play(LevelType::EASY, 0);
     r.toHud();
     r.run().timer = 3.0f;
+    r.run().ReviveGame();  // a late reward while driving changes nothing
+    EXPECT_FLOAT_EQ(r.run().timer, 3.0f);
     ASSERT_TRUE(r.until([&] { return r.run().isLevelFailedNow(); }, 60 * 6));
     r.frames(60 * 3);
     EXPECT_FLOAT_EQ(r.run().timer, 0.0f);
@@ -219,6 +230,10 @@ TEST(LevelPlay, FuelIsBoughtOnlyWithTheCoinsForIt) {
     app->COINS(150);
     gm.FuelSystemActivate();
     EXPECT_EQ(app->COINS(), 0);
+    r.frames(20);
+    auto found = r.world().findComponents<TruckEffects>();
+    ASSERT_FALSE(found.empty());
+    EXPECT_FALSE(found.front()->fuel->particles().empty()) << "the fuel is seen running in";
     if (gm.fuelPanel) {
         EXPECT_TRUE(gm.fuelPanel->activeSelf());
     }
@@ -287,6 +302,125 @@ TEST(LevelPlay, TheAutopilotBacksOntoAPadItOvershot) {
     engine::log::Capture cap;
     ASSERT_TRUE(r.until([&] { return LevelHandler::Instance() && LevelHandler::Instance()->shownStep() == 1; }, 60 * 30));
     EXPECT_GE(cap.count("backs onto the Load marker"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Run into a wall, the autopilot backs away with the wheel turned instead of pushing on.
+TEST(LevelPlay, TheAutopilotBacksAwayFromAWallItRanInto) {
+    LevelRun r(StraightLevel(R"(, "buildings": [{"position": [0, 110], "size": [30, 6, 4]}])"));
+    r.play(LevelType::EASY, 0);
+    Autopilot& pilot = StartAutopilot(r.world(), 1);
+    pilot.singleLevel = true;
+    engine::log::Capture cap;
+    ASSERT_TRUE(r.until([&] { return cap.count("backs away from what it ran into") > 0; }, 60 * 30));
+    const float z = r.run().vehicle->worldPosition().z;
+    r.frames(60);
+    EXPECT_GT(r.run().vehicle->worldPosition().z, z) << "it moved back, away from the wall";
+}
+
+}  // namespace
+
+namespace {
+
+// Fuel into the tank: the hoses show for 8.5 s of real time; the end of the delivery leaves a
+// pause paused.
+TEST(LevelPlay, TheTankDeliveryTakesEightAndAHalfSecondsAndKeepsAPause) {
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused meanwhile" : "driving");
+        LevelRun r;
+        r.play(LevelType::EASY, 1);
+        r.toHud();
+        GameManager& gm = r.run();
+        auto* truck = TruckController::Instance();
+        gm.Add_Fuel_In_Tank();
+        if (paused) gm.PauseGame();
+        EXPECT_TRUE(truck->fuelNull->activeSelf());
+        r.frames(60 * 8 + 20);
+        EXPECT_TRUE(truck->fuelNull->activeSelf()) << "still flowing at 8.3 s";
+        r.frames(20);
+        EXPECT_FALSE(truck->fuelNull->activeSelf());
+        if (gm.fuelTankPanel) {
+            EXPECT_FALSE(gm.fuelTankPanel->activeSelf());
+        }
+        EXPECT_FLOAT_EQ(r.world().time().timeScale, paused ? 0.0f : 1.0f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Through the loading gate and the finish gate: the finish slows the game to a stand, the win
+// screen opens 2.5 s of real time later with the time scale back at 1, and it stays at 1.
+TEST(LevelPlay, TheFinishGateFreezesTheGameUntilTheWinScreen) {
+    std::string level = StraightLevel("");
+    auto swap = [&](const std::string& from, const std::string& to) { level.replace(level.find(from), from.size(), to); };
+    swap(R"({"action": "load", "marker": "pad", "position": [0, -60], "heading": 0})",
+         R"({"action": "load", "marker": "trigger", "position": [0, 110], "heading": 0})");
+    swap(R"({"action": "finish", "marker": "pad", "position": [0, -120], "heading": 0})",
+         R"({"action": "finish", "marker": "trigger", "position": [0, 60], "heading": 0})");
+    LevelRun r(level);
+    AppDataManager::Instance()->LEVEL_SESSIONS(5);  // not the first win: no rating prompt over it
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    r.throttle(true);
+    ASSERT_TRUE(r.until([&] { return r.run().isLevelComplete; }, 60 * 30));
+    EXPECT_TRUE(TruckController::Instance()->currentLoadingObject.oilLoadingObjects[0]->activeSelf()) << "loaded on the way";
+    r.frames(30);
+    EXPECT_FLOAT_EQ(r.world().time().timeScale, 0.0f);
+    EXPECT_NE(r.screen(), ZQScreenName::Win);
+    r.frames(60 * 2 + 10);
+    EXPECT_EQ(r.screen(), ZQScreenName::Win);
+    EXPECT_FLOAT_EQ(r.world().time().timeScale, 1.0f);
+    r.frames(60 * 2);
+    EXPECT_FLOAT_EQ(r.world().time().timeScale, 1.0f) << "the slow-down does not come back";
+}
+
+}  // namespace
+
+namespace {
+
+// Fitting the loader puts the truck back into drive through the dashboard's gear lever.
+TEST(LevelPlay, FittingTheLoaderPressesTheGearLeverIntoDrive) {
+    LevelRun r;
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    engine::VehiclePhysics* vp = r.run().truckPhysics();
+    vp->gearDown();
+    ASSERT_TRUE(vp->inReverse());
+    LevelHandler::Instance()->SetTanker();
+    EXPECT_FALSE(vp->inReverse());
+    EXPECT_TRUE(TruckController::Instance()->truckLoader[0]->activeSelf());
+    EXPECT_EQ(LevelHandler::Instance()->shownStep(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The clock's alert starts on the tick that counts down to 19 and never again while the clock
+// stands still there (a pause), so blink cycles do not stack.
+TEST(LevelPlay, TheClockAlertStartsOnceAndDoesNotStackWhileTheClockStandsStill) {
+    LevelRun r(StraightLevel(""));
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    auto* hud = r.world().findComponent<Screen_GameplayHUD>(true);
+    ASSERT_NE(hud, nullptr);
+    r.run().timer = 20.5f;
+    ASSERT_TRUE(r.until([&] { return r.run().timer < 20.0f; }, 90));
+    r.frames(2);
+    EXPECT_EQ(hud->alertCycles(), 1);
+    r.run().isPaused = true;  // the clock stands still at 19.5
+    int most = 0;
+    for (int i = 0; i < 60 * 5; ++i) {
+        r.frames(1);
+        most = std::max(most, hud->alertCycles());
+    }
+    EXPECT_LE(most, 1);
+    EXPECT_FLOAT_EQ(r.run().timer, 19.5f);
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST(ProvingGround, IsASceneWithGroundPadMarkerWallAndRamp) {
     };
     for (const Expect& e : {Expect{L::kGroundName, L::kGroundTag, false}, Expect{L::kPadName, L::kPadTag, true},
                             Expect{L::kMarkerName, L::kMarkerTag, true}, Expect{L::kWallName, L::kWallTag, false},
-                            Expect{L::kRampName, L::kGroundTag, false}}) {
+                            Expect{L::kRampName, L::kGroundTag, false}, Expect{L::kSlopeName, L::kGroundTag, false},
+                            Expect{L::kKerbName, L::kGroundTag, false}}) {
         SceneObject* o = w.find(e.name);
         ASSERT_NE(o, nullptr) << e.name;
         EXPECT_EQ(o->tag(), e.tag) << e.name;

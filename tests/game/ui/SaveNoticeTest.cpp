@@ -17,13 +17,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
 // A store whose health the test sets, as a full disk or a read-only folder would.
 struct TroubledStore : engine::MemoryStore {
     engine::StoreStatus now;
+    std::string repair;
     engine::StoreStatus status() const override { return now; }
+    std::string takeNotice() override { return std::exchange(repair, {}); }
 };
 
 struct NoticeFixture : ::testing::Test {
@@ -71,6 +74,19 @@ TEST_F(NoticeFixture, ShownWhileProgressIsNotSavedInTheStoresWords) {
     }
 }
 
+TEST_F(NoticeFixture, ARepairAtStartIsToldForAFewSecondsOnce) {
+    store->repair = "The saved progress was damaged; it was restored from the last good copy.";
+    w.loadSceneNow("MainMenu");
+    w.step(0.02f);
+    EXPECT_TRUE(notice->showing());
+    EXPECT_EQ(shownText(), "The saved progress was damaged; it was restored from the last good copy.");
+    for (int i = 0; i < 90; ++i) w.step(0.1f);
+    EXPECT_FALSE(notice->showing());
+    w.loadSceneNow("MainMenu");
+    w.step(0.02f);
+    EXPECT_FALSE(notice->showing());
+}
+
 TEST_F(NoticeFixture, SitsUnderTheTopBarAndReadsAtTheSmallestWindow) {
     store->now = {engine::StoreHealth::CannotSave, "Progress cannot be saved: the disk is full."};
     w.loadSceneNow("MainMenu");
@@ -115,13 +131,15 @@ TEST(SaveNoticeInTheGame, AReadOnlyDataFolderShowsTheNoticeOnTheMainMenu) {
 }
 
 TEST(SaveNoticeText, LongMessagesAreShortenedInTheMiddle) {
-    const std::string longPath = "Progress will not be saved: no permission to write in /" + std::string(200, 'd') + "/end.";
+    const std::string longPath =
+        "Progress will not be saved: no permission to write in /" + std::string(200, 'd') + "/end.";
     const std::string fitted = game::FitNotice(longPath);
     EXPECT_EQ(fitted.size(), game::SaveNotice::kMaxCharacters - 1);
     EXPECT_EQ(fitted.rfind("Progress will not be saved", 0), 0u);
     EXPECT_NE(fitted.find("..."), std::string::npos);
     EXPECT_EQ(fitted.substr(fitted.size() - 5), "/end.");
-    EXPECT_EQ(game::FitNotice("Progress cannot be saved: the disk is full."), "Progress cannot be saved: the disk is full.");
+    EXPECT_EQ(game::FitNotice("Progress cannot be saved: the disk is full."),
+              "Progress cannot be saved: the disk is full.");
 }
 
 }  // namespace

@@ -286,3 +286,32 @@ TEST(AdBreak, AFailDuringTheBreakKeepsTheFailedRunsState) {
     auto* ad = r.world().findComponent<Screen_AdLoading>(true);
     EXPECT_FALSE(ad->breakRunning());
 }
+
+TEST(GameplayHud, TheInstructionPanelShowsTheRoutesTextAndHidesWhenThereIsNone) {
+    LevelRun r;
+    r.toHud();
+    GameManager& run = r.run();
+    ASSERT_NE(run.image_MobileScreen.get(), nullptr);
+    for (const char* text : {"", "Drive to the fuel station", ""}) {
+        run.text_instructionText->text = text;
+        r.frames(1);
+        EXPECT_EQ(run.image_MobileScreen->object().activeSelf(), *text != '\0') << text;
+    }
+    // In view from the start, at the place the run slides it to.
+    EXPECT_EQ(run.image_MobileScreen->object().transform().position, run.transform_MobileEnable->transform().position);
+}
+
+TEST(GameplayHud, TheTimedAdvertBreakComesSeventyToEightyNineSecondsAfterItIsStarted) {
+    LevelRun r;
+    r.toHud();
+    r.run().timer = 1000.0f;  // the level clock outlasts the wait
+    const double start = r.world().time().unscaledTime;
+    Hud(r).StartShowAds();
+    double opened = -1.0;
+    for (int i = 0; i < 60 * 92 && opened < 0.0; ++i) {
+        r.frames(1);
+        if (r.screen() == ZQScreenName::AdLoading) opened = r.world().time().unscaledTime - start;
+    }
+    EXPECT_GE(opened, 70.0);
+    EXPECT_LT(opened, 90.0);
+}

@@ -1,0 +1,154 @@
+// The renderer's GPU targets and textures: the sun's shadow map, the offscreen target the world
+// is drawn into at a scaled resolution or multisampled, and the surface pattern masks with the
+// filtering the quality level asks for.
+
+#include "engine/render/GlRenderer.h"
+
+#include "engine/core/Log.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+void GlRenderer::ensureShadowMap(int size) {
+    if (size == shadowSize_) return;
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    shadowFbo_ = shadowTex_ = 0;
+    shadowSize_ = size;
+    if (size <= 0) return;
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::releaseTarget() {
+    if (target_.fbo) glDeleteFramebuffers(1, &target_.fbo);
+    if (target_.resolveFbo) glDeleteFramebuffers(1, &target_.resolveFbo);
+    unsigned buffers[] = {target_.color, target_.depth, target_.resolveColor};
+    for (unsigned b : buffers)
+        if (b) glDeleteRenderbuffers(1, &b);
+    target_ = {};
+}
+
+void GlRenderer::ensureTarget(int width, int height, int samples) {
+    if (target_.fbo && target_.width == width && target_.height == height && target_.samples == samples) return;
+    releaseTarget();
+    auto storage = [&](unsigned& rb, GLenum format, int count) {
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (count > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, width, height);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    };
+    glGenFramebuffers(1, &target_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    storage(target_.color, GL_RGBA8, samples);
+    storage(target_.depth, GL_DEPTH_COMPONENT24, samples);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok && samples > 0) {
+        // Multisampled pixels are resolved at their own size before being scaled to the window.
+        glGenFramebuffers(1, &target_.resolveFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.resolveFbo);
+        storage(target_.resolveColor, GL_RGBA8, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.resolveColor);
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (!ok) {
+        log::warn("Render", "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " target with " +
+                                std::to_string(samples) + " samples; drawing straight to the window");
+        releaseTarget();
+        return;
+    }
+    target_.width = width;
+    target_.height = height;
+    target_.samples = samples;
+}
+
+void GlRenderer::makePatterns() {
+    // Masks of the surface patterns over one unit of UV (1 where the pattern colour shows),
+    // mipmapped so that far-off stripes and road lines blend instead of shimmering.
+    struct Spec {
+        int w, h;
+        bool (*at)(float u, float v);
+    };
+    const Spec specs[3] = {
+        {8, 64, [](float, float v) { return std::fmod(v * 2.0f, 1.0f) >= 0.5f; }},
+        {64, 64, [](float u, float v) { return (static_cast<int>(u * 4.0f) + static_cast<int>(v * 4.0f)) % 2 == 1; }},
+        // Asphalt with a dashed centre line and solid edge lines.
+        {256, 64, [](float u, float v) { return (std::abs(u - 0.5f) < 0.012f && v < 0.5f) || u < 0.03f || u > 0.97f; }},
+    };
+    glGenTextures(3, patterns_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int i = 0; i < 3; ++i) {
+        const Spec& s = specs[i];
+        std::vector<unsigned char> texels(static_cast<std::size_t>(s.w * s.h));
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x)
+                texels[static_cast<std::size_t>(y * s.w + x)] =
+                    s.at((static_cast<float>(x) + 0.5f) / static_cast<float>(s.w), (static_cast<float>(y) + 0.5f) / static_cast<float>(s.h)) ? 255 : 0;
+        glBindTexture(GL_TEXTURE_2D, patterns_[i]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // The mip chain is averaged here: the driver's own mipmap generation compiles a shader
+        // first, which on a software renderer costs a good part of the start-up.
+        int w = s.w, h = s.h;
+        for (int level = 0;; ++level) {
+            glTexImage2D(GL_TEXTURE_2D, level, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+            if (w == 1 && h == 1) break;
+            const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+            std::vector<unsigned char> next(static_cast<std::size_t>(nw * nh));
+            for (int y = 0; y < nh; ++y)
+                for (int x = 0; x < nw; ++x) {
+                    const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+                    const int sum = texels[static_cast<std::size_t>(y0 * w + x0)] + texels[static_cast<std::size_t>(y0 * w + x1)] +
+                                    texels[static_cast<std::size_t>(y1 * w + x0)] + texels[static_cast<std::size_t>(y1 * w + x1)];
+                    next[static_cast<std::size_t>(y * nw + x)] = static_cast<unsigned char>((sum + 2) / 4);
+                }
+            texels = std::move(next);
+            w = nw;
+            h = nh;
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlRenderer::applyFiltering(int anisotropy) {
+    // One tap from the nearest mip level at the cheap end; blended levels and anisotropic taps
+    // (surfaces seen at a grazing angle, such as the road ahead) above it.
+    const int wanted = std::max(1, anisotropy);
+    if (wanted == filtering_) return;
+    filtering_ = wanted;
+    const int used = std::min(wanted, std::max(1, static_cast<int>(maxAnisotropy_)));
+    anisotropyUsed_ = used;
+    for (unsigned t : patterns_) {
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, anisotropy > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        if (maxAnisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(used));
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+}  // namespace engine
