@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <sys/wait.h>
 
@@ -48,9 +47,15 @@ TEST(Install, AnInstalledAndThenMovedGamePlaysWithItsOwnContent) {
                        (root.path() / "data").string());
     EXPECT_EQ(run.status, 0) << run.out;
     // Every list has levels, however many the catalogues hold.
-    const std::regex counts("catalogues of " + (moved / "share/tanker-haul").string() +
-                            ": [1-9][0-9]* EASY, [1-9][0-9]* HARD and [1-9][0-9]* FREE levels, [1-9][0-9]* trucks");
-    EXPECT_TRUE(std::regex_search(run.out, counts)) << run.out;
+    const std::string counts = "catalogues of " + (moved / "share/tanker-haul").string() + ": ";
+    const auto at = run.out.find(counts);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    int easy = 0, hard = 0, free = 0, trucks = 0;
+    EXPECT_EQ(std::sscanf(run.out.c_str() + at + counts.size(), "%d EASY, %d HARD and %d FREE levels, %d trucks", &easy, &hard,
+                          &free, &trucks),
+              4)
+        << run.out;
+    EXPECT_TRUE(easy > 0 && hard > 0 && free > 0 && trucks > 0) << run.out;
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
     std::ifstream entry(moved / "share/applications/tanker-haul.desktop");
     std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
