@@ -50,6 +50,7 @@ struct Args {
     bool developer = false;
     std::string openScreen;
     std::string windowSize;
+    std::string level;
 };
 
 // A validator whose own name stays out of the help, so values read as plain names ("--frames N").
@@ -186,6 +187,12 @@ int main(int argc, char** argv) {
     app.add_option("--autoplay", a.autoplay, "Let the autopilot play one level, e.g. EASY:3 or FREE:0 (index from 0); "
                                              "prints a JSON line; exit 0 win, 1 fail, 2 not playable")
         ->type_name("MODE:INDEX");
+    app.add_option("--level", a.level, "With --scene GamePlay: the level to play, e.g. HARD:9 (index from 0)")
+        ->type_name("MODE:INDEX")
+        ->check(Check([](const std::string& v) {
+            return game::ParseAutoplayTarget(v) ? std::string()
+                                                : "expected MODE:INDEX with MODE one of EASY, HARD, FREE, got '" + v + "'";
+        }));
     app.add_flag("--autoplay-all", a.autoplayAll, "Let the autopilot play every level of every mode; a JSON line each");
     app.add_flag("--developer", a.developer, "Show the developer aids (the main menu's add-coins button)");
     app.add_option("--open-screen", a.openScreen, "Open this menu screen at start (Garage, LevelSelect, Settings, ...)")
@@ -265,6 +272,9 @@ int main(int argc, char** argv) {
     options.quality = a.quality;
     options.developer = a.developer;
     options.openScreen = a.openScreen;
+    options.frames = a.frames;
+    if (auto level = game::ParseAutoplayTarget(a.level)) options.level = std::pair{level->mode, level->index};
+    options.screenshot = a.screenshot;
     if (!a.windowSize.empty()) {
         char x = 0;
         std::sscanf(a.windowSize.c_str(), "%d%c%d", &options.windowWidth, &x, &options.windowHeight);
@@ -290,7 +300,10 @@ int main(int argc, char** argv) {
     }
 
     game::GameApp game(options);
-    game.start();
+    if (!game.start()) {
+        std::cerr << "tanker-haul: --level: there is no level " << a.level << '\n';
+        return 2;
+    }
     engine::Ref<game::Autopilot> pilot;
     if (a.autopilot) pilot.reset(&game::StartAutopilot(game.world()));
     auto pilotDone = [&pilot] { return pilot && pilot->finished(); };

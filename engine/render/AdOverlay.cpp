@@ -1,5 +1,6 @@
 #include "engine/render/AdOverlay.h"
 
+#include "engine/platform/ads/AdMobSandbox.h"
 #include "engine/platform/ads/AdSandbox.h"
 
 #include <imgui.h>
@@ -12,8 +13,15 @@ namespace {
 
 ImU32 rgba(int r, int g, int b, int a = 255) { return IM_COL32(r, g, b, a); }
 
-// Density-independent points to window pixels: a phone held sideways is about 400 points tall.
-float pointScale(glm::vec2 window) { return window.y / 400.0f; }
+// Density-independent points to window pixels. The device's own scale where a kit tells it (the
+// adaptive banner was asked for at the window's width in those points, so it then spans the
+// window exactly); otherwise a phone held sideways, about 400 points tall.
+float pointScale(glm::vec2 window, const std::vector<ads::AdSandbox*>& kits) {
+    for (ads::AdSandbox* kit : kits)
+        if (auto* admob = dynamic_cast<ads::AdMobSandbox*>(kit); admob && admob->displayScale() > 0.0f)
+            return admob->displayScale();
+    return window.y / 400.0f;
+}
 
 ImVec2 placeStrip(const ads::BannerOnScreen& b, glm::vec2 window, ImVec2 size) {
     float x = (window.x - size.x) / 2, y = window.y - size.y;
@@ -40,7 +48,7 @@ glm::vec4 AdOverlay::closeButton(glm::vec2 window) {
 void AdOverlay::paint(World&, glm::vec2 window) {
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     ImFont* font = ImGui::GetFont();
-    float k = pointScale(window);
+    float k = pointScale(window, kits_);
     for (ads::AdSandbox* kit : kits_) {
         for (const ads::BannerOnScreen& b : kit->banners()) {
             ImVec2 size(b.fullWidth ? window.x : static_cast<float>(b.width) * k, static_cast<float>(b.height) * k);
@@ -52,6 +60,13 @@ void AdOverlay::paint(World&, glm::vec2 window) {
             float px = std::min(size.y * 0.35f, 28.0f);
             ImVec2 ts = font->CalcTextSizeA(px, FLT_MAX, 0, label.c_str());
             dl->AddText(font, px, ImVec2(at.x + (size.x - ts.x) / 2, at.y + (size.y - ts.y) / 2), rgba(40, 40, 40), label.c_str());
+            // Which ad unit filled it, so a tester sees the waterfall's state on screen.
+            if (!b.adUnit.empty() && size.y >= px * 3.0f) {
+                float upx = px * 0.6f;
+                ImVec2 us = font->CalcTextSizeA(upx, FLT_MAX, 0, b.adUnit.c_str());
+                dl->AddText(font, upx, ImVec2(at.x + (size.x - us.x) / 2, at.y + (size.y + ts.y) / 2 + upx * 0.3f),
+                            rgba(110, 110, 110), b.adUnit.c_str());
+            }
         }
     }
     for (ads::AdSandbox* kit : kits_) {
@@ -71,6 +86,11 @@ void AdOverlay::paint(World&, glm::vec2 window) {
         float spx = px * 0.6f;
         ImVec2 ss = font->CalcTextSizeA(spx, FLT_MAX, 0, sub.c_str());
         dl->AddText(font, spx, ImVec2((window.x - ss.x) / 2, window.y * 0.52f), rgba(255, 210, 90), sub.c_str());
+        if (!full->adUnit.empty()) {
+            float upx = px * 0.35f;
+            ImVec2 us = font->CalcTextSizeA(upx, FLT_MAX, 0, full->adUnit.c_str());
+            dl->AddText(font, upx, ImVec2((window.x - us.x) / 2, window.y * 0.62f), rgba(160, 165, 180), full->adUnit.c_str());
+        }
         glm::vec4 c = closeButton(window);
         dl->AddRectFilled(ImVec2(c.x, c.y), ImVec2(c.x + c.z, c.y + c.w), rgba(230, 230, 230), c.z * 0.5f);
         float m = c.z * 0.3f;

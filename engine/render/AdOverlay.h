@@ -23,9 +23,10 @@ public:
     // A pointer press at a window position: true when an advert took it (the close button
     // closes the full-screen advert).
     bool takesPointer(glm::vec2 position, glm::vec2 windowSize);
+    // Where a full-screen advert's close button is drawn: x, y, width, height in window pixels.
+    static glm::vec4 closeButton(glm::vec2 windowSize);
 
 private:
-    static glm::vec4 closeButton(glm::vec2 windowSize);  // x, y, width, height
     std::vector<ads::AdSandbox*> kits_;
 };
 

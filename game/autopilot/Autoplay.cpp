@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -83,10 +84,11 @@ int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, Autopla
     engine::Ref<Autopilot> ref(&pilot);
     const double simStart = w.time().unscaledTime;
     // Enough for the level's clock, a revive's worth and the screens around it.
-    const long limit = static_cast<long>((level.levelTime * 2.0f + 90.0f) * 60.0f);
+    long limit = static_cast<long>((level.levelTime * 2.0f + 90.0f) * 60.0f);
+    if (o.frames >= 0) limit = std::min(limit, o.frames);
     auto done = [&] { return !ref || ref->finished(); };
     if (window) {
-        if (app.runWindow(limit, {}, done) < 0) app.runHeadless(limit, done);
+        if (app.runWindow(limit, o.screenshot, done) < 0) app.runHeadless(limit, done);
     } else {
         app.runHeadless(limit, done);
     }
@@ -101,7 +103,8 @@ int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, Autopla
         app.runHeadless(180);
         return 0;
     }
-    line.result = "fail";
+    // Cut short by the command line's frame limit (a screenshot run) before the level ended.
+    line.result = o.frames >= 0 && ref && !ref->finished() ? "stopped" : "fail";
     if (auto* gm = GameManager::Instance()) line.timeLeft = gm->timer;
     return 1;
 }

@@ -23,7 +23,7 @@ std::optional<AutoplayTarget> ParseAutoplayTarget(const std::string& text);
 struct AutoplayLine {
     std::string mode;
     int level = 0;
-    std::string result;  // "win", "fail" or "error"
+    std::string result;  // "win", "fail", "stopped" (at the frame limit) or "error"
     int stars = 0;
     int coins = 0;
     float timeLeft = 0.0f;

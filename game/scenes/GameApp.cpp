@@ -14,8 +14,8 @@
 #include "engine/render/Window.h"
 #include "game/ads/ZQAdsManager.h"
 #include "game/ads/ZQIronSourceImplementation.h"
-#include "game/data/ContentFolder.h"
 #include "game/data/AppDataManager.h"
+#include "game/data/ContentFolder.h"
 #include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"
 #include "game/ui/framework/DesktopControls.h"
@@ -62,17 +62,29 @@ void GameApp::installServices() {
     InstallDeviceBackends(world_, options_.headless);
 }
 
-void GameApp::start() {
+bool GameApp::start() {
     const std::string scene = options_.scene.empty() ? std::string("MainMenu") : options_.scene;
     world_.loadSceneNow(scene);
-    // Started straight in a level (--scene) with none chosen: the player's next EASY level, as
-    // the menus would start it. The run reads the choice on its first frame, still to come.
+    // Started straight in a level (--scene) with none chosen: LaunchOptions::level (--level), or
+    // else the player's next EASY level, as the menus would start it. The run reads the choice on
+    // its first frame, still to come.
     auto* levels = LevelsManager::Instance();
     auto* app = AppDataManager::Instance();
-    if (levels && app && scene == app->SCENE_GAMEPLAY && !levels->currentSelectedLevel) {
+    if (!levels || !app || scene != app->SCENE_GAMEPLAY || levels->currentSelectedLevel) return true;
+    if (!options_.level) {
         app->currentGameMode = LevelType::EASY;
         levels->currentSelectedLevel = levels->GetNextLevel(LevelType::EASY);
+        return true;
     }
+    const auto [mode, index] = *options_.level;
+    LevelsList& list = levels->ListOf(mode);
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+        engine::log::error("App", "there is no level " + std::to_string(index) + " in " + LevelTypeName(mode));
+        return false;
+    }
+    app->currentGameMode = mode;
+    levels->currentSelectedLevel = &list[static_cast<std::size_t>(index)];
+    return true;
 }
 
 bool GameApp::keepRunning(long frames, long ran, const std::function<bool()>& until) {
@@ -133,6 +145,7 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     long ran = 0;
+    bool shot = false;
     while (keepRunning(frames, ran, until)) {
         window->pumpEvents(world_);
         auto now = clock::now();
@@ -149,7 +162,10 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
         // 20 frames per second the game runs slower instead of spiralling.
         world_.step(std::min(dt, 0.05f));
         ++ran;
-        if (!screenshot.empty() && frames >= 0 && ran == frames) window->requestScreenshot(screenshot);
+        if (!screenshot.empty() && frames >= 0 && ran == frames) {
+            window->requestScreenshot(screenshot);
+            shot = true;
+        }
         window->present(world_);
         int fps = engine::targetFrameRate(world_);
         if (fps > 0) {
@@ -157,6 +173,11 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
             auto spent = clock::now() - now;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
+    }
+    if (!screenshot.empty() && !shot) {
+        // Ended before its frames (the autopilot done, a quit): the frame as it stands now.
+        window->requestScreenshot(screenshot);
+        window->present(world_);
     }
     return ran;
 }

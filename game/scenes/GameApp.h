@@ -4,6 +4,7 @@
 // end-to-end runs both go through it, so they play the same game.
 
 #include "engine/core/World.h"
+#include "game/data/LevelType.h"
 #include "game/data/QualityType.h"
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace engine {
 class PreferenceStore;
@@ -31,6 +33,12 @@ struct LaunchOptions {
     std::string openScreen;   // a menu screen to open at start, by name ("Garage")
     int windowWidth = 1280;   // the window's size in pixels
     int windowHeight = 720;
+    // For runs that keep their own frame loop (autoplay): a frame limit (negative: none) and a
+    // PNG that receives the last frame drawn in the window.
+    long frames = -1;
+    std::filesystem::path screenshot;
+    // The level a run started in "GamePlay" plays, when none was chosen through the menus.
+    std::optional<std::pair<LevelType, int>> level;
 };
 
 class GameApp {
@@ -43,14 +51,15 @@ public:
     engine::World& world() { return world_; }
     const LaunchOptions& options() const { return options_; }
 
-    // Loads the first scene (LaunchOptions::scene).
-    void start();
+    // Loads the first scene (LaunchOptions::scene). A run that starts in "GamePlay" plays
+    // LaunchOptions::level, or else the player's next EASY level. False when that level does not exist.
+    bool start();
     // Runs frames of 1/60 s without a window until `frames` have run (negative: until the game
     // asks to quit) or `until` answers true. Returns the number of frames run.
     long runHeadless(long frames, const std::function<bool()>& until = {});
     // Opens the window and plays until the player quits or `frames` have run (negative: no
-    // limit). A screenshot path, when given, receives the last frame drawn. Returns -1 when no
-    // window could be opened.
+    // limit). A screenshot path, when given, receives the last frame drawn, also when `until` or
+    // a quit ends the run before its frames. Returns -1 when no window could be opened.
     long runWindow(long frames, const std::filesystem::path& screenshot = {}, const std::function<bool()>& until = {});
 
 private:

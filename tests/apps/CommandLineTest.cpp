@@ -82,6 +82,7 @@ TEST(CommandLine, EachUnsoundValueIsOneLineAndTheUsageBeforeAnythingStarts) {
         {"--scene Nowhere", "--scene: no scene 'Nowhere' (known: "},
         {"--scene ''", "--scene: no scene ''"},
         {"--quality ULTRA", "--quality: expected LOW, MEDIUM or HIGH, got 'ULTRA'"},
+        {"--level HARD", "--level: expected MODE:INDEX with MODE one of EASY, HARD, FREE, got 'HARD'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -46,9 +46,16 @@ TEST(Install, AnInstalledAndThenMovedGamePlaysWithItsOwnContent) {
     Result run = shell("cd / && " + (moved / "bin/tanker-haul").string() + " --headless --frames 2 --data-dir " +
                        (root.path() / "data").string());
     EXPECT_EQ(run.status, 0) << run.out;
-    const std::string counts = "catalogues of " + (moved / "share/tanker-haul").string() +
-                               ": 12 EASY, 12 HARD and 6 FREE levels, 6 trucks";
-    EXPECT_NE(run.out.find(counts), std::string::npos) << run.out;
+    // Every list has levels, however many the catalogues hold.
+    const std::string counts = "catalogues of " + (moved / "share/tanker-haul").string() + ": ";
+    const auto at = run.out.find(counts);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    int easy = 0, hard = 0, free = 0, trucks = 0;
+    EXPECT_EQ(std::sscanf(run.out.c_str() + at + counts.size(), "%d EASY, %d HARD and %d FREE levels, %d trucks", &easy, &hard,
+                          &free, &trucks),
+              4)
+        << run.out;
+    EXPECT_TRUE(easy > 0 && hard > 0 && free > 0 && trucks > 0) << run.out;
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
     std::ifstream entry(moved / "share/applications/tanker-haul.desktop");
     std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());

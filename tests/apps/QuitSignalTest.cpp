@@ -2,6 +2,7 @@
 // with status 0 and says why, headless and in the window alike.
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ class QuitSignal : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(QuitSignal, EndsTheRunCleanly) {
     const SignalCase& c = GetParam();
-    if (c.window && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test runs the tests under Xvfb)";
+    if (c.window && !testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
     testsupport::TempDir dir;
     const auto log = dir.file("game.log");
     const std::string dataDir = (dir.path() / "data").string();

@@ -2,6 +2,7 @@
 // frames go on under it (a native box would stop the loop until answered).
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -16,7 +17,7 @@
 namespace {
 
 TEST(UpdatePromptWindow, IsDrawnByTheGameWhileFramesGoOn) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test runs the tests under Xvfb)";
+    if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
     httplib::Server server;
     server.Get("/config", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"UpdatedVersion": 99.5})", "application/json");

@@ -17,6 +17,7 @@
 #include "game/ui/menu/Screen_Garage.h"
 #include "game/ui/menu/Screen_LevelSelect.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@
 #include <sys/wait.h>
 
 TEST(Window, OpensAndDrawsTheMainMenu) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test runs the tests under Xvfb)";
+    if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
     testsupport::TempDir d;
     std::string shot = d.file("menu.png");
     // The system libraries of a window (D-Bus, the GL driver) keep allocations of their own until
@@ -61,7 +62,7 @@ TEST(Window, OpensAndDrawsTheMainMenu) {
 // A multisample count the driver lacks (software GL offers 4 only) opens the window with the
 // nearest one it has, not with none.
 TEST(Window, MultisampleCountTheDriverLacksFallsBackToTheNearest) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test runs the tests under Xvfb)";
+    if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
     engine::WindowOptions o;
     o.antiAliasingSamples = 8;
     auto w = engine::Window::open(o);
@@ -100,7 +101,7 @@ void Click(glm::vec2 at) {
 }  // namespace
 
 TEST(Window, EachMenuScreenDrawsItsButtonsWhereAClickPressesThem) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test runs the tests under Xvfb)";
+    if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
     using namespace game;
     const ScreenCase cases[] = {
         {"Main", "Button_Play", {0.08f, 0.15f}, menu::kPrimary,

@@ -1,0 +1,440 @@
+// The game in a real window as a desktop player meets it: a level drawn around the truck, the
+// quality levels told apart, touches as fingers (one tap, or two held at once to steer and
+// accelerate), a window reshaped to 4:3, 16:9 and 21:9 with every button still inside it, and a
+// gamepad's D-pad and A button. Events go in through SDL's own queue, as the system would send them.
+
+#include "engine/core/World.h"
+#include "engine/physics/DrivingControls.h"
+#include "engine/physics/VehiclePhysics.h"
+#include "engine/platform/ads/AdMobSandbox.h"
+#include "engine/platform/ads/IronSourceSandbox.h"
+#include "engine/render/AdOverlay.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/UiTestDriver.h"
+#include "engine/ui/UiTree.h"
+#include "game/ads/ZQAdsManager.h"
+#include "game/data/AppDataManager.h"
+#include "game/data/GameContext.h"
+#include "game/data/LevelsManager.h"
+#include "game/scenes/GameApp.h"
+#include "game/ui/framework/GUIManager.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+#include <sys/wait.h>
+
+namespace {
+
+using namespace game;
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    explicit Picture(const std::string& file) {
+        int n = 0;
+        unsigned char* p = stbi_load(file.c_str(), &w, &h, &n, 3);
+        if (p) rgb.assign(p, p + static_cast<std::size_t>(w) * h * 3);
+        stbi_image_free(p);
+    }
+    // Distinct colours in the box (fractions of the picture), sampled every few pixels.
+    std::size_t colours(glm::vec2 from = {0, 0}, glm::vec2 to = {1, 1}) const {
+        std::set<unsigned> seen;
+        for (int y = static_cast<int>(from.y * h); y < static_cast<int>(to.y * h); y += 3)
+            for (int x = static_cast<int>(from.x * w); x < static_cast<int>(to.x * w); x += 3) {
+                const unsigned char* p = &rgb[3 * (static_cast<std::size_t>(y) * w + x)];
+                seen.insert((unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2]);
+            }
+        return seen.size();
+    }
+    // Mean difference per channel from another picture of the same size.
+    double difference(const Picture& o) const {
+        if (o.rgb.size() != rgb.size() || rgb.empty()) return 255.0;
+        double sum = 0.0;
+        for (std::size_t i = 0; i < rgb.size(); ++i) sum += std::abs(int(rgb[i]) - int(o.rgb[i]));
+        return sum / static_cast<double>(rgb.size());
+    }
+};
+
+void Finger(Uint32 type, SDL_FingerID finger, glm::vec2 at) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = at.x / static_cast<float>(w);
+    e.tfinger.y = at.y / static_cast<float>(h);
+    e.tfinger.pressure = 1.0f;
+    SDL_PushEvent(&e);
+}
+
+void PadButton(Uint8 button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = button;
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+glm::vec2 CentreOf(engine::World& w, const char* control) {
+    engine::SceneObject* o = engine::ui::findActiveControl(w, control);
+    return o ? engine::ui::screenRectOf(*o).centre() : glm::vec2(-1.0f);
+}
+
+// The level whose file is the largest: the most to draw.
+std::pair<LevelType, int> HeaviestLevel(const std::filesystem::path& content) {
+    std::pair<LevelType, int> best{LevelType::EASY, 0};
+    std::uintmax_t size = 0;
+    auto* levels = LevelsManager::Instance();
+    for (LevelType mode : {LevelType::EASY, LevelType::HARD, LevelType::FREE}) {
+        const LevelsList& list = levels->ListOf(mode);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::error_code ec;
+            const auto s = std::filesystem::file_size(content / list[i].levelPrefab, ec);
+            if (!ec && s > size) size = s, best = {mode, static_cast<int>(i)};
+        }
+    }
+    return best;
+}
+
+class DesktopWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
+    }
+
+    GameApp& Start(const std::string& openScreen = {}, std::optional<QualityType> quality = {}) {
+        LaunchOptions o;
+        o.headless = false;
+        if (content.empty()) content = testsupport::playableContent(dir.path());
+        o.contentDir = content;
+        o.openScreen = openScreen;
+        o.quality = quality;
+        app.reset();  // one game at a time: the managers are the app's own
+        app = std::make_unique<GameApp>(o);
+        app->start();
+        return *app;
+    }
+
+    // The heaviest level, stepped without a window until its HUD's controls take taps.
+    GameApp& StartLevel(std::optional<QualityType> quality = {}) {
+        Start({}, quality);
+        auto* levels = LevelsManager::Instance();
+        const auto [mode, index] = HeaviestLevel(Context(app->world()).contentDir);
+        levels->currentSelectedLevel = &levels->ListOf(mode)[static_cast<std::size_t>(index)];
+        AppDataManager::Instance()->currentGameMode = mode;
+        app->world().loadSceneNow("GamePlay");
+        app->runHeadless(1200, [this] { return engine::ui::wouldReach(app->world(), "Button_Throttle"); });
+        EXPECT_TRUE(engine::ui::wouldReach(app->world(), "Button_Throttle")) << "the HUD never showed";
+        return *app;
+    }
+
+    // Runs window frames, calling `at(frame)` before each from 1 up.
+    long Frames(long n, const std::function<void(int)>& at, const std::filesystem::path& shot = {}) {
+        int frame = 0;
+        return app->runWindow(n, shot, [&] {
+            at(++frame);
+            return false;
+        });
+    }
+
+    testsupport::TempDir dir;
+    std::filesystem::path content;
+    std::unique_ptr<GameApp> app;
+};
+
+TEST_F(DesktopWindow, ALevelIsDrawnAroundTheTruckAndItsQualityLevelsLookApart) {
+    GameApp& a = StartLevel();
+    engine::World& w = a.world();
+    auto shot = [&](int level, const std::string& name) {
+        engine::qualitySettings(w).setLevel(level);
+        EXPECT_EQ(a.runWindow(6, dir.file(name)), 6);
+        return Picture(dir.file(name));
+    };
+    const Picture low = shot(1, "low.png"), lowAgain = shot(1, "low2.png"), high = shot(5, "high.png");
+    ASSERT_FALSE(low.rgb.empty());
+    EXPECT_GT(high.colours(), 40u) << "the frame looks blank";
+    EXPECT_GT(high.colours({0.4f, 0.35f}, {0.6f, 0.75f}), 12u) << "nothing drawn in the middle";
+
+    // The truck stands near the middle of the view.
+    auto* controls = w.findComponent<engine::DrivingControls>();
+    ASSERT_TRUE(controls && controls->target());
+    engine::Camera* camera = engine::Camera::current(w);
+    ASSERT_NE(camera, nullptr);
+    const glm::vec4 clip = camera->projection(static_cast<float>(high.w) / static_cast<float>(high.h)) * camera->view() *
+                           glm::vec4(controls->target()->object().worldPosition(), 1.0f);
+    ASSERT_GT(clip.w, 0.0f) << "the truck is behind the camera";
+    EXPECT_LT(std::abs(clip.x / clip.w), 0.4f);
+    EXPECT_LT(std::abs(clip.y / clip.w), 0.6f);
+
+    // Two frames at one level differ only where things move; LOW and HIGH differ all over
+    // (resolution, smoothing, shadows).
+    const double same = low.difference(lowAgain), apart = low.difference(high);
+    EXPECT_GT(apart, 2.0 * same + 0.5) << "LOW to LOW " << same << ", LOW to HIGH " << apart;
+}
+
+TEST_F(DesktopWindow, ATouchAtAButtonsDrawnPlacePressesIt) {
+    struct Case {
+        const char* screen;
+        const char* button;
+        std::function<bool(GameApp&)> pressed;
+    };
+    const Case cases[] = {
+        {"Main", "Button_Play", [](GameApp&) { return GUIManager::Instance()->currentScreenName() == ZQScreenName::Garage; }},
+        {"ModeSelect", "Button_HardMode", [](GameApp& a) { return Prefs(a.world()).getInt("CURRENT_LEVELTYPE", -1) == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        GameApp& a = Start(c.screen);
+        glm::vec2 at{-1.0f};
+        Frames(24, [&](int f) {
+            if (f == 8) at = CentreOf(a.world(), c.button), Finger(SDL_FINGERDOWN, 7, at);
+            if (f == 10) Finger(SDL_FINGERUP, 7, at);
+        });
+        EXPECT_GE(at.x, 0.0f) << c.button << " is not on screen";
+        EXPECT_TRUE(c.pressed(a)) << "the touch at " << at.x << "," << at.y << " did not press " << c.button;
+    }
+}
+
+TEST_F(DesktopWindow, TwoFingersHoldTheWheelAndTheGasTogether) {
+    GameApp& a = StartLevel();
+    engine::World& w = a.world();
+    auto* controls = w.findComponent<engine::DrivingControls>();
+    ASSERT_NE(controls, nullptr);
+    controls->setMode(engine::ControlMode::SteeringWheel);  // the pad follows on the next frame
+    engine::ui::Rect wheel;
+    float together = 0.0f, throttle = 0.0f, speed = 0.0f;  // together: steering right and gas at once
+    Frames(30, [&](int f) {
+        if (f == 3) {
+            engine::SceneObject* rim = engine::ui::findActiveControl(w, "SteeringWheel");
+            ASSERT_NE(rim, nullptr);
+            wheel = engine::ui::screenRectOf(*rim);
+            Finger(SDL_FINGERDOWN, 11, wheel.at({0.95f, 0.5f}));  // the rim's right side
+            Finger(SDL_FINGERDOWN, 12, CentreOf(w, "Button_Throttle"));
+        }
+        // Round the rim clockwise (y is down), from its right side to its bottom.
+        if (f >= 4 && f <= 8) {
+            const float angle = 0.3f * static_cast<float>(f - 3);
+            Finger(SDL_FINGERMOTION, 11, wheel.centre() + 0.45f * wheel.size.x * glm::vec2(std::cos(angle), std::sin(angle)));
+        }
+        if (f > 8) {
+            together = std::max(together, std::min(controls->output().steer, controls->output().throttle));
+            throttle = std::max(throttle, controls->output().throttle);
+            speed = std::max(speed, std::abs(controls->target()->speedKmh()));
+        }
+        if (f == 28) Finger(SDL_FINGERUP, 11, {}), Finger(SDL_FINGERUP, 12, {});
+    });
+    EXPECT_GT(together, 0.2f) << "steering right and the gas were never held at once";
+    EXPECT_GT(throttle, 0.9f);
+    EXPECT_GT(speed, 0.5f) << "the truck did not move off";
+}
+
+TEST_F(DesktopWindow, EveryButtonStaysInsideAReshapedWindow) {
+    struct Shape {
+        const char* name;
+        int w, h;
+    };
+    const Shape shapes[] = {{"4:3", 960, 720}, {"16:9", 1280, 720}, {"21:9", 1260, 540}};
+    auto check = [this, &shapes](const char* screen) {
+        for (int s = 0; s < 3; ++s) {
+            const Shape& shape = shapes[s];
+            SCOPED_TRACE(std::string(screen) + " at " + shape.name);
+            std::vector<std::string> outside;
+            std::size_t seen = 0;
+            Frames(8, [&](int f) {
+                if (f == 1) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), shape.w, shape.h);
+                if (f != 8) return;
+                const glm::vec2 size = app->world().input().screenSize();
+                EXPECT_NEAR(size.x / size.y, static_cast<float>(shape.w) / static_cast<float>(shape.h), 0.02f);
+                for (engine::ui::Button* b : engine::ui::FocusNavigator::candidates(app->world())) {
+                    ++seen;
+                    const engine::ui::Rect r = engine::ui::screenRectOf(b->object());
+                    if (r.min.x < -0.5f || r.min.y < -0.5f || r.max().x > size.x + 0.5f || r.max().y > size.y + 0.5f)
+                        outside.push_back(b->object().name());
+                }
+            });
+            EXPECT_GT(seen, 2u);
+            EXPECT_TRUE(outside.empty()) << "cut off: " << ::testing::PrintToString(outside);
+        }
+    };
+    Start("Settings");
+    check("Settings");
+    StartLevel();
+    check("GameplayHUD");
+}
+
+TEST_F(DesktopWindow, AGamepadMovesTheFocusAndPressesTheFocusedButton) {
+    GameApp& a = Start("ModeSelect");
+    engine::World& w = a.world();
+    auto& focus = engine::ui::FocusNavigator::install(w);
+    std::vector<std::string> focused;
+    std::string clicked;
+    int clicks = 0;
+    Frames(30, [&](int f) {
+        // The first press shows the focus, the next ones move it.
+        if (f == 4 || f == 8 || f == 12) PadButton(f == 4 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+        if (f == 5 || f == 9 || f == 13) {
+            PadButton(f == 5 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+        }
+        if ((f == 7 || f == 11 || f == 15) && focus.focused()) focused.push_back(focus.focused()->object().name());
+        if (f == 16 && focus.focused()) {
+            clicked = focus.focused()->object().name();
+            focus.focused()->onClick.subscribe([&clicks] { ++clicks; });
+            PadButton(SDL_CONTROLLER_BUTTON_A, true);
+        }
+        if (f == 18) PadButton(SDL_CONTROLLER_BUTTON_A, false);
+    });
+    ASSERT_GE(focused.size(), 2u) << "the D-pad showed no focus";
+    EXPECT_NE(std::set<std::string>(focused.begin(), focused.end()).size(), 1u)
+        << "the focus stayed on " << focused.front();
+    EXPECT_EQ(clicks, 1) << "A did not press " << clicked;
+}
+
+// The test adverts are drawn where the game asks for them: the banner strip at its stored
+// position (the bottom), the rectangle in the middle, a full-screen interstitial with a close
+// button, and a rewarded video that counts down, pays only at its end and closes with its button.
+TEST_F(DesktopWindow, AdvertsAreDrawnWhereTheGameAsksAndCloseWithTheirButton) {
+    GameApp& a = Start("Main");
+    engine::World& w = a.world();
+    std::vector<engine::ads::AdSandbox*> kits{w.service<engine::ads::AdMobSandbox>(), w.service<engine::ads::IronSourceSandbox>()};
+    auto onScreen = [&](engine::ads::AdFormat format) {
+        for (auto* k : kits)
+            for (const auto& b : k->banners())
+                if (b.format == format) return true;
+        return false;
+    };
+    auto fullScreen = [&]() -> const engine::ads::FullScreenAdvert* {
+        for (auto* k : kits)
+            if (k->fullScreen()) return &*k->fullScreen();
+        return nullptr;
+    };
+    auto light = [](const Picture& p, float x, float y) {
+        const unsigned char* c = &p.rgb[3 * (static_cast<std::size_t>(y * (p.h - 1)) * p.w + static_cast<std::size_t>(x * (p.w - 1)))];
+        return c[0] > 215 && c[1] > 215 && c[2] > 215;
+    };
+    auto dark = [](const Picture& p, float x, float y) {
+        const unsigned char* c = &p.rgb[3 * (static_cast<std::size_t>(y * (p.h - 1)) * p.w + static_cast<std::size_t>(x * (p.w - 1)))];
+        return c[0] < 40 && c[1] < 40 && c[2] < 55;
+    };
+    auto until = [&](long frames, const std::function<bool()>& done, const char* shot = nullptr) {
+        long ran = a.runWindow(frames, {}, done);
+        if (shot) a.runWindow(2, dir.file(shot));
+        return ran < frames;
+    };
+    ZQAdsManager* ads = ZQAdsManager::Instance();
+    ASSERT_NE(ads, nullptr);
+
+    // The main menu asked for the banner before one had loaded; as any screen does, it shows
+    // the loaded one the next time it asks.
+    int frame = 0;
+    ASSERT_TRUE(until(300, [&] {
+        if (++frame % 20 == 0) ads->ShowBanner();
+        return onScreen(engine::ads::AdFormat::Banner);
+    }, "banner.png")) << "no banner showed";
+    {
+        const Picture p(dir.file("banner.png"));
+        EXPECT_TRUE(light(p, 0.4f, 0.995f) && light(p, 0.6f, 0.995f)) << "no strip along the bottom";
+        EXPECT_FALSE(light(p, 0.4f, 0.5f));
+    }
+
+    frame = 0;
+    ASSERT_TRUE(until(300, [&] {
+        if (++frame % 20 == 1) ads->ShowRectangle();
+        return onScreen(engine::ads::AdFormat::Rectangle);
+    }, "rectangle.png")) << "no rectangle showed";
+    {
+        const Picture p(dir.file("rectangle.png"));
+        EXPECT_TRUE(light(p, 0.4f, 0.4f) && light(p, 0.6f, 0.6f)) << "no rectangle in the middle";
+    }
+    ads->HideRectangle();
+
+    const glm::vec4 close = engine::AdOverlay::closeButton(w.input().screenSize());
+    const glm::vec2 closeAt{close.x + close.z / 2, close.y + close.w / 2};
+    const glm::vec2 closeFace{close.x + close.z / 2, close.y + close.w * 0.15f};  // clear of the cross
+    auto tapClose = [&] {
+        int frame = 0;
+        a.runWindow(6, {}, [&] {
+            ++frame;
+            if (frame == 2) Finger(SDL_FINGERDOWN, 3, closeAt);
+            if (frame == 3) Finger(SDL_FINGERUP, 3, closeAt);
+            return false;
+        });
+    };
+    ASSERT_TRUE(until(300, [&] {
+        if (!fullScreen()) ads->ShowInterstitial();
+        return fullScreen() != nullptr;
+    }, "interstitial.png")) << "no interstitial showed";
+    {
+        const Picture p(dir.file("interstitial.png"));
+        EXPECT_TRUE(dark(p, 0.1f, 0.9f) && dark(p, 0.9f, 0.9f)) << "the interstitial does not cover the screen";
+        EXPECT_TRUE(light(p, closeFace.x / static_cast<float>(p.w), closeFace.y / static_cast<float>(p.h))) << "no close button";
+    }
+    tapClose();
+    EXPECT_EQ(fullScreen(), nullptr) << "the close button did not close the interstitial";
+
+    int rewards = 0;
+    for (auto* k : kits) k->setRewardedCountdown(2.0);  // a short video keeps the test short
+    ASSERT_TRUE(until(600, [&] { return ads->IsRewardedAvailable(); })) << "no rewarded video loaded";
+    ads->ShowRewarded([&rewards] { ++rewards; }, [] {});
+    ASSERT_TRUE(until(120, [&] { return fullScreen() != nullptr; }, "rewarded.png")) << "no rewarded video showed";
+    EXPECT_GT(fullScreen()->countdownSeconds, 0.0);
+    EXPECT_EQ(rewards, 0) << "paid before the video ended";
+    {
+        const Picture p(dir.file("rewarded.png"));
+        EXPECT_TRUE(light(p, closeFace.x / static_cast<float>(p.w), closeFace.y / static_cast<float>(p.h))) << "no close button";
+    }
+    ASSERT_TRUE(until(900, [&] { return fullScreen() && fullScreen()->rewardEarned; })) << "the count-down never ended";
+    tapClose();
+    EXPECT_EQ(fullScreen(), nullptr);
+    a.runWindow(10);
+    EXPECT_EQ(rewards, 1) << "the reward was not paid once at the end";
+    if (const char* keep = std::getenv("TANKER_KEEP_SHOTS")) std::filesystem::copy(dir.path(), keep, std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+}
+
+// The real binary's screenshot of a level, started through the autopilot or straight in the
+// level scene: a drawn level (sky, ground, road, truck), not a clear colour.
+TEST_F(DesktopWindow, TheBinaryScreenshotsALevelFromAutoplayAndFromTheSceneFlag) {
+    const char* runs[] = {"--autoplay EASY:0 --frames 40", "--scene GamePlay --level HARD:1 --frames 40"};
+    for (const char* args : runs) {
+        SCOPED_TRACE(args);
+        const std::string shot = dir.file("shot.png");
+        std::filesystem::remove(shot);
+        // Software GL keeps allocations of its own until exit; leak reports about them are not ours.
+        const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 timeout 120 ") + TANKER_BINARY + " " + args +
+                                " --data-dir " + dir.file("data") + " --screenshot " + shot + " > " + dir.file("out.log") + " 2>&1";
+        const int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "status " << status;  // an autoplay cut short: 1
+        if (std::string(args).starts_with("--autoplay")) {
+            std::ifstream out(dir.file("out.log"));
+            const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+            EXPECT_NE(text.find(R"("result":"stopped")"), std::string::npos) << "a run cut short is no lost level";
+        }
+        const Picture p(shot);
+        ASSERT_FALSE(p.rgb.empty()) << "no screenshot was written";
+        EXPECT_GT(p.colours(), 40u);
+        EXPECT_GT(p.colours({0.4f, 0.3f}, {0.6f, 0.7f}), 12u) << "nothing drawn in the middle";
+    }
+    const std::string cmd = std::string(TANKER_BINARY) + " --headless --scene GamePlay --level HARD:99 --frames 2 --data-dir " +
+                            dir.file("data") + " > " + dir.file("out.log") + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "a level that does not exist";
+}
+
+}  // namespace
