@@ -59,6 +59,24 @@ void AddTruckVisuals(engine::SceneObject& truck, const TruckTemplate& t, const T
                 {0.12f, 0.2f, 0.28f, 1}, centre + glm::vec3(0, cabHeight * 0.18f, -s.cabLength * 0.5f - 0.02f));
         shapeOn(*cab, "BumperMesh", engine::meshes::box({t.width + 0.05f, 0.25f, 0.2f}), {0.7f, 0.7f, 0.72f, 1},
                 {0, s.clearance + 0.2f, -half - 0.05f});
+        // Headlights above the bumper, lit whatever the sun does.
+        auto lamp = engine::meshes::box({0.42f, 0.22f, 0.06f});
+        for (float side : {-1.0f, 1.0f}) {
+            auto& light = shapeOn(*cab, "HeadlightMesh", lamp, {1.0f, 0.96f, 0.78f, 1},
+                                  {side * (t.width * 0.5f - 0.35f), deck + 0.35f, -half - 0.02f});
+            light.unlit = true;
+            light.castsShadow = false;
+        }
+    }
+    if (auto* body = truck.findChild("CarBody")) {
+        // Red tail lights on the rear of the frame.
+        auto lamp = engine::meshes::box({0.3f, 0.18f, 0.06f});
+        for (float side : {-1.0f, 1.0f}) {
+            auto& light = shapeOn(*body, "TaillightMesh", lamp, {0.85f, 0.08f, 0.06f, 1},
+                                  {side * (t.width * 0.5f - 0.3f), deck - 0.2f, half + 0.03f});
+            light.unlit = true;
+            light.castsShadow = false;
+        }
     }
     if (auto* tank = truck.findChild("Tank")) {
         const float radius = std::min(t.width * 0.5f - 0.1f, cabHeight * 0.5f + 0.1f);
