@@ -50,9 +50,10 @@ std::size_t scriptedDrive() {
 
 }  // namespace
 
-// The hash of this drive as the trucks are tuned now. A change to the driving physics changes it
-// on purpose: check the drive still feels right (bench/truck-feel), then take the new value.
-constexpr std::size_t kExpectedDrive = 7260314013248026280ull;
+// The hash of this drive as the trucks are tuned and dressed now. A change to the driving physics
+// changes it on purpose (check the drive still feels right with bench/truck-feel, then take the new
+// value), and so does a new part on the truck, since every object's pose counts.
+constexpr std::size_t kExpectedDrive = 10832282371190404145ull;
 
 TEST(Determinism, TheSameScriptedDriveEndsInTheSameState) {
     std::size_t first = scriptedDrive();
