@@ -4,6 +4,7 @@
 // so the cost of the engine's layer (transform sync, sweeps for the fast truck, write-back,
 // contact pairs) shows next to the cost of Bullet itself.
 
+#include "bench/BareBulletWorld.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -82,15 +83,7 @@ struct BareRaycaster : btVehicleRaycaster {
 };
 
 // The same bodies in a bare Bullet world.
-struct BareScene {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> statics;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
+struct BareScene : BareBulletWorld {
     std::unique_ptr<btCompoundShape> truckShape;
     std::unique_ptr<btVehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;

@@ -3,6 +3,7 @@
 // world built from the same bodies (the same shapes, poses, groups and masks). The engine's own
 // cost is the difference: what it pays per step for props that never move.
 
+#include "bench/BareBulletWorld.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -72,15 +73,7 @@ struct PropsScene {
 };
 
 // The same bodies handed to Bullet directly.
-struct BareProps {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> statics;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
+struct BareProps : BareBulletWorld {
 
     explicit BareProps(int props) {
         world.setGravity(btVector3(0, -9.81f, 0));

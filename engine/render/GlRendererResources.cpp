@@ -88,11 +88,11 @@ void GlRenderer::ensureTarget(int width, int height, int samples) {
 void GlRenderer::makePatterns() {
     // Masks of the surface patterns over one unit of UV (1 where the pattern colour shows),
     // mipmapped so that far-off stripes and road lines blend instead of shimmering.
-    struct Spec {
+    struct PatternMask {
         int w, h;
         bool (*at)(float u, float v);
     };
-    const Spec specs[3] = {
+    const PatternMask masks[3] = {
         {8, 64, [](float, float v) { return std::fmod(v * 2.0f, 1.0f) >= 0.5f; }},
         {64, 64, [](float u, float v) { return (static_cast<int>(u * 4.0f) + static_cast<int>(v * 4.0f)) % 2 == 1; }},
         // Asphalt with a dashed centre line and solid edge lines.
@@ -101,7 +101,7 @@ void GlRenderer::makePatterns() {
     glGenTextures(3, patterns_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int i = 0; i < 3; ++i) {
-        const Spec& s = specs[i];
+        const PatternMask& s = masks[i];
         std::vector<unsigned char> texels(static_cast<std::size_t>(s.w * s.h));
         for (int y = 0; y < s.h; ++y)
             for (int x = 0; x < s.w; ++x)
