@@ -4,6 +4,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
+#include <array>
 #include <cmath>
 #include <future>
 #include <mutex>
@@ -239,20 +240,18 @@ constexpr int kRecipeVersion = 1;
 std::string CacheStamp() { return "game-sounds-" + std::to_string(kRecipeVersion) + "-" + TANKER_VERSION; }
 
 using Recipe = ClipPtr (*)();
-// Every clip in the cache's order.
-const std::vector<Recipe>& Recipes() {
-    static const std::vector<Recipe> all = {
-        MakeButtonClick, [] { return MakeCoin(0); }, [] { return MakeCoin(1); }, [] { return MakeCoin(2); }, MakeCountdown,
-        MakeFail, MakeWinFanfare, MakeLetsGo, MakeStar, [] { return MakeFirework(0); }, [] { return MakeFirework(1); },
-        [] { return MakeFirework(2); }, MakeAirBrake, MakeNotification, MakeMusic, MakeHorn, MakeEngineHum, MakeReverseBeep};
-    return all;
-}
+// Every clip in the cache's order. A constant table with nothing to destroy: the sounds may still
+// be in the making on a worker when a short run ends and the statics go away.
+constexpr std::array<Recipe, 18> kRecipes = {
+    MakeButtonClick, [] { return MakeCoin(0); }, [] { return MakeCoin(1); }, [] { return MakeCoin(2); }, MakeCountdown,
+    MakeFail, MakeWinFanfare, MakeLetsGo, MakeStar, [] { return MakeFirework(0); }, [] { return MakeFirework(1); },
+    [] { return MakeFirework(2); }, MakeAirBrake, MakeNotification, MakeMusic, MakeHorn, MakeEngineHum, MakeReverseBeep};
 
 // Each recipe on a thread of its own: the music alone takes half of the time, so on two cores
 // everything is done in about the time of the music.
 std::vector<ClipPtr> Synthesise() {
     std::vector<std::future<ClipPtr>> made;
-    for (Recipe r : Recipes()) made.push_back(std::async(std::launch::async, r));
+    for (Recipe r : kRecipes) made.push_back(std::async(std::launch::async, r));
     std::vector<ClipPtr> clips;
     for (auto& f : made) clips.push_back(f.get());
     return clips;
@@ -301,7 +300,7 @@ GameSounds GameSounds::Build(const std::filesystem::path& cacheFile, std::vector
     if (!cacheFile.empty()) {
         std::string why;
         if (auto cached = engine::loadClipCache(cacheFile, stamp, &why)) {
-            bool fits = cached->size() == Recipes().size();
+            bool fits = cached->size() == kRecipes.size();
             if (fits) return Assemble(*cached);
             why = "it holds other sounds";
         }
