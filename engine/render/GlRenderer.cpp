@@ -28,6 +28,7 @@ struct GlRenderer::Locations {
     int shadowLightViewProj;
     int groundAmbient = -1;
     int skyInvViewProj = -1, skyCameraPos = -1, skyHorizon = -1, skyZenith = -1, skySunDir = -1, skySunColor = -1;
+    int smoothTexel = -1;
 };
 
 namespace {
@@ -84,6 +85,10 @@ GlRenderer::GlRenderer() : loc_(std::make_unique<Locations>()) {
     loc_->skySunDir = sky("uSunDir");
     loc_->skySunColor = sky("uSunColor");
     glGenVertexArrays(1, &skyVao_);
+    smoothProgram_ = shaders::link(shaders::kSmoothVertex, shaders::kSmoothFragment);
+    loc_->smoothTexel = glGetUniformLocation(smoothProgram_, "uTexel");
+    glUseProgram(smoothProgram_);
+    glUniform1i(glGetUniformLocation(smoothProgram_, "uPicture"), 0);
     loc_->groundAmbient = at("uGroundAmbient");
     glUseProgram(program_);
     glUniform1i(loc_->shadowMap, 0);
@@ -105,6 +110,7 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(program_);
     glDeleteProgram(shadowProgram_);
     glDeleteProgram(skyProgram_);
+    glDeleteProgram(smoothProgram_);
     glDeleteVertexArrays(1, &skyVao_);
 }
 
@@ -193,7 +199,9 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
     int rw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     int rh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     int samples = nearestSampleCount(q.antiAliasingSamples, offeredSamples_);
-    if (rw != width || rh != height || samples > 0) {
+    // Smoothing after multisampling would only soften what is already smooth.
+    const bool smooth = q.edgeSmoothing && samples == 0 && smoothProgram_ != 0;
+    if (rw != width || rh != height || samples > 0 || smooth) {
         ensureTarget(rw, rh, samples);
     } else if (target_.fbo) {
         releaseTarget();
@@ -238,7 +246,7 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
         const glm::mat4 lightViewProj =
             glm::ortho(-60.0f, 60.0f, -60.0f, 60.0f, 1.0f, 200.0f) * glm::lookAt(focus - sun * 80.0f, focus, up);
 
-        ensureShadowMap(q.shadowMapSize);
+        ensureShadowMap(q.shadowMapSize, q.softShadows);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
@@ -348,17 +356,38 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
         glBindVertexArray(0);
     }
 
-    if (target_.fbo) {
-        unsigned from = target_.fbo;
-        if (target_.resolveFbo) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.resolveFbo);
-            glBlitFramebuffer(0, 0, rw, rh, 0, 0, rw, rh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            from = target_.resolveFbo;
-        }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    finishToWindow(width, height, smooth);
+}
+
+void GlRenderer::finishToWindow(int width, int height, bool smooth) {
+    if (target_.fbo && target_.resolveFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.resolveFbo);
+        glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, target_.width, target_.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    if (target_.fbo && smooth) {
+        // Drawn over the whole window from the picture's texture, which also scales it up.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(smoothProgram_);
+        glUniform2f(loc_->smoothTexel, 1.0f / static_cast<float>(target_.width), 1.0f / static_cast<float>(target_.height));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, target_.picture());
+        glBindVertexArray(skyVao_);  // holds no buffers: the triangle's corners come from gl_VertexID
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glUseProgram(0);
+        glEnable(GL_DEPTH_TEST);
+        stats_.edgeSmoothed = true;
+    } else if (target_.fbo) {
+        const bool sameSize = target_.width == width && target_.height == height;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.resolveFbo ? target_.resolveFbo : target_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, rw, rh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, rw == width && rh == height ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          sameSize ? GL_NEAREST : GL_LINEAR);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);

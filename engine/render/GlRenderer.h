@@ -7,7 +7,8 @@
 // view (or, for shadows, outside the sun's shadow box) is culled, renderers sharing a mesh and a
 // material are drawn as instances of one call, world matrices are computed once, uniform
 // locations are looked up once. The quality level also sets the resolution the world is drawn
-// at (scaled up to the window), its multisampling and the filtering of the surface patterns.
+// at (scaled up to the window), how edges are smoothed (multisampling or a filter pass over the
+// finished picture) and the filtering of the surface patterns.
 
 #include "engine/render/DrawList.h"
 
@@ -34,6 +35,7 @@ struct RenderStats {
     std::size_t shadowCulled = 0;
     int renderWidth = 0, renderHeight = 0;  // the world's own resolution before scaling up
     int samples = 0;                        // multisampling actually used
+    bool edgeSmoothed = false;              // the smoothing pass ran over the picture
     int anisotropy = 1;                     // pattern filtering actually used
 };
 
@@ -61,26 +63,30 @@ private:
         std::weak_ptr<const MeshData> source;
     };
     struct Target {  // where the world is drawn when it is not drawn straight to the window
-        unsigned fbo = 0, color = 0, depth = 0;
-        unsigned resolveFbo = 0, resolveColor = 0;  // multisampled and scaled: resolved here first
+        unsigned fbo = 0, color = 0, depth = 0;     // color: a texture, or with samples a renderbuffer
+        unsigned resolveFbo = 0, resolveColor = 0;  // multisampled: resolved into this texture first
         int width = 0, height = 0, samples = 0;
+        unsigned picture() const { return samples > 0 ? resolveColor : color; }  // the finished frame
     };
     struct Locations;
 
     GpuMesh& upload(const std::shared_ptr<const MeshData>& mesh);
     void uploadInstances(const DrawPass& pass);
     void bindInstances(std::uint32_t first);
-    void ensureShadowMap(int size);
+    void ensureShadowMap(int size, bool soft);
     void ensureTarget(int width, int height, int samples);
     void releaseTarget();
     void makePatterns();
     void applyFiltering(int anisotropy);
     void releaseStale();
 
-    unsigned program_ = 0, shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
+    void finishToWindow(int width, int height, bool smooth);
+
+    unsigned program_ = 0, shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, smoothProgram_ = 0;
     std::unique_ptr<Locations> loc_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
+    bool shadowSoft_ = false;
     unsigned instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
     unsigned patterns_[3] = {0, 0, 0};  // stripes, checker, road

@@ -1,5 +1,5 @@
 // The renderer's GPU targets and textures: the sun's shadow map, the offscreen target the world
-// is drawn into at a scaled resolution or multisampled, and the surface pattern masks with the
+// is drawn into at a scaled resolution, multisampled or to be smoothed, and the surface pattern masks with the
 // filtering the quality level asks for.
 
 #include "engine/render/GlRenderer.h"
@@ -15,8 +15,18 @@
 
 namespace engine {
 
-void GlRenderer::ensureShadowMap(int size) {
-    if (size == shadowSize_) return;
+void GlRenderer::ensureShadowMap(int size, bool soft) {
+    if (size == shadowSize_ && soft == shadowSoft_) return;
+    shadowSoft_ = soft;
+    const GLint filter = soft ? GL_LINEAR : GL_NEAREST;  // linear: each look-up blends four depth tests
+    if (size == shadowSize_) {
+        if (shadowTex_) {
+            glBindTexture(GL_TEXTURE_2D, shadowTex_);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        }
+        return;
+    }
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     shadowFbo_ = shadowTex_ = 0;
@@ -25,10 +35,12 @@ void GlRenderer::ensureShadowMap(int size) {
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
@@ -40,36 +52,55 @@ void GlRenderer::ensureShadowMap(int size) {
 void GlRenderer::releaseTarget() {
     if (target_.fbo) glDeleteFramebuffers(1, &target_.fbo);
     if (target_.resolveFbo) glDeleteFramebuffers(1, &target_.resolveFbo);
-    unsigned buffers[] = {target_.color, target_.depth, target_.resolveColor};
-    for (unsigned b : buffers)
-        if (b) glDeleteRenderbuffers(1, &b);
+    if (target_.samples > 0 && target_.color) glDeleteRenderbuffers(1, &target_.color);
+    if (target_.samples == 0 && target_.color) glDeleteTextures(1, &target_.color);
+    if (target_.depth) glDeleteRenderbuffers(1, &target_.depth);
+    if (target_.resolveColor) glDeleteTextures(1, &target_.resolveColor);
     target_ = {};
 }
 
 void GlRenderer::ensureTarget(int width, int height, int samples) {
     if (target_.fbo && target_.width == width && target_.height == height && target_.samples == samples) return;
     releaseTarget();
-    auto storage = [&](unsigned& rb, GLenum format, int count) {
+    target_.samples = samples;  // from here on, so that a failed target is released as what it is
+    auto buffer = [&](unsigned& rb, GLenum format) {
         glGenRenderbuffers(1, &rb);
         glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        if (count > 0)
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, width, height);
+        if (samples > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
         else
             glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
     };
+    // The single-sample picture is a texture, so the smoothing pass can read it; linear filtering
+    // also scales it up to the window there.
+    auto picture = [&](unsigned& tex) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    };
     glGenFramebuffers(1, &target_.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
-    storage(target_.color, GL_RGBA8, samples);
-    storage(target_.depth, GL_DEPTH_COMPONENT24, samples);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+    if (samples > 0) {
+        buffer(target_.color, GL_RGBA8);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+    } else {
+        picture(target_.color);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.color, 0);
+    }
+    buffer(target_.depth, GL_DEPTH_COMPONENT24);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (ok && samples > 0) {
         // Multisampled pixels are resolved at their own size before being scaled to the window.
         glGenFramebuffers(1, &target_.resolveFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, target_.resolveFbo);
-        storage(target_.resolveColor, GL_RGBA8, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.resolveColor);
+        picture(target_.resolveColor);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.resolveColor, 0);
         ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -82,7 +113,6 @@ void GlRenderer::ensureTarget(int width, int height, int samples) {
     }
     target_.width = width;
     target_.height = height;
-    target_.samples = samples;
 }
 
 void GlRenderer::makePatterns() {

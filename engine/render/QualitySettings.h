@@ -18,6 +18,7 @@ struct QualityPreset {
     int shadowMapSize = 0;       // 0: no shadows
     bool softShadows = false;    // filtered shadow edges
     int antiAliasingSamples = 0; // multisampling (the nearest count the driver offers); 0: off
+    bool edgeSmoothing = false;  // a filter pass over the finished picture that softens stepped edges
     bool fog = false;
     float drawDistance = 300.0f; // metres; the far plane (and culling), with fog closing in before it
     float renderScale = 1.0f;    // of the window's pixels the world is drawn at, then scaled up

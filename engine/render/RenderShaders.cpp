@@ -62,21 +62,27 @@ uniform vec3 uCameraPos;
 uniform int uUnlit;
 uniform int uShadows;
 uniform int uSoft;
-uniform sampler2D uShadowMap;
+uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
+// The map compares depths itself (a shadow sampler): each look-up says how lit the point is, and
+// with linear filtering (soft shadows) it already blends the four nearest texels, so four
+// look-ups half a texel apart give a soft edge over three texels.
 float shadowAt(vec3 n) {
     if (uShadows == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = max(0.0025 * (1.0 - dot(n, -uSunDir)), 0.0008);
-    if (uSoft == 0) return texture(uShadowMap, p.xy).r + bias < p.z ? 0.35 : 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            lit += texture(uShadowMap, p.xy + vec2(x, y) * texel).r + bias < p.z ? 0.35 : 1.0;
-    return lit / 9.0;
+    vec3 at = vec3(p.xy, p.z - bias);
+    float lit;
+    if (uSoft == 0) {
+        lit = texture(uShadowMap, at);
+    } else {
+        vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
+        lit = 0.25 * (texture(uShadowMap, at + vec3(-h.x, -h.y, 0.0)) + texture(uShadowMap, at + vec3(h.x, -h.y, 0.0)) +
+                      texture(uShadowMap, at + vec3(-h.x, h.y, 0.0)) + texture(uShadowMap, at + vec3(h.x, h.y, 0.0)));
+    }
+    return mix(0.35, 1.0, lit);
 }
 
 void main() {
@@ -146,6 +152,51 @@ void main() {
     float s2 = s * s, s8 = s2 * s2 * s2 * s2, s64 = s8 * s8 * s8 * s8 * s8 * s8 * s8 * s8;
     colour += uSunColor * (s8 * 0.12 + s64 * s64 * 0.8);
     fragColor = vec4(sqrt(colour), 1.0);
+}
+)";
+
+const char* const kSmoothVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = corner * 0.5 + 0.5;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+// Brightness steps between a pixel and its four neighbours mark an edge; flat areas are left as
+// they are. On an edge the pixel is moved towards its neighbour across the edge, by how much it
+// stands out from its neighbours: one filtered look-up then blends the two, which turns a stair of
+// hard steps into a ramp at the cost of a single extra read.
+const char* const kSmoothFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 m = texture(uPicture, vUv).rgb;
+    float lm = luma(m);
+    float ln = luma(textureOffset(uPicture, vUv, ivec2(0, 1)).rgb);
+    float ls = luma(textureOffset(uPicture, vUv, ivec2(0, -1)).rgb);
+    float le = luma(textureOffset(uPicture, vUv, ivec2(1, 0)).rgb);
+    float lw = luma(textureOffset(uPicture, vUv, ivec2(-1, 0)).rgb);
+    float lo = min(lm, min(min(ln, ls), min(le, lw)));
+    float hi = max(lm, max(max(ln, ls), max(le, lw)));
+    float range = hi - lo;
+    if (range < max(0.05, hi * 0.15)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    // How far the pixel stands out from the average of its neighbours decides the blend.
+    float standOut = clamp(abs(0.25 * (ln + ls + le + lw) - lm) / range, 0.0, 1.0);
+    float blend = smoothstep(0.0, 1.0, standOut);
+    blend = blend * blend * 0.75;
+    // The edge runs across the larger step: across north and south, or across east and west.
+    bool horizontal = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
+    vec2 step = horizontal ? vec2(0.0, uTexel.y) : vec2(uTexel.x, 0.0);
+    float towards = horizontal ? (abs(ln - lm) >= abs(ls - lm) ? 1.0 : -1.0) : (abs(le - lm) >= abs(lw - lm) ? 1.0 : -1.0);
+    fragColor = vec4(texture(uPicture, vUv + step * towards * blend).rgb, 1.0);
 }
 )";
 

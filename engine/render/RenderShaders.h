@@ -14,6 +14,11 @@ extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 
+// Edge smoothing over the finished picture: one triangle over the screen that looks at each
+// pixel's neighbours and, where their brightness steps, blends along the edge.
+extern const char* const kSmoothVertex;
+extern const char* const kSmoothFragment;
+
 // Compiles and links a program; a failure is logged with the driver's message.
 unsigned link(const char* vertex, const char* fragment);
 

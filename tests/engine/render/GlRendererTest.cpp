@@ -3,6 +3,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
@@ -11,6 +12,8 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Window.h"
 
+#include <epoxy/gl.h>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -85,6 +88,7 @@ TEST_F(GlRendererTest, QualityLevelSetsResolutionMultisamplingAndFiltering) {
         EXPECT_EQ(s.renderWidth, static_cast<int>(std::lround(window_->width() * q.renderScale))) << level;
         EXPECT_EQ(s.renderHeight, static_cast<int>(std::lround(window_->height() * q.renderScale))) << level;
         EXPECT_EQ(s.samples, engine::nearestSampleCount(q.antiAliasingSamples, offered)) << level;
+        EXPECT_EQ(s.edgeSmoothed, q.edgeSmoothing && s.samples == 0) << level;
         if (q.textureAnisotropy <= 1) {
             EXPECT_EQ(s.anisotropy, 1) << level;
         }
@@ -93,8 +97,44 @@ TEST_F(GlRendererTest, QualityLevelSetsResolutionMultisamplingAndFiltering) {
     }
     // Software GL offers multisampling, so a level asking for a count it lacks still gets some.
     if (!offered.empty()) {
-        EXPECT_GT(window_->renderer().stats().samples, 0);
+        for (int level = 0; level < engine::QualitySettings::kLevelCount; ++level) {
+            if (engine::QualitySettings::preset(level).antiAliasingSamples == 0) continue;
+            engine::qualitySettings(world).setLevel(level);
+            EXPECT_GT(draw().samples, 0) << level;
+        }
     }
+}
+
+// A bright slanted box on a dark, fogless background: without smoothing every pixel along its
+// edges is either box or background; the smoothing pass puts shades between the two there.
+TEST_F(GlRendererTest, EdgeSmoothingBlendsTheStepsOfASlantedEdge) {
+    auto& box = add({0, 0, -6}, engine::meshes::box({2, 2, 2}));
+    box.unlit = true;
+    box.color = glm::vec4(1, 1, 1, 1);
+    box.object().transform().rotation = glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 0, 1));
+    world.findComponent<engine::Camera>()->clearColor = glm::vec4(0, 0, 0, 1);
+    engine::Environment air;
+    air.sky = false;
+    world.setService<engine::Environment>(std::make_shared<engine::Environment>(air));
+    const int w = window_->width(), h = window_->height();
+    engine::GlRenderer renderer;  // of its own, in the window's context: its picture is read back unshown
+    auto inBetween = [&](int level) {
+        engine::qualitySettings(world).setLevel(level);
+        renderer.drawWorld(world, w, h);
+        glReadBuffer(GL_BACK);
+        std::vector<unsigned char> px(static_cast<std::size_t>(w * h * 4));
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        int count = 0;
+        for (std::size_t i = 0; i < px.size(); i += 4)
+            if (px[i] > 40 && px[i] < 215) ++count;
+        return count;
+    };
+    int smoothLevel = -1;
+    for (int level = 0; level < engine::QualitySettings::kLevelCount; ++level)
+        if (engine::QualitySettings::preset(level).edgeSmoothing) smoothLevel = level;
+    ASSERT_GE(smoothLevel, 0);
+    EXPECT_EQ(inBetween(3), 0);
+    EXPECT_GT(inBetween(smoothLevel), 200);  // the box's outline is some 700 pixels round
 }
 
 TEST_F(GlRendererTest, ParticlesAreDrawnInOneCall) {

@@ -75,16 +75,19 @@ TEST_F(QualityTest, EngineLevelsAreClampedAndRicherUpTheScale) {
     EXPECT_EQ(q.level(), 0);
     q.setLevel(0);
     EXPECT_EQ(q.revision(), before + 2);  // only changes count
+    // Edges are smoothed one way or the other from some level up, and never lose it above.
+    auto smoothed = [](const engine::QualityPreset& q) { return q.antiAliasingSamples > 0 || q.edgeSmoothing; };
     for (int l = 1; l < engine::QualitySettings::kLevelCount; ++l) {
         const auto& lower = engine::QualitySettings::preset(l - 1);
         const auto& higher = engine::QualitySettings::preset(l);
         EXPECT_GE(higher.shadowMapSize, lower.shadowMapSize) << l;
-        EXPECT_GE(higher.antiAliasingSamples, lower.antiAliasingSamples) << l;
+        EXPECT_GE(smoothed(higher), smoothed(lower)) << l;
         EXPECT_GT(higher.drawDistance, lower.drawDistance) << l;
         EXPECT_GE(higher.particleDensity, lower.particleDensity) << l;
     }
     EXPECT_EQ(engine::QualitySettings::preset(0).shadowMapSize, 0);
-    EXPECT_GT(engine::QualitySettings::preset(5).antiAliasingSamples, 0);
+    EXPECT_TRUE(smoothed(engine::QualitySettings::preset(5)));
+    EXPECT_FALSE(smoothed(engine::QualitySettings::preset(3)));  // MEDIUM has to hold 60 frames a second
 }
 
 TEST_F(QualityTest, FrameRateTargetIsTheFrameLoopsOwn) {
