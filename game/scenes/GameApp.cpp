@@ -31,10 +31,13 @@
 namespace game {
 
 GameApp::GameApp(LaunchOptions options) : options_(std::move(options)) {
-    // The sounds are made (or read from the data folder's cache) while the rest starts up.
-    GameSounds::Prepare(options_.dataDir.empty() ? std::filesystem::path() : options_.dataDir / "sounds.cache");
     world_.random().seed(options_.seed);
     installServices();
+    // The sounds are made (or read from the data folder's cache) while the rest starts up. Only
+    // after the audio device is open: opening it may fork a helper process (the desktop bus's
+    // autolaunch, where no session bus runs), and a fork while the workers hold an allocator lock
+    // leaves the child hung before it can start the helper, and this process waiting on it.
+    GameSounds::Prepare(options_.dataDir.empty() ? std::filesystem::path() : options_.dataDir / "sounds.cache");
     RegisterGameScenes(world_);
 }
 
