@@ -4,6 +4,17 @@
 
 namespace engine {
 
+void Input::setReservedBands(float top, float bottom) {
+    // Not-a-number or negative bands count as none.
+    reservedTop_ = top > 0.0f ? top : 0.0f;
+    reservedBottom_ = bottom > 0.0f ? bottom : 0.0f;
+}
+
+// Held to a quarter of the height at the time they are read, so a window made smaller never
+// leaves the widgets without room.
+float Input::reservedTop() const { return std::min(reservedTop_, std::max(screenSize_.y, 0.0f) * 0.25f); }
+float Input::reservedBottom() const { return std::min(reservedBottom_, std::max(screenSize_.y, 0.0f) * 0.25f); }
+
 void Input::setKey(Key k, bool down) {
     std::size_t i = index(k);
     if (down && !held_[i]) pressedNext_[i] = true;

@@ -36,6 +36,9 @@ public:
     void setKey(Key k, bool down);
     void setAxis(Axis a, float value) { axes_[static_cast<std::size_t>(a)] = value; }
     void setScreenSize(glm::vec2 size) { screenSize_ = size; }
+    // Bands along the top and bottom of the screen, in pixels, that the widget trees keep clear of
+    // (an advert strip sits there). Each is held to a quarter of the screen's height.
+    void setReservedBands(float top, float bottom);
 
     // Reading.
     bool keyHeld(Key k) const { return held_[index(k)]; }
@@ -43,6 +46,11 @@ public:
     bool keyReleased(Key k) const { return released_[index(k)]; } // went up this frame
     float axis(Axis a) const { return axes_[static_cast<std::size_t>(a)]; }
     glm::vec2 screenSize() const { return screenSize_; }
+    float reservedTop() const;
+    float reservedBottom() const;
+    // The part of the screen the widgets lay out in: the screen less the reserved bands, starting
+    // reservedTop() pixels down.
+    glm::vec2 layoutSize() const { return {screenSize_.x, screenSize_.y - reservedTop() - reservedBottom()}; }
     const std::vector<PointerEvent>& pointerEvents() const { return frame_; }
     bool pointerHeld(int id = 0) const;
     glm::vec2 pointerPosition(int id = 0) const;
@@ -59,6 +67,7 @@ private:
     struct PointerState { int id; bool held; glm::vec2 position; };
     std::vector<PointerState> pointers_;
     glm::vec2 screenSize_{1920, 1080};
+    float reservedTop_ = 0.0f, reservedBottom_ = 0.0f;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/platform/ads/AdMobSandbox.h"
 #include "engine/platform/ads/AdSandbox.h"
+#include "engine/platform/ads/StripLayout.h"
 
 #include <imgui.h>
 
@@ -13,31 +14,6 @@ namespace {
 
 ImU32 rgba(int r, int g, int b, int a = 255) { return IM_COL32(r, g, b, a); }
 
-// Density-independent points to window pixels. The device's own scale where a kit tells it (the
-// adaptive banner was asked for at the window's width in those points, so it then spans the
-// window exactly); otherwise a phone held sideways, about 400 points tall.
-float pointScale(glm::vec2 window, const std::vector<ads::AdSandbox*>& kits) {
-    for (ads::AdSandbox* kit : kits)
-        if (auto* admob = dynamic_cast<ads::AdMobSandbox*>(kit); admob && admob->displayScale() > 0.0f)
-            return admob->displayScale();
-    return window.y / 400.0f;
-}
-
-ImVec2 placeStrip(const ads::BannerOnScreen& b, glm::vec2 window, ImVec2 size) {
-    float x = (window.x - size.x) / 2, y = window.y - size.y;
-    using A = ads::ScreenAnchor;
-    switch (b.anchor) {
-        case A::Top: y = 0; break;
-        case A::Bottom: break;
-        case A::TopLeft: x = 0; y = 0; break;
-        case A::TopRight: x = window.x - size.x; y = 0; break;
-        case A::BottomLeft: x = 0; break;
-        case A::BottomRight: x = window.x - size.x; break;
-        case A::Center: y = (window.y - size.y) / 2; break;
-    }
-    return {x, y};
-}
-
 }  // namespace
 
 glm::vec4 AdOverlay::closeButton(glm::vec2 window) {
@@ -48,25 +24,22 @@ glm::vec4 AdOverlay::closeButton(glm::vec2 window) {
 void AdOverlay::paint(World&, glm::vec2 window) {
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     ImFont* font = ImGui::GetFont();
-    float k = pointScale(window, kits_);
-    for (ads::AdSandbox* kit : kits_) {
-        for (const ads::BannerOnScreen& b : kit->banners()) {
-            ImVec2 size(b.fullWidth ? window.x : static_cast<float>(b.width) * k, static_cast<float>(b.height) * k);
-            ImVec2 at = placeStrip(b, window, size);
-            ImVec2 end(at.x + size.x, at.y + size.y);
-            dl->AddRectFilled(at, end, rgba(250, 250, 245));
-            dl->AddRect(at, end, rgba(90, 90, 90), 0, 0, 2.0f);
-            std::string label = "Test Ad  " + kit->network() + "  " + ads::formatName(b.format);
-            float px = std::min(size.y * 0.35f, 28.0f);
-            ImVec2 ts = font->CalcTextSizeA(px, FLT_MAX, 0, label.c_str());
-            dl->AddText(font, px, ImVec2(at.x + (size.x - ts.x) / 2, at.y + (size.y - ts.y) / 2), rgba(40, 40, 40), label.c_str());
-            // Which ad unit filled it, so a tester sees the waterfall's state on screen.
-            if (!b.adUnit.empty() && size.y >= px * 3.0f) {
-                float upx = px * 0.6f;
-                ImVec2 us = font->CalcTextSizeA(upx, FLT_MAX, 0, b.adUnit.c_str());
-                dl->AddText(font, upx, ImVec2(at.x + (size.x - us.x) / 2, at.y + (size.y + ts.y) / 2 + upx * 0.3f),
-                            rgba(110, 110, 110), b.adUnit.c_str());
-            }
+    for (const ads::PlacedStrip& placed : ads::placeStrips(kits_, window)) {
+        const ads::BannerOnScreen& b = placed.strip;
+        const ImVec2 at(placed.at.x, placed.at.y), size(placed.size.x, placed.size.y);
+        const ImVec2 end(at.x + size.x, at.y + size.y);
+        dl->AddRectFilled(at, end, rgba(250, 250, 245));
+        dl->AddRect(at, end, rgba(90, 90, 90), 0, 0, 2.0f);
+        std::string label = "Test Ad  " + b.network + "  " + ads::formatName(b.format);
+        float px = std::min(size.y * 0.35f, 28.0f);
+        ImVec2 ts = font->CalcTextSizeA(px, FLT_MAX, 0, label.c_str());
+        dl->AddText(font, px, ImVec2(at.x + (size.x - ts.x) / 2, at.y + (size.y - ts.y) / 2), rgba(40, 40, 40), label.c_str());
+        // Which ad unit filled it, so a tester sees the waterfall's state on screen.
+        if (!b.adUnit.empty() && size.y >= px * 3.0f) {
+            float upx = px * 0.6f;
+            ImVec2 us = font->CalcTextSizeA(upx, FLT_MAX, 0, b.adUnit.c_str());
+            dl->AddText(font, upx, ImVec2(at.x + (size.x - us.x) / 2, at.y + (size.y + ts.y) / 2 + upx * 0.3f),
+                        rgba(110, 110, 110), b.adUnit.c_str());
         }
     }
     for (ads::AdSandbox* kit : kits_) {

@@ -160,7 +160,7 @@ void UiPainter::paint(World& world) {
             }
         }
         if (auto* text = node.object->getComponent<ui::Text>(); text && text->enabled() && !text->text.empty()) {
-            float scale = ui::Canvas::scaleFactorFor(world.input().screenSize());
+            float scale = ui::Canvas::scaleFactorFor(world.input().layoutSize());
             float px = text->fontSize * scale;
             ImFont* font = px > 40.0f ? large_ : small_;
             if (!font) font = ImGui::GetFont();

@@ -13,10 +13,10 @@ float Canvas::scaleFactorFor(glm::vec2 windowSize) {
     return std::min(windowSize.x / kReferenceSize.x, windowSize.y / kReferenceSize.y);
 }
 
-float Canvas::scaleFactor() const { return scaleFactorFor(world().input().screenSize()); }
+float Canvas::scaleFactor() const { return scaleFactorFor(world().input().layoutSize()); }
 
 glm::vec2 Canvas::size() const {
-    glm::vec2 window = world().input().screenSize();
+    glm::vec2 window = world().input().layoutSize();
     if (window.x <= 0.0f || window.y <= 0.0f) return kReferenceSize;
     return window / scaleFactor();
 }

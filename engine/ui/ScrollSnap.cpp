@@ -87,7 +87,7 @@ void ScrollSnap::pointerDown(const PointerData& p) {
 
 void ScrollSnap::pointerDrag(const PointerData& p) {
     if (!dragging_) return;
-    const float scale = Canvas::scaleFactorFor(world().input().screenSize());
+    const float scale = Canvas::scaleFactorFor(world().input().layoutSize());
     const float w = pageWidth();
     const float last = w * static_cast<float>(std::max(0, pageCount() - 1));
     // The finger pulls the pages along; past either end they follow only a little.

@@ -31,7 +31,7 @@ PointerTarget* UiSystem::pressedBy(int pointerId) const {
 bool UiSystem::handOver(World& world, int id, Held& held, const PointerData& data) {
     PointerTarget* current = held.target.get();
     if (!current || current->wantsDrag()) return false;
-    const float moved = glm::length(data.screenPosition - held.origin) / Canvas::scaleFactorFor(world.input().screenSize());
+    const float moved = glm::length(data.screenPosition - held.origin) / Canvas::scaleFactorFor(world.input().layoutSize());
     if (moved < kDragThreshold) return false;
     SceneObject* parent = current->object().parent();
     PointerTarget* scroller = nullptr;

@@ -86,12 +86,19 @@ bool isRootCanvas(const SceneObject& o) {
 }
 
 glm::vec2 canvasSizeOf(World& world) {
-    const glm::vec2 window = world.input().screenSize();
+    const glm::vec2 window = world.input().layoutSize();
     if (window.x <= 0.0f || window.y <= 0.0f) return Canvas::kReferenceSize;
     return window / Canvas::scaleFactorFor(window);
 }
 
-float scaleOf(World& world) { return Canvas::scaleFactorFor(world.input().screenSize()); }
+float scaleOf(World& world) { return Canvas::scaleFactorFor(world.input().layoutSize()); }
+
+// Canvas units to window pixels: scaled, then moved below the reserved band at the top.
+Rect toScreen(const Rect& canvas, float scale, float top) {
+    Rect r = canvas.scaled(scale);
+    r.min.y += top;
+    return r;
+}
 
 // The frame of an object, computed from the top of its tree down.
 Frame frameOf(const SceneObject& object) {
@@ -109,24 +116,24 @@ Frame frameOf(const SceneObject& object) {
     return f;
 }
 
-void walk(SceneObject& o, const Frame& f, const Canvas* canvas, float scale, int depth,
+void walk(SceneObject& o, const Frame& f, const Canvas* canvas, float scale, float top, int depth,
           const std::function<void(const UiNode&)>& visit) {
     UiNode node;
     node.object = &o;
     node.canvas = canvas;
     node.rect = f.toCanvas.apply(f.local);
-    node.screenRect = node.rect.scaled(scale);
+    node.screenRect = toScreen(node.rect, scale, top);
     node.alpha = f.alpha;
     node.interactable = f.interactable;
     node.blocksRaycasts = f.blocks;
     node.depth = depth;
     node.clipped = f.clipped;
-    node.clipRect = f.clip.scaled(scale);
+    node.clipRect = toScreen(f.clip, scale, top);
     visit(node);
     // A visitor may change the tree (a click handler opening a screen); walk a copy of the list.
     const std::vector<SceneObject*> children = o.children();
     for (SceneObject* c : children)
-        if (!c->destroyed() && c->activeSelf()) walk(*c, childFrame(f, *c), canvas, scale, depth + 1, visit);
+        if (!c->destroyed() && c->activeSelf()) walk(*c, childFrame(f, *c), canvas, scale, top, depth + 1, visit);
 }
 
 bool catchesPointers(const SceneObject& o) {
@@ -151,7 +158,8 @@ std::vector<Canvas*> rootCanvases(World& world) {
 void forEachNode(World& world, const std::function<void(const UiNode&)>& visit) {
     const float scale = scaleOf(world);
     const glm::vec2 size = canvasSizeOf(world);
-    for (Canvas* c : rootCanvases(world)) walk(c->object(), rootFrame(c->object(), size), c, scale, 0, visit);
+    const float top = world.input().reservedTop();
+    for (Canvas* c : rootCanvases(world)) walk(c->object(), rootFrame(c->object(), size), c, scale, top, 0, visit);
 }
 
 SceneObject* hitTest(World& world, glm::vec2 screenPosition) {
@@ -170,7 +178,10 @@ Rect canvasRectOf(const SceneObject& object) {
     return f.toCanvas.apply(f.local);
 }
 
-Rect screenRectOf(const SceneObject& object) { return canvasRectOf(object).scaled(scaleOf(object.world())); }
+Rect screenRectOf(const SceneObject& object) {
+    World& world = object.world();
+    return toScreen(canvasRectOf(object), scaleOf(world), world.input().reservedTop());
+}
 
 float effectiveAlpha(const SceneObject& object) { return frameOf(object).alpha; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/ads/StripLayout.h"
 #include "game/ads/AdsSettings.h"
 #include "game/ads/ZQAdmobImplementation.h"
 #include "game/ads/ZQAdsManager.h"
@@ -27,6 +28,12 @@ void InstallKits(engine::World& world, const AdsSettings& settings) {
     auto& admob = EnsureKit<engine::ads::AdMobSandbox>(world);
     auto& ironSource = EnsureKit<engine::ads::IronSourceSandbox>(world);
     if (fresh) ApplySandboxSettings(settings, admob, ironSource);
+    // The widgets keep clear of the banner strips along the screen's edges.
+    if (!world.service<engine::ads::BannerBands>()) {
+        auto bands = std::make_shared<engine::ads::BannerBands>(std::vector<engine::ads::AdSandbox*>{&admob, &ironSource});
+        world.setService<engine::ads::BannerBands>(bands);
+        world.addSystem(*bands);
+    }
 }
 
 }  // namespace

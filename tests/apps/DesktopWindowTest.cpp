@@ -8,6 +8,7 @@
 #include "engine/physics/VehiclePhysics.h"
 #include "engine/platform/ads/AdMobSandbox.h"
 #include "engine/platform/ads/IronSourceSandbox.h"
+#include "engine/platform/ads/StripLayout.h"
 #include "engine/render/AdOverlay.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
@@ -352,6 +353,19 @@ TEST_F(DesktopWindow, AdvertsAreDrawnWhereTheGameAsksAndCloseWithTheirButton) {
         const Picture p(dir.file("banner.png"));
         EXPECT_TRUE(light(p, 0.4f, 0.995f) && light(p, 0.6f, 0.995f)) << "no strip along the bottom";
         EXPECT_FALSE(light(p, 0.4f, 0.5f));
+        // The widgets keep clear of the strip: the bottom bar's buttons sit above it, drawn and
+        // pressed there, and the strip keeps to 15 % of the window's height.
+        float stripTop = static_cast<float>(p.h);
+        for (const auto& s : engine::ads::placeStrips(kits, w.input().screenSize()))
+            if (s.strip.format == engine::ads::AdFormat::Banner) stripTop = std::min(stripTop, s.at.y);
+        EXPECT_GE(stripTop, 0.85f * static_cast<float>(p.h) - 1.0f);
+        for (const char* name : {"Button_MoreGame", "Button_BottomSettings"}) {
+            engine::SceneObject* button = w.find(name);
+            ASSERT_NE(button, nullptr) << name;
+            const engine::ui::Rect r = engine::ui::screenRectOf(*button);
+            EXPECT_LE(r.max().y, stripTop + 0.5f) << name << " lies under the banner";
+            EXPECT_FALSE(light(p, r.centre().x / static_cast<float>(p.w - 1), r.centre().y / static_cast<float>(p.h - 1))) << name;
+        }
     }
 
     frame = 0;

@@ -59,11 +59,15 @@ void AdMobSandbox::setScreenSize(float width, float height) {
 AdMobSize AdMobSandbox::anchoredAdaptiveSize(int width) const {
     if (width <= 0) return {};
     // Our own rule of thumb: a strip about a seventh (portrait) or a tenth (landscape) as high
-    // as it is wide, within the heights a strip may take.
+    // as it is wide, within the heights a strip may take, and never more than 15 % of the
+    // screen's height, so a wide landscape screen keeps most of its height for the game.
     const double ratio = landscape() ? 0.10 : 0.15;
     const int lowest = landscape() ? 32 : 50;
+    int highest = 90;
+    if (screenHeight_ > 0.0f && displayScale_ > 0.0f)
+        highest = std::clamp(static_cast<int>(std::lround(0.15 * screenHeight_ / displayScale_)), lowest, 90);
     int height = static_cast<int>(std::lround(width * ratio));
-    height = std::clamp(height, lowest, 90);
+    height = std::clamp(height, lowest, highest);
     return {width, height, false, false};
 }
 

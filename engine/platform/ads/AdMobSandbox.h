@@ -105,6 +105,10 @@ private:
     friend class AdMobBannerView;
     friend class AdMobFullScreenAd;
 
+    // The device's screen is read at the start of every frame, before the game asks for a size
+    // (a banner requested on the first frame of a new window sizes itself to that window), and
+    // again before the kit's events go out.
+    void input(World& world) override { beforePump(world); }
     void beforePump(World& world) override;
     void recordLoad(AdFormat format, const std::string& adUnitId);
 

@@ -94,3 +94,34 @@ TEST(UiTree, CanvasGroupsMultiplyAlphaAndCanLetPointersThrough) {
     EXPECT_FALSE(groupsAllowInteraction(front.object()));
     EXPECT_TRUE(groupsAllowInteraction(back.object()));
 }
+
+// Bands reserved along the screen's edges (an advert strip there): the trees lay out in what is
+// left, so edge-anchored widgets move clear of the bands and are hit where they are drawn.
+TEST(UiTree, ReservedBandsKeepWidgetsClearOfTheScreensEdges) {
+    World w;
+    w.input().setScreenSize({1920, 1080});
+    SceneObject& canvas = makeCanvas(w, "Canvas", 0);
+    // A strip along each edge, as the bars are built.
+    auto strip = [&](const char* name, float y) -> Widget& {
+        Widget& s = *makeImage(canvas, name, {1, 1, 1, 1}, {0, 0}, {0, 100}, {0.5f, y}).object().getComponent<Widget>();
+        s.setAnchors({0, y}, {1, y});
+        s.pivot = {0.5f, y};
+        return s;
+    };
+    Widget& top = strip("Top", 0.0f);
+    Widget& bottom = strip("Bottom", 1.0f);
+
+    EXPECT_FLOAT_EQ(screenRectOf(bottom.object()).max().y, 1080.0f);
+    w.input().setReservedBands(60, 162);
+    EXPECT_FLOAT_EQ(screenRectOf(top.object()).min.y, 60.0f);
+    const Rect b = screenRectOf(bottom.object());
+    EXPECT_NEAR(b.max().y, 1080.0f - 162.0f, 0.01f);
+    EXPECT_EQ(hitTest(w, {960, b.centre().y})->name(), "Bottom");
+    EXPECT_EQ(hitTest(w, {960, 1080.0f - 20.0f}), nullptr);  // under the band: nothing of ours
+
+    // Bands are held to a quarter of the height each, and nonsense counts as none.
+    w.input().setReservedBands(-5, 1000);
+    EXPECT_FLOAT_EQ(w.input().reservedTop(), 0.0f);
+    EXPECT_FLOAT_EQ(w.input().reservedBottom(), 270.0f);
+    EXPECT_FLOAT_EQ(w.input().layoutSize().y, 810.0f);
+}

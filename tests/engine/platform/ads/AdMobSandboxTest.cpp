@@ -45,6 +45,10 @@ TEST(AdMobSandbox, AdaptiveSizeFollowsWidthAndOrientation) {
     EXPECT_EQ(kit.anchoredAdaptiveSize(392).height, 39);
     EXPECT_EQ(kit.anchoredAdaptiveSize(100).height, 32);
     EXPECT_EQ(kit.anchoredAdaptiveSize(2000).height, 90);
+    // A landscape window of 480 points' height: the strip keeps to 15 % of it.
+    kit.setDisplayScale(1.5f);
+    kit.setScreenSize(1280, 720);
+    EXPECT_EQ(kit.anchoredAdaptiveSize(853).height, 72);
     EXPECT_FALSE(kit.anchoredAdaptiveSize(0).valid());
     EXPECT_TRUE(AdMobSize::smart().valid());
 }
