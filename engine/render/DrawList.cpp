@@ -127,7 +127,8 @@ void DrawList::buildMain(const Frustum& view, const glm::mat4& cameraWorld, Draw
         visible_.push_back({batchFor(key, mesh), transparent ? -d : d, static_cast<std::uint32_t>(i)});
     }
     if (!particles_.empty()) {
-        const BatchKey key{particleQuad().get(), 0, glm::vec4(0.0f), glm::vec2(0.0f), true, true};
+        const BatchKey key{particleQuad().get(), static_cast<int>(SurfacePattern::Puff), glm::vec4(0.0f), glm::vec2(0.0f),
+                           true, true};
         for (std::size_t i = 0; i < particles_.size(); ++i) {
             ++out.considered;
             const Particle& p = particles_[i];

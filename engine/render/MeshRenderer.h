@@ -13,7 +13,8 @@
 
 namespace engine {
 
-enum class SurfacePattern { Plain, Stripes, Checker, Road };
+// Puff: a soft round spot fading to nothing at its rim, which the particles are drawn with.
+enum class SurfacePattern { Plain, Stripes, Checker, Road, Puff };
 
 class MeshRenderer : public Component {
 public:

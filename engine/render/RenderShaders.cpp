@@ -87,7 +87,14 @@ float shadowAt(vec3 n) {
 
 void main() {
     vec3 albedo = vColor.rgb;
-    if (uPattern != 0) albedo = mix(albedo, uPatternColor, texture(uPatternMask, vUv + uUvOffset).r);
+    float alpha = vColor.a;
+    if (uPattern == 4) {
+        // A puff: full in its middle, gone at the quad's inscribed circle, so no square shows.
+        alpha *= 1.0 - smoothstep(0.3, 1.0, length(vUv - 0.5) * 2.0);
+        if (alpha < 0.004) discard;
+    } else if (uPattern != 0) {
+        albedo = mix(albedo, uPatternColor, texture(uPatternMask, vUv + uUvOffset).r);
+    }
     vec3 colour;
     if (uUnlit == 1) {
         colour = albedo;
@@ -109,7 +116,7 @@ void main() {
         float f = clamp((d - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
         colour = mix(colour, uFogColor, f);
     }
-    fragColor = vec4(sqrt(colour), vColor.a);
+    fragColor = vec4(sqrt(colour), alpha);
 }
 )";
 

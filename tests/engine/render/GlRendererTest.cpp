@@ -147,4 +147,39 @@ TEST_F(GlRendererTest, ParticlesAreDrawnInOneCall) {
     EXPECT_EQ(s.mainDrawCalls, 1u);
 }
 
+// A particle is a soft round puff, not a square: bright in its middle, nothing in the corners of
+// its quad.
+TEST_F(GlRendererTest, AParticleIsARoundPuff) {
+    auto& o = world.createObject("puff");
+    o.transform().position = {0, 0, -4};
+    auto& e = o.addComponent<engine::ParticleEmitter>();
+    e.emitting = false;
+    e.spread = 0.0f;
+    e.startSize = e.endSize = 2.0f;
+    e.startColor = e.endColor = glm::vec4(1, 1, 1, 1);
+    e.burst(1);
+    world.findComponent<engine::Camera>()->clearColor = glm::vec4(0, 0, 0, 1);
+    engine::Environment air;
+    air.sky = false;
+    world.setService<engine::Environment>(std::make_shared<engine::Environment>(air));
+    engine::qualitySettings(world).setLevel(3);
+    const int w = window_->width(), h = window_->height();
+    engine::GlRenderer renderer;
+    renderer.drawWorld(world, w, h);
+    glReadBuffer(GL_BACK);
+    std::vector<unsigned char> px(static_cast<std::size_t>(w * h * 4));
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // Where the quad lands: the brightest row and column, then its extent along them.
+    auto at = [&](int x, int y) { return px[static_cast<std::size_t>((y * w + x) * 4)]; };
+    ASSERT_GT(at(w / 2, h / 2), 200) << "no puff in the middle of the view";
+    int right = w / 2;
+    while (right + 1 < w && at(right + 1, h / 2) > 0) ++right;
+    const int half = right - w / 2;  // the puff's visible radius, about its quad's half width
+    ASSERT_GT(half, 20);
+    // Corners of the square that holds that circle: nothing drawn there.
+    const int d = static_cast<int>(0.8f * static_cast<float>(half));
+    for (int sx : {-1, 1})
+        for (int sy : {-1, 1}) EXPECT_EQ(at(w / 2 + sx * d, h / 2 + sy * d), 0) << sx << "," << sy;
+}
+
 }  // namespace
