@@ -4,6 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/scenes/TruckTemplates.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <array>
@@ -46,8 +47,10 @@ void AddTruckVisuals(engine::SceneObject& truck, const TruckTemplate& t, const T
     const float deck = s.clearance + s.chassisHeight;
     const float cabHeight = t.height - deck;
 
-    // The frame: a slim deck the tank rests on, with the wheels showing beneath it.
-    constexpr float frame = 0.4f;
+    // The frame the tank rests on reaches down to just inside the tops of the wheels, so the
+    // wheels sit under the truck rather than hanging beneath a deck with daylight between.
+    const float frameBottom = 2.0f * t.wheelRadius - 0.12f;
+    const float frame = std::max(0.4f, deck - frameBottom);
     if (auto* body = truck.findChild("CarBody"))
         shapeOn(*body, "ChassisMesh", engine::meshes::box({t.width - 0.5f, frame, t.length}), {0.2f, 0.2f, 0.22f, 1},
                 {0, deck - frame * 0.5f, 0});

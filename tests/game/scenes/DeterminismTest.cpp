@@ -53,7 +53,7 @@ std::size_t scriptedDrive() {
 // The hash of this drive as the trucks are tuned and dressed now. A change to the driving physics
 // changes it on purpose (check the drive still feels right with bench/truck-feel, then take the new
 // value), and so does a new part on the truck, since every object's pose counts.
-constexpr std::size_t kExpectedDrive = 10832282371190404145ull;
+constexpr std::size_t kExpectedDrive = 9629908779119413343ull;
 
 TEST(Determinism, TheSameScriptedDriveEndsInTheSameState) {
     std::size_t first = scriptedDrive();

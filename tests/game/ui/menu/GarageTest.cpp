@@ -3,6 +3,7 @@
 
 #include "engine/ui/Image.h"
 #include "game/data/VehiclesManager.h"
+#include "game/scenes/TruckTemplates.h"
 #include "game/ui/framework/BottomBar.h"
 #include "game/ui/menu/GarageTurntable.h"
 #include "game/ui/menu/Screen_Garage.h"
@@ -151,4 +152,31 @@ TEST(Garage, DraggingAcrossTheShowcaseTurnsIt) {
     EXPECT_FLOAT_EQ(turntable->turn(), -15.0f + 35.0f);
     const glm::quat r = turntable->target->worldRotation();
     EXPECT_NEAR(glm::degrees(glm::angle(r)), 20.0f, 0.01f);
+}
+
+// The display models stand on the showcase as a parked truck stands: every wheel where the truck
+// was built with it (tucked under the body at its settled height), not where a first physics step
+// with nothing under it left it hanging.
+TEST(Garage, TheShowcaseTrucksStandOnTheirWheels) {
+    MenuWorld m;
+    Screen_Garage& g = OpenGarage(m);
+    const auto& list = VehiclesManager::Instance()->vehicleList;
+    for (int i = 0; i < list.count(); ++i) {
+        m.frames(10);
+        engine::SceneObject* model = g.displayedModel();
+        ASSERT_NE(model, nullptr);
+        engine::SceneObject& built = BuildTruck(m.world(), list[static_cast<std::size_t>(i)].vehiclePrefab, {500, 0, 500});
+        engine::SceneObject* wheels = model->findInDescendants("Wheels");
+        engine::SceneObject* design = built.findInDescendants("Wheels");
+        ASSERT_TRUE(wheels && design) << model->name();
+        ASSERT_EQ(wheels->children().size(), design->children().size());
+        for (std::size_t k = 0; k < wheels->children().size(); ++k) {
+            const glm::vec3 at = wheels->children()[k]->transform().position;
+            const glm::vec3 want = design->children()[k]->transform().position;
+            EXPECT_NEAR(glm::length(at - want), 0.0f, 1e-3f) << model->name() << " wheel " << k << " at y " << at.y
+                                                               << ", built at y " << want.y;
+        }
+        m.world().destroy(built);
+        ASSERT_TRUE(m.tap("Button_Right"));
+    }
 }
