@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -46,9 +48,29 @@ protected:
         window_->present(world);
         return window_->renderer().stats();
     }
+    // Black behind everything, with no sky, so what is drawn stands out pixel by pixel.
+    void darkAir() {
+        world.findComponent<engine::Camera>()->clearColor = glm::vec4(0, 0, 0, 1);
+        engine::Environment air;
+        air.sky = false;
+        world.setService<engine::Environment>(std::make_shared<engine::Environment>(air));
+    }
+    // One frame at a quality level, drawn by a renderer of its own in the window's context and read
+    // back unshown: RGBA rows from the bottom up.
+    std::vector<unsigned char> drawAndRead(int level) {
+        engine::qualitySettings(world).setLevel(level);
+        if (!readBack_) readBack_ = std::make_unique<engine::GlRenderer>();
+        const int w = window_->width(), h = window_->height();
+        readBack_->drawWorld(world, w, h);
+        glReadBuffer(GL_BACK);
+        std::vector<unsigned char> px(static_cast<std::size_t>(w * h * 4));
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    }
 
     static engine::Window* window_;
     engine::World world;
+    std::unique_ptr<engine::GlRenderer> readBack_;
 };
 engine::Window* GlRendererTest::window_ = nullptr;
 
@@ -112,18 +134,9 @@ TEST_F(GlRendererTest, EdgeSmoothingBlendsTheStepsOfASlantedEdge) {
     box.unlit = true;
     box.color = glm::vec4(1, 1, 1, 1);
     box.object().transform().rotation = glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 0, 1));
-    world.findComponent<engine::Camera>()->clearColor = glm::vec4(0, 0, 0, 1);
-    engine::Environment air;
-    air.sky = false;
-    world.setService<engine::Environment>(std::make_shared<engine::Environment>(air));
-    const int w = window_->width(), h = window_->height();
-    engine::GlRenderer renderer;  // of its own, in the window's context: its picture is read back unshown
+    darkAir();
     auto inBetween = [&](int level) {
-        engine::qualitySettings(world).setLevel(level);
-        renderer.drawWorld(world, w, h);
-        glReadBuffer(GL_BACK);
-        std::vector<unsigned char> px(static_cast<std::size_t>(w * h * 4));
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        const std::vector<unsigned char> px = drawAndRead(level);
         int count = 0;
         for (std::size_t i = 0; i < px.size(); i += 4)
             if (px[i] > 40 && px[i] < 215) ++count;
@@ -158,17 +171,9 @@ TEST_F(GlRendererTest, AParticleIsARoundPuff) {
     e.startSize = e.endSize = 2.0f;
     e.startColor = e.endColor = glm::vec4(1, 1, 1, 1);
     e.burst(1);
-    world.findComponent<engine::Camera>()->clearColor = glm::vec4(0, 0, 0, 1);
-    engine::Environment air;
-    air.sky = false;
-    world.setService<engine::Environment>(std::make_shared<engine::Environment>(air));
-    engine::qualitySettings(world).setLevel(3);
+    darkAir();
+    const std::vector<unsigned char> px = drawAndRead(3);
     const int w = window_->width(), h = window_->height();
-    engine::GlRenderer renderer;
-    renderer.drawWorld(world, w, h);
-    glReadBuffer(GL_BACK);
-    std::vector<unsigned char> px(static_cast<std::size_t>(w * h * 4));
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     // Where the quad lands: the brightest row and column, then its extent along them.
     auto at = [&](int x, int y) { return px[static_cast<std::size_t>((y * w + x) * 4)]; };
     ASSERT_GT(at(w / 2, h / 2), 200) << "no puff in the middle of the view";
