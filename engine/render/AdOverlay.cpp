@@ -1,6 +1,5 @@
 #include "engine/render/AdOverlay.h"
 
-#include "engine/platform/ads/AdMobSandbox.h"
 #include "engine/platform/ads/AdSandbox.h"
 #include "engine/platform/ads/StripLayout.h"
 
