@@ -331,11 +331,13 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
             if (p != pattern) {
                 pattern = p;
                 glUniform1i(loc_->pattern, p);
-                if (p >= 1 && p <= 3) {
-                    glActiveTexture(GL_TEXTURE1);
-                    glBindTexture(GL_TEXTURE_2D, patterns_[p - 1]);
-                    glActiveTexture(GL_TEXTURE0);
-                }
+                // A surface without a pattern leaves no pattern texture bound. The software
+                // renderer runs a skipped texture read anyway, on whatever coordinates the lanes
+                // hold; with an anisotropic texture bound there, its sampler can loop for ever on
+                // them and the frame never finishes. An unbound unit reads nothing.
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, p >= 1 && p <= 3 ? patterns_[p - 1] : 0);
+                glActiveTexture(GL_TEXTURE0);
             }
             if (p != 0) {
                 const glm::vec3 pc = toLinear(glm::vec3(b.patternColor));
