@@ -5,6 +5,7 @@
 // cannot be used, found before anything starts.
 
 #include "engine/core/Log.h"
+#include "engine/platform/FrameWatchdog.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/core/World.h"
 #include "engine/store/DataDir.h"
@@ -261,6 +262,11 @@ int main(int argc, char** argv) {
                   << "; close it first\n";
         return 3;
     }
+
+    // Watches the frames of a windowed run from start to exit: a frame stuck in the graphics
+    // driver is logged, and SIGTERM or Ctrl+C still end the run within two seconds.
+    std::optional<engine::FrameWatchdog> watchdog;
+    if (!a.headless) watchdog.emplace();
 
     game::LaunchOptions options;
     options.headless = a.headless;

@@ -100,6 +100,11 @@ void silence() {
     output().reset();
 }
 
+void flush() {
+    std::lock_guard lock(mutex());
+    if (auto& out = output()) out->flush();
+}
+
 Capture::Capture() {
     std::lock_guard lock(mutex());
     captures().push_back(this);

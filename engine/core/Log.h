@@ -32,6 +32,8 @@ void write(Level level, std::string_view area, std::string_view text);
 void toStderr(Level minimum = Level::Info);
 bool toFile(const std::string& path, Level minimum = Level::Info);  // false when the file cannot be opened
 void silence();  // only captures receive lines (used by benchmarks)
+// Writes out whatever the output still holds (before a process ends without unwinding).
+void flush();
 
 // Collects every line written while it lives; tests read lines() or ask contains().
 class Capture {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/FrameWatchdog.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
 #include "engine/render/MeshData.h"
@@ -215,6 +216,7 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
     stats_.renderHeight = rh;
     stats_.samples = samples;
 
+    FrameStage::mark("world: clearing");
     Camera* camera = Camera::current(world);
     glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
@@ -227,6 +229,7 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
         if (auto* e = world.service<Environment>()) env = *e;
         applyFiltering(q.textureAnisotropy);
         stats_.anisotropy = anisotropyUsed_;
+        FrameStage::mark("world: gathering what to draw");
         list_.gather(world);
         stats_.drawables = list_.drawables();
 
@@ -261,6 +264,7 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
             glDisable(GL_CULL_FACE);
             uploadInstances(shadowPass_);
             for (const DrawBatch& b : shadowPass_.batches) {
+                FrameStage::mark("world: shadow pass", b.mesh->name);
                 const GpuMesh& g = upload(b.mesh);
                 glBindVertexArray(g.vao);
                 bindInstances(b.first);
@@ -298,6 +302,7 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
         // where nothing stands in front of it.
         bool skyDrawn = !env.sky;
         auto drawSky = [&] {
+            FrameStage::mark("world: sky");
             skyDrawn = true;
             glUseProgram(skyProgram_);
             const glm::mat4 inv = glm::inverse(viewProj);
@@ -345,6 +350,7 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
                 if (b.textureOffset != offset) glUniform2fv(loc_->uvOffset, 1, glm::value_ptr(offset = b.textureOffset));
             }
             if ((b.unlit ? 1 : 0) != unlit) glUniform1i(loc_->unlit, unlit = b.unlit ? 1 : 0);
+            FrameStage::mark("world: main pass", b.mesh->name);
             const GpuMesh& g = upload(b.mesh);
             glBindVertexArray(g.vao);
             bindInstances(b.first);
@@ -362,6 +368,7 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
 }
 
 void GlRenderer::finishToWindow(int width, int height, bool smooth) {
+    FrameStage::mark(smooth ? "world: edge smoothing" : "world: to the window");
     if (target_.fbo && target_.resolveFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.resolveFbo);

@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include "engine/platform/FrameWatchdog.h"
+
 #include "engine/render/LeakReports.h"
 
 #include "engine/core/Input.h"
@@ -8,6 +10,9 @@
 #include "engine/render/Multisample.h"
 
 #include <SDL.h>
+
+#include <chrono>
+#include <thread>
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui/backends/imgui_impl_opengl3.h>
@@ -83,6 +88,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     auto w = std::unique_ptr<Window>(new Window());
+    w->stallAtFrame_ = options.stallAtFrame;
     // A driver offers a few multisample counts only (software GL: 0 or 4), and asking for one it
     // lacks fails the window: try the nearest counts in turn, and none only as the last resort.
     for (int samples : sampleCountsToTry(options.antiAliasingSamples)) {
@@ -264,17 +270,28 @@ void Window::toggleFullScreen() {
 }
 
 void Window::present(World& world) {
+    ++presented_;
     renderer_->drawWorld(world, width_, height_);
+    FrameStage::mark("widgets");
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     painter_->paint(world);
+    FrameStage::mark("adverts and pop-ups");
     if (overlay) overlay(world);
+    FrameStage::mark("drawing the widgets");
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (!screenshot_.empty()) {
+        FrameStage::mark("screenshot", screenshot_.string());
         saveScreenshot(screenshot_);
         screenshot_.clear();
+    }
+    FrameStage::mark("buffer swap");
+    if (presented_ == stallAtFrame_) {
+        FrameStage::mark("buffer swap", "stalled on purpose");
+        log::warn("Window", "frame " + std::to_string(presented_) + " stalls on purpose");
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     SDL_GL_SwapWindow(window_);
     if (!shownFirstFrame_) {

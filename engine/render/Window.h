@@ -35,6 +35,9 @@ struct WindowOptions {
     int antiAliasingSamples = 0;
     bool vsync = true;
     UiPainter::PictureResolver pictures;
+    // For tests of the frame watchdog: the present() of this frame (counted from 1) never returns,
+    // as a buffer swap stuck in a driver would not. 0: never.
+    long stallAtFrame = 0;
 };
 
 class Window {
@@ -88,6 +91,8 @@ private:
     void releaseFinger(int id);
     void toggleFullScreen();
     bool shownFirstFrame_ = false;
+    long presented_ = 0;
+    long stallAtFrame_ = 0;
     bool background_ = false;  // the press a filter took; its drag and release stay with it
 };
 

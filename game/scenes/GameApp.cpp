@@ -7,6 +7,7 @@
 #include "engine/platform/ads/AdMobSandbox.h"
 #include "engine/platform/ads/IronSourceSandbox.h"
 #include "engine/platform/MessageBox.h"
+#include "engine/platform/FrameWatchdog.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/render/AdOverlay.h"
 #include "engine/render/MessageBoxOverlay.h"
@@ -24,7 +25,11 @@
 #include "game/services/GameSounds.h"
 #include "game/services/PlatformServices.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <csignal>
 #include <thread>
 
@@ -110,6 +115,34 @@ long GameApp::runHeadless(long frames, const std::function<bool()>& until) {
 }  // namespace game
 
 namespace game {
+namespace {
+
+// Says every few seconds of wall time how far the window has got and how slow its slowest frame
+// was since the last line, and once more when the run ends.
+class FrameHeartbeat {
+public:
+    void frameShown(long frame, double seconds) {
+        slowest_ = std::max(slowest_, seconds);
+        slowestOfRun_ = std::max(slowestOfRun_, seconds);
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastLine_ < std::chrono::seconds(5)) return;
+        lastLine_ = now;
+        engine::log::info("Window", "frame " + std::to_string(frame) + "; slowest frame of the last 5 s: " +
+                                        std::to_string(std::lround(slowest_ * 1000.0)) + " ms");
+        slowest_ = 0.0;
+    }
+    void finish(long frames) const {
+        engine::log::info("Window", std::to_string(frames) + " frames shown; slowest frame: " +
+                                        std::to_string(std::lround(slowestOfRun_ * 1000.0)) + " ms");
+    }
+
+private:
+    std::chrono::steady_clock::time_point lastLine_ = std::chrono::steady_clock::now();
+    double slowest_ = 0.0;
+    double slowestOfRun_ = 0.0;
+};
+
+}  // namespace
 
 long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, const std::function<bool()>& until) {
     engine::WindowOptions wo;
@@ -118,6 +151,8 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
     wo.antiAliasingSamples = 0;
     wo.width = options_.windowWidth;
     wo.height = options_.windowHeight;
+    // Tests of the watchdog make one frame hang, as a stuck driver would.
+    if (const char* stall = std::getenv("TANKER_TEST_STALL_FRAME")) wo.stallAtFrame = std::strtol(stall, nullptr, 10);
     const auto contentDir = Context(world_).contentDir;
     // Picture paths are content paths without their extension ("Avatars-assets/3").
     wo.pictures = [contentDir](const std::string& picture) { return PictureFile(contentDir, picture); };
@@ -145,11 +180,24 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
         if (auto* ads = ZQAdsManager::Instance())
             if (auto* iron = ads->object().getComponent<ZQIronSourceImplementation>()) iron->OnApplicationPause(paused);
     };
+    // The process's watchdog, or one of this run's own: a frame stuck in the driver is logged,
+    // and a quit signal is honoured even then.
+    std::unique_ptr<engine::FrameWatchdog> ownWatchdog;
+    engine::FrameWatchdog* watchdog = engine::FrameWatchdog::active();
+    if (!watchdog) {
+        ownWatchdog = std::make_unique<engine::FrameWatchdog>();
+        watchdog = ownWatchdog.get();
+    }
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     long ran = 0;
     bool shot = false;
+    // A line every few seconds says the frames keep coming (tests and the soak script read it).
+    FrameHeartbeat heartbeat;
     while (keepRunning(frames, ran, until)) {
+        watchdog->frameBegan();
+        const auto frameStart = clock::now();
+        engine::FrameStage::mark("events");
         window->pumpEvents(world_);
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
@@ -163,6 +211,7 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
         // A stall (a dragged window, a breakpoint) must not arrive as one huge step, and a slow
         // frame must not ask for so many physics steps that the next one is slower still: below
         // 20 frames per second the game runs slower instead of spiralling.
+        engine::FrameStage::mark("world step");
         world_.step(std::min(dt, 0.05f));
         ++ran;
         if (!screenshot.empty() && frames >= 0 && ran == frames) {
@@ -176,11 +225,16 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
             auto spent = clock::now() - now;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
+        watchdog->frameEnded();
+        heartbeat.frameShown(ran, std::chrono::duration<double>(clock::now() - frameStart).count());
     }
+    heartbeat.finish(ran);
     if (!screenshot.empty() && !shot) {
         // Ended before its frames (the autopilot done, a quit): the frame as it stands now.
         window->requestScreenshot(screenshot);
+        watchdog->frameBegan();
         window->present(world_);
+        watchdog->frameEnded();
     }
     return ran;
 }
