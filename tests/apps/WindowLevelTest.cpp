@@ -80,8 +80,10 @@ TEST_P(WindowLevel, TheFirstEasyLevelIsWonWhileFramesKeepComing) {
     if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
     testsupport::TempDir dir;
     const std::string log = dir.file("game.log"), out = dir.file("out.txt");
-    const pid_t child = startGame({"--quality", GetParam(), "--autoplay", "EASY:0", "--data-dir", (dir.path() / "data").string(),
-                                   "--log", log},
+    // A smaller window than the default keeps a slow machine's frames coming at a pace that plays
+    // the level in a few minutes; the driver freeze this guards against showed at every size.
+    const pid_t child = startGame({"--quality", GetParam(), "--window", "800x450", "--autoplay", "EASY:0", "--data-dir",
+                                   (dir.path() / "data").string(), "--log", log},
                                   out);
     ASSERT_GT(child, 0);
     // A slow machine draws fewer frames, and the game then runs slower than real time; what must
