@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -74,5 +76,47 @@ BENCHMARK(BM_FirstFrameStartingRoutines)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+}  // namespace
+
+namespace {
+
+// A steady frame of 1,000 live objects, alone or beside 9,000 that are switched off (the way a
+// level keeps its later route steps, pads and screens waiting). The switched-off ones should cost
+// nothing: `vs_live_only` is the frame's time over the time of the 1,000 alone, measured in the
+// same run, interleaved; the target is at most 1.2.
+void BM_FrameWithSwitchedOffObjects(benchmark::State& state) {
+    engine::log::silence();
+    const int live = 1000;
+    const int off = static_cast<int>(state.range(0));
+    engine::World mixed, alone;
+    populate(alone, live);
+    populate(mixed, live);
+    // Switched off under a few parents, nested, as real scenes hold them.
+    auto& holder = mixed.createObject("switched off");
+    for (int i = 0; i < off; ++i) {
+        auto& o = mixed.createObject(engine::numberedName("off", i), &holder);
+        o.addComponent<Spinner>();
+        o.addComponent<Ticker>();
+    }
+    holder.setActive(false);
+    mixed.step(kFrame);
+    alone.step(kFrame);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration mixedTime{}, aloneTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        mixed.step(kFrame);
+        auto t1 = Clock::now();
+        alone.step(kFrame);
+        auto t2 = Clock::now();
+        mixedTime += t1 - t0;
+        aloneTime += t2 - t1;
+    }
+    state.counters["vs_live_only"] = std::chrono::duration<double>(mixedTime).count() /
+                                     std::max(1e-12, std::chrono::duration<double>(aloneTime).count());
+    state.counters["target"] = 1.2;
+}
+BENCHMARK(BM_FrameWithSwitchedOffObjects)->Arg(0)->Arg(9000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

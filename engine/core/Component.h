@@ -79,6 +79,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // onEnable delivered and not yet matched by onDisable
+    bool awaitingStart_ = false;  // in the world's list of components to start
     bool destroyed_ = false;
     std::size_t slot_ = 0;  // where the world keeps it
 };

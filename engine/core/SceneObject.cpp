@@ -11,16 +11,24 @@ SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void SceneObject::refreshActive() {
+    std::vector<SceneObject*> stack{this};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        const bool active = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+        // A child's state only follows from its parent's: an unchanged one leaves its subtree be.
+        if (o != this && active == o->activeInHierarchy_) continue;
+        o->activeInHierarchy_ = active;
+        for (SceneObject* c : o->children_) stack.push_back(c);
+    }
 }
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    refreshActive();
     if (was != activeInHierarchy()) propagateActive(was);
 }
 
@@ -61,6 +69,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    refreshActive();
     world_.parentChanged(*this);
     if (keepWorld) {
         const glm::mat4 m = parent_ ? glm::inverse(parent_->worldMatrix()) * oldWorld : oldWorld;

@@ -38,9 +38,10 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(const std::string& tag) const { return tag_ == tag; }
 
-    // The object's own switch, and whether it and all its parents are switched on.
+    // The object's own switch, and whether it and all its parents are switched on. The second is
+    // kept up to date as switches and parents change, so asking costs nothing.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     bool destroyed() const { return destroyed_; }
@@ -148,6 +149,8 @@ private:
     void attach(std::unique_ptr<Component> component);
     void touchPose() { poseStamp_ = ++poseClock_; }
     void propagateActive(bool wasActive);
+    // Works out activeInHierarchy_ again for this object and its subtree, from the parent's.
+    void refreshActive();
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (includeInactive || activeInHierarchy())
@@ -159,6 +162,7 @@ private:
     std::string name_;
     std::string tag_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool kept_ = false;
     bool freeing_ = false;  // freed at the end of the world's current emptying round

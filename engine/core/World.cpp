@@ -54,12 +54,18 @@ void World::create(Component& c) {
 void World::enableIfActive(Component& c) {
     if (!c.created_ || c.enableCalled_ || !c.isActiveAndEnabled()) return;
     c.enableCalled_ = true;
+    liveChanged_ = true;
+    if (!c.started_ && !c.awaitingStart_) {
+        c.awaitingStart_ = true;
+        awaitingStart_.push_back(&c);
+    }
     c.onEnable();
 }
 
 void World::disable(Component& c) {
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
+    liveChanged_ = true;
     c.onDisable();
 }
 
@@ -172,6 +178,7 @@ void World::flushDestroyed() {
             for (SceneObject* child : o->children_)
                 if (!child->freeing_) {
                     child->parent_ = nullptr;
+                    child->refreshActive();
                     markDestroyed(*child);
                 }
         for (SceneObject* o : objects) freeObject(*o);
@@ -184,6 +191,8 @@ void World::flushDestroyed() {
 void World::release(Component& c) {
     components_[c.slot_] = nullptr;
     ++componentHoles_;
+    liveChanged_ = true;
+    if (c.awaitingStart_) std::erase(awaitingStart_, &c);
 }
 
 void World::freeObject(SceneObject& o) {
@@ -302,25 +311,41 @@ void World::addSystem(System& system) {
 
 void World::removeSystem(System& system) { std::erase(systems_, &system); }
 
+const std::vector<Component*>& World::liveComponents() {
+    // Rebuilt only on a frame after something was switched on, off, created or freed, so a
+    // steady frame walks the live components alone, however many are switched off.
+    if (liveChanged_) {
+        liveChanged_ = false;
+        live_.clear();
+        for (Component* c : components_)
+            if (c && c->enableCalled_) live_.push_back(c);
+    }
+    return live_;
+}
+
 template <class F>
 void World::forEachComponent(F&& f) {
-    // Index loop over the count at the start: components added by a handler join next pass, and
-    // none are removed before the end of the frame.
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->created_ && c->started_ && c->isActiveAndEnabled()) f(*c);
-    }
+    // A snapshot of the live ones, in creation order: components switched on by a handler join
+    // next pass, and one switched off meanwhile is skipped. None is freed before the frame's end.
+    passSnapshot_ = liveComponents();
+    for (Component* c : passSnapshot_)
+        if (c->started_ && c->isActiveAndEnabled()) f(*c);
 }
 
 void World::runStarts() {
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->created_ && !c->started_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->onStart();
-        }
+    if (awaitingStart_.empty()) return;
+    // In creation order, as they would meet in a pass; a component switched off before its first
+    // frame leaves the list and comes back when it is switched on again.
+    std::vector<Component*> due;
+    due.swap(awaitingStart_);
+    std::sort(due.begin(), due.end(), [](const Component* a, const Component* b) { return a->slot_ < b->slot_; });
+    for (Component* c : due) c->awaitingStart_ = false;
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        Component* c = due[i];
+        if (!c || c->started_ || !c->created_) continue;
+        if (!c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->onStart();
     }
 }
 

@@ -177,6 +177,7 @@ private:
     void settle();
     template <class F>
     void forEachComponent(F&& f);
+    const std::vector<Component*>& liveComponents();
 
     Time time_;
     Random random_;
@@ -196,6 +197,12 @@ private:
     std::vector<Component*> dyingComponents_;
     std::vector<Component*> batch_;
     int batchDepth_ = 0;
+    // Components that are enabled and active (onEnable delivered), in creation order, made again
+    // when that set has changed; and those enabled since their last chance to start.
+    std::vector<Component*> live_;
+    std::vector<Component*> passSnapshot_;
+    bool liveChanged_ = false;
+    std::vector<Component*> awaitingStart_;
 
     std::map<std::string, SceneBuilder> scenes_;
     std::string sceneName_;
