@@ -77,6 +77,8 @@ struct BareProps : BareBulletWorld {
 
     explicit BareProps(int props) {
         world.setGravity(btVector3(0, -9.81f, 0));
+        // The same treatment as the engine gives its resting static pieces.
+        world.setForceUpdateAllAabbs(false);
         addStatic({2000, 0.2f, 2000}, {0, -0.1f, 0}, glm::quat(1, 0, 0, 0));
         const int side = 100;
         for (int i = 0; i < props; ++i)
@@ -114,6 +116,7 @@ struct BareProps : BareBulletWorld {
         obj->setWorldTransform(btTransform(bt(rotation), bt(at)));
         obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         world.addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::DefaultFilter);
+        obj->forceActivationState(ISLAND_SLEEPING);
         statics.push_back(std::move(obj));
     }
 

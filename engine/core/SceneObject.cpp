@@ -69,6 +69,8 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    // The new parents hold a subtree that has just moved.
+    for (SceneObject* o = parent_; o; o = o->parent_) o->subtreeStamp_ = std::max(o->subtreeStamp_, subtreeStamp_);
     refreshActive();
     world_.parentChanged(*this);
     if (keepWorld) {

@@ -74,6 +74,9 @@ public:
         return stamp;
     }
     static std::uint64_t poseClock() { return poseClock_; }
+    // The newest pose stamp of this object and everything below it (a destruction counts as a
+    // move): systems that mirror a whole subtree skip it when this has not grown.
+    std::uint64_t subtreeStamp() const { return subtreeStamp_; }
     glm::mat4 localMatrix() const;
     glm::mat4 worldMatrix() const;
     glm::vec3 worldPosition() const;
@@ -147,7 +150,10 @@ private:
     friend class Component;
 
     void attach(std::unique_ptr<Component> component);
-    void touchPose() { poseStamp_ = ++poseClock_; }
+    void touchPose() {
+        poseStamp_ = ++poseClock_;
+        for (SceneObject* o = this; o; o = o->parent_) o->subtreeStamp_ = poseStamp_;
+    }
     void propagateActive(bool wasActive);
     // Works out activeInHierarchy_ again for this object and its subtree, from the parent's.
     void refreshActive();
@@ -169,6 +175,7 @@ private:
     int sceneGeneration_ = 0;
     std::size_t slot_ = 0;  // where the world keeps it
     std::uint64_t poseStamp_ = ++poseClock_;
+    std::uint64_t subtreeStamp_ = poseStamp_;
     // Scene objects live on the main thread only, so one plain counter serves every world.
     static inline std::uint64_t poseClock_ = 0;
     SceneObject* parent_ = nullptr;

@@ -90,6 +90,7 @@ void World::destroy(SceneObject& object) {
 void World::markDestroyed(SceneObject& o) {
     if (o.destroyed_) return;  // its subtree was marked with it
     o.destroyed_ = true;
+    o.touchPose();  // what mirrors its pose (the physics world) must look at it again
     dyingObjects_.push_back(&o);
     // Index loops: a stopped routine's clean-up may add to what is walked here.
     for (std::size_t i = 0; i < o.components_.size(); ++i) routines_.stopAllOf(o.components_[i].get());

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace engine {
 
@@ -87,11 +88,39 @@ void PhysicsWorld::Impl::sync() {
     dropRemoved();
     for (auto& b : bodies)
         if (!b->removed) syncBody(*b);
-    for (Lone& l : lones)
-        if (!l.steady || l.object->destroyed() || l.object->poseStamp() > l.syncedAt) syncLone(l);
+    syncLones();
+}
+
+void PhysicsWorld::Impl::regroupLones() {
+    loneGroupsStale = false;
+    loneGroups.clear();
+    std::unordered_map<const SceneObject*, std::size_t> at;
+    for (std::size_t i = 0; i < lones.size(); ++i) {
+        const SceneObject* root = lones[i].object;
+        while (root->parent()) root = root->parent();
+        auto [it, added] = at.try_emplace(root, loneGroups.size());
+        if (added) loneGroups.push_back({root, {}, true});
+        loneGroups[it->second].members.push_back(i);
+    }
+}
+
+void PhysicsWorld::Impl::syncLones() {
+    const std::uint64_t now = SceneObject::poseClock();
+    if (loneGroupsStale) regroupLones();  // every group starts unsteady: all are looked at once
+    for (LoneGroup& g : loneGroups) {
+        if (!g.unsteady && g.root->subtreeStamp() <= lonesSyncedAt) continue;
+        g.unsteady = false;
+        for (std::size_t i : g.members) {
+            Lone& l = lones[i];
+            if (!l.steady || l.object->destroyed() || l.object->poseStamp() > l.syncedAt) syncLone(l);
+            if (!l.steady && !l.object->destroyed()) g.unsteady = true;
+        }
+    }
+    lonesSyncedAt = now;
 }
 
 void PhysicsWorld::Impl::queue(ColliderRecord& r) {
+    loneGroupsStale = true;  // it may change groups, or stop or start standing alone
     if (r.queued || r.removed) return;
     r.queued = true;
     unassigned.push_back(&r);
@@ -122,6 +151,7 @@ BodyRecord* PhysicsWorld::Impl::ownerOf(SceneObject& o) const {
 
 void PhysicsWorld::Impl::assign() {
     topologyDirty = false;
+    loneGroupsStale = true;
     for (ColliderRecord* r : unassigned) r->queued = false;
     unassigned.clear();
     for (auto& up : colliders)
@@ -159,6 +189,7 @@ void PhysicsWorld::Impl::detach(ColliderRecord& r) {
         at = lones.back();
         at.record->loneSlot = r.loneSlot;
         lones.pop_back();
+        loneGroupsStale = true;
     }
 }
 
@@ -179,6 +210,7 @@ void PhysicsWorld::Impl::makeLone(ColliderRecord& r) {
     r.loneSlot = lones.size();
     // Not steady until it is in the world; the first sync puts it there.
     lones.push_back({&r.component->object(), &r, SceneObject::poseClock(), false});
+    loneGroupsStale = true;
 }
 
 void PhysicsWorld::Impl::takeOut(BodyRecord& r) {
@@ -207,10 +239,15 @@ void PhysicsWorld::Impl::putIn(BodyRecord& r) {
 
 void PhysicsWorld::Impl::putIn(ColliderRecord& r) {
     if (r.inWorld || !r.lone) return;
-    if (r.component->isTrigger())
+    if (r.component->isTrigger()) {
         dynamics.addCollisionObject(r.lone.get(), kTriggerGroup, kTriggerMask);
-    else
+    } else {
         dynamics.addCollisionObject(r.lone.get(), kStaticGroup, kStaticMask);
+        // A resting static piece: Bullet leaves its bounding box alone at each step (only active
+        // objects are updated), and moving bodies still collide with it. Triggers stay active so
+        // that a body resting inside one keeps its contact.
+        r.lone->forceActivationState(ISLAND_SLEEPING);
+    }
     r.inWorld = true;
 }
 

@@ -46,6 +46,9 @@ bool isWithin(const SceneObject* o, const SceneObject* ancestor) {
 
 PhysicsWorld::Impl::Impl(World& w) : world(w) {
     dynamics.setGravity(btVector3(0, -9.81f, 0));
+    // Bounding boxes are brought up to date for moving bodies only: a level's static pieces are
+    // thousands and never move by themselves, and the sync updates one whenever code moves it.
+    dynamics.setForceUpdateAllAabbs(false);
     dt = w.time().fixedDeltaTime;
 }
 

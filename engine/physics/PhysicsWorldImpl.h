@@ -58,6 +58,20 @@ struct PhysicsWorld::Impl {
         bool steady;             // in the world as its object stood then
     };
     std::vector<Lone> lones;
+    // The lone colliders by the root of their object: a root whose subtree nobody moved since the
+    // last sync (SceneObject::subtreeStamp) is passed over whole, so ten thousand resting pieces
+    // under a level's root cost one look. Made again after lone colliders come, go or move
+    // between parents.
+    struct LoneGroup {
+        const SceneObject* root;
+        std::vector<std::size_t> members;  // indexes into lones
+        bool unsteady;                     // a member could not be put in the world yet
+    };
+    std::vector<LoneGroup> loneGroups;
+    bool loneGroupsStale = true;
+    std::uint64_t lonesSyncedAt = 0;
+    void regroupLones();
+    void syncLones();
     std::vector<VehiclePhysics*> vehicles;
     std::unordered_map<const SceneObject*, std::uint64_t> objectSerials;
     std::uint64_t nextObjectSerial = 1;
