@@ -128,6 +128,7 @@ struct KeysInLevel : ::testing::Test {
     }
     engine::HeadlessHaptics& haptics() { return dynamic_cast<engine::HeadlessHaptics&>(engine::hapticsBackend(world())); }
     engine::SilentAudioBackend& audio() { return dynamic_cast<engine::SilentAudioBackend&>(engine::audioBackend(world())); }
+    void reviveAndDriveOnKeys(int framesBeforeCrash);
     engine::Animator* body() {
         engine::SceneObject* b = run().vehicle->findInDescendants("CarBody");
         return b ? b->getComponent<engine::Animator>() : nullptr;
@@ -230,6 +231,70 @@ TEST_F(KeysInLevel, BackOnTheFailedLevelGoesHome) {
         // Once more from a fresh level, with the Home button's interstitial closed.
         closeAdverts();
         world().loadSceneNow("GamePlay");
+    }
+}
+
+// After a hurdle crash and a revive bought with coins, a player on the keyboard gets the truck
+// going again by tapping the brake key once, as a finger's release of the pedal does. The crash
+// may come at once after the HUD shows (the pedal hidden before it has looked for the truck) or
+// after a drive.
+void KeysInLevel::reviveAndDriveOnKeys(int framesBeforeCrash) {
+    toHud();
+    const float startDrag = drag();
+    ASSERT_LT(startDrag, 1.0f);
+    hold(engine::Key::W, true);
+    frames(framesBeforeCrash);
+    hold(engine::Key::W, false);
+    AppDataManager::Instance()->COINS(AppDataManager::Instance()->reviveCurrencyCost);
+    crashIntoHurdle();
+    ASSERT_FLOAT_EQ(drag(), 7.0f);
+    ASSERT_TRUE(engine::ui::wouldReach(world(), "Button_ReviveFromCurrency"));
+    engine::ui::tap(world(), "Button_ReviveFromCurrency");
+    frames(3);
+    ASSERT_EQ(screen(), ZQScreenName::Hud);
+    EXPECT_LT(throttleTo(20.0f, 60 * 3), 5.0f) << "the crash's drag holds the truck back until the pedal is let go";
+    key(engine::Key::S);
+    EXPECT_FLOAT_EQ(drag(), startDrag);
+    EXPECT_GT(throttleTo(20.0f, 60 * 8), 20.0f) << "keys-only driving after the revive reaches normal speed";
+}
+
+TEST_F(KeysInLevel, AfterAHurdleReviveTheBrakeKeyGivesTheTruckItsDragBack) { reviveAndDriveOnKeys(60 * 4); }
+
+TEST_F(KeysInLevel, AfterAHurdleReviveAtOnceTheBrakeKeyGivesTheTruckItsDragBack) { reviveAndDriveOnKeys(6); }
+
+// Each way of braking on a desktop presses the pedal: a heavy haptic at once, the air brake 0.2 s
+// later, the body's dip at speed, and a soft haptic on letting go.
+TEST_F(KeysInLevel, TheBrakeKeysAndTriggerPressTheBrakePedal) {
+    toHud();
+    ASSERT_NE(body(), nullptr);
+    struct Way {
+        const char* name;
+        std::function<void(bool)> brake;
+    };
+    const Way ways[] = {
+        {"S", [&](bool on) { hold(engine::Key::S, on); }},
+        {"Down", [&](bool on) { hold(engine::Key::Down, on); }},
+        {"trigger", [&](bool on) { world().input().setAxis(engine::Axis::TriggerLeft, on ? 1.0f : 0.0f); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_GT(throttleTo(25.0f, 60 * 10), 25.0f);
+        const int heavy = haptics().count(engine::HapticPattern::HeavyImpact);
+        const int soft = haptics().count(engine::HapticPattern::SoftImpact);
+        const int airBrakes = audio().countClip("PressureBrake");
+        way.brake(true);
+        frames(6);  // 0.1 s
+        EXPECT_EQ(haptics().count(engine::HapticPattern::HeavyImpact), heavy + 1);
+        EXPECT_EQ(audio().countClip("PressureBrake"), airBrakes) << "the air brake waits 0.2 s";
+        EXPECT_EQ(body()->currentState(), "Dip");
+        frames(12);  // 0.3 s
+        EXPECT_EQ(audio().countClip("PressureBrake"), airBrakes + 1);
+        EXPECT_EQ(haptics().count(engine::HapticPattern::HeavyImpact), heavy + 1) << "one press while held";
+        ASSERT_TRUE(until([&] { return truck().speedKmh() < 1.0f; }, 60 * 8)) << "it brakes the truck";
+        EXPECT_EQ(haptics().count(engine::HapticPattern::SoftImpact), soft);
+        way.brake(false);
+        frames(2);
+        EXPECT_EQ(haptics().count(engine::HapticPattern::SoftImpact), soft + 1);
     }
 }
 
