@@ -18,6 +18,7 @@
 #include "engine/physics/VehiclePhysics.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/UiTestDriver.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"
@@ -173,6 +174,31 @@ TEST_F(KeysInLevel, BackOnThePauseScreenResumesTheDrive) {
         until([&] { return truck().speedKmh() < 1.0f; }, 60 * 6);
         hold(engine::Key::S, false);
         frames(2);
+    }
+}
+
+// The win screen leads on only through its own buttons: back neither returns to the finished
+// run's HUD nor leaves the level.
+TEST_F(KeysInLevel, BackOnTheWinScreenDoesNothing) {
+    Autopilot& pilot = StartAutopilot(world(), 1);
+    pilot.singleLevel = true;
+    engine::Ref<Autopilot> ref(&pilot);
+    ASSERT_TRUE(until([&] { return ref && ref->finished(); }, 60 * 300));
+    ASSERT_TRUE(ref->result().won);
+    world().destroy(ref->object());
+    ASSERT_TRUE(until([&] { return screen() == ZQScreenName::Win || screen() == ZQScreenName::RatingPopUp; }, 60 * 6));
+    if (screen() == ZQScreenName::RatingPopUp) {
+        engine::ui::tap(world(), "Button_NotNow");
+        frames(2);
+    }
+    ASSERT_EQ(screen(), ZQScreenName::Win);
+    closeAdverts();
+    frames(60);
+    for (engine::Key back : {engine::Key::Escape, engine::Key::PadB}) {
+        key(back);
+        EXPECT_EQ(screen(), ZQScreenName::Win);
+        EXPECT_FALSE(SceneChangeUnderWay());
+        EXPECT_FALSE(world().quitRequested());
     }
 }
 
