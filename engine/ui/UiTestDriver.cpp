@@ -40,10 +40,14 @@ std::optional<glm::vec2> screenPointOf(World& world, const std::string& name, gl
 
 bool wouldReach(World& world, const std::string& name) {
     SceneObject* o = findActiveControl(world, name);
-    if (!o) return false;
-    PointerTarget* control = pointerTargetFor(*o);
+    return o && wouldReach(world, *o);
+}
+
+bool wouldReach(World& world, SceneObject& o) {
+    if (!o.activeInHierarchy()) return false;
+    PointerTarget* control = pointerTargetFor(o);
     if (!control || !control->acceptsInput()) return false;
-    SceneObject* hit = hitTest(world, screenRectOf(*o).centre());
+    SceneObject* hit = hitTest(world, screenRectOf(o).centre());
     return hit && pointerTargetFor(*hit) == control;
 }
 
@@ -53,6 +57,8 @@ bool tap(World& world, const std::string& name, int pointerId) {
     tapAt(world, *p, pointerId);
     return true;
 }
+
+void tap(World& world, SceneObject& control, int pointerId) { tapAt(world, screenRectOf(control).centre(), pointerId); }
 
 bool press(World& world, const std::string& name, int pointerId) {
     auto p = pointOrLog(world, name, {0.5f, 0.5f});

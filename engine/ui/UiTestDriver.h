@@ -29,10 +29,13 @@ std::optional<glm::vec2> screenPointOf(World& world, const std::string& name, gl
 // Whether a tap at the centre of that control would reach it now (it is the topmost thing there
 // and accepts input).
 bool wouldReach(World& world, const std::string& name);
+// The same for one object, where several of the same name may be switched on.
+bool wouldReach(World& world, SceneObject& control);
 
 // Queue a tap (down and up), a press, a release or a drag at the named object. False (with a log
 // line) when no switched-on object of that name exists; nothing is queued then.
 bool tap(World& world, const std::string& name, int pointerId = 0);
+void tap(World& world, SceneObject& control, int pointerId = 0);
 bool press(World& world, const std::string& name, int pointerId = 0);
 bool release(World& world, const std::string& name, int pointerId = 0);
 // From and to are fractions across the object's rectangle; `moves` intermediate positions.

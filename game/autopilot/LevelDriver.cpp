@@ -232,7 +232,7 @@ void LevelDriver::drive(engine::World& world) {
     steerAndSpeed(world, *dc, *truck, kmh);
 }
 
-void LevelDriver::steerAndSpeed(engine::World& /*world*/, engine::DrivingControls& dc, engine::SceneObject& truck, float kmh) {
+void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& dc, engine::SceneObject& truck, float kmh) {
     auto* gm = GameManager::Instance();
     auto* vp = truck.getComponent<engine::VehiclePhysics>();
     engine::SceneObject* probeObj = truck.findChild("RayProbe");
@@ -375,7 +375,10 @@ void LevelDriver::steerAndSpeed(engine::World& /*world*/, engine::DrivingControl
         if (doing_.empty() || doing_.rfind("drives", 0) == 0) doing_ = "drives to the " + (target.tag.empty() ? std::string("bend") : target.tag);
     }
     // Stuck against something: back off for a moment with the wheel the other way, then go on.
-    const float dt = 1.0f / 60.0f;
+    // The truck moves in game time, so being stuck and backing away are timed in it too, at
+    // whatever rate frames come.
+    const float dt = world.time().deltaTime;
+    driven_ += dt;
     if (recover_ > 0.0f) {
         recover_ -= dt;
         if (vp && !vp->inReverse() && kmh < 1.0f) vp->gearDown();
@@ -400,7 +403,7 @@ void LevelDriver::steerAndSpeed(engine::World& /*world*/, engine::DrivingControl
     if (++frames_ % 120 == 0) {
         char buf[300];
         std::snprintf(buf, sizeof buf, "%.1f s driven, at (%.1f, %.1f) %.1f km/h toward (%.1f, %.1f), steer %.2f, %s%s: %s",
-                      static_cast<double>(frames_) / 60.0, pos.x, pos.y, kmh,
+                      static_cast<double>(driven_), pos.x, pos.y, kmh,
                       target.p.x, target.p.y, steer, throttle ? "throttle" : brake ? "brake" : "coast",
                       reversing_ ? ", reversing" : "", doing_.c_str());
         engine::log::debug("Autopilot", buf);

@@ -64,6 +64,7 @@ private:
     bool reversing_ = false;
     float stuckSeconds_ = 0.0f;
     long frames_ = 0;
+    float driven_ = 0.0f;  // game seconds of driving, for the log
     float recover_ = 0.0f;
     float recoverSteer_ = 0.0f;
     std::string doing_;

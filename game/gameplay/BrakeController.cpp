@@ -27,20 +27,34 @@ bool IsCutSceneTruck(engine::SceneObject& o) {
 
 }  // namespace
 
-void BrakeController::onStart() { startRoutine(FindTruck()); }
+void BrakeController::onStart() {
+    started_ = true;
+    TakeTruck();
+    startRoutine(FindTruck());
+}
+
+void BrakeController::onEnable() {
+    // The search is the pedal's own routine and ends when the pedal is hidden (a failure can hide
+    // the HUD within its first half second); shown again, it goes on looking.
+    if (started_ && (!vehicle || !carAnimator)) startRoutine(FindTruck());
+}
+
+void BrakeController::TakeTruck() {
+    if (vehicle) return;
+    if (auto* t = PlayerTruck()) {
+        vehicle.reset(t);
+        if (auto* rb = t->getComponent<engine::RigidBody>()) originalDarg = rb->drag();
+    }
+}
 
 // The pedal's first frame may come before the run has made its truck: the truck, its drag and its
 // body's animator are looked up once they exist.
 engine::Routine BrakeController::FindTruck() {
-    co_await engine::WaitRealSeconds{0.5f};
     while (!vehicle) {
-        if (auto* t = PlayerTruck()) {
-            vehicle.reset(t);
-            if (auto* rb = t->getComponent<engine::RigidBody>()) originalDarg = rb->drag();
-            break;
-        }
         co_await engine::WaitRealSeconds{0.5f};
+        TakeTruck();
     }
+    if (!carAnimator) co_await engine::WaitRealSeconds{0.5f};
     while (!carAnimator) {
         for (engine::SceneObject* body : world().findAllWithTag("CarBody")) {
             if (IsCutSceneTruck(*body)) continue;

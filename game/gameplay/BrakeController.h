@@ -30,11 +30,14 @@ public:
     float originalDrag() const { return originalDarg; }
 
     void onStart() override;
+    void onEnable() override;
 
 private:
+    void TakeTruck();
     engine::Routine FindTruck();
     engine::Routine BrakeSound();
     float originalDarg = -1.0f;  // below 0 until the truck's drag has been read
+    bool started_ = false;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/DrivingControls.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/VehiclePhysics.h"
 #include "engine/platform/ads/AdMobSandbox.h"
 #include "engine/platform/ads/IronSourceSandbox.h"
@@ -21,6 +22,7 @@
 #include "game/data/AppDataManager.h"
 #include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"
+#include "game/gameplay/GameManager.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/framework/GUIManager.h"
 #include "tests/support/TestSupport.h"
@@ -91,6 +93,14 @@ void PadButton(Uint8 button, bool down) {
     e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
     e.cbutton.button = button;
     e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+void KeyEvent(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     SDL_PushEvent(&e);
 }
 
@@ -306,6 +316,31 @@ TEST_F(DesktopWindow, AGamepadMovesTheFocusAndPressesTheFocusedButton) {
     EXPECT_NE(std::set<std::string>(focused.begin(), focused.end()).size(), 1u)
         << "the focus stayed on " << focused.front();
     EXPECT_EQ(clicks, 1) << "A did not press " << clicked;
+}
+
+// Escape from the keyboard pauses the level and, on the pause screen, resumes it as its Resume
+// button does: the truck is moved by the physics again.
+TEST_F(DesktopWindow, EscapePausesALevelAndEscapeAgainResumesIt) {
+    GameApp& a = StartLevel();
+    engine::World& w = a.world();
+    Prefs(w).setInt("Drag", 0);
+    auto* gui = GUIManager::Instance();
+    ZQScreenName paused = ZQScreenName::None;
+    Frames(40, [&](int f) {
+        if (f == 5 || f == 25) KeyEvent(SDLK_ESCAPE, true);
+        if (f == 6 || f == 26) KeyEvent(SDLK_ESCAPE, false);
+        if (f == 20) paused = gui->currentScreenName();
+        if (f == 21)  // the pause screen's interstitial, closed with its button
+            for (engine::ads::AdSandbox* kit : {static_cast<engine::ads::AdSandbox*>(w.service<engine::ads::AdMobSandbox>()),
+                                                static_cast<engine::ads::AdSandbox*>(w.service<engine::ads::IronSourceSandbox>())})
+                if (kit && kit->fullScreen()) kit->closeFullScreen();
+    });
+    EXPECT_EQ(paused, ZQScreenName::Pause);
+    EXPECT_EQ(gui->currentScreenName(), ZQScreenName::Hud);
+    EXPECT_EQ(w.time().timeScale, 1.0f);
+    auto* run = GameManager::Instance();
+    ASSERT_NE(run, nullptr);
+    EXPECT_FALSE(run->vehicle->getComponent<engine::RigidBody>()->isKinematic()) << "the truck is left frozen";
 }
 
 // The test adverts are drawn where the game asks for them: the banner strip at its stored

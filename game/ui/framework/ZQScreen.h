@@ -17,6 +17,8 @@
 #include "game/ui/framework/ScreenEvent.h"
 #include "game/ui/framework/ZQScreenName.h"
 
+#include <string>
+
 namespace engine {
 class SceneObject;
 }
@@ -32,6 +34,15 @@ public:
     bool firstScreen = false;
     // The visible content, switched on once PreShow completes; may be empty.
     engine::Ref<engine::SceneObject> container;
+
+    // What the device's back button (Escape, a pad's B) does while this screen is on view:
+    //   Manager  the screen manager's Back (on a scene's first screen that quits)
+    //   Button   presses this screen's own button named backButton, as a tap would, so it does
+    //            exactly what that button does and nothing when a tap would not reach it now
+    //   Nothing  the screen has no way back
+    enum class BackKey { Manager, Button, Nothing };
+    BackKey backKey = BackKey::Manager;
+    std::string backButton;
 
     // Scene callbacks, raised by the manager just before the phase of the same name.
     engine::Event<> onPreShow;

@@ -1,5 +1,6 @@
 #include "game/ui/level/DrivingPad.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/DrivingControls.h"
@@ -76,7 +77,36 @@ engine::DrivingControls* DrivingPad::Controls() const {
     return c;
 }
 
-void DrivingPad::onUpdate() { Follow(); }
+void DrivingPad::onUpdate() {
+    Follow();
+    FollowBrakeKeys();
+}
+
+void DrivingPad::HoldBrake(BrakeHolder who, bool down) {
+    const bool was = brakeHeld();
+    brakeHeldBy_ = down ? (brakeHeldBy_ | who) : (brakeHeldBy_ & ~static_cast<unsigned>(who));
+    if (who == kFinger)
+        if (engine::DrivingControls* c = Controls()) c->setBrakePressed(down);
+    BrakeController* feedback = brakeFeedback.get();
+    if (!feedback || was == brakeHeld()) return;
+    if (brakeHeld())
+        feedback->OnPointerDown();
+    else
+        feedback->OnPointerUp();
+}
+
+void DrivingPad::FollowBrakeKeys() {
+    const engine::Input& in = world().input();
+    const bool keys = in.keyHeld(engine::Key::Down) || in.keyHeld(engine::Key::S);
+    const float pull = in.axis(engine::Axis::TriggerLeft);
+    const bool triggerHeld = (brakeHeldBy_ & kBrakeTrigger) ? pull >= kTriggerLetGo : pull > kTriggerPress;
+    if (!keys) brakeWaitsForLetGo_ &= ~static_cast<unsigned>(kBrakeKeys);
+    if (!triggerHeld) brakeWaitsForLetGo_ &= ~static_cast<unsigned>(kBrakeTrigger);
+    const bool keysPress = keys && !(brakeWaitsForLetGo_ & kBrakeKeys);
+    const bool triggerPress = triggerHeld && !(brakeWaitsForLetGo_ & kBrakeTrigger);
+    if (keysPress != ((brakeHeldBy_ & kBrakeKeys) != 0)) HoldBrake(kBrakeKeys, keysPress);
+    if (triggerPress != ((brakeHeldBy_ & kBrakeTrigger) != 0)) HoldBrake(kBrakeTrigger, triggerPress);
+}
 
 void DrivingPad::Follow() {
     engine::DrivingControls* c = Controls();
@@ -103,7 +133,10 @@ void DrivingPad::Follow() {
 }
 
 void DrivingPad::onDisable() {
-    // A screen over the game takes the fingers off every control.
+    // A screen over the game takes the fingers off every control, without the pedal's release
+    // (a pedal button switched off lets go silently too).
+    brakeWaitsForLetGo_ |= brakeHeldBy_ & (kBrakeKeys | kBrakeTrigger);
+    brakeHeldBy_ = 0;
     if (engine::DrivingControls* c = Controls()) {
         c->setThrottlePressed(false);
         c->setBrakePressed(false);
@@ -150,19 +183,19 @@ DrivingPad& DrivingPad::Build(engine::SceneObject& panel) {
     pad.gear = &gearButton.object().addComponent<engine::GearButton>();
 
     Hold(gas, pad, &engine::DrivingControls::setThrottlePressed);
-    Hold(brake, pad, &engine::DrivingControls::setBrakePressed);
     Hold(left, pad, &engine::DrivingControls::setLeftPressed);
     Hold(right, pad, &engine::DrivingControls::setRightPressed);
     Hold(handbrake, pad, &engine::DrivingControls::setHandbrakePressed);
 
-    // The brake pedal's own feedback (haptics, air-brake sound, the body's dip).
-    BrakeController& feedback = brake.object().addComponent<BrakeController>();
-    engine::Ref<BrakeController> fb(&feedback);
-    brake.onPress.subscribe([fb] {
-        if (BrakeController* b = fb.get()) b->OnPointerDown();
+    // The brake pedal brakes and gives its own feedback (haptics, air-brake sound, the body's
+    // dip); the keys and the trigger press the same pedal.
+    pad.brakeFeedback = &brake.object().addComponent<BrakeController>();
+    engine::Ref<DrivingPad> pedal(&pad);
+    brake.onPress.subscribe([pedal] {
+        if (DrivingPad* p = pedal.get()) p->HoldBrake(DrivingPad::kFinger, true);
     });
-    brake.onRelease.subscribe([fb] {
-        if (BrakeController* b = fb.get()) b->OnPointerUp();
+    brake.onRelease.subscribe([pedal] {
+        if (DrivingPad* p = pedal.get()) p->HoldBrake(DrivingPad::kFinger, false);
     });
 
     engine::Ref<engine::GearButton> lever(pad.gear.get());

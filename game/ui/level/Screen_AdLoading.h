@@ -10,6 +10,9 @@ namespace game {
 
 class Screen_AdLoading : public InstantScreen {
 public:
+    // The advert break ends on its own; back cannot cut it short.
+    Screen_AdLoading() { backKey = BackKey::Nothing; }
+
     static constexpr float kBreakSeconds = 3.0f;
     static constexpr float kAfterInterstitialSeconds = 0.1f;
 

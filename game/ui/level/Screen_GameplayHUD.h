@@ -24,6 +24,12 @@ namespace game {
 
 class Screen_GameplayHUD : public InstantScreen, public GameplayHudView {
 public:
+    // Back pauses, through the pause button (inert while the drag hint is up).
+    Screen_GameplayHUD() {
+        backKey = BackKey::Button;
+        backButton = "Button_Pause";
+    }
+
     static constexpr const char* kDragKey = "Drag";
     static constexpr float kAlertHalfSeconds = 0.5f;
     static constexpr int kAdsMinSeconds = 70;  // the advert break comes 70 to 89 s after it is started

@@ -15,6 +15,9 @@ namespace game {
 
 class Screen_HudStart : public InstantScreen {
 public:
+    // The count-down has no way back: going back from the scene's first screen would quit.
+    Screen_HudStart() { backKey = BackKey::Nothing; }
+
     static constexpr float kFirstCountSeconds = 1.0f;  // scaled time before "3"
     static constexpr float kStepSeconds = 1.0f;        // real time between the later counts
 

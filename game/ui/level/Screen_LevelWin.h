@@ -24,6 +24,10 @@ namespace game {
 
 class Screen_LevelWin : public InstantScreen, public LevelWinView {
 public:
+    // The win leads on only through its own buttons (its top bar has no back button); back must
+    // not return to the finished run's HUD.
+    Screen_LevelWin() { backKey = BackKey::Nothing; }
+
     static constexpr float kPayoutDelaySeconds = 0.75f;
     static constexpr float kStarStepSeconds = 0.5f;
     static constexpr float kStarGrowSeconds = 0.3f;

@@ -17,6 +17,12 @@ namespace game {
 
 class Screen_Revive : public InstantScreen {
 public:
+    // Back declines the offer.
+    Screen_Revive() {
+        backKey = BackKey::Button;
+        backButton = "Button_NoThanks";
+    }
+
     engine::Ref<engine::SceneObject> button_noThanks;
     engine::Ref<engine::ui::Text> text_reviveCurrencyCost;
 
@@ -31,6 +37,12 @@ public:
 
 class Screen_LevelFailed : public InstantScreen {
 public:
+    // Back leaves for the main menu; the failed run is over and its HUD never comes back.
+    Screen_LevelFailed() {
+        backKey = BackKey::Button;
+        backButton = "Button_Home";
+    }
+
     engine::Ref<engine::ui::Text> text_levelNumber;
     engine::Ref<engine::ui::Text> text_bestTime;
     engine::Ref<engine::ui::Text> text_currentTime;
@@ -45,6 +57,12 @@ public:
 
 class Screen_Pause : public InstantScreen {
 public:
+    // Back resumes the drive.
+    Screen_Pause() {
+        backKey = BackKey::Button;
+        backButton = "Button_Resume";
+    }
+
     void Button_ResumeClicked();
     void Button_RestartClicked();
     void Button_HomeClicked();

@@ -321,6 +321,25 @@ TEST(LevelPlay, TheAutopilotBacksAwayFromAWallItRanInto) {
     EXPECT_GT(r.run().vehicle->worldPosition().z, z) << "it moved back, away from the wall";
 }
 
+// Being stuck is timed in game seconds, not in frames: the truck backs away as long after running
+// into the wall at 30 frames a second as at 120.
+TEST(LevelPlay, TheAutopilotTimesBeingStuckInGameSecondsAtAnyFrameRate) {
+    const float steps[] = {1.0f / 30.0f, 1.0f / 120.0f};
+    double backedAt[2] = {0.0, 0.0};
+    for (int k = 0; k < 2; ++k) {
+        LevelRun r(StraightLevel(R"(, "buildings": [{"position": [0, 110], "size": [30, 6, 4]}])"));
+        r.play(LevelType::EASY, 0);
+        Autopilot& pilot = StartAutopilot(r.world(), 1);
+        pilot.singleLevel = true;
+        engine::log::Capture cap;
+        const int maxFrames = static_cast<int>(30.0f / steps[k]);
+        for (int i = 0; i < maxFrames && cap.count("backs away from what it ran into") == 0; ++i) r.world().step(steps[k]);
+        ASSERT_GT(cap.count("backs away from what it ran into"), 0) << steps[k];
+        backedAt[k] = r.world().time().time;
+    }
+    EXPECT_NEAR(backedAt[0], backedAt[1], 0.5);
+}
+
 }  // namespace
 
 namespace {
