@@ -170,7 +170,7 @@ void PhysicsWorld::Impl::makeLone(ColliderRecord& r) {
     r.lone->setUserPointer(&r);
     r.lone->setUserIndex(kColliderRecord);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
-    if (r.component->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (r.component->isTrigger() || r.component->isSightOnly()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     r.lone->setCollisionFlags(flags);
     r.lone->setFriction(r.component->friction());
     r.lone->setRestitution(r.component->restitution());
@@ -207,7 +207,9 @@ void PhysicsWorld::Impl::putIn(BodyRecord& r) {
 
 void PhysicsWorld::Impl::putIn(ColliderRecord& r) {
     if (r.inWorld || !r.lone) return;
-    if (r.component->isTrigger())
+    if (r.component->isSightOnly())
+        dynamics.addCollisionObject(r.lone.get(), kSightGroup, kSightMask);
+    else if (r.component->isTrigger())
         dynamics.addCollisionObject(r.lone.get(), kTriggerGroup, kTriggerMask);
     else
         dynamics.addCollisionObject(r.lone.get(), kStaticGroup, kStaticMask);
