@@ -437,35 +437,45 @@ CameraRig& DrivingRig(LevelRun& r) {
     return *cam->parent()->getComponent<CameraRig>();
 }
 
-// A building stands right behind the truck, across the place the driving camera wants: the camera
-// stays on the truck's side of it, with a clear sight of the truck, and goes back out to its full
-// distance once the truck has driven away from it.
-TEST(LevelPlay, TheDrivingCameraStaysOnTheTrucksSideOfABuildingBehindIt) {
-    // The building's near face is at z = 160.5, 10.5 m behind the spawn; the camera's place is
-    // 19 m behind and 8.5 m up, inside it.
-    LevelRun r(StraightLevel(R"(, "buildings": [{"position": [0, 162], "size": [40, 14, 3]}])"));
-    r.play(LevelType::EASY, 0);
-    r.toHud();
-    r.frames(30);
-    CameraRig& rig = DrivingRig(r);
-    engine::SceneObject& cam = *r.run().drivingCamera;
-    const glm::vec3 truck = r.run().vehicle->worldPosition();
-    EXPECT_LT(cam.worldPosition().z, 160.5f - 0.3f) << "in front of the building's face";
-    EXPECT_GT(cam.worldPosition().z, truck.z) << "still behind the truck";
-    EXPECT_LT(rig.boom(), rig.fullBoom() - 5.0f);
-    // Nothing solid lies between the camera and the truck.
-    auto* physics = r.world().service<engine::PhysicsWorld>();
-    engine::RayOptions solid;
-    solid.hitTriggers = false;
-    solid.ignore = r.run().vehicle->root();
-    const glm::vec3 look = truck + glm::vec3(0, 2, 0);
-    const glm::vec3 to = look - cam.worldPosition();
-    EXPECT_FALSE(physics->raycast(cam.worldPosition(), to, glm::length(to), solid)) << "the truck is in sight";
-    // Away from the building the camera glides back out to its full distance.
-    r.throttle(true);
-    ASSERT_TRUE(r.until([&] { return r.run().vehicle->worldPosition().z < 110.0f; }, 60 * 20));
-    r.throttle(false);
-    EXPECT_TRUE(r.until([&] { return rig.boom() > rig.fullBoom() - 0.05f; }, 60 * 10)) << rig.boom();
+// Scenery stands right behind the truck, across the place the driving camera wants (19 m behind,
+// 8.5 m up): the camera stays on the truck's side of it, with a clear sight of the truck, and
+// goes back out to its full distance once the truck has driven away from it.
+TEST(LevelPlay, TheDrivingCameraStaysOnTheTrucksSideOfSceneryBehindIt) {
+    const struct {
+        const char* what;
+        const char* extra;
+        float nearFace;  // z of the side facing the truck, which spawns at z = 150
+    } cases[] = {
+        {"a building", R"(, "buildings": [{"position": [0, 162], "size": [40, 14, 3]}])", 160.5f},
+        {"a tree's crown", R"(, "trees": [[0, 160]])", 158.4f},
+        {"a lamp post", R"(, "props": [{"kind": "lamp", "position": [0, 160]}])", 159.85f},
+    };
+    for (const auto& c : cases) {
+        LevelRun r(StraightLevel(c.extra));
+        r.play(LevelType::EASY, 0);
+        r.toHud();
+        r.frames(30);
+        CameraRig& rig = DrivingRig(r);
+        engine::SceneObject& cam = *r.run().drivingCamera;
+        const glm::vec3 truck = r.run().vehicle->worldPosition();
+        EXPECT_LT(cam.worldPosition().z, c.nearFace - 0.3f) << c.what << ": in front of it";
+        EXPECT_GT(cam.worldPosition().z, truck.z + 3.0f) << c.what << ": still behind the truck";
+        EXPECT_LT(rig.boom(), rig.fullBoom() - 3.0f) << c.what;
+        // Nothing solid lies between the camera and the truck.
+        auto* physics = r.world().service<engine::PhysicsWorld>();
+        engine::RayOptions solid;
+        solid.hitTriggers = false;
+        solid.hitSightOnly = true;
+        solid.ignore = r.run().vehicle->root();
+        const glm::vec3 look = truck + glm::vec3(0, 2, 0);
+        const glm::vec3 to = look - cam.worldPosition();
+        EXPECT_FALSE(physics->raycast(cam.worldPosition(), to, glm::length(to), solid)) << c.what << ": the truck is in sight";
+        // Away from it the camera glides back out to its full distance.
+        r.throttle(true);
+        ASSERT_TRUE(r.until([&] { return r.run().vehicle->worldPosition().z < 110.0f; }, 60 * 20)) << c.what;
+        r.throttle(false);
+        EXPECT_TRUE(r.until([&] { return rig.boom() > rig.fullBoom() - 0.05f; }, 60 * 10)) << c.what << ": " << rig.boom();
+    }
 }
 
 // At speed the camera keeps its distance to the truck, so the truck keeps its size on screen.
