@@ -496,8 +496,8 @@ TEST(LevelPlay, TheDrivingCameraKeepsItsDistanceAtSpeed) {
     }
 }
 
-// Two pads one after the other: once the first one's gauge is full its beam, pad and painted
-// arrow are gone, and the second one's show.
+// Two pads one after the other: the first one's frame shows beside the truck parked on it; once
+// its gauge is full its beam, pad and painted arrow are gone, and the second one's show.
 TEST(LevelPlay, AFinishedPadsBeamAndMarkerGoAway) {
     std::string level = StraightLevel("");
     const std::string from = R"("position": [0, -60], "heading": 0})";
@@ -515,6 +515,34 @@ TEST(LevelPlay, AFinishedPadsBeamAndMarkerGoAway) {
     ASSERT_NE(beacon, nullptr);
     ASSERT_NE(arrow, nullptr);
     EXPECT_TRUE(beacon->activeInHierarchy());
+    // Parked on it, the truck covers the pad's middle from the driving camera, but the sides of
+    // its frame still show.
+    engine::SceneObject* pad = first->findChild("LoadPad");
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(r.until([&] { return r.run().pickFillBar && r.run().pickFillBar->object().activeSelf(); }, 60 * 60));
+    r.frames(20);
+    auto* physics = r.world().service<engine::PhysicsWorld>();
+    const glm::vec3 eye = r.run().drivingCamera->worldPosition();
+    auto firstSeen = [&](glm::vec3 at) -> engine::SceneObject* {
+        engine::RayOptions solid;
+        solid.hitTriggers = false;
+        const auto hit = physics->raycast(eye, at - eye, glm::length(at - eye) + 0.5f, solid);
+        return hit ? hit->object : nullptr;
+    };
+    engine::SceneObject* middle = firstSeen(pad->worldPosition());
+    ASSERT_NE(middle, nullptr);
+    EXPECT_EQ(middle->root(), r.run().vehicle->root()) << "the truck stands over the pad's middle";
+    int sides = 0;
+    for (engine::SceneObject* piece : pad->children()) {
+        if (piece->name() != "Outline" || std::fabs(piece->transform().position.x) < 0.1f) continue;
+        ++sides;
+        EXPECT_TRUE(piece->activeInHierarchy());
+        // The frame has no collider of its own: the first thing met is the ground under it.
+        engine::SceneObject* seen = firstSeen(piece->worldPosition());
+        EXPECT_TRUE(seen == nullptr || seen->root() != r.run().vehicle->root())
+            << "a side of the frame is in sight beside the truck";
+    }
+    EXPECT_EQ(sides, 2);
     ASSERT_TRUE(r.until([&] { return handler->shownStep() == 1; }, 60 * 60));
     EXPECT_FALSE(first->activeInHierarchy()) << "the finished point went away";
     EXPECT_FALSE(beacon->activeInHierarchy());
