@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/VehiclePhysics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
@@ -584,7 +585,19 @@ TEST(LevelPlay, TheHudPointsTheWayToTheNextPad) {
         const float w = r.world().input().screenSize().x;
         if (c.way == PadPointer::Way::Left) { EXPECT_LT(x, w * 0.2f) << c.at; }
         if (c.way == PadPointer::Way::Right) { EXPECT_GT(x, w * 0.8f) << c.at; }
-        if (c.way == PadPointer::Way::Ahead) { EXPECT_NEAR(x, w * 0.5f, w * 0.1f) << c.at; }
+        if (c.way == PadPointer::Way::Ahead) {
+            EXPECT_NEAR(x, w * 0.5f, w * 0.1f) << c.at;
+            // It hangs just above the point, where the window shows it.
+            engine::Camera* cam = engine::Camera::current(r.world());
+            ASSERT_NE(cam, nullptr);
+            const glm::vec2 screen = r.world().input().screenSize();
+            const glm::vec4 clip = cam->projection(screen.x / screen.y) * cam->view() *
+                                   glm::vec4(LevelHandler::Instance()->shownPoint()->worldPosition(), 1.0f);
+            const float pointY = (0.5f - 0.5f * clip.y / clip.w) * screen.y;
+            const float y = engine::ui::screenRectOf(*face).centre().y;
+            EXPECT_LT(y, pointY) << c.at;
+            EXPECT_GT(y, pointY - 0.2f * screen.y) << c.at;
+        }
     }
 }
 
