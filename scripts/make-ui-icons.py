@@ -94,10 +94,33 @@ def disc(x, y):
     return 1.0 if math.hypot(x, y) < 0.97 else None
 
 
+def pointer(x, y):
+    # An arrowhead pointing up (toward y = -1), with a notch in its base, for the way to the next
+    # marker; the other directions are the same shape turned.
+    if y < -0.9 or y > 0.75:
+        return None
+    half = (y + 0.9) / 1.65 * 0.85
+    if abs(x) > half:
+        return None
+    notch = 0.3 + abs(x) / 0.85 * 0.45
+    return 1.0 if y < notch else None
+
+
+def turned(shape, quarter_turns):
+    def at(x, y):
+        for _ in range(quarter_turns):
+            x, y = y, -x
+        return shape(x, y)
+    return at
+
+
 def main():
     out = os.path.join(os.path.dirname(__file__), "..", "content", "ui")
     os.makedirs(out, exist_ok=True)
-    for name, shape in [("star", star), ("coin", coin), ("wheel", wheel), ("ring", ring), ("disc", disc)]:
+    shapes = [("star", star), ("coin", coin), ("wheel", wheel), ("ring", ring), ("disc", disc),
+              ("pointer-down", turned(pointer, 2)), ("pointer-left", turned(pointer, 3)),
+              ("pointer-right", turned(pointer, 1))]
+    for name, shape in shapes:
         png(os.path.join(out, name + ".png"), draw(shape))
 
 

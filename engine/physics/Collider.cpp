@@ -39,6 +39,12 @@ void Collider::setTrigger(bool trigger) {
     changed();
 }
 
+void Collider::setSightOnly(bool sightOnly) {
+    if (sightOnly_ == sightOnly) return;
+    sightOnly_ = sightOnly;
+    changed();
+}
+
 void Collider::setFriction(float friction) {
     friction_ = friction;
     changed();

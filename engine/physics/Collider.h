@@ -2,7 +2,9 @@
 // A collider gives its scene object a shape in the physics world. Colliders below a RigidBody (on
 // its object or on children without a body of their own) form that body's one compound shape;
 // a collider with no body above it is a static piece of the world. A trigger collider is a volume
-// that reports what enters and leaves it and stops nothing.
+// that reports what enters and leaves it and stops nothing. A sight-only collider (static pieces
+// only) is seen by nothing but the ray queries that ask for it: it stops, touches and reports
+// nothing; a camera uses such shapes to keep leafy crowns and awnings out of its view.
 
 #include "engine/core/Component.h"
 #include "engine/physics/ColliderShape.h"
@@ -31,6 +33,9 @@ public:
     bool isTrigger() const { return trigger_; }
     void setTrigger(bool trigger);
 
+    bool isSightOnly() const { return sightOnly_; }
+    void setSightOnly(bool sightOnly);
+
     float friction() const { return friction_; }
     void setFriction(float friction);
     float restitution() const { return restitution_; }
@@ -49,6 +54,7 @@ private:
     ColliderShape shape_;
     glm::vec3 center_{0.0f};
     bool trigger_ = false;
+    bool sightOnly_ = false;
     float friction_ = 0.6f;
     float restitution_ = 0.0f;
     PhysicsWorld* physics_ = nullptr;  // set while registered

@@ -201,7 +201,7 @@ void PhysicsWorld::Impl::makeLone(ColliderRecord& r) {
     r.lone->setUserPointer(&r);
     r.lone->setUserIndex(kColliderRecord);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
-    if (r.component->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (r.component->isTrigger() || r.component->isSightOnly()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     r.lone->setCollisionFlags(flags);
     r.lone->setFriction(r.component->friction());
     r.lone->setRestitution(r.component->restitution());
@@ -239,10 +239,13 @@ void PhysicsWorld::Impl::putIn(BodyRecord& r) {
 
 void PhysicsWorld::Impl::putIn(ColliderRecord& r) {
     if (r.inWorld || !r.lone) return;
-    if (r.component->isTrigger()) {
+    if (r.component->isTrigger() && !r.component->isSightOnly()) {
         dynamics.addCollisionObject(r.lone.get(), kTriggerGroup, kTriggerMask);
     } else {
-        dynamics.addCollisionObject(r.lone.get(), kStaticGroup, kStaticMask);
+        if (r.component->isSightOnly())
+            dynamics.addCollisionObject(r.lone.get(), kSightGroup, kSightMask);
+        else
+            dynamics.addCollisionObject(r.lone.get(), kStaticGroup, kStaticMask);
         // A resting static piece: Bullet leaves its bounding box alone at each step (only active
         // objects are updated), and moving bodies still collide with it. Triggers stay active so
         // that a body resting inside one keeps its contact.

@@ -283,7 +283,14 @@ struct QueryFilter : RayFilter {
     const RayOptions& options;
     explicit QueryFilter(const RayOptions& o) : options(o) {}
     bool accept(const btCollisionObject& co) const override {
-        if (!options.hitTriggers && !co.hasContactResponse()) return false;
+        const btBroadphaseProxy* proxy = co.getBroadphaseHandle();
+        const bool sightOnly = proxy && proxy->m_collisionFilterGroup == kSightGroup;
+        if (sightOnly) {
+            if (!options.hitSightOnly) return false;
+        } else if (!options.hitTriggers && !co.hasContactResponse()) {
+            return false;
+        }
+        if (options.staticOnly && !co.isStaticObject()) return false;
         const SceneObject* o = objectOf(&co);
         if (!o || o->destroyed()) return false;
         return !options.ignore || !isWithin(o, options.ignore);

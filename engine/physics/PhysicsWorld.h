@@ -49,6 +49,10 @@ struct RayOptions {
     // Colliders of this object and of everything below it are not hit (a vehicle's own probe).
     const SceneObject* ignore = nullptr;
     bool hitTriggers = true;
+    // Only static pieces of the world: no body that moves, however it is driven.
+    bool staticOnly = false;
+    // Sight-only colliders too (see Collider.h); other queries pass through them.
+    bool hitSightOnly = false;
 };
 
 // The contact being delivered, for handlers that need more than the other object: which of the

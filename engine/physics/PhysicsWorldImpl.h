@@ -22,6 +22,9 @@ constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
 constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+// Sight-only pieces meet nothing; only ray queries, which walk every proxy, see them.
+constexpr int kSightGroup = btBroadphaseProxy::CharacterFilter;
+constexpr int kSightMask = 0;
 constexpr int kDynamicMask = btBroadphaseProxy::AllFilter;
 constexpr int kStaticMask = kDynamicGroup;
 constexpr int kKinematicMask = kDynamicGroup | kTriggerGroup;

@@ -1,7 +1,8 @@
 #pragma once
 // A tappable control. onPress fires when a pointer goes down on it, onRelease when that pointer
 // lifts (wherever it is), onClick when it lifts over the button. A button that is not interactable
-// still takes the tap (nothing below it is pressed) but fires nothing.
+// still takes the tap (nothing below it is pressed) but fires nothing; inside a scroll view the
+// view takes that press instead, so a swipe from it scrolls.
 
 #include "engine/core/Event.h"
 #include "engine/ui/PointerTarget.h"

@@ -23,6 +23,21 @@ PointerTarget* pointerTargetFor(SceneObject& object) {
     return nullptr;
 }
 
+namespace {
+
+// The nearest scrolling control above a control, if any.
+PointerTarget* scrollerAbove(PointerTarget& control) {
+    SceneObject* parent = control.object().parent();
+    for (PointerTarget* t = parent ? pointerTargetFor(*parent) : nullptr; t;) {
+        if (t->wantsDrag()) return t;
+        SceneObject* up = t->object().parent();
+        t = up ? pointerTargetFor(*up) : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 PointerTarget* UiSystem::pressedBy(int pointerId) const {
     auto it = pressed_.find(pointerId);
     return it == pressed_.end() ? nullptr : it->second.target.get();
@@ -33,16 +48,7 @@ bool UiSystem::handOver(World& world, int id, Held& held, const PointerData& dat
     if (!current || current->wantsDrag()) return false;
     const float moved = glm::length(data.screenPosition - held.origin) / Canvas::scaleFactorFor(world.input().layoutSize());
     if (moved < kDragThreshold) return false;
-    SceneObject* parent = current->object().parent();
-    PointerTarget* scroller = nullptr;
-    for (PointerTarget* t = parent ? pointerTargetFor(*parent) : nullptr; t;) {
-        if (t->wantsDrag()) {
-            scroller = t;
-            break;
-        }
-        SceneObject* up = t->object().parent();
-        t = up ? pointerTargetFor(*up) : nullptr;
-    }
+    PointerTarget* scroller = scrollerAbove(*current);
     if (!scroller || !scroller->acceptsInput()) return false;
     const glm::vec2 origin = held.origin;
     held.target = Ref<PointerTarget>(scroller);
@@ -70,6 +76,13 @@ void UiSystem::handle(World& world, const PointerEvent& event) {
             }
             SceneObject* hit = hitTest(world, event.position);
             PointerTarget* target = hit ? pointerTargetFor(*hit) : nullptr;
+            // A control that takes no input (a locked level) still lies on its scroll view's page:
+            // the press goes to the view, so a swipe that starts there scrolls, and a tap does
+            // nothing. Outside a scroll view it swallows the press.
+            if (target && !target->acceptsInput() && !target->wantsDrag()) {
+                PointerTarget* scroller = scrollerAbove(*target);
+                target = scroller && scroller->acceptsInput() ? scroller : nullptr;
+            }
             if (target && target->acceptsInput()) {
                 pressed_[event.id] = Held{Ref<PointerTarget>(target), event.position};
                 target->pointerDown(data);

@@ -5,7 +5,9 @@
 // and so does a hit on a control that is not interactable: nothing beneath is pressed.
 //
 // A pointer pressed on a control inside a scroll view that then moves beyond kDragThreshold is
-// handed to the scroll view: the control is cancelled (no click) and the view scrolls.
+// handed to the scroll view: the control is cancelled (no click) and the view scrolls. A press on
+// a control inside a scroll view that takes no input goes to the scroll view at once, so a swipe
+// that starts on it still scrolls.
 //
 // One per world, owned by the world's services; every canvas installs it when created.
 

@@ -2,12 +2,14 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/gameplay/GameManager.h"
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -92,11 +94,21 @@ void MoveCamera::onUpdate() {
     bool moved = false;
     float delta = 0.0f;
     for (const engine::PointerEvent& e : in.pointerEvents()) {
+        auto finger = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == e.id; });
+        if (e.phase == engine::PointerPhase::Up) {
+            if (finger != fingers_.end()) fingers_.erase(finger);
+            continue;
+        }
+        if (finger == fingers_.end()) {
+            // A finger first seen moving (it went down before dragging was allowed) starts here.
+            fingers_.push_back({e.id, e.position.x});
+            continue;
+        }
         if (e.phase == engine::PointerPhase::Move) {
             moved = true;
-            delta += e.position.x - lastX_;
+            delta += e.position.x - finger->x;
         }
-        lastX_ = e.position.x;
+        finger->x = e.position.x;
     }
     Drag(touches, moved, delta, delta);
     Apply();
@@ -110,16 +122,103 @@ engine::SceneObject* CameraRig::Follow() {
     return vehicle.get();
 }
 
-glm::vec3 CameraRig::wanted(const engine::SceneObject& truck) const {
+glm::vec3 CameraRig::Back(const engine::SceneObject& truck) const {
     glm::vec3 back = -truck.forward();
     back.y = 0.0f;
     if (glm::length(back) < 1e-4f) back = {0, 0, 1};
-    back = glm::normalize(back);
-    return truck.worldPosition() + back * distance + glm::vec3(0, height, 0);
+    // A negative distance puts the rig in front of the truck (the intro's view).
+    return glm::normalize(back) * (distance < 0.0f ? -1.0f : 1.0f);
+}
+
+float CameraRig::fullBoom() const { return std::sqrt(distance * distance + (height - lookHeight) * (height - lookHeight)); }
+
+namespace {
+
+// What hides the truck from the camera: static scenery, sight-only pieces included; never the
+// truck itself, a trigger volume or something that moves.
+engine::RayOptions SightOf(engine::SceneObject& truck) {
+    engine::RayOptions sight;
+    sight.ignore = truck.root();
+    sight.hitTriggers = false;
+    sight.staticOnly = true;
+    sight.hitSightOnly = true;
+    return sight;
+}
+
+}  // namespace
+
+CameraRig::Clear CameraRig::ClearLength(engine::SceneObject& truck, glm::vec3 from, glm::vec3 dir,
+                                        float length) const {
+    Clear c{length, length};
+    auto* physics = world().service<engine::PhysicsWorld>();
+    if (!physics || length <= 0.0f) return c;
+    const engine::RayOptions sight = SightOf(truck);
+    if (auto hit = physics->raycast(from, dir, length, sight)) c.hard = std::max(0.0f, hit->distance - clearance);
+    // Lines that fan out to a ring around the rig's place: a post or a corner just beside the
+    // sight line would still fill the view, and meeting them first lets the rig ease in before
+    // the line itself is cut.
+    glm::vec3 side = glm::cross(dir, glm::vec3(0, 1, 0));
+    side = glm::length(side) < 1e-4f ? glm::vec3(1, 0, 0) : glm::normalize(side);
+    const glm::vec3 up = glm::normalize(glm::cross(side, dir));
+    for (const glm::vec3 offset : {side, -side, up, -up}) {
+        const glm::vec3 to = dir * length + offset * sightRadius;
+        const float reach = glm::length(to);
+        if (auto hit = physics->raycast(from, to, reach, sight))
+            c.soft = std::min(c.soft, std::max(0.0f, hit->distance * (length / reach) - clearance));
+    }
+    c.soft = std::min(c.soft, c.hard);
+    return c;
+}
+
+void CameraRig::Place(engine::SceneObject& truck, float dt, bool atOnce) {
+    const glm::vec3 wantBack = Back(truck);
+    const glm::vec3 at = truck.worldPosition();
+    if (atOnce) {
+        back_ = wantBack;
+        trackedY_ = at.y;
+    } else {
+        const float k = 1.0f - std::exp(-stiffness * dt);
+        // Swing round by the angle, not through the chord, so the rig keeps its distance.
+        const float now = std::atan2(back_.x, back_.z);
+        float turn = std::atan2(wantBack.x, wantBack.z) - now;
+        turn = std::remainder(turn, 6.2831853f);
+        const float a = now + turn * k;
+        back_ = {std::sin(a), 0.0f, std::cos(a)};
+        trackedY_ += (at.y - trackedY_) * (1.0f - std::exp(-4.0f * stiffness * dt));
+    }
+    const glm::vec3 from(at.x, trackedY_ + lookHeight, at.z);
+    const glm::vec3 line = back_ * std::fabs(distance) + glm::vec3(0, height - lookHeight, 0);
+    const float full = glm::length(line);
+    const glm::vec3 dir = line / full;
+    const Clear clear = ClearLength(truck, from, dir, full);
+    const float hard = std::max(std::min(closest, full), clear.hard);
+    if (atOnce) {
+        boom_ = clear.soft;
+    } else if (clear.soft < boom_) {
+        // In quickly where something is coming between; never behind what already is.
+        boom_ += (clear.soft - boom_) * (1.0f - std::exp(-8.0f * dt));
+    } else {
+        boom_ += (clear.soft - boom_) * (1.0f - std::exp(-returnRate * dt));
+    }
+    boom_ = std::clamp(std::min(boom_, clear.hard), 0.0f, full);
+    glm::vec3 place = from + dir * boom_;
+    if (clear.hard < closest && boom_ < closest) {
+        // Pressed against the truck: rise above it instead, as far as the way up is clear.
+        float rise = height - lookHeight;
+        if (auto* physics = world().service<engine::PhysicsWorld>()) {
+            if (auto hit = physics->raycast(from, glm::vec3(0, 1, 0), rise, SightOf(truck)))
+                rise = std::max(0.0f, hit->distance - clearance);
+        }
+        place = from + dir * boom_ + glm::vec3(0, rise * (1.0f - boom_ / hard), 0);
+    }
+    object().setWorldPosition(place);
 }
 
 void CameraRig::snap() {
-    if (auto* t = Follow()) object().setWorldPosition(wanted(*t));
+    if (auto* t = Follow()) {
+        snapped_ = true;
+        Place(*t, 0.0f, true);
+    }
 }
 
 void CameraRig::onLateUpdate() {
@@ -127,12 +226,10 @@ void CameraRig::onLateUpdate() {
     if (!t || !t->activeInHierarchy()) return;
     // The first sight of the truck: be there at once rather than glide in from the scene's origin.
     if (!snapped_) {
-        snapped_ = true;
         snap();
         return;
     }
-    const float k = 1.0f - std::exp(-stiffness * world().time().deltaTime);
-    object().setWorldPosition(glm::mix(object().worldPosition(), wanted(*t), k));
+    Place(*t, world().time().deltaTime, false);
 }
 
 }  // namespace game

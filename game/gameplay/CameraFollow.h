@@ -10,6 +10,8 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 namespace engine {
 class SceneObject;
 }
@@ -48,25 +50,54 @@ private:
     engine::Routine StartRoutine();
     void Apply();
     float x_ = 0.0f;
-    float lastX_ = 0.0f;
+    // Each finger's last horizontal position: a finger's movement is measured against its own
+    // last place, never against another finger's.
+    struct Finger {
+        int id;
+        float x;
+    };
+    std::vector<Finger> fingers_;
 };
 
-// Keeps its object (the driving camera's holder) behind and above the followed truck, easing
-// after it in scaled time.
+// Keeps its object (the driving camera's holder) behind and above the followed truck. It moves
+// with the truck and eases only its swing round behind it, so the truck keeps its size on screen
+// at any speed. Scenery between the truck and that place would hide the truck: the rig then
+// stays in front of it, on the truck's side, and glides back out once the view is clear.
 class CameraRig : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> vehicle;
     float distance = 19.0f;
     float height = 8.5f;
-    float stiffness = 3.0f;  // per second
+    float stiffness = 3.0f;     // per second: how fast the rig swings round behind the truck
+    float lookHeight = 2.0f;    // the point above the truck's origin that must stay in sight
+    float clearance = 0.8f;     // how far in front of a piece of scenery the rig stays
+    float sightRadius = 1.2f;   // the sight line's thickness at the rig's end
+    float closest = 2.5f;       // the nearest the rig comes along its line
+    float returnRate = 1.5f;    // per second: how fast it glides back out
 
     void snap();
     void onLateUpdate() override;
 
+    // How far along its line (from the point above the truck) the rig now sits, and how far the
+    // line runs when nothing is in the way.
+    float boom() const { return boom_; }
+    float fullBoom() const;
+
 private:
     engine::SceneObject* Follow();
-    glm::vec3 wanted(const engine::SceneObject& truck) const;
+    glm::vec3 Back(const engine::SceneObject& truck) const;
+    // The clear length along the line from `from` in direction `dir` (unit) up to `length`: the
+    // hard limit of the line itself and the soft one of the lines around it.
+    struct Clear {
+        float hard, soft;
+    };
+    Clear ClearLength(engine::SceneObject& truck, glm::vec3 from, glm::vec3 dir, float length) const;
+    void Place(engine::SceneObject& truck, float dt, bool atOnce);
+
     bool snapped_ = false;
+    glm::vec3 back_{0, 0, 1};   // horizontal, unit: where the rig sits seen from the truck
+    float boom_ = 0.0f;
+    float trackedY_ = 0.0f;     // the truck's height, eased so that bumps do not shake the view
 };
 
 }  // namespace game

@@ -121,6 +121,20 @@ engine::SceneObject& Pad(engine::World& w, const std::string& name, engine::Scen
     auto& r = Draw(pad, Meshes().box, colour, false);
     r.unlit = true;
     pad.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
+    // A pale frame just outside the slab: a truck parked over the pad is narrower than it, so the
+    // frame's sides still show where the pad is. It is the pad's own (in the slab's unit frame),
+    // so it goes with the pad.
+    const float rim = 0.35f;
+    const glm::vec4 pale(glm::mix(glm::vec3(colour), glm::vec3(1.0f), 0.55f), 1.0f);
+    const float wx = rim / size.x, wz = rim / size.y;
+    for (float side : {-1.0f, 1.0f}) {
+        Draw(Make(w, "Outline", &pad, {side * (0.5f + wx * 0.5f), 0.1f, 0}, glm::quat(1, 0, 0, 0), {wx, 1.2f, 1.0f + 2.0f * wz}),
+             Meshes().box, pale, false)
+            .unlit = true;
+        Draw(Make(w, "Outline", &pad, {0, 0.1f, side * (0.5f + wz * 0.5f)}, glm::quat(1, 0, 0, 0), {1.0f, 1.2f, wz}),
+             Meshes().box, pale, false)
+            .unlit = true;
+    }
     // The arrow is a sibling so that it is not scaled as a slab.
     engine::SceneObject& arrow = Make(w, name + "Arrow", parent, pose.position + glm::vec3(0, 0.08f, 0),
                                       Heading(pose.heading), glm::vec3(size.x * 0.5f, 1, size.y * 0.5f));
@@ -193,6 +207,8 @@ const PropLook kProps[] = {
 
 void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f) {
     SceneryMesh scenery;
+    // What the truck drives under but the driving camera must not sit behind: the trees' crowns.
+    SceneryMesh shade;
     engine::SceneObject& ground = Make(w, "Ground", &root, {0, -0.1f, 0}, glm::quat(1, 0, 0, 0), {f.groundSize.x, 0.2f, f.groundSize.y});
     Draw(ground, Meshes().box, f.groundColor, false);
     ground.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
@@ -241,6 +257,7 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
         scenery.prism({t.x, 1.5f, t.y}, 0.0f, {0.5f, 3.0f, 0.5f}, 6);
         Draw(Make(w, "Crown", &tree, {0, 4.5f, 0}, glm::quat(1, 0, 0, 0), {3.2f, 3.6f, 3.2f}), Meshes().coarseCylinder,
              {0.2f, 0.45f, 0.2f, 1});
+        shade.prism({t.x, 4.5f, t.y}, 0.0f, {3.2f, 3.6f, 3.2f}, 8);
     }
 
     engine::SceneObject& props = Make(w, "Props", &root, {0, 0, 0});
@@ -258,6 +275,10 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
     if (!scenery.mesh->indices.empty()) {
         engine::SceneObject& solid = Make(w, "SceneryCollider", &root, {0, 0, 0});
         solid.addComponent<engine::Collider>(engine::ColliderShape::triangles(scenery.mesh));
+    }
+    if (!shade.mesh->indices.empty()) {
+        engine::SceneObject& crowns = Make(w, "SceneryShade", &root, {0, 0, 0});
+        crowns.addComponent<engine::Collider>(engine::ColliderShape::triangles(shade.mesh)).setSightOnly(true);
     }
 }
 
@@ -421,8 +442,11 @@ engine::SceneObject& BuildLevelContent(engine::World& w, const LevelFile& f) {
             for (float side : {-1.0f, 1.0f})
                 Draw(Make(world, "Pillar", &station, {side * 4.5f, 3.0f, 0}, glm::quat(1, 0, 0, 0), {0.5f, 6.0f, 0.5f}),
                      Meshes().box, {0.9f, 0.9f, 0.9f, 1});
-            Draw(Make(world, "Canopy", &station, {0, 6.2f, 0}, glm::quat(1, 0, 0, 0), {10.5f, 0.5f, 12.0f}), Meshes().box,
-                 {0.85f, 0.2f, 0.2f, 1});
+            engine::SceneObject& canopy =
+                Make(world, "Canopy", &station, {0, 6.2f, 0}, glm::quat(1, 0, 0, 0), {10.5f, 0.5f, 12.0f});
+            Draw(canopy, Meshes().box, {0.85f, 0.2f, 0.2f, 1});
+            // High enough to drive under; the driving camera stays beneath it.
+            canopy.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1})).setSightOnly(true);
             engine::SceneObject& pump = Make(world, "Pump", &station, {-6.5f, 1.0f, 0}, glm::quat(1, 0, 0, 0), {1.0f, 2.0f, 1.6f});
             Draw(pump, Meshes().box, {0.95f, 0.95f, 0.95f, 1});
             pump.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));

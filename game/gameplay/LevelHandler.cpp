@@ -110,6 +110,18 @@ void LevelHandler::LoadTanker() {
     GoToNextPath();
 }
 
+void LevelHandler::RetirePoint(const engine::SceneObject& marker) {
+    for (auto& p : points) {
+        engine::SceneObject* point = p.get();
+        if (!point) continue;
+        for (const engine::SceneObject* o = &marker; o; o = o->parent())
+            if (o == point) {
+                point->setActive(false);
+                return;
+            }
+    }
+}
+
 engine::SceneObject* LevelHandler::shownPoint() const { return At(points, currentPointIndex - 1); }
 
 engine::SceneObject* LevelHandler::shownArrow() const { return At(pathArrowDirection, currentArrowPathIndex - 1); }

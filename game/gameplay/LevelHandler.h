@@ -51,6 +51,10 @@ public:
     void ArrowShow();
     void SetTanker();
     void LoadTanker();
+    // A marker's action is done: the route point that holds it (its beam, pad and painted arrow)
+    // goes away, so only the way still to go stands out. A marker of no route point (the fuel
+    // station's pad) leaves everything as it is.
+    void RetirePoint(const engine::SceneObject& marker);
 
     // What the player sees of the route: the step now shown (0-based) and its point.
     int shownStep() const { return currentPointIndex - 1; }

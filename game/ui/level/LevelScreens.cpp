@@ -14,6 +14,7 @@
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/level/DrivingPad.h"
 #include "game/ui/level/LevelStyle.h"
+#include "game/ui/level/PadPointer.h"
 #include "game/ui/level/Screen_AdLoading.h"
 #include "game/ui/level/Screen_GameplayHUD.h"
 #include "game/ui/level/Screen_HudStart.h"
@@ -107,6 +108,24 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     gauge.setFillAmount(0.0f);
     Icon(gauge.object(), "Track", kRingPicture, {1, 1, 1, 0.18f}, {0, 0}, {230, 230});
     gauge.object().setActive(false);
+
+    // The way to the route point being approached: over it while in view, else at the edge on
+    // its side. It catches no taps, so the driving controls beneath it still work.
+    Widget& way = makeWidget(c, "PadPointer", {0, 0}, {96, 96});
+    auto& pointer = way.object().addComponent<PadPointer>();
+    const struct {
+        const char* name;
+        const char* picture;
+        engine::Ref<engine::SceneObject>& face;
+    } faces[] = {{"Pointer_Ahead", kPointerDownPicture, pointer.ahead},
+                 {"Pointer_Left", kPointerLeftPicture, pointer.left},
+                 {"Pointer_Right", kPointerRightPicture, pointer.right}};
+    for (const auto& f : faces) {
+        Image& shadow = Icon(way.object(), std::string(f.name) + "Shadow", f.picture, {0, 0, 0, 0.45f}, {4, 6}, {96, 96});
+        Icon(shadow.object(), f.name, f.picture, kGold, {-4, -6}, {96, 96});
+        shadow.object().setActive(false);
+        f.face.reset(&shadow.object());
+    }
 
     // Buying fuel: a bar and its percentage.
     Image& fuel = HudPlate(c, "Panel_Fuel", {0, 215}, {600, 140}, {0.5f, 0});

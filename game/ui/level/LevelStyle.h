@@ -45,6 +45,9 @@ inline constexpr const char* kCoinPicture = "ui/coin";
 inline constexpr const char* kWheelPicture = "ui/wheel";
 inline constexpr const char* kRingPicture = "ui/ring";
 inline constexpr const char* kDiscPicture = "ui/disc";
+inline constexpr const char* kPointerDownPicture = "ui/pointer-down";
+inline constexpr const char* kPointerLeftPicture = "ui/pointer-left";
+inline constexpr const char* kPointerRightPicture = "ui/pointer-right";
 
 // A dim layer over the game between the bars, taking the taps that miss the card.
 engine::ui::Image& Backdrop(engine::SceneObject& parent);

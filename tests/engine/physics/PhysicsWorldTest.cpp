@@ -314,6 +314,43 @@ TEST(PhysicsWorld, ARayHitsTriggerVolumesUnlessAskedNotTo) {
     EXPECT_EQ(physics.raycast({0, 10, 0}, {0, -1, 0}, 100.0f, solidOnly)->tag, "Road");
 }
 
+TEST(PhysicsWorld, ARayAskedForStaticPiecesPassesMovingBodies) {
+    World w;
+    ground(w);
+    box(w, "Crate", {0, 3, 0}, {2, 2, 2}, BodyType::Kinematic);
+    box(w, "Ball", {0, 6, 0}, {1, 1, 1}, BodyType::Kinematic);
+    PhysicsWorld& physics = *w.service<PhysicsWorld>();
+    EXPECT_EQ(physics.raycastDown({0, 10, 0})->object->name(), "Ball");
+    RayOptions scenery;
+    scenery.staticOnly = true;
+    EXPECT_EQ(physics.raycast({0, 10, 0}, {0, -1, 0}, 100.0f, scenery)->tag, "Road");
+}
+
+TEST(PhysicsWorld, ASightOnlyPieceIsSeenOnlyByTheRaysThatAskAndStopsNothing) {
+    World w;
+    ground(w);
+    SceneObject& crown = w.createObject("Crown");
+    crown.setTag("Crown");
+    crown.transform().position = {0, 4, 0};
+    crown.addComponent<Collider>(ColliderShape::box({4, 2, 4})).setSightOnly(true);
+    auto& journal = box(w, "Falling", {0, 8, 0}, {1, 1, 1}).addComponent<ContactJournal>();
+    PhysicsWorld& physics = *w.service<PhysicsWorld>();
+    EXPECT_EQ(physics.raycastDown({0, 10, 0}, 100.0f, w.find("Falling"))->tag, "Road") << "a plain ray passes through";
+    RayOptions sight;
+    sight.hitTriggers = false;
+    sight.hitSightOnly = true;
+    sight.ignore = w.find("Falling");
+    const auto seen = physics.raycast({0, 10, 0}, {0, -1, 0}, 100.0f, sight);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->tag, "Crown");
+    EXPECT_NEAR(seen->distance, 5.0f, 1e-3f);
+    // A body falls through it to the ground, and nobody hears of it.
+    steps(w, 150);
+    EXPECT_NEAR(w.find("Falling")->worldPosition().y, 0.5f, 0.05f);
+    EXPECT_EQ(journal.count("enter:Crown"), 0);
+    EXPECT_EQ(journal.count("begin:Crown"), 0);
+}
+
 TEST(PhysicsWorld, ARaySeesAnObjectSwitchedOffNoMore) {
     World w;
     ground(w);

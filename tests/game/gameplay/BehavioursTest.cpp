@@ -63,6 +63,45 @@ TEST(Behaviours, MoveCameraStartsAtItsValueAndTurnsByDrags) {
     }
 }
 
+// Real finger events through the frame loop: each finger's movement is measured from its own
+// last place, so a second finger far away adds nothing but its own movement.
+TEST(Behaviours, MoveCameraMeasuresEachFingerFromItsOwnLastPlace) {
+    const struct {
+        const char* what;
+        int fingers;      // down before the move
+        float moveBy;     // pixels the last finger moves
+        float expected;   // change of x
+    } cases[] = {
+        {"one finger", 1, 10.0f, 10.0f * 175.0f * 0.02f},
+        {"two fingers, one moves 1 px", 2, 1.0f, 1.0f * 175.0f * 0.005f},
+        {"two fingers, one moves -3 px", 2, -3.0f, -3.0f * 175.0f * 0.005f},
+    };
+    for (const auto& c : cases) {
+        engine::World w;
+        auto& cam = w.createObject("Cam");
+        cam.addComponent<engine::Camera>();
+        auto& target = w.createObject("Truck");
+        auto& mc = cam.addComponent<MoveCamera>();
+        mc.target.reset(&target);
+        mc.canDrag = true;
+        for (int i = 0; i < 30; ++i) w.step(kFrame);
+        const float xs[] = {600.0f, 1036.0f};
+        for (int f = 0; f < c.fingers; ++f) w.input().pushPointer({f, engine::PointerPhase::Down, {xs[f], 400.0f}});
+        w.step(kFrame);
+        const float before = mc.x();
+        EXPECT_NEAR(before, -15.0f, 1e-3f) << c.what << ": fingers going down turn nothing";
+        // The first finger down is the one that moves: the other one's place lies 436 px away.
+        w.input().pushPointer({0, engine::PointerPhase::Move, {xs[0] + c.moveBy, 400.0f}});
+        w.step(kFrame);
+        EXPECT_NEAR(mc.x() - before, c.expected, 1e-3f) << c.what;
+        EXPECT_NEAR(HeadingOf(target), std::fmod(360.0f - mc.x() + 720.0f, 360.0f), 0.01f) << c.what;
+        // A second move goes on from where the finger now is.
+        w.input().pushPointer({0, engine::PointerPhase::Move, {xs[0] + 2.0f * c.moveBy, 400.0f}});
+        w.step(kFrame);
+        EXPECT_NEAR(mc.x() - before, 2.0f * c.expected, 1e-3f) << c.what;
+    }
+}
+
 TEST(Behaviours, MoveCameraWithoutDragKeepsTheTargetsRotation) {
     engine::World w;
     auto& cam = w.createObject("Cam");

@@ -4,17 +4,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/DrivingControls.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/VehiclePhysics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestDriver.h"
+#include "engine/ui/UiTree.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"
+#include "game/gameplay/CameraFollow.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHandler.h"
 #include "game/gameplay/TruckController.h"
@@ -22,6 +26,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/framework/GUIManager.h"
+#include "game/ui/level/PadPointer.h"
 #include "game/ui/level/Screen_GameplayHUD.h"
 #include "tests/support/TestSupport.h"
 
@@ -440,6 +445,179 @@ TEST(LevelPlay, TheClockAlertStartsOnceAndDoesNotStackWhileTheClockStandsStill) 
     }
     EXPECT_LE(most, 1);
     EXPECT_FLOAT_EQ(r.run().timer, 19.5f);
+}
+
+}  // namespace
+
+namespace {
+
+CameraRig& DrivingRig(LevelRun& r) {
+    engine::SceneObject* cam = r.run().drivingCamera.get();
+    EXPECT_NE(cam, nullptr);
+    return *cam->parent()->getComponent<CameraRig>();
+}
+
+// Scenery stands right behind the truck, across the place the driving camera wants (19 m behind,
+// 8.5 m up): the camera stays on the truck's side of it, with a clear sight of the truck, and
+// goes back out to its full distance once the truck has driven away from it.
+TEST(LevelPlay, TheDrivingCameraStaysOnTheTrucksSideOfSceneryBehindIt) {
+    const struct {
+        const char* what;
+        const char* extra;
+        float nearFace;  // z of the side facing the truck, which spawns at z = 150
+    } cases[] = {
+        {"a building", R"(, "buildings": [{"position": [0, 162], "size": [40, 14, 3]}])", 160.5f},
+        {"a tree's crown", R"(, "trees": [[0, 160]])", 158.4f},
+        {"a lamp post", R"(, "props": [{"kind": "lamp", "position": [0, 160]}])", 159.85f},
+    };
+    for (const auto& c : cases) {
+        LevelRun r(StraightLevel(c.extra));
+        r.play(LevelType::EASY, 0);
+        r.toHud();
+        r.frames(30);
+        CameraRig& rig = DrivingRig(r);
+        engine::SceneObject& cam = *r.run().drivingCamera;
+        const glm::vec3 truck = r.run().vehicle->worldPosition();
+        EXPECT_LT(cam.worldPosition().z, c.nearFace - 0.3f) << c.what << ": in front of it";
+        EXPECT_GT(cam.worldPosition().z, truck.z + 3.0f) << c.what << ": still behind the truck";
+        EXPECT_LT(rig.boom(), rig.fullBoom() - 3.0f) << c.what;
+        // Nothing solid lies between the camera and the truck.
+        auto* physics = r.world().service<engine::PhysicsWorld>();
+        engine::RayOptions solid;
+        solid.hitTriggers = false;
+        solid.hitSightOnly = true;
+        solid.ignore = r.run().vehicle->root();
+        const glm::vec3 look = truck + glm::vec3(0, 2, 0);
+        const glm::vec3 to = look - cam.worldPosition();
+        EXPECT_FALSE(physics->raycast(cam.worldPosition(), to, glm::length(to), solid)) << c.what << ": the truck is in sight";
+        // Away from it the camera glides back out to its full distance.
+        r.throttle(true);
+        ASSERT_TRUE(r.until([&] { return r.run().vehicle->worldPosition().z < 110.0f; }, 60 * 20)) << c.what;
+        r.throttle(false);
+        EXPECT_TRUE(r.until([&] { return rig.boom() > rig.fullBoom() - 0.05f; }, 60 * 10)) << c.what << ": " << rig.boom();
+    }
+}
+
+// At speed the camera keeps its distance to the truck, so the truck keeps its size on screen.
+TEST(LevelPlay, TheDrivingCameraKeepsItsDistanceAtSpeed) {
+    LevelRun r(StraightLevel(""));
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    r.frames(30);
+    CameraRig& rig = DrivingRig(r);
+    const float rest = std::sqrt(rig.distance * rig.distance + rig.height * rig.height);
+    auto* vp = r.run().vehicle->getComponent<engine::VehiclePhysics>();
+    r.throttle(true);
+    ASSERT_TRUE(r.until([&] { return vp->speedKmh() > 45.0f; }, 60 * 20)) << vp->speedKmh();
+    for (int i = 0; i < 60; ++i) {
+        r.frames(1);
+        const float d = glm::length(r.run().drivingCamera->worldPosition() - r.run().vehicle->worldPosition());
+        ASSERT_NEAR(d, rest, 0.5f) << "at " << vp->speedKmh() << " km/h";
+    }
+}
+
+// Two pads one after the other: the first one's frame shows beside the truck parked on it; once
+// its gauge is full its beam, pad and painted arrow are gone, and the second one's show.
+TEST(LevelPlay, AFinishedPadsBeamAndMarkerGoAway) {
+    std::string level = StraightLevel("");
+    const std::string from = R"("position": [0, -60], "heading": 0})";
+    level.replace(level.find(from), from.size(), R"("position": [0, 100], "heading": 0})");
+    LevelRun r(level);
+    r.play(LevelType::EASY, 0);
+    Autopilot& pilot = StartAutopilot(r.world(), 1);
+    pilot.singleLevel = true;
+    LevelHandler* handler = nullptr;
+    ASSERT_TRUE(r.until([&] { return (handler = LevelHandler::Instance()) != nullptr && handler->shownStep() == 0; }, 60 * 10));
+    engine::SceneObject* first = handler->points[0].get();
+    ASSERT_NE(first, nullptr);
+    engine::SceneObject* beacon = first->findChild("Beacon");
+    engine::SceneObject* arrow = first->findChild("LoadPadArrow");
+    ASSERT_NE(beacon, nullptr);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(beacon->activeInHierarchy());
+    // Parked on it, the truck covers the pad's middle from the driving camera, but the sides of
+    // its frame still show.
+    engine::SceneObject* pad = first->findChild("LoadPad");
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(r.until([&] { return r.run().pickFillBar && r.run().pickFillBar->object().activeSelf(); }, 60 * 60));
+    r.frames(20);
+    auto* physics = r.world().service<engine::PhysicsWorld>();
+    const glm::vec3 eye = r.run().drivingCamera->worldPosition();
+    auto firstSeen = [&](glm::vec3 at) -> engine::SceneObject* {
+        engine::RayOptions solid;
+        solid.hitTriggers = false;
+        const auto hit = physics->raycast(eye, at - eye, glm::length(at - eye) + 0.5f, solid);
+        return hit ? hit->object : nullptr;
+    };
+    engine::SceneObject* middle = firstSeen(pad->worldPosition());
+    ASSERT_NE(middle, nullptr);
+    EXPECT_EQ(middle->root(), r.run().vehicle->root()) << "the truck stands over the pad's middle";
+    int sides = 0;
+    for (engine::SceneObject* piece : pad->children()) {
+        if (piece->name() != "Outline" || std::fabs(piece->transform().position.x) < 0.1f) continue;
+        ++sides;
+        EXPECT_TRUE(piece->activeInHierarchy());
+        // The frame has no collider of its own: the first thing met is the ground under it.
+        engine::SceneObject* seen = firstSeen(piece->worldPosition());
+        EXPECT_TRUE(seen == nullptr || seen->root() != r.run().vehicle->root())
+            << "a side of the frame is in sight beside the truck";
+    }
+    EXPECT_EQ(sides, 2);
+    ASSERT_TRUE(r.until([&] { return handler->shownStep() == 1; }, 60 * 60));
+    EXPECT_FALSE(first->activeInHierarchy()) << "the finished point went away";
+    EXPECT_FALSE(beacon->activeInHierarchy());
+    EXPECT_FALSE(arrow->activeInHierarchy());
+    EXPECT_TRUE(handler->points[1]->findChild("Beacon")->activeInHierarchy()) << "the next one shows";
+}
+
+// The HUD's pointer shows the way to the route point being approached: to the left, to the
+// right, or over it while it is in view.
+TEST(LevelPlay, TheHudPointsTheWayToTheNextPad) {
+    const struct {
+        const char* at;
+        PadPointer::Way way;
+    } cases[] = {
+        {"[-70, 150]", PadPointer::Way::Left},
+        {"[70, 150]", PadPointer::Way::Right},
+        {"[-70, 175]", PadPointer::Way::Left},  // behind the camera, on its left
+        {"[0, 100]", PadPointer::Way::Ahead},
+    };
+    for (const auto& c : cases) {
+        std::string level = StraightLevel("");
+        const std::string from = R"([0, -60], "heading": 0})";
+        level.replace(level.find(from), from.size(), std::string(c.at) + R"(, "heading": 0})");
+        LevelRun r(level);
+        r.play(LevelType::EASY, 0);
+        r.toHud();
+        r.frames(30);
+        auto pointers = r.world().findComponents<PadPointer>();
+        ASSERT_EQ(pointers.size(), 1u);
+        PadPointer& p = *pointers.front();
+        EXPECT_EQ(WayName(p.way()), WayName(c.way)) << c.at;
+        // The face for that way is the one on view, and it sits on that side of the screen.
+        engine::SceneObject* face = p.way() == PadPointer::Way::Left    ? p.left.get()
+                                    : p.way() == PadPointer::Way::Right ? p.right.get()
+                                                                        : p.ahead.get();
+        ASSERT_NE(face, nullptr);
+        EXPECT_TRUE(face->activeInHierarchy()) << c.at;
+        const float x = engine::ui::screenRectOf(*face).centre().x;
+        const float w = r.world().input().screenSize().x;
+        if (c.way == PadPointer::Way::Left) { EXPECT_LT(x, w * 0.2f) << c.at; }
+        if (c.way == PadPointer::Way::Right) { EXPECT_GT(x, w * 0.8f) << c.at; }
+        if (c.way == PadPointer::Way::Ahead) {
+            EXPECT_NEAR(x, w * 0.5f, w * 0.1f) << c.at;
+            // It hangs just above the point, where the window shows it.
+            engine::Camera* cam = engine::Camera::current(r.world());
+            ASSERT_NE(cam, nullptr);
+            const glm::vec2 screen = r.world().input().screenSize();
+            const glm::vec4 clip = cam->projection(screen.x / screen.y) * cam->view() *
+                                   glm::vec4(LevelHandler::Instance()->shownPoint()->worldPosition(), 1.0f);
+            const float pointY = (0.5f - 0.5f * clip.y / clip.w) * screen.y;
+            const float y = engine::ui::screenRectOf(*face).centre().y;
+            EXPECT_LT(y, pointY) << c.at;
+            EXPECT_GT(y, pointY - 0.2f * screen.y) << c.at;
+        }
+    }
 }
 
 }  // namespace

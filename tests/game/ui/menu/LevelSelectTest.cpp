@@ -3,6 +3,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollSnap.h"
+#include "engine/ui/UiTestDriver.h"
+#include "engine/ui/UiTree.h"
 #include "engine/ui/Widget.h"
 #include "game/data/LevelsManager.h"
 #include "game/ui/framework/ZQSceneTransitioner.h"
@@ -178,6 +180,24 @@ TEST(LevelSelect, TheScrollViewSnapsToWholePages) {
         ASSERT_TRUE(engine::ui::drag(m.world(), name, {sw.from, 0.5f}, {sw.to, 0.5f}, 6));
         m.frames(30);
         EXPECT_EQ(view->currentPage(), sw.page) << sw.from << " -> " << sw.to;
+        EXPECT_NEAR(view->scrollOffset(), 1640.0f * static_cast<float>(sw.page), 1.0f) << "settled on the page";
+    }
+    // The same swipes started on a locked level's button: it takes no taps, but the pages move.
+    view->goToPage(0, false);
+    m.frames(1);
+    const engine::ui::Rect area = engine::ui::screenRectOf(view->object());
+    for (const auto& sw : swipes) {
+        int locked = -1;
+        for (int i = 5 * view->currentPage(); i < 5 * view->currentPage() + 5 && locked < 0; ++i)
+            if (Button(s, i) && Locked(s, i)) locked = i;
+        ASSERT_GE(locked, 0) << "a locked level on page " << view->currentPage();
+        const glm::vec2 at = engine::ui::screenRectOf(*Button(s, locked)).centre();
+        const glm::vec2 by((sw.to - sw.from) * area.size.x, 0.0f);
+        engine::ui::pressAt(m.world(), at);
+        for (int k = 1; k <= 6; ++k) engine::ui::moveTo(m.world(), at + by * (static_cast<float>(k) / 6.0f));
+        engine::ui::releaseAt(m.world(), at + by);
+        m.frames(30);
+        EXPECT_EQ(view->currentPage(), sw.page) << "from locked level " << locked << ": " << sw.from << " -> " << sw.to;
         EXPECT_NEAR(view->scrollOffset(), 1640.0f * static_cast<float>(sw.page), 1.0f) << "settled on the page";
     }
     ASSERT_TRUE(m.tap("Button_NextPage"));
