@@ -1,6 +1,7 @@
 #include "game/data/ContentFolder.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 #include <system_error>
 
@@ -79,6 +80,10 @@ std::filesystem::path PictureFile(const std::filesystem::path& contentDir, const
         std::error_code ec;
         const auto status = std::filesystem::status(file, ec);
         if (std::filesystem::is_regular_file(status)) return file;
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+            problem = file.string() + ": " + engine::files::specialFileProblem(file);
+            break;
+        }
         if (ec && ec != std::errc::no_such_file_or_directory) {
             problem = file.string() + ": cannot be read (" + ec.message() + ")";
             break;

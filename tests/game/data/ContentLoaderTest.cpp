@@ -344,7 +344,12 @@ TEST(ContentLoader, AFileThatCannotBeReadIsNamedWithTheReason) {
              std::filesystem::create_directories(p.parent_path());
              ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
          },
-         "is not a regular file"},
+         "is a named pipe, not a regular file"},
+        {"a device", [](const std::filesystem::path& p) {
+             std::filesystem::create_directories(p.parent_path());
+             std::filesystem::create_symlink("/dev/zero", p);
+         },
+         "is a device, not a regular file"},
         {"an empty file", [](const std::filesystem::path& p) { writeFile(p, ""); }, "not valid JSON: "},
         {"far too large", [](const std::filesystem::path& p) {
              writeFile(p, "{}");
