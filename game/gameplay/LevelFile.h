@@ -29,13 +29,13 @@ struct Level;
 // levels use (a few steps, dozens of buildings and trees).
 constexpr std::size_t kMaxLevelFileBytes = 2 * 1024 * 1024;
 constexpr std::size_t kMaxLevelSteps = 64;  // totalPathNumber, points, instructionText, pathArrowDirection
-constexpr std::size_t kMaxLevelRoads = 500;
-constexpr std::size_t kMaxLevelBuildings = 2000;
-constexpr std::size_t kMaxLevelTrees = 5000;
-constexpr std::size_t kMaxLevelProps = 2000;
-constexpr std::size_t kMaxLevelCoins = 1000;
-constexpr std::size_t kMaxLevelHurdles = 500;
-constexpr std::size_t kMaxLevelFailVolumes = 500;
+constexpr std::size_t kMaxLevelRoads = 200;
+constexpr std::size_t kMaxLevelBuildings = 1000;
+constexpr std::size_t kMaxLevelTrees = 2000;
+constexpr std::size_t kMaxLevelProps = 1000;
+constexpr std::size_t kMaxLevelCoins = 500;
+constexpr std::size_t kMaxLevelHurdles = 200;
+constexpr std::size_t kMaxLevelFailVolumes = 200;
 
 struct LevelPose {
     glm::vec3 position{0.0f};

@@ -81,6 +81,16 @@ std::string withAvatar(int count, int bad, const std::function<void(json&)>& spo
 }
 
 const BrokenFile kBrokenFiles[] = {
+    // A list past its limit keeps its first records, as one with a bad record does.
+    {"too many levels", Catalogue::Easy,
+     [] { return listOf("levels", static_cast<int>(game::kMaxLevelRecords) + 1, [](int) { return levelRecord(); }).dump(); },
+     "content/levels/easy.json: levels: holds 1001 entries; the first 1000 are read", 1000},
+    {"too many trucks", Catalogue::Vehicles,
+     [] { return listOf("vehicles", static_cast<int>(game::kMaxVehicleRecords) + 5, truckRecord).dump(); },
+     "content/vehicles.json: vehicles: holds 105 entries; the first 100 are read", 100},
+    {"too many avatars", Catalogue::Avatars,
+     [] { return listOf("avatars", 20000, [](int i) { return avatarRecord(i); }).dump(); },
+     "content/avatars.json: avatars: holds 20000 entries; the first 1000 are read", 1000},
     {"number as text", Catalogue::Easy, [] { return withLevel(5, 3, [](json& r) { r["levelTime"] = "long"; }); },
      "content/levels/easy.json: levels[3].levelTime: expected a number", 3},
     {"missing field", Catalogue::Easy, [] { return withLevel(2, 0, [](json& r) { r.erase("levelPrefab"); }); },
