@@ -28,6 +28,7 @@ struct Level;
 // read, so no file can stall the game's start or its frames. Each is far above what the shipped
 // levels use (a few steps, dozens of buildings and trees).
 constexpr std::size_t kMaxLevelFileBytes = 2 * 1024 * 1024;
+constexpr std::size_t kMaxLevelPathChars = 255;  // levelPrefab
 constexpr std::size_t kMaxLevelSteps = 64;  // totalPathNumber, points, instructionText, pathArrowDirection
 constexpr std::size_t kMaxLevelRoads = 200;
 constexpr std::size_t kMaxLevelBuildings = 1000;

@@ -478,6 +478,12 @@ LevelLoadResult ParseLevelFile(const std::string& textIn, const std::string& pat
 
 LevelLoadResult LoadLevelFile(const std::filesystem::path& contentDir, const std::string& levelPrefab) {
     LevelLoadResult result;
+    // The name begins every problem line, so it is bounded before it is quoted.
+    if (levelPrefab.size() > kMaxLevelPathChars) {
+        result.problem = shownText(levelPrefab) + ": levelPrefab: a path of at most " +
+                         std::to_string(kMaxLevelPathChars) + " characters, got " + std::to_string(levelPrefab.size());
+        return result;
+    }
     const std::string shown = levelPrefab.empty() ? "(no level file)" : levelPrefab;
     // The name comes from a content file: it may only name a file inside the content folder.
     std::filesystem::path rel(levelPrefab);

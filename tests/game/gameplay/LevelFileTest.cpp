@@ -136,6 +136,13 @@ TEST(LevelFile, AFileThatCannotBeReadOrLeavesTheContentFolderIsRefused) {
         {"", "levelPrefab must name a level file inside the content folder"},
         {"levels/easy.json", "levels/easy.json: "},
     };
+    // A name from the catalogue begins every problem line: a huge one is refused, quoted in part.
+    const std::string huge = "levels/" + std::string(1'000'000, 'n') + ".json";
+    const std::string problem = LoadLevelFile(content, huge).problem;
+    EXPECT_NE(problem.find("...' (1000012 bytes): levelPrefab: a path of at most 255 characters, got 1000012"),
+              std::string::npos)
+        << problem.substr(0, 300);
+    EXPECT_LT(problem.size(), 200u);
     for (const auto& [path, message] : cases) {
         LevelLoadResult r = LoadLevelFile(content, path);
         EXPECT_FALSE(r.file) << path;
