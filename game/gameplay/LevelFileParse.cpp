@@ -31,6 +31,8 @@ constexpr std::size_t kMaxNameChars = 80;
 constexpr std::size_t kMaxTextChars = 200;
 // A value from the file quoted in a problem line is cut to this many characters.
 constexpr std::size_t kMaxQuotedChars = 40;
+// The mistakes of one file that are named one by one.
+constexpr std::size_t kMaxProblemLines = 20;
 
 std::string shownText(const std::string& text) {
     if (text.size() <= kMaxQuotedChars) return "'" + text + "'";
@@ -49,13 +51,19 @@ class Reader {
 public:
     Reader(std::string file) : file_(std::move(file)) {}
 
+    // A file can hold thousands of mistakes (every tree of a list out of range); the first few
+    // say what is wrong, the rest are counted.
     void fail(const std::string& field, const std::string& problem) {
-        errors_.push_back(file_ + ": " + field + ": " + problem);
+        if (errors_.size() < kMaxProblemLines)
+            errors_.push_back(file_ + ": " + field + ": " + problem);
+        else
+            ++more_;
     }
     bool ok() const { return errors_.empty(); }
     std::string joined() const {
         std::string out;
         for (const auto& e : errors_) out += (out.empty() ? "" : "\n") + e;
+        if (more_ > 0) out += "\n" + file_ + ": and " + std::to_string(more_) + " more mistakes";
         return out;
     }
 
@@ -227,6 +235,7 @@ private:
 
     std::string file_;
     std::vector<std::string> errors_;
+    std::size_t more_ = 0;
 };
 
 std::string item(const std::string& key, std::size_t i) { return key + "[" + std::to_string(i) + "]"; }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -339,6 +340,17 @@ TEST(LevelFile, ATextBeyondItsLengthIsRefusedAndQuotedOnlyInPart) {
         EXPECT_NE(r.problem.find(c.message), std::string::npos) << c.what << ": " << r.problem.substr(0, 300);
         EXPECT_LT(r.problem.size(), 200u) << c.what << ": the problem quotes a bounded part of the file";
     }
+}
+
+TEST(LevelFile, ThousandsOfMistakesAreNamedTwentyAndCounted) {
+    json j = ShippedLevel();
+    j["trees"] = json::array();
+    for (int i = 0; i < 1500; ++i) j["trees"].push_back({"x", "z"});
+    const std::string problem = ParseLevelFile(j.dump(), kFile).problem;
+    EXPECT_EQ(std::count(problem.begin(), problem.end(), '\n'), 20) << problem.substr(0, 300);
+    EXPECT_EQ(problem.rfind("levels/easy/level01.json: trees[0]: expected a number", 0), 0u) << problem.substr(0, 300);
+    EXPECT_NE(problem.find("\nlevels/easy/level01.json: and 1480 more mistakes"), std::string::npos)
+        << problem.substr(problem.size() - 200);
 }
 
 // A level file that is no file is refused at once, naming it: a pipe would wait in open() for a
