@@ -57,6 +57,10 @@ TEST(CommandLine, EachUnsoundValueIsOneLineAndTheUsageBeforeAnythingStarts) {
     testsupport::TempDir d;
     const std::string data = (d.path() / "data").string();
     std::filesystem::create_directories(d.path() / "empty");
+    std::filesystem::create_directories(d.path() / "piped/levels");
+    for (const char* file : {"levels/hard.json", "levels/free.json", "vehicles.json", "avatars.json"})
+        std::ofstream(d.path() / "piped" / file) << "{}";
+    ::mkfifo((d.path() / "piped/levels/easy.json").c_str(), 0600);
     std::ofstream(d.file("plain.txt")) << "not a folder";
     struct Case {
         std::string args;
@@ -82,6 +86,8 @@ TEST(CommandLine, EachUnsoundValueIsOneLineAndTheUsageBeforeAnythingStarts) {
         {"--content " + d.file("empty"),
          "--content: " + d.file("empty") + ": not a content folder (it lacks levels/easy.json, levels/hard.json, "
                                           "levels/free.json, vehicles.json and avatars.json)"},
+        {"--content " + d.file("piped"),
+         "--content: " + d.file("piped") + ": not a content folder (levels/easy.json is a named pipe, not a regular file)"},
         {"--scene Nowhere", "--scene: no scene 'Nowhere' (known: "},
         {"--scene ''", "--scene: no scene ''"},
         {"--quality ULTRA", "--quality: expected LOW, MEDIUM or HIGH, got 'ULTRA'"},
