@@ -14,13 +14,19 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/ContentFolder.h"
+#include "game/data/ContentLoader.h"
+#include "game/ui/framework/ZQScreenName.h"
 #include "game/autopilot/Autoplay.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/scenes/GameApp.h"
 
 #include <CLI/CLI.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +34,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -94,6 +102,41 @@ bool IsScene(const std::string& name) {
     return probe.hasScene(name);
 }
 
+// "1280x720": two plain decimals within the sizes a window may have; anything else (a sign, a
+// number past an int, which sscanf would wrap round into range) is none.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& v) {
+    const auto x = v.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    const auto w = Decimal<int>(v.substr(0, x));
+    const auto h = Decimal<int>(v.substr(x + 1));
+    if (!w || !h || *w < 320 || *h < 240 || *w > 7680 || *h > 4320) return std::nullopt;
+    return std::pair{*w, *h};
+}
+
+const char* kTargetForm = "expected MODE:INDEX with MODE one of EASY, HARD, FREE";
+
+// The names --open-screen takes: every screen but None.
+std::string ScreenList() {
+    std::string list;
+    for (int i = 1; i < 64; ++i)
+        if (auto name = game::ScreenNameFromInt(i)) list += (list.empty() ? "" : ", ") + std::string(game::ToString(*name));
+    return list;
+}
+
+// A descriptor 0, 1 or 2 that the caller closed would be taken by the first file the game opens
+// (the folder lock, the store), and the summary printed on "stdout" would land in it. Each closed
+// one is opened on /dev/null before anything else is opened.
+void OpenClosedStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
+
 // The log must never be written over the player's progress: the store or one of its side files.
 bool IsStoreFile(const std::filesystem::path& log, const std::filesystem::path& dataDir) {
     std::error_code ec;
@@ -134,6 +177,7 @@ int Finish(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    OpenClosedStandardStreams();
     engine::installQuitSignals();
     CLI::App app{"Tanker Haul: drive a tanker truck through short timed levels.", "tanker-haul"};
     Args a;
@@ -185,31 +229,33 @@ int main(int argc, char** argv) {
         ->check(Check([](const std::string& v) {
             return ParseQuality(v) ? std::string() : "expected LOW, MEDIUM or HIGH, got '" + v + "'";
         }));
-    app.add_option("--autoplay", a.autoplay, "Let the autopilot play one level, e.g. EASY:3 or FREE:0 (index from 0); "
-                                             "prints a JSON line; exit 0 win, 1 fail, 2 not playable")
-        ->type_name("MODE:INDEX");
-    app.add_option("--level", a.level, "With --scene GamePlay: the level to play, e.g. HARD:9 (index from 0)")
-        ->type_name("MODE:INDEX")
-        ->check(Check([](const std::string& v) {
-            return game::ParseAutoplayTarget(v) ? std::string()
-                                                : "expected MODE:INDEX with MODE one of EASY, HARD, FREE, got '" + v + "'";
-        }));
-    app.add_flag("--autoplay-all", a.autoplayAll, "Let the autopilot play every level of every mode; a JSON line each");
+    auto targetCheck = Check([](const std::string& v) {
+        return game::ParseAutoplayTarget(v) ? std::string() : std::string(kTargetForm) + ", got '" + v + "'";
+    });
+    CLI::Option* autoplay =
+        app.add_option("--autoplay", a.autoplay, "Let the autopilot play one level, e.g. EASY:3 or FREE:0 (index from 0); "
+                                                 "prints a JSON line; exit 0 win, 1 fail, 2 not playable")
+            ->type_name("MODE:INDEX")
+            ->check(targetCheck);
+    CLI::Option* level = app.add_option("--level", a.level, "With --scene GamePlay: the level to play, e.g. HARD:9 (index from 0)")
+                             ->type_name("MODE:INDEX")
+                             ->check(targetCheck);
+    app.add_flag("--autoplay-all", a.autoplayAll, "Let the autopilot play every level of every mode; a JSON line each")
+        ->excludes(autoplay);
     app.add_flag("--developer", a.developer, "Show the developer aids (the main menu's add-coins button)");
     app.add_option("--open-screen", a.openScreen, "Open this menu screen at start (Garage, LevelSelect, Settings, ...)")
-        ->type_name("NAME");
+        ->type_name("NAME")
+        ->check(Check([](const std::string& v) {
+            const auto name = game::ScreenNameFromString(v);
+            return name && *name != game::ZQScreenName::None ? std::string()
+                                                              : "no screen '" + v + "' (known: " + ScreenList() + ")";
+        }));
     app.add_option("--window", a.windowSize, "Window size in pixels, such as 1280x720")
         ->type_name("WxH")
-        ->check(CLI::Validator(
-            [](std::string& v) {
-                int w = 0, h = 0;
-                char x = 0, rest = 0;
-                return std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w >= 320 &&
-                               h >= 240 && w <= 7680 && h <= 4320
-                           ? std::string()
-                           : "expected a size such as 1280x720 (320x240 to 7680x4320), got '" + v + "'";
-            },
-            "WxH"));
+        ->check(Check([](const std::string& v) {
+            return ParseWindowSize(v) ? std::string()
+                                      : "expected a size such as 1280x720 (320x240 to 7680x4320), got '" + v + "'";
+        }));
     app.set_version_flag("--version", std::string("tanker-haul ") + TANKER_VERSION);
 
     auto usageError = [&app](const std::string& line) {
@@ -248,6 +294,22 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A level named on the command line must exist before anything is made for the run: its mode's
+    // list is counted from the content (quietly; the game reports the catalogues' mistakes itself).
+    for (const auto& [option, text] : {std::pair{autoplay, a.autoplay}, std::pair{level, a.level}}) {
+        if (option->count() == 0 || a.prefs) continue;
+        const auto target = game::ParseAutoplayTarget(text);
+        engine::log::silence();
+        const std::size_t count = game::ContentLoader(contentDir).loadLevels(target->mode).size();
+        engine::log::toStderr();
+        if (static_cast<std::size_t>(target->index) >= count) {
+            const std::string mode = game::LevelTypeName(target->mode);
+            return usageError(option->get_name() + ": there is no level " + std::to_string(target->index) + " in " + mode +
+                              (count == 0 ? std::string(" (it has no levels)")
+                                          : " (it has " + std::to_string(count) + ", 0 to " + std::to_string(count - 1) + ")"));
+        }
+    }
+
     if (!a.logFile.empty() && !engine::log::toFile(a.logFile)) {
         std::cerr << "tanker-haul: cannot write the log file '" << a.logFile << "'\n";
         return 2;
@@ -281,23 +343,11 @@ int main(int argc, char** argv) {
     options.frames = a.frames;
     if (auto level = game::ParseAutoplayTarget(a.level)) options.level = std::pair{level->mode, level->index};
     options.screenshot = a.screenshot;
-    if (!a.windowSize.empty()) {
-        char x = 0;
-        std::sscanf(a.windowSize.c_str(), "%d%c%d", &options.windowWidth, &x, &options.windowHeight);
-    }
+    if (auto size = ParseWindowSize(a.windowSize)) std::tie(options.windowWidth, options.windowHeight) = *size;
 
-    if (!a.autoplay.empty() || a.autoplayAll) {
-        if (!a.autoplay.empty() && a.autoplayAll) {
-            std::cerr << "tanker-haul: --autoplay and --autoplay-all cannot be combined\n";
-            return 2;
-        }
+    if (autoplay->count() > 0 || a.autoplayAll) {
         if (a.autoplayAll) return game::AutoplayAll(options, std::cout, !a.headless);
         auto target = game::ParseAutoplayTarget(a.autoplay);
-        if (!target) {
-            std::cerr << "tanker-haul: --autoplay expects MODE:INDEX with MODE one of EASY, HARD, FREE, got '"
-                      << a.autoplay << "'\n";
-            return 2;
-        }
         game::AutoplayLine line;
         const int status = game::Autoplay(options, *target, line, !a.headless);
         if (status == 2 && !line.problem.empty()) std::cerr << "tanker-haul: " << line.problem << '\n';

@@ -1,5 +1,7 @@
 #include "engine/audio/ClipCache.h"
 
+#include "engine/core/RegularFile.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -81,22 +83,12 @@ bool fail(std::string* why, std::string reason) {
 }  // namespace
 
 std::optional<std::vector<ClipPtr>> loadClipCache(const std::filesystem::path& file, std::string_view stamp, std::string* why) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        fail(why, std::filesystem::exists(file, ec) ? "it is not a file" : "there is none yet");
+    files::ReadResult read = files::readRegularFile(file, kMaxFileBytes);
+    if (!read.ok()) {
+        fail(why, read.missing ? std::string("there is none yet") : "it " + read.problem);
         return std::nullopt;
     }
-    const auto bytes = std::filesystem::file_size(file, ec);
-    if (ec || bytes > kMaxFileBytes) {
-        fail(why, ec ? "its size cannot be read" : "it is far too large");
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        fail(why, "it cannot be read");
-        return std::nullopt;
-    }
+    const std::string& data = read.bytes;
     if (data.size() < sizeof(kMagic) + sizeof(std::uint64_t) || std::memcmp(data.data(), kMagic, sizeof(kMagic)) != 0) {
         fail(why, "it is not a clip cache");
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -40,11 +41,6 @@ std::shared_ptr<spdlog::logger> makeStderr(Level minimum) {
     return logger;
 }
 
-std::shared_ptr<spdlog::logger>& output() {
-    static std::shared_ptr<spdlog::logger> logger = makeStderr(Level::Info);
-    return logger;
-}
-
 const char* levelName(Level level) {
     switch (level) {
         case Level::Debug: return "debug";
@@ -55,18 +51,94 @@ const char* levelName(Level level) {
     return "info";
 }
 
+// Where lines go, and the line last written there: a line that comes again and again (a message
+// of every frame) is written once, and its repeats become one count.
+struct Output {
+    std::shared_ptr<spdlog::logger> logger = makeStderr(Level::Info);
+    Level level = Level::Info;
+    std::string area;
+    std::string text;
+    long repeats = 0;
+    std::chrono::steady_clock::time_point since{};
+
+    ~Output() { endRepeats(); }
+
+    void emit(Level l, std::string_view a, std::string_view t) {
+        if (!logger) return;
+        if (a.empty())
+            logger->log(toSpd(l), "{}", t);
+        else
+            logger->log(toSpd(l), "[{}] {}: {}", levelName(l), a, t);
+        if (l >= Level::Warn) logger->flush();
+    }
+    void endRepeats() {
+        if (repeats > 0)
+            emit(level, area, "(repeated " + std::to_string(repeats) + (repeats == 1 ? " time)" : " times)"));
+        repeats = 0;
+    }
+    void write(Level l, std::string_view a, std::string_view t) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!text.empty() && l == level && a == area && t == text && now - since < kRepeatSpan) {
+            ++repeats;
+            return;
+        }
+        endRepeats();
+        emit(l, a, t);
+        level = l;
+        area.assign(a);
+        text.assign(t);
+        since = now;
+    }
+    void replace(std::shared_ptr<spdlog::logger> next) {
+        endRepeats();
+        text.clear();
+        logger = std::move(next);
+    }
+};
+
+Output& output() {
+    static Output out;
+    return out;
+}
+
 }  // namespace
 
-void write(Level level, std::string_view area, std::string_view text) {
-    std::lock_guard lock(mutex());
-    for (Capture* c : captures()) c->lines_.push_back(Line{level, std::string(area), std::string(text)});
-    if (auto& out = output()) {
-        if (area.empty())
-            out->log(toSpd(level), "{}", text);
-        else
-            out->log(toSpd(level), "[{}] {}: {}", levelName(level), area, text);
-        if (level >= Level::Warn) out->flush();
+std::string bounded(std::string_view text) {
+    std::string out;
+    std::size_t lines = 0, at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (lines == kMaxLines) {
+            std::size_t rest = 0;
+            for (std::size_t i = at; i < text.size(); ++i) rest += text[i] == '\n';
+            out.append("\n... (").append(std::to_string(rest + 1)).append(" more lines)");
+            break;
+        }
+        if (lines > 0) out.push_back('\n');
+        std::string_view line = text.substr(at, end - at);
+        if (line.size() > kMaxLineChars) {
+            std::size_t cut = kMaxLineChars;
+            // Whole UTF-8 characters only.
+            while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+            out.append(line.substr(0, cut))
+                .append("... (")
+                .append(std::to_string(line.size() - cut))
+                .append(" more characters)");
+        } else {
+            out.append(line);
+        }
+        ++lines;
+        if (end == text.size()) break;
+        at = end + 1;
     }
+    return out;
+}
+
+void write(Level level, std::string_view area, std::string_view rawText) {
+    const std::string text = bounded(rawText);
+    std::lock_guard lock(mutex());
+    for (Capture* c : captures()) c->lines_.push_back(Line{level, std::string(area), text});
+    output().write(level, area.substr(0, kMaxLineChars), text);
 }
 
 void debug(std::string_view area, std::string_view text) { write(Level::Debug, area, text); }
@@ -77,7 +149,7 @@ void game(std::string_view text) { write(Level::Info, {}, text); }
 
 void toStderr(Level minimum) {
     std::lock_guard lock(mutex());
-    output() = makeStderr(minimum);
+    output().replace(makeStderr(minimum));
 }
 
 bool toFile(const std::string& path, Level minimum) {
@@ -88,7 +160,7 @@ bool toFile(const std::string& path, Level minimum) {
         logger->set_level(toSpd(minimum));
         logger->flush_on(spdlog::level::info);
         std::lock_guard lock(mutex());
-        output() = logger;
+        output().replace(logger);
         return true;
     } catch (const spdlog::spdlog_ex&) {
         return false;
@@ -97,12 +169,15 @@ bool toFile(const std::string& path, Level minimum) {
 
 void silence() {
     std::lock_guard lock(mutex());
-    output().reset();
+    output().replace(nullptr);
 }
 
 void flush() {
     std::lock_guard lock(mutex());
-    if (auto& out = output()) out->flush();
+    Output& out = output();
+    out.endRepeats();
+    out.text.clear();
+    if (out.logger) out.logger->flush();
 }
 
 Capture::Capture() {

@@ -2,7 +2,15 @@
 // The engine's log: tagged lines for the engine's own areas ("Store", "Physics", ...) and plain
 // lines for the game, whose texts are the game's own and go out exactly as written.
 // Lines go to stderr (or a file) and to any capture that a test has open.
+//
+// A log must stay readable whatever the game is fed, so every line is bounded: a text quotes at
+// most kMaxLineChars characters on each of at most kMaxLines lines, the rest cut with a marker
+// saying how much was left out. And a line written again (same level, area and text) within
+// kRepeatSpan of its first writing goes out once, followed by "(repeated N times)" when a
+// different line comes, the span is over, or the log ends. Captures see every line (bounded).
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,6 +19,13 @@
 namespace engine::log {
 
 enum class Level { Debug, Info, Warn, Error };
+
+constexpr std::size_t kMaxLineChars = 400;
+constexpr std::size_t kMaxLines = 40;
+constexpr std::chrono::seconds kRepeatSpan{10};
+
+// The text as it is logged: each line cut to kMaxLineChars, at most kMaxLines of them.
+std::string bounded(std::string_view text);
 
 struct Line {
     Level level;
@@ -32,7 +47,8 @@ void write(Level level, std::string_view area, std::string_view text);
 void toStderr(Level minimum = Level::Info);
 bool toFile(const std::string& path, Level minimum = Level::Info);  // false when the file cannot be opened
 void silence();  // only captures receive lines (used by benchmarks)
-// Writes out whatever the output still holds (before a process ends without unwinding).
+// Writes out a pending "(repeated N times)" and whatever the output still holds (also before a
+// process ends without unwinding).
 void flush();
 
 // Collects every line written while it lives; tests read lines() or ask contains().

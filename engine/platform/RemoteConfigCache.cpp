@@ -1,9 +1,10 @@
 #include "engine/platform/RemoteConfigCache.h"
 
+#include "engine/core/RegularFile.h"
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace engine {
@@ -15,26 +16,14 @@ RemoteConfigCache::RemoteConfigCache(std::string path, std::size_t maxBytes) : p
 std::optional<ConfigValues> RemoteConfigCache::load(std::string* why) const {
     if (why) why->clear();
     if (path_.empty()) return std::nullopt;
-    std::error_code ec;
-    if (!fs::exists(path_, ec)) return std::nullopt;
-    auto size = fs::file_size(path_, ec);
-    if (ec) {
-        if (why) *why = "cannot read its size: " + ec.message();
+    const files::ReadResult file = files::readRegularFile(path_, maxBytes_);
+    if (file.missing) return std::nullopt;
+    if (!file.ok()) {
+        if (why) *why = "it " + file.problem;
         return std::nullopt;
     }
-    if (size > maxBytes_) {
-        if (why) *why = "it is larger than " + std::to_string(maxBytes_) + " bytes";
-        return std::nullopt;
-    }
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        if (why) *why = "it cannot be opened";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string reason;
-    auto values = ConfigValues::parse(text.str(), &reason);
+    auto values = ConfigValues::parse(file.bytes, &reason);
     if (!values && why) *why = "its content is " + reason;
     return values;
 }

@@ -3,6 +3,7 @@
 #include "engine/ui/FocusNavigator.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +19,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -27,6 +29,9 @@ namespace {
 ImU32 toImColor(glm::vec4 c, float alpha) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alpha));
 }
+
+// Far larger than any picture of the menus (a few kilobytes); a bigger file is not one of them.
+constexpr std::size_t kMaxPictureBytes = 16 * 1024 * 1024;
 
 const char* kFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
@@ -65,7 +70,15 @@ unsigned UiPainter::texture(const std::string& picture, int* width, int* height)
         Picture p;
         std::filesystem::path file = resolver_ ? resolver_(picture) : std::filesystem::path();
         int channels = 0;
-        unsigned char* pixels = file.empty() ? nullptr : stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 4);
+        // Read through the one guarded way (a regular file of bounded size), then decoded from
+        // memory: the decoder's own fopen would wait on a pipe left in the picture's place.
+        files::ReadResult bytes;
+        if (!file.empty()) bytes = files::readRegularFile(file, kMaxPictureBytes);
+        unsigned char* pixels =
+            file.empty() || !bytes.ok() || bytes.bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())
+                ? nullptr
+                : stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.bytes.data()),
+                                        static_cast<int>(bytes.bytes.size()), &p.width, &p.height, &channels, 4);
         if (pixels) {
             glGenTextures(1, &p.id);
             glBindTexture(GL_TEXTURE_2D, p.id);
@@ -75,6 +88,9 @@ unsigned UiPainter::texture(const std::string& picture, int* width, int* height)
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
             stbi_image_free(pixels);
+        } else if (!file.empty() && !bytes.ok()) {
+            log::error("Render", "picture \"" + picture + "\": " + file.string() + " " + bytes.problem +
+                                     "; drawn as a plain placeholder");
         } else if (!file.empty()) {
             // The resolver has already said when there is no file; this is a file that is no picture.
             log::error("Render", "picture \"" + picture + "\": " + file.string() + " cannot be decoded (" +

@@ -1,6 +1,7 @@
 #include "engine/store/StoreCheck.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/store/StoreFiles.h"
 
 #include <sqlite3.h>
@@ -146,6 +147,14 @@ Checked openChecked(const fs::path& file, bool write, long minKeys) {
     const auto st = fs::status(file, ec);
     if (fs::is_directory(st)) return failed(Verdict::Unusable, storefiles::causeOf(EISDIR, file));
     if (!fs::exists(st) && !write) return failed(Verdict::Unusable, file.string() + " does not exist");
+    // SQLite would open a named pipe or a device in the file's place (or its log's) and wait on it
+    // for ever; only regular files are stores.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        fs::path part = file;
+        part += suffix;
+        if (std::string kind = files::specialFileProblem(part); !kind.empty())
+            return failed(Verdict::Unusable, part.string() + " " + kind);
+    }
     if (std::string damage = storefiles::pageDamage(file); !damage.empty()) return failed(Verdict::Damaged, damage);
 
     Checked c;

@@ -1,16 +1,19 @@
 #include "engine/store/StoreFiles.h"
 
+#include "engine/core/RegularFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <system_error>
 #include <unistd.h>
 
 namespace engine::storefiles {
 namespace {
+
+namespace files = engine::files;
 
 namespace fs = std::filesystem;
 
@@ -41,10 +44,12 @@ std::uint32_t bigEndian(const unsigned char* b, int bytes) {
 }
 
 // Reads the first `count` bytes; false when the file is shorter.
+// Never blocks: a pipe or device in the file's place reads as no header at all.
 bool readHead(const fs::path& p, unsigned char* out, std::size_t count) {
-    std::ifstream in(p, std::ios::binary);
-    in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count));
-    return in.gcount() == static_cast<std::streamsize>(count);
+    const files::ReadResult head = files::readRegularFileHead(p, count);
+    if (!head.ok() || head.bytes.size() != count) return false;
+    std::memcpy(out, head.bytes.data(), count);
+    return true;
 }
 
 bool validPageSize(std::uint32_t size) { return size >= 512 && size <= 65536 && (size & (size - 1)) == 0; }

@@ -108,6 +108,11 @@ bool ContentFields::text(const char* name, std::string& out, Presence presence) 
         fail(name, "expected a string");
         return false;
     }
+    if (j->get_ref<const std::string&>().size() > kMaxContentTextChars) {
+        fail(name, "a text of at most " + std::to_string(kMaxContentTextChars) + " characters, got " +
+                       std::to_string(j->get_ref<const std::string&>().size()));
+        return false;
+    }
     out = j->get<std::string>();
     return true;
 }

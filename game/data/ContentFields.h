@@ -7,12 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace game {
+
+// The longest text a content field holds (a name, an address, an identifier): texts are shown,
+// stored and quoted in messages, so one far longer is a mistake.
+constexpr std::size_t kMaxContentTextChars = 2048;
 
 class ContentFields {
 public:

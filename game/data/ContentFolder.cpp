@@ -1,6 +1,7 @@
 #include "game/data/ContentFolder.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 #include <system_error>
 
@@ -33,8 +34,13 @@ std::string ContentFolderProblem(const std::filesystem::path& dir) {
     if (!std::filesystem::exists(status)) return dir.string() + ": no such folder";
     if (!std::filesystem::is_directory(status)) return dir.string() + ": not a folder";
     std::vector<std::string> missing;
-    for (const std::string& file : CatalogueFiles())
-        if (!isRegularFile(dir / file)) missing.push_back(file);
+    for (const std::string& file : CatalogueFiles()) {
+        if (isRegularFile(dir / file)) continue;
+        // A pipe or device in a catalogue's place is named as what it is, not as a missing file.
+        if (std::string kind = engine::files::specialFileProblem(dir / file); !kind.empty() && kind.find("folder") == std::string::npos)
+            return dir.string() + ": not a content folder (" + file + " " + kind + ")";
+        missing.push_back(file);
+    }
     if (missing.empty()) return {};
     std::string list;
     for (std::size_t i = 0; i < missing.size(); ++i)
@@ -79,6 +85,10 @@ std::filesystem::path PictureFile(const std::filesystem::path& contentDir, const
         std::error_code ec;
         const auto status = std::filesystem::status(file, ec);
         if (std::filesystem::is_regular_file(status)) return file;
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+            problem = file.string() + ": " + engine::files::specialFileProblem(file);
+            break;
+        }
         if (ec && ec != std::errc::no_such_file_or_directory) {
             problem = file.string() + ": cannot be read (" + ec.message() + ")";
             break;

@@ -78,7 +78,8 @@ std::string ContentLoader::LevelsFile(LevelType mode) {
     return "levels/free.json";
 }
 
-bool ContentLoader::openList(const std::string& relative, const char* listName, const char* recordWord, List& out) {
+bool ContentLoader::openList(const std::string& relative, const char* listName, const char* recordWord, std::size_t limit,
+                             List& out) {
     out.label = labelOf(relative);
     out.name = listName;
     if (!parseDocument(contentDir_ / relative, out.label, false, out.document, errors_)) return false;
@@ -96,6 +97,12 @@ bool ContentLoader::openList(const std::string& relative, const char* listName, 
                                         recordWord + " is needed)");
         return false;
     }
+    if (it->size() > limit) {
+        // Each record becomes screens, buttons and stored keys; past the limit it is no catalogue.
+        ReportContentError(errors_, out.label + ": " + listName + ": holds " + std::to_string(it->size()) +
+                                        " entries; the first " + std::to_string(limit) + " are read");
+        it->erase(it->begin() + static_cast<std::ptrdiff_t>(limit), it->end());
+    }
     out.records = &*it;
     return true;
 }
@@ -103,7 +110,7 @@ bool ContentLoader::openList(const std::string& relative, const char* listName, 
 LevelsList ContentLoader::loadLevels(LevelType mode) {
     LevelsList levels;
     List list;
-    if (!openList(LevelsFile(mode), "levels", "level", list)) return levels;
+    if (!openList(LevelsFile(mode), "levels", "level", kMaxLevelRecords, list)) return levels;
 
     // Progress is stored by position, so the list stops at the first bad record; the rest are
     // still checked so that one pass names every mistake.
@@ -143,7 +150,7 @@ LevelsList ContentLoader::loadLevels(LevelType mode) {
 VehicleList ContentLoader::loadVehicles() {
     VehicleList vehicles;
     List list;
-    if (!openList("vehicles.json", "vehicles", "truck", list)) return vehicles;
+    if (!openList("vehicles.json", "vehicles", "truck", kMaxVehicleRecords, list)) return vehicles;
 
     bool intact = true;  // ownership is stored by position, as for levels
     for (std::size_t i = 0; i < list.records->size(); ++i) {
@@ -179,7 +186,7 @@ VehicleList ContentLoader::loadVehicles() {
 std::vector<UserAvatar> ContentLoader::loadAvatars() {
     std::vector<UserAvatar> avatars;
     List list;
-    if (!openList("avatars.json", "avatars", "avatar", list)) return avatars;
+    if (!openList("avatars.json", "avatars", "avatar", kMaxAvatarRecords, list)) return avatars;
 
     std::map<int, std::size_t> seen;  // ID -> first record with it
     for (std::size_t i = 0; i < list.records->size(); ++i) {

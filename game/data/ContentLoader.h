@@ -16,6 +16,7 @@
 #include "game/data/UserAvatar.h"
 #include "game/data/Vehicle.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@
 namespace game {
 
 class AppDataManager;
+
+// The most records a catalogue's list holds; the records past them are reported and left out.
+constexpr std::size_t kMaxLevelRecords = 1000;  // in each mode's list
+constexpr std::size_t kMaxVehicleRecords = 100;
+constexpr std::size_t kMaxAvatarRecords = 1000;
 
 class ContentLoader {
 public:
@@ -51,7 +57,8 @@ public:
 private:
     // The named list of a file, parsed, or nothing (the mistake reported).
     struct List;
-    bool openList(const std::string& relative, const char* listName, const char* recordWord, List& out);
+    bool openList(const std::string& relative, const char* listName, const char* recordWord, std::size_t limit,
+                  List& out);
 
     std::filesystem::path contentDir_;
     std::vector<std::string> sceneNames_;

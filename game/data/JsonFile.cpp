@@ -1,12 +1,11 @@
 #include "game/data/JsonFile.h"
 
+#include "engine/core/RegularFile.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 #include <vector>
 
 namespace game {
@@ -120,45 +119,19 @@ JsonFile JsonFile::parse(std::string_view text) {
 
 JsonFile JsonFile::read(const std::filesystem::path& path, Need need, std::size_t maxBytes) {
     JsonFile f;
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) {
-        f.problem = "cannot be read (" + ec.message() + ")";
-        return f;
-    }
-    if (!std::filesystem::exists(status)) {
+    engine::files::ReadResult file = engine::files::readRegularFile(path, maxBytes);
+    if (file.missing) {
         if (need == Need::Optional)
             f.absent = true;
         else
             f.problem = "cannot be read (no such file)";
         return f;
     }
-    if (std::filesystem::is_directory(status)) {
-        f.problem = "is a folder, not a file";
+    if (!file.ok()) {
+        f.problem = file.problem;
         return f;
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        f.problem = "is not a regular file";
-        return f;
-    }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        f.problem = "cannot be read (" + ec.message() + ")";
-        return f;
-    }
-    if (size > maxBytes) {
-        f.problem = "is too large (" + std::to_string(size) + " bytes; a content file has at most " +
-                    std::to_string(maxBytes) + ")";
-        return f;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        f.problem = "cannot be read";
-        return f;
-    }
-    return parse(text.str());
+    return parse(file.bytes);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,20 @@ class World;
 namespace game {
 
 struct Level;
+
+// The bounds of a level file (docs/LEVELS.md): a file or a list beyond them is refused before it is
+// read, so no file can stall the game's start or its frames. Each is far above what the shipped
+// levels use (a few steps, dozens of buildings and trees).
+constexpr std::size_t kMaxLevelFileBytes = 2 * 1024 * 1024;
+constexpr std::size_t kMaxLevelPathChars = 255;  // levelPrefab
+constexpr std::size_t kMaxLevelSteps = 64;  // totalPathNumber, points, instructionText, pathArrowDirection
+constexpr std::size_t kMaxLevelRoads = 200;
+constexpr std::size_t kMaxLevelBuildings = 1000;
+constexpr std::size_t kMaxLevelTrees = 2000;
+constexpr std::size_t kMaxLevelProps = 1000;
+constexpr std::size_t kMaxLevelCoins = 500;
+constexpr std::size_t kMaxLevelHurdles = 200;
+constexpr std::size_t kMaxLevelFailVolumes = 200;
 
 struct LevelPose {
     glm::vec3 position{0.0f};

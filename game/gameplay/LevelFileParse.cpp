@@ -1,15 +1,19 @@
 // Reading and checking level files. Every mistake becomes one line "<file>: <field>: <problem>";
 // a file with any mistake is refused as a whole, so a half-built level never reaches the player.
 
+#include "engine/core/RegularFile.h"
 #include "engine/core/World.h"
+#include "game/data/JsonFile.h"
 #include "game/data/GameContext.h"
 #include "game/data/Level.h"
 #include "game/gameplay/LevelFile.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 
 namespace game {
 
@@ -17,40 +21,110 @@ namespace {
 
 using json = nlohmann::json;
 
+// Every number of a level file has a range: a value past it (or past what a float holds, which
+// the parser would turn into infinity) would build a level that plays wrongly, or not at all.
+constexpr double kMaxCoordinate = 10000.0;  // metres from the level's origin, each way
+constexpr double kMaxHeading = 360.0;       // degrees, either way
+constexpr double kMaxBoxSize = 1000.0;      // metres, each side of a building, prop, hurdle or volume
+// Texts are shown on screen and quoted in messages: a few words, not a book.
+constexpr std::size_t kMaxNameChars = 80;
+constexpr std::size_t kMaxTextChars = 200;
+// A value from the file quoted in a problem line is cut to this many characters.
+constexpr std::size_t kMaxQuotedChars = 40;
+// The mistakes of one file that are named one by one.
+constexpr std::size_t kMaxProblemLines = 20;
+
+std::string shownText(const std::string& text) {
+    if (text.size() <= kMaxQuotedChars) return "'" + text + "'";
+    std::size_t cut = kMaxQuotedChars;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
+    return "'" + text.substr(0, cut) + "...' (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string shownNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
 class Reader {
 public:
     Reader(std::string file) : file_(std::move(file)) {}
 
+    // A file can hold thousands of mistakes (every tree of a list out of range); the first few
+    // say what is wrong, the rest are counted.
     void fail(const std::string& field, const std::string& problem) {
-        errors_.push_back(file_ + ": " + field + ": " + problem);
+        if (errors_.size() < kMaxProblemLines)
+            errors_.push_back(file_ + ": " + field + ": " + problem);
+        else
+            ++more_;
     }
     bool ok() const { return errors_.empty(); }
     std::string joined() const {
         std::string out;
         for (const auto& e : errors_) out += (out.empty() ? "" : "\n") + e;
+        if (more_ > 0) out += "\n" + file_ + ": and " + std::to_string(more_) + " more mistakes";
         return out;
     }
 
+    // The field's value, or nullptr when it is absent (a mistake when required) or is a number
+    // beyond every range. A null is a value like any other: it is refused by whoever expects
+    // something else, rather than taken for an absent field.
     const json* get(const json& obj, const std::string& key, const std::string& field, bool required) {
         auto it = obj.find(key);
-        if (it == obj.end() || it->is_null()) {
+        if (it == obj.end()) {
             if (required) fail(field, "missing");
             return nullptr;
         }
+        if (!outOfRange(*it, field)) return nullptr;
         return &*it;
     }
-    bool number(const json& obj, const std::string& key, const std::string& field, float& out, bool required = true) {
-        const json* v = get(obj, key, field, required);
-        if (!v) return false;
-        if (!v->is_number()) return fail(field, "expected a number"), false;
-        out = v->get<float>();
+    // False (reported) for a number that was too large for the parser (1e999).
+    bool outOfRange(const json& v, const std::string& field) {
+        if (std::string literal; IsOutOfRangeNumber(v, &literal)) {
+            fail(field, "number out of range (" + quotedLiteral(literal) + ")");
+            return false;
+        }
         return true;
     }
-    bool integer(const json& obj, const std::string& key, const std::string& field, int& out) {
+    // A number within [lo, hi]; anything else is reported naming the field.
+    bool value(const json& v, const std::string& field, double lo, double hi, float& out) {
+        if (!outOfRange(v, field)) return false;
+        if (!v.is_number()) return fail(field, "expected a number"), false;
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return fail(field, "number out of range (" + shownNumber(d) + ")"), false;
+        if (d < lo || d > hi)
+            return fail(field, "expected " + shownNumber(lo) + " to " + shownNumber(hi) + ", got " + shownNumber(d)), false;
+        out = static_cast<float>(d);
+        return true;
+    }
+    bool number(const json& obj, const std::string& key, const std::string& field, float& out, double lo, double hi,
+                bool required = true) {
+        const json* v = get(obj, key, field, required);
+        return v && value(*v, field, lo, hi, out);
+    }
+    bool integer(const json& obj, const std::string& key, const std::string& field, int& out, long lo, long hi) {
         const json* v = get(obj, key, field, true);
         if (!v) return false;
         if (!v->is_number_integer()) return fail(field, "expected a whole number"), false;
-        out = v->get<int>();
+        // Read at full width first: 4294967297 must not wrap round to 1 on its way into an int.
+        long long n = 0;
+        bool fits = true;
+        if (v->is_number_unsigned()) {
+            const std::uint64_t u = v->get<std::uint64_t>();
+            fits = u <= static_cast<std::uint64_t>(std::numeric_limits<long long>::max());
+            n = fits ? static_cast<long long>(u) : 0;
+        } else {
+            n = v->get<std::int64_t>();
+        }
+        if (!fits || n < lo || n > hi) {
+            const std::string got = v->is_number_unsigned() ? std::to_string(v->get<std::uint64_t>()) : std::to_string(n);
+            return fail(field, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                                   ", got " + got),
+                   false;
+        }
+        out = static_cast<int>(n);
         return true;
     }
     bool boolean(const json& obj, const std::string& key, const std::string& field, bool& out, bool required = true) {
@@ -60,54 +134,64 @@ public:
         out = v->get<bool>();
         return true;
     }
-    bool text(const json& obj, const std::string& key, const std::string& field, std::string& out, bool required = true) {
+    bool text(const json& obj, const std::string& key, const std::string& field, std::string& out, bool required = true,
+              std::size_t maxChars = kMaxTextChars) {
         const json* v = get(obj, key, field, required);
         if (!v) return false;
         if (!v->is_string()) return fail(field, "expected a text"), false;
-        out = v->get<std::string>();
+        const std::string& s = v->get_ref<const std::string&>();
+        if (s.size() > maxChars)
+            return fail(field, "a text of at most " + std::to_string(maxChars) + " characters, got " +
+                                   std::to_string(s.size())),
+                   false;
+        out = s;
         return true;
     }
     // [x, z] on the ground, or [x, y, z].
     bool place(const json& v, const std::string& field, glm::vec3& out) {
         if (!v.is_array() || (v.size() != 2 && v.size() != 3)) return fail(field, "expected [x, z] or [x, y, z]"), false;
-        for (const auto& n : v)
-            if (!n.is_number()) return fail(field, "expected numbers"), false;
+        float c[3] = {0.0f, 0.0f, 0.0f};
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (!value(v[i], field, -kMaxCoordinate, kMaxCoordinate, c[i])) return false;
         if (v.size() == 2)
-            out = {v[0].get<float>(), 0.0f, v[1].get<float>()};
+            out = {c[0], 0.0f, c[1]};
         else
-            out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+            out = {c[0], c[1], c[2]};
         return true;
     }
-    bool vec(const json& v, const std::string& field, std::size_t n, float* out) {
+    bool vec(const json& v, const std::string& field, std::size_t n, float* out, double lo = -kMaxCoordinate,
+             double hi = kMaxCoordinate) {
         if (!v.is_array() || v.size() != n) return fail(field, "expected " + std::to_string(n) + " numbers"), false;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!v[i].is_number()) return fail(field, "expected numbers"), false;
-            out[i] = v[i].get<float>();
-        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (!value(v[i], field, lo, hi, out[i])) return false;
         return true;
     }
     bool colour(const json& obj, const std::string& key, const std::string& field, glm::vec4& out) {
         const json* v = get(obj, key, field, false);
         if (!v) return false;
         float c[3];
-        if (!vec(*v, field, 3, c)) return false;
+        if (!vec(*v, field, 3, c, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max())) return false;
         for (float x : c)
             if (x < 0.0f || x > 1.0f) return fail(field, "colour parts lie between 0 and 1"), false;
         out = {c[0], c[1], c[2], 1.0f};
         return true;
     }
+    bool object(const json& v, const std::string& field) {
+        if (!v.is_object()) return fail(field, "expected an object"), false;
+        return true;
+    }
     bool pose(const json& obj, const std::string& field, LevelPose& out) {
-        if (!obj.is_object()) return fail(field, "expected an object"), false;
+        if (!object(obj, field)) return false;
         const json* p = get(obj, "position", field + ".position", true);
         bool good = p && place(*p, field + ".position", out.position);
-        number(obj, "heading", field + ".heading", out.heading, false);
+        number(obj, "heading", field + ".heading", out.heading, -kMaxHeading, kMaxHeading, false);
         return good;
     }
     bool box(const json& obj, const std::string& field, LevelBox& out, bool needSize = true) {
         if (!pose(obj, field, out.pose)) return false;
         if (const json* s = get(obj, "size", field + ".size", needSize)) {
             float v[3];
-            if (!vec(*s, field + ".size", 3, v)) return false;
+            if (!vec(*s, field + ".size", 3, v, 0.0, kMaxBoxSize)) return false;
             if (v[0] <= 0 || v[1] <= 0 || v[2] <= 0) return fail(field + ".size", "sizes are above 0"), false;
             out.size = {v[0], v[1], v[2]};
         }
@@ -128,19 +212,30 @@ public:
             }
             known += (known.empty() ? "" : ", ") + std::string(n);
         }
-        fail(field, "'" + name + "' is none of " + known);
+        fail(field, shownText(name) + " is none of " + known);
         return false;
     }
-    const json* array(const json& obj, const std::string& key, bool required) {
+    // A list of at most `limit` entries: a longer one is refused before any of it is read, since
+    // each entry costs the level's start (and its frames) time.
+    const json* array(const json& obj, const std::string& key, bool required, std::size_t limit) {
         const json* v = get(obj, key, key, required);
         if (!v) return nullptr;
         if (!v->is_array()) return fail(key, "expected a list"), nullptr;
+        if (v->size() > limit) {
+            fail(key, "holds " + std::to_string(v->size()) + " entries; a level has at most " + std::to_string(limit));
+            return nullptr;
+        }
         return v;
     }
 
 private:
+    static std::string quotedLiteral(const std::string& literal) {
+        return literal.size() <= kMaxQuotedChars ? literal : literal.substr(0, kMaxQuotedChars) + "...";
+    }
+
     std::string file_;
     std::vector<std::string> errors_;
+    std::size_t more_ = 0;
 };
 
 std::string item(const std::string& key, std::size_t i) { return key + "[" + std::to_string(i) + "]"; }
@@ -168,23 +263,24 @@ const char* PointActionName(LevelPoint::Action action) {
 LevelLoadResult ParseLevelFile(const std::string& textIn, const std::string& path) {
     LevelLoadResult result;
     Reader r(path);
-    json doc = json::parse(textIn, nullptr, false);
-    if (doc.is_discarded()) {
-        result.problem = path + ": not valid JSON";
+    // Read as every content file is, so a number too large for a double (1e999) is named with its
+    // field below rather than refusing the whole text as not JSON.
+    JsonFile parsed = JsonFile::parse(textIn);
+    if (!parsed.ok()) {
+        result.problem = path + ": " + (parsed.problem.rfind("not valid JSON", 0) == 0 ? "not valid JSON" : parsed.problem);
         return result;
     }
-    if (!doc.is_object()) {
-        result.problem = path + ": expected an object at the top";
-        return result;
-    }
+    const json& doc = parsed.document;
     LevelFile f;
     f.path = path;
     int format = 0;
-    if (r.integer(doc, "format", "format", format) && format != 1) r.fail("format", "only format 1 is known");
-    r.text(doc, "name", "name", f.name);
-    r.text(doc, "place", "place", f.place);
+    if (r.integer(doc, "format", "format", format, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) &&
+        format != 1)
+        r.fail("format", "only format 1 is known");
+    r.text(doc, "name", "name", f.name, true, kMaxNameChars);
+    r.text(doc, "place", "place", f.place, true, kMaxNameChars);
 
-    if (const json* g = r.get(doc, "ground", "ground", true)) {
+    if (const json* g = r.get(doc, "ground", "ground", true); g && r.object(*g, "ground")) {
         float s[2];
         if (const json* size = r.get(*g, "size", "ground.size", true))
             if (r.vec(*size, "ground.size", 2, s)) {
@@ -196,7 +292,7 @@ LevelLoadResult ParseLevelFile(const std::string& textIn, const std::string& pat
         r.colour(*g, "sky", "ground.sky", f.skyColor);
     }
     if (const json* s = r.get(doc, "spawn", "spawn", true)) r.pose(*s, "spawn", f.spawn);
-    if (const json* c = r.get(doc, "finishCamera", "finishCamera", true)) {
+    if (const json* c = r.get(doc, "finishCamera", "finishCamera", true); c && r.object(*c, "finishCamera")) {
         if (const json* p = r.get(*c, "position", "finishCamera.position", true))
             r.place(*p, "finishCamera.position", f.finishCameraPosition);
         if (const json* p = r.get(*c, "lookAt", "finishCamera.lookAt", true))
@@ -220,15 +316,16 @@ LevelLoadResult ParseLevelFile(const std::string& textIn, const std::string& pat
                    {"VigoCar", L::VEHICLE_OBJECTS::VigoCar}},
                   false);
     r.boolean(doc, "canCutSceneShow", "canCutSceneShow", f.canCutSceneShow, false);
-    if (f.canCutSceneShow)
-        if (r.number(doc, "cutSceneSeconds", "cutSceneSeconds", f.cutSceneSeconds, false) &&
-            (f.cutSceneSeconds < 1.0f || f.cutSceneSeconds > 30.0f))
-            r.fail("cutSceneSeconds", "expected 1 to 30 seconds");
+    r.number(doc, "cutSceneSeconds", "cutSceneSeconds", f.cutSceneSeconds, 1.0, 30.0, false);
 
     // The route.
-    r.integer(doc, "totalPathNumber", "totalPathNumber", f.totalPathNumber);
-    if (f.totalPathNumber < 1) r.fail("totalPathNumber", "a route has at least one step");
-    if (const json* pts = r.array(doc, "points", true)) {
+    if (r.integer(doc, "totalPathNumber", "totalPathNumber", f.totalPathNumber, std::numeric_limits<int>::min(),
+                  std::numeric_limits<int>::max())) {
+        if (f.totalPathNumber < 1) r.fail("totalPathNumber", "a route has at least one step");
+        if (f.totalPathNumber > static_cast<int>(kMaxLevelSteps))
+            r.fail("totalPathNumber", "a route has at most " + std::to_string(kMaxLevelSteps) + " steps");
+    }
+    if (const json* pts = r.array(doc, "points", true, kMaxLevelSteps)) {
         for (std::size_t i = 0; i < pts->size(); ++i) {
             const json& p = (*pts)[i];
             const std::string at = item("points", i);
@@ -247,7 +344,7 @@ LevelLoadResult ParseLevelFile(const std::string& textIn, const std::string& pat
             r.pose(p, at, point.pose);
             if (const json* s = r.get(p, "padSize", at + ".padSize", false)) {
                 float v[2];
-                if (r.vec(*s, at + ".padSize", 2, v)) {
+                if (r.vec(*s, at + ".padSize", 2, v, 0.0, kMaxBoxSize)) {
                     if (v[0] < 2.5f || v[1] < 2.5f || v[0] > 30 || v[1] > 30)
                         r.fail(at + ".padSize", "expected 2.5 to 30 metres each way");
                     point.padSize = {v[0], v[1]};
@@ -256,18 +353,29 @@ LevelLoadResult ParseLevelFile(const std::string& textIn, const std::string& pat
             f.points.push_back(point);
         }
     }
-    if (const json* texts = r.array(doc, "instructionText", true))
+    if (const json* texts = r.array(doc, "instructionText", true, kMaxLevelSteps))
         for (std::size_t i = 0; i < texts->size(); ++i) {
-            if (!(*texts)[i].is_string() || (*texts)[i].get<std::string>().empty())
+            const json& t = (*texts)[i];
+            if (!t.is_string() || t.get_ref<const std::string&>().empty())
                 r.fail(item("instructionText", i), "expected a text that is not empty");
+            else if (t.get_ref<const std::string&>().size() > kMaxTextChars)
+                r.fail(item("instructionText", i), "a text of at most " + std::to_string(kMaxTextChars) +
+                                                       " characters, got " +
+                                                       std::to_string(t.get_ref<const std::string&>().size()));
             else
-                f.instructionText.push_back((*texts)[i].get<std::string>());
+                f.instructionText.push_back(t.get<std::string>());
         }
-    if (const json* arrows = r.array(doc, "pathArrowDirection", false))
+    if (const json* arrows = r.array(doc, "pathArrowDirection", false, kMaxLevelSteps))
         for (std::size_t i = 0; i < arrows->size(); ++i) {
             LevelPose a;
             if (r.pose((*arrows)[i], item("pathArrowDirection", i), a)) f.pathArrowDirection.push_back(a);
         }
+
+    // Read before the route's rules, which ask whether the level has one.
+    if (const json* s = r.get(doc, "fuelStation", "fuelStation", false)) {
+        LevelPose p;
+        if (r.pose(*s, "fuelStation", p)) f.fuelStation = p;
+    }
 
     if (r.ok()) {
         const auto n = static_cast<std::size_t>(f.totalPathNumber);
@@ -316,15 +424,11 @@ LevelLoadResult ParseLevelFile(const std::string& textIn, const std::string& pat
         if (loads != 1) r.fail("points", "a route takes its load exactly once (has " + std::to_string(loads) + ")");
         if (loaders > 1) r.fail("points", "a route fits its loader at most once");
         if (tanks > 1) r.fail("points", "a route delivers fuel at most once");
-        if (tanks == 1 && !doc.contains("fuelStation"))
+        if (tanks == 1 && !f.fuelStation)
             r.fail("fuelStation", "a route that delivers fuel into a tank needs a fuel station");
     }
 
-    if (const json* s = r.get(doc, "fuelStation", "fuelStation", false)) {
-        LevelPose p;
-        if (r.pose(*s, "fuelStation", p)) f.fuelStation = p;
-    }
-    if (const json* roads = r.array(doc, "roads", true)) {
+    if (const json* roads = r.array(doc, "roads", true, kMaxLevelRoads)) {
         if (roads->empty()) r.fail("roads", "a level has at least one road");
         for (std::size_t i = 0; i < roads->size(); ++i) {
             const json& o = (*roads)[i];
@@ -337,7 +441,7 @@ LevelLoadResult ParseLevelFile(const std::string& textIn, const std::string& pat
             float a[2], b[2];
             if (const json* v = r.get(o, "from", at + ".from", true); v && r.vec(*v, at + ".from", 2, a)) road.from = {a[0], a[1]};
             if (const json* v = r.get(o, "to", at + ".to", true); v && r.vec(*v, at + ".to", 2, b)) road.to = {b[0], b[1]};
-            r.number(o, "width", at + ".width", road.width, false);
+            r.number(o, "width", at + ".width", road.width, 0.0, kMaxBoxSize, false);
             r.boolean(o, "kerbs", at + ".kerbs", road.kerbs, false);
             r.boolean(o, "markings", at + ".markings", road.markings, false);
             if (glm::length(road.to - road.from) < 1.0f) r.fail(at, "a road is at least 1 m long");
@@ -345,33 +449,33 @@ LevelLoadResult ParseLevelFile(const std::string& textIn, const std::string& pat
             f.roads.push_back(road);
         }
     }
-    auto boxes = [&](const char* key, std::vector<LevelBox>& out, bool needSize) {
-        if (const json* list = r.array(doc, key, false))
+    auto boxes = [&](const char* key, std::vector<LevelBox>& out, bool needSize, std::size_t limit) {
+        if (const json* list = r.array(doc, key, false, limit))
             for (std::size_t i = 0; i < list->size(); ++i) {
                 LevelBox b;
                 if (r.box((*list)[i], item(key, i), b, needSize)) out.push_back(b);
             }
     };
-    boxes("buildings", f.buildings, true);
-    boxes("props", f.props, false);
-    boxes("hurdles", f.hurdles, true);
-    boxes("failVolumes", f.failVolumes, true);
+    boxes("buildings", f.buildings, true, kMaxLevelBuildings);
+    boxes("props", f.props, false, kMaxLevelProps);
+    boxes("hurdles", f.hurdles, true, kMaxLevelHurdles);
+    boxes("failVolumes", f.failVolumes, true, kMaxLevelFailVolumes);
     for (const LevelBox& p : f.props) {
         static const char* kinds[] = {"crate", "barrel", "cone", "container", "haybale", "rock",
                                       "lamp",  "cactus", "silo", "crane",     "pallet",  "bench"};
         bool known = false;
         for (const char* k : kinds) known = known || p.kind == k;
-        if (!known) r.fail("props", "unknown prop kind '" + p.kind + "'");
+        if (!known) r.fail("props", "unknown prop kind " + shownText(p.kind));
     }
-    auto spots = [&](const char* key, std::vector<glm::vec2>& out) {
-        if (const json* list = r.array(doc, key, false))
+    auto spots = [&](const char* key, std::vector<glm::vec2>& out, std::size_t limit) {
+        if (const json* list = r.array(doc, key, false, limit))
             for (std::size_t i = 0; i < list->size(); ++i) {
                 float v[2];
                 if (r.vec((*list)[i], item(key, i), 2, v)) out.push_back({v[0], v[1]});
             }
     };
-    spots("trees", f.trees);
-    spots("coins", f.coins);
+    spots("trees", f.trees, kMaxLevelTrees);
+    spots("coins", f.coins, kMaxLevelCoins);
 
     if (!r.ok()) {
         result.problem = r.joined();
@@ -383,6 +487,12 @@ LevelLoadResult ParseLevelFile(const std::string& textIn, const std::string& pat
 
 LevelLoadResult LoadLevelFile(const std::filesystem::path& contentDir, const std::string& levelPrefab) {
     LevelLoadResult result;
+    // The name begins every problem line, so it is bounded before it is quoted.
+    if (levelPrefab.size() > kMaxLevelPathChars) {
+        result.problem = shownText(levelPrefab) + ": levelPrefab: a path of at most " +
+                         std::to_string(kMaxLevelPathChars) + " characters, got " + std::to_string(levelPrefab.size());
+        return result;
+    }
     const std::string shown = levelPrefab.empty() ? "(no level file)" : levelPrefab;
     // The name comes from a content file: it may only name a file inside the content folder.
     std::filesystem::path rel(levelPrefab);
@@ -393,18 +503,12 @@ LevelLoadResult LoadLevelFile(const std::filesystem::path& contentDir, const std
         result.problem = shown + ": levelPrefab must name a level file inside the content folder";
         return result;
     }
-    std::ifstream in(contentDir / rel, std::ios::binary);
-    if (!in) {
-        result.problem = levelPrefab + ": the level file cannot be read";
+    engine::files::ReadResult file = engine::files::readRegularFile(contentDir / rel, kMaxLevelFileBytes);
+    if (!file.ok()) {
+        result.problem = levelPrefab + ": the level file " + file.problem;
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (text.str().size() > 8u * 1024u * 1024u) {
-        result.problem = levelPrefab + ": the level file is larger than 8 MB";
-        return result;
-    }
-    return ParseLevelFile(text.str(), levelPrefab);
+    return ParseLevelFile(file.bytes, levelPrefab);
 }
 
 std::string CheckLevelFile(engine::World& world, const Level& level) {

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -24,9 +25,9 @@ struct Result {
     std::string out;  // stdout and stderr together
 };
 
-Result run(const std::string& args) {
+Result runCommand(const std::string& command) {
     Result r;
-    std::string cmd = std::string(TANKER_BINARY) + " " + args + " 2>&1";
+    std::string cmd = command + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};
@@ -35,6 +36,8 @@ Result run(const std::string& args) {
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
 }
+
+Result run(const std::string& args) { return runCommand(std::string(TANKER_BINARY) + " " + args); }
 
 }  // namespace
 
@@ -54,6 +57,10 @@ TEST(CommandLine, EachUnsoundValueIsOneLineAndTheUsageBeforeAnythingStarts) {
     testsupport::TempDir d;
     const std::string data = (d.path() / "data").string();
     std::filesystem::create_directories(d.path() / "empty");
+    std::filesystem::create_directories(d.path() / "piped/levels");
+    for (const char* file : {"levels/hard.json", "levels/free.json", "vehicles.json", "avatars.json"})
+        std::ofstream(d.path() / "piped" / file) << "{}";
+    ::mkfifo((d.path() / "piped/levels/easy.json").c_str(), 0600);
     std::ofstream(d.file("plain.txt")) << "not a folder";
     struct Case {
         std::string args;
@@ -79,10 +86,29 @@ TEST(CommandLine, EachUnsoundValueIsOneLineAndTheUsageBeforeAnythingStarts) {
         {"--content " + d.file("empty"),
          "--content: " + d.file("empty") + ": not a content folder (it lacks levels/easy.json, levels/hard.json, "
                                           "levels/free.json, vehicles.json and avatars.json)"},
+        {"--content " + d.file("piped"),
+         "--content: " + d.file("piped") + ": not a content folder (levels/easy.json is a named pipe, not a regular file)"},
         {"--scene Nowhere", "--scene: no scene 'Nowhere' (known: "},
         {"--scene ''", "--scene: no scene ''"},
         {"--quality ULTRA", "--quality: expected LOW, MEDIUM or HIGH, got 'ULTRA'"},
         {"--level HARD", "--level: expected MODE:INDEX with MODE one of EASY, HARD, FREE, got 'HARD'"},
+        {"--level EASY:-1", "--level: expected MODE:INDEX with MODE one of EASY, HARD, FREE, got 'EASY:-1'"},
+        // The content's EASY list has 12 levels, 0 to 11: counted before any folder is made.
+        {"--scene GamePlay --level EASY:12", "--level: there is no level 12 in EASY (it has 12, 0 to 11)"},
+        {"--autoplay EASY:-1", "--autoplay: expected MODE:INDEX with MODE one of EASY, HARD, FREE, got 'EASY:-1'"},
+        {"--autoplay EASY:12", "--autoplay: there is no level 12 in EASY (it has 12, 0 to 11)"},
+        {"--autoplay FREE:999999", "--autoplay: there is no level 999999 in FREE (it has 6, 0 to 5)"},
+        {"--autoplay ''", "--autoplay: expected MODE:INDEX with MODE one of EASY, HARD, FREE, got ''"},
+        {"--autoplay EASY:0 --autoplay-all", "--autoplay excludes --autoplay-all"},
+        {"--autoplay-all --autoplay EASY:0", "--autoplay excludes --autoplay-all"},
+        {"--open-screen Nowhere", "--open-screen: no screen 'Nowhere' (known: PackageMain, "},
+        {"--open-screen None", "--open-screen: no screen 'None'"},
+        {"--open-screen ''", "--open-screen: no screen ''"},
+        // 4294967616 is 2^32 + 320: read into an int it would wrap round to a sound width.
+        {"--window 4294967616x720", "--window: expected a size such as 1280x720 (320x240 to 7680x4320), got '4294967616x720'"},
+        {"--window 1280x4294967536", "--window: expected a size such as 1280x720"},
+        {"--window -1280x720", "--window: expected a size such as 1280x720"},
+        {"--window +1280x720", "--window: expected a size such as 1280x720"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -138,9 +164,10 @@ TEST(CommandLine, TheDeveloperOptionAndAStartScreenRunHeadless) {
     testsupport::TempDir d;
     Result r = run("--headless --frames 20 --developer --open-screen Garage --data-dir " + d.path().string());
     EXPECT_EQ(r.status, 0) << r.out;
+    // A screen that does not exist is a mistake on the command line, refused before the game starts.
     Result unknown = run("--headless --frames 20 --open-screen NoSuchScreen --data-dir " + d.path().string());
-    EXPECT_EQ(unknown.status, 0);
-    EXPECT_NE(unknown.out.find("there is no screen named 'NoSuchScreen'"), std::string::npos) << unknown.out;
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out.rfind("tanker-haul: --open-screen: no screen 'NoSuchScreen'", 0), 0u) << unknown.out;
 }
 
 TEST(CommandLine, VersionAndHelp) {
@@ -357,5 +384,75 @@ TEST(CommandLine, AutoplayPlaysOneLevelAndEndsWithAJsonLine) {
         Result b = run(std::string("--headless ") + bad + dir);
         EXPECT_EQ(b.status, 2) << bad << "\n" << b.out;
         EXPECT_NE(b.out.find("tanker-haul: "), std::string::npos) << bad;
+    }
+}
+
+namespace {
+
+// Runs the binary with a bound on how long it may take (a run that hangs is ended and reads as
+// status 124), so a test of what used to hang fails instead of stalling the suite.
+Result runBounded(const std::string& args) {
+    return runCommand("timeout --kill-after=5 60 " + std::string(TANKER_BINARY) + " " + args);
+}
+
+}  // namespace
+
+// A pipe in place of the store or of a level file is named, and the game neither waits on it nor
+// takes it for a damaged file.
+TEST(CommandLine, APipeAsTheStoreOrALevelFileIsNamedAndNothingHangs) {
+    testsupport::TempDir d;
+    const auto data = d.path() / "data";
+    std::filesystem::create_directories(data);
+    ASSERT_EQ(::mkfifo((data / "prefs.db").c_str(), 0600), 0);
+    const std::string pipe = (data / "prefs.db").string() + " is a named pipe, not a regular file";
+
+    Result prefs = runBounded("--prefs --data-dir " + data.string());
+    EXPECT_EQ(prefs.status, 1) << prefs.out;
+    EXPECT_EQ(prefs.out, "tanker-haul: cannot list the saved progress: " + pipe + "\n");
+
+    Result play = runBounded("--headless --frames 5 --data-dir " + data.string());
+    EXPECT_EQ(play.status, 0) << play.out;
+    EXPECT_NE(play.out.find("prefs.db cannot be used (" + pipe + "); playing on with an in-memory store"),
+              std::string::npos)
+        << play.out;
+    EXPECT_FALSE(std::filesystem::is_regular_file(data / "prefs.db")) << "the pipe is left where it is";
+
+    testsupport::TempDir content;
+    std::filesystem::copy(testsupport::sourceDir() / "content", content.path(), std::filesystem::copy_options::recursive);
+    const auto level = content.path() / "levels/easy/level01.json";
+    std::filesystem::remove(level);
+    ASSERT_EQ(::mkfifo(level.c_str(), 0600), 0);
+    const std::string base = "--headless --data-dir " + (d.path() / "other").string() + " --content " + content.path().string();
+    Result autoplay = runBounded(base + " --autoplay EASY:0");
+    EXPECT_EQ(autoplay.status, 2) << autoplay.out;
+    EXPECT_NE(autoplay.out.find("levels/easy/level01.json: the level file is a named pipe, not a regular file"),
+              std::string::npos)
+        << autoplay.out;
+    Result scene = runBounded(base + " --scene GamePlay --level EASY:0 --frames 5");
+    EXPECT_EQ(scene.status, 0) << scene.out;
+    EXPECT_NE(scene.out.find("the level file is a named pipe"), std::string::npos) << scene.out;
+}
+
+// A standard stream the caller closed is not taken over by the files the game opens: the summary
+// meant for stdout never lands in the folder's lock or the store.
+TEST(CommandLine, ClosedStandardStreamsAreNotTakenByTheGamesFiles) {
+    testsupport::TempDir d;
+    const auto data = d.path() / "data";
+    for (const char* closing : {">&-", ">&- 2>&-", "<&- >&- 2>&-"}) {
+        SCOPED_TRACE(closing);
+        const std::string cmd = std::string(TANKER_BINARY) + " --headless --autopilot --frames 10 --data-dir " +
+                                data.string() + " " + closing;
+        const int raw = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 0);
+        for (const char* name : {"prefs.db.lock", "prefs.db", "prefs.db.last-good"}) {
+            std::ifstream in(data / name, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text.find("Autopilot:"), std::string::npos) << name;
+            EXPECT_EQ(text.find("[info]"), std::string::npos) << name;
+        }
+        Result prefs = run("--prefs --data-dir " + data.string());
+        EXPECT_EQ(prefs.status, 0) << prefs.out;
+        EXPECT_NE(prefs.out.find("EASYLevel0Unlocked=1"), std::string::npos) << prefs.out;
     }
 }

@@ -175,7 +175,8 @@ void Screen_LevelSelect::Button_LetsGoClicked() {
     Level* next = manager->GetNextLevel(mode);
     const std::string problem = next ? CheckLevelFile(world(), *next) : "the mode has no level to play";
     if (!problem.empty()) {
-        engine::log::warn("Menu", "the next level cannot be started: " + problem);
+        if (problem != lastRefusal_) engine::log::warn("Menu", "the next level cannot be started: " + problem);
+        lastRefusal_ = problem;
     } else {
         manager->currentSelectedLevel = next;
         LoadGameScene();

@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -87,6 +88,9 @@ private:
     engine::Ref<engine::SceneObject> scrollSnapObject;
     engine::Ref<engine::SceneObject> contentRoot_;
     int pageSize = kPageSize;
+    // The last refusal of Let's Go that was logged: pressing again (a finger, or the autopilot
+    // over and over) changes nothing, so it is said once.
+    std::string lastRefusal_;
 };
 
 }  // namespace game

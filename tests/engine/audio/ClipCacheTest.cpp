@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <functional>
 
@@ -82,7 +84,21 @@ TEST(ClipCache, AnotherStampOrNoFileIsNotTakenForThese) {
     EXPECT_FALSE(engine::loadClipCache(file, "v2", &why));
     EXPECT_NE(why.find("another version (v1)"), std::string::npos) << why;
     EXPECT_FALSE(engine::loadClipCache(dir.path(), "v1", &why)) << "a folder";
-    EXPECT_EQ(why, "it is not a file");
+    EXPECT_EQ(why, "it is a folder, not a file");
+}
+
+// The cache is read at every start: a pipe or a device in its place must not hold the game up.
+TEST(ClipCache, APipeOrDeviceInItsPlaceIsRefusedAtOnce) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe.cache").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.cache");
+    std::string why;
+    EXPECT_FALSE(engine::loadClipCache(dir.path() / "pipe.cache", "v1", &why));
+    EXPECT_EQ(why, "it is a named pipe, not a regular file");
+    EXPECT_FALSE(engine::loadClipCache(dir.path() / "zero.cache", "v1", &why));
+    EXPECT_EQ(why, "it is a device, not a regular file");
+    ASSERT_TRUE(engine::saveClipCache(dir.path() / "pipe.cache", "v1", SomeClips())) << "made again in its place";
+    EXPECT_TRUE(engine::loadClipCache(dir.path() / "pipe.cache", "v1", &why)) << why;
 }
 
 TEST(ClipCache, AFolderInTheWayIsAFailureNotACrash) {

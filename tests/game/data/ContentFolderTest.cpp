@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <functional>
 
@@ -74,6 +76,8 @@ TEST(ContentFolder, APictureThatCannotBeLoadedIsLoggedAndGivesNoFile) {
     std::ofstream(d.path() / "Avatars-assets/1.png") << "png";
     fs::create_symlink("5.png", d.path() / "Avatars-assets/5.png");
     fs::create_symlink("gone.png", d.path() / "Avatars-assets/6.png");
+    ASSERT_EQ(::mkfifo((d.path() / "Avatars-assets/7.png").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", d.path() / "Avatars-assets/8.png");
     struct Case {
         const char* picture;
         const char* logged;  // nullptr: found
@@ -84,6 +88,8 @@ TEST(ContentFolder, APictureThatCannotBeLoadedIsLoggedAndGivesNoFile) {
         {"Avatars-assets/4", "Avatars-assets/4.png: is a folder, not a picture"},
         {"Avatars-assets/5", "Avatars-assets/5.png: cannot be read (Too many levels of symbolic links)"},
         {"Avatars-assets/6", "no such file"},
+        {"Avatars-assets/7", "Avatars-assets/7.png: is a named pipe, not a regular file; drawn as a plain placeholder"},
+        {"Avatars-assets/8", "Avatars-assets/8.png: is a device, not a regular file; drawn as a plain placeholder"},
         {"../../etc/passwd", "expected a path inside the content folder"},
         {"/etc/passwd", "expected a path inside the content folder"},
     };

@@ -81,6 +81,16 @@ std::string withAvatar(int count, int bad, const std::function<void(json&)>& spo
 }
 
 const BrokenFile kBrokenFiles[] = {
+    // A list past its limit keeps its first records, as one with a bad record does.
+    {"too many levels", Catalogue::Easy,
+     [] { return listOf("levels", static_cast<int>(game::kMaxLevelRecords) + 1, [](int) { return levelRecord(); }).dump(); },
+     "content/levels/easy.json: levels: holds 1001 entries; the first 1000 are read", 1000},
+    {"too many trucks", Catalogue::Vehicles,
+     [] { return listOf("vehicles", static_cast<int>(game::kMaxVehicleRecords) + 5, truckRecord).dump(); },
+     "content/vehicles.json: vehicles: holds 105 entries; the first 100 are read", 100},
+    {"too many avatars", Catalogue::Avatars,
+     [] { return listOf("avatars", 20000, [](int i) { return avatarRecord(i); }).dump(); },
+     "content/avatars.json: avatars: holds 20000 entries; the first 1000 are read", 1000},
     {"number as text", Catalogue::Easy, [] { return withLevel(5, 3, [](json& r) { r["levelTime"] = "long"; }); },
      "content/levels/easy.json: levels[3].levelTime: expected a number", 3},
     {"missing field", Catalogue::Easy, [] { return withLevel(2, 0, [](json& r) { r.erase("levelPrefab"); }); },
@@ -110,6 +120,9 @@ const BrokenFile kBrokenFiles[] = {
      "content/levels/easy.json: not valid JSON: parse error at line 1", 0},
     {"list at the top", Catalogue::Vehicles, [] { return std::string("[]"); },
      "content/vehicles.json: expected an object at the top", 0},
+    {"huge name", Catalogue::Vehicles,
+     [] { return withTruck(3, 1, [](json& r) { r["vehicleName"] = std::string(1'000'000, 'n'); }); },
+     "content/vehicles.json: vehicles[1].vehicleName: a text of at most 2048 characters, got 1000000", 1},
     {"negative price", Catalogue::Vehicles, [] { return withTruck(3, 1, [](json& r) { r["vehiclePrice"] = -5; }); },
      "content/vehicles.json: vehicles[1].vehiclePrice: must not be negative", 1},
     {"fractional price", Catalogue::Vehicles, [] { return withTruck(3, 2, [](json& r) { r["vehiclePrice"] = 2.5; }); },
@@ -344,7 +357,12 @@ TEST(ContentLoader, AFileThatCannotBeReadIsNamedWithTheReason) {
              std::filesystem::create_directories(p.parent_path());
              ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
          },
-         "is not a regular file"},
+         "is a named pipe, not a regular file"},
+        {"a device", [](const std::filesystem::path& p) {
+             std::filesystem::create_directories(p.parent_path());
+             std::filesystem::create_symlink("/dev/zero", p);
+         },
+         "is a device, not a regular file"},
         {"an empty file", [](const std::filesystem::path& p) { writeFile(p, ""); }, "not valid JSON: "},
         {"far too large", [](const std::filesystem::path& p) {
              writeFile(p, "{}");

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sys/stat.h>
 
 using namespace game;
 using json = nlohmann::json;
@@ -135,12 +137,245 @@ TEST(LevelFile, AFileThatCannotBeReadOrLeavesTheContentFolderIsRefused) {
         {"", "levelPrefab must name a level file inside the content folder"},
         {"levels/easy.json", "levels/easy.json: "},
     };
+    // A name from the catalogue begins every problem line: a huge one is refused, quoted in part.
+    const std::string huge = "levels/" + std::string(1'000'000, 'n') + ".json";
+    const std::string problem = LoadLevelFile(content, huge).problem;
+    EXPECT_NE(problem.find("...' (1000012 bytes): levelPrefab: a path of at most 255 characters, got 1000012"),
+              std::string::npos)
+        << problem.substr(0, 300);
+    EXPECT_LT(problem.size(), 200u);
     for (const auto& [path, message] : cases) {
         LevelLoadResult r = LoadLevelFile(content, path);
         EXPECT_FALSE(r.file) << path;
         EXPECT_NE(r.problem.find(message), std::string::npos) << path << ": " << r.problem;
     }
     EXPECT_EQ(ParseLevelFile("{not json", "x.json").problem, "x.json: not valid JSON");
+}
+
+
+// The shipped level with one of everything a level may hold, so every field can be spoilt.
+json FullLevel() {
+    json j = ShippedLevel();
+    j["cutSceneSeconds"] = 5.0;
+    j["hurdles"] = json::array({{{"position", {10.0, 12.0}}, {"size", {1.0, 1.0, 1.0}}, {"heading", 10.0}}});
+    j["failVolumes"] = json::array({{{"position", {30.0, 32.0}}, {"size", {4.0, 1.0, 4.0}}}});
+    j["fuelStation"] = {{"position", {20.0, 22.0}}, {"heading", 90.0}};
+    return j;
+}
+
+// The file's text with the value at `pointer` written as `literal`, which may be a number no JSON
+// library holds (1e999).
+std::string WithLiteral(json j, const std::string& pointer, const std::string& literal) {
+    j[json::json_pointer(pointer)] = "@BAD@";
+    std::string text = j.dump();
+    text.replace(text.find("\"@BAD@\""), 7, literal);
+    return text;
+}
+
+TEST(LevelFile, ANumberBeyondItsFieldOrAnyFloatIsRefusedNamingTheField) {
+    ASSERT_TRUE(ParseLevelFile(FullLevel().dump(), kFile).file) << ParseLevelFile(FullLevel().dump(), kFile).problem;
+    const std::pair<const char*, const char*> fields[] = {
+        {"/ground/size/0", "ground.size"},
+        {"/ground/color/1", "ground.color"},
+        {"/ground/sky/2", "ground.sky"},
+        {"/spawn/position/0", "spawn.position"},
+        {"/spawn/heading", "spawn.heading"},
+        {"/finishCamera/position/1", "finishCamera.position"},
+        {"/finishCamera/lookAt/2", "finishCamera.lookAt"},
+        {"/cutSceneSeconds", "cutSceneSeconds"},
+        {"/points/0/position/1", "points[0].position"},
+        {"/points/1/heading", "points[1].heading"},
+        {"/points/0/padSize/0", "points[0].padSize"},
+        {"/pathArrowDirection/2/position/0", "pathArrowDirection[2].position"},
+        {"/pathArrowDirection/0/heading", "pathArrowDirection[0].heading"},
+        {"/roads/0/from/0", "roads[0].from"},
+        {"/roads/1/to/1", "roads[1].to"},
+        {"/roads/0/width", "roads[0].width"},
+        {"/buildings/0/position/0", "buildings[0].position"},
+        {"/buildings/0/size/1", "buildings[0].size"},
+        {"/buildings/0/heading", "buildings[0].heading"},
+        {"/buildings/0/color/0", "buildings[0].color"},
+        {"/trees/3/1", "trees[3]"},
+        {"/props/0/position/1", "props[0].position"},
+        {"/props/0/heading", "props[0].heading"},
+        {"/coins/2/0", "coins[2]"},
+        {"/hurdles/0/position/0", "hurdles[0].position"},
+        {"/hurdles/0/size/2", "hurdles[0].size"},
+        {"/hurdles/0/heading", "hurdles[0].heading"},
+        {"/failVolumes/0/size/0", "failVolumes[0].size"},
+        {"/fuelStation/position/0", "fuelStation.position"},
+        {"/fuelStation/heading", "fuelStation.heading"},
+        {"/totalPathNumber", "totalPathNumber"},
+        {"/format", "format"},
+    };
+    // Past every float, past every double, and past what the field means (a heading of 400
+    // degrees, a place 20 km out, a box 2 km across).
+    const char* values[] = {"1e39", "1e300", "-1e300", "1e999", "-1e999", "20000"};
+    for (const auto& [pointer, field] : fields)
+        for (const char* value : values) {
+            SCOPED_TRACE(std::string(pointer) + " = " + value);
+            LevelLoadResult r = ParseLevelFile(WithLiteral(FullLevel(), pointer, value), kFile);
+            EXPECT_FALSE(r.file);
+            EXPECT_NE(r.problem.find(std::string(kFile) + ": " + field + ": "), std::string::npos) << r.problem;
+            EXPECT_EQ(r.problem.find("not valid JSON"), std::string::npos) << r.problem;
+        }
+    struct Named {
+        const char* pointer;
+        const char* value;
+        const char* line;
+    };
+    const Named named[] = {
+        {"/points/1/heading", "400", "points[1].heading: expected -360 to 360, got 400"},
+        {"/buildings/0/size/0", "2000", "buildings[0].size: expected 0 to 1000, got 2000"},
+        {"/spawn/position/1", "20000", "spawn.position: expected -10000 to 10000, got 20000"},
+        {"/trees/0/0", "1e39", "trees[0]: number out of range (1e+39)"},
+    };
+    for (const Named& n : named) {
+        const std::string problem = ParseLevelFile(WithLiteral(FullLevel(), n.pointer, n.value), kFile).problem;
+        EXPECT_NE(problem.find(n.line), std::string::npos) << problem;
+    }
+    EXPECT_NE(ParseLevelFile(WithLiteral(FullLevel(), "/spawn/heading", "1e999"), kFile)
+                  .problem.find("spawn.heading: number out of range (1e999)"),
+              std::string::npos);
+}
+
+TEST(LevelFile, AWholeNumberBeyondItsTypeIsRefusedNotWrappedRound) {
+    struct Case {
+        const char* pointer;
+        const char* value;
+        const char* line;
+    };
+    const Case cases[] = {
+        // 4294967297 is 2^32 + 1: read straight into an int it is 1, the only format there is.
+        {"/format", "4294967297", "format: expected a whole number from -2147483648 to 2147483647, got 4294967297"},
+        {"/format", "18446744073709551615", "format: expected a whole number"},
+        {"/format", "-4294967295", "format: expected a whole number"},
+        {"/totalPathNumber", "4294967299", "totalPathNumber: expected a whole number"},
+        {"/totalPathNumber", "65", "totalPathNumber: a route has at most 64 steps"},
+        {"/totalPathNumber", "3.5", "totalPathNumber: expected a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pointer) + " = " + c.value);
+        LevelLoadResult r = ParseLevelFile(WithLiteral(ShippedLevel(), c.pointer, c.value), kFile);
+        EXPECT_FALSE(r.file);
+        EXPECT_NE(r.problem.find(c.line), std::string::npos) << r.problem;
+    }
+}
+
+TEST(LevelFile, ANullWhereSomethingIsNeededIsRefused) {
+    const BrokenCase cases[] = {
+        {"a null fuel station with a tank step",
+         [](json& j) {
+             j["points"][0]["action"] = "tank";
+             j["fuelStation"] = nullptr;
+         },
+         "fuelStation: expected an object"},
+        {"a null ground", [](json& j) { j["ground"] = nullptr; }, "ground: expected an object"},
+        {"a null finish camera", [](json& j) { j["finishCamera"] = nullptr; }, "finishCamera: expected an object"},
+        {"a null spawn", [](json& j) { j["spawn"] = nullptr; }, "spawn: expected an object"},
+        {"a null point", [](json& j) { j["points"][0] = nullptr; }, "points[0]: expected an object"},
+        {"a null heading", [](json& j) { j["points"][0]["heading"] = nullptr; }, "points[0].heading: expected a number"},
+        {"a null list", [](json& j) { j["trees"] = nullptr; }, "trees: expected a list"},
+        {"a null name", [](json& j) { j["name"] = nullptr; }, "name: expected a text"},
+    };
+    for (const auto& c : cases) {
+        json j = ShippedLevel();
+        c.change(j);
+        LevelLoadResult r = ParseLevelFile(j.dump(), kFile);
+        EXPECT_FALSE(r.file) << c.what;
+        EXPECT_NE(r.problem.find(c.message), std::string::npos) << c.what << ": " << r.problem;
+    }
+}
+
+TEST(LevelFile, EveryListHasALimitAndALongerOneIsRefusedNamingIt) {
+    const std::pair<const char*, std::size_t> lists[] = {
+        {"points", kMaxLevelSteps},       {"instructionText", kMaxLevelSteps}, {"pathArrowDirection", kMaxLevelSteps},
+        {"roads", kMaxLevelRoads},        {"buildings", kMaxLevelBuildings},   {"trees", kMaxLevelTrees},
+        {"props", kMaxLevelProps},        {"coins", kMaxLevelCoins},           {"hurdles", kMaxLevelHurdles},
+        {"failVolumes", kMaxLevelFailVolumes},
+    };
+    for (const auto& [key, limit] : lists) {
+        SCOPED_TRACE(key);
+        for (std::size_t n : {limit, limit + 1}) {
+            json j = FullLevel();
+            const json first = j[key][0];
+            j[key] = json::array();
+            for (std::size_t i = 0; i < n; ++i) j[key].push_back(first);
+            LevelLoadResult r = ParseLevelFile(j.dump(), kFile);
+            const std::string line = std::string(kFile) + ": " + key + ": holds " + std::to_string(n) +
+                                     " entries; a level has at most " + std::to_string(limit);
+            if (n == limit) {
+                EXPECT_EQ(r.problem.find(line), std::string::npos) << "a full list is still a list";
+            } else {
+                EXPECT_FALSE(r.file);
+                EXPECT_NE(r.problem.find(line), std::string::npos) << r.problem.substr(0, 300);
+            }
+        }
+    }
+    // The route's rules stop a full route of the same step; every other full list loads.
+    json full = FullLevel();
+    for (const char* key : {"roads", "buildings", "trees", "props", "coins", "hurdles", "failVolumes"}) {
+        const json first = full[key][0];
+        const std::size_t limit = std::string(key) == "trees" ? kMaxLevelTrees : 10;
+        for (std::size_t i = full[key].size(); i < limit; ++i) full[key].push_back(first);
+    }
+    EXPECT_TRUE(ParseLevelFile(full.dump(), kFile).file);
+}
+
+TEST(LevelFile, ATextBeyondItsLengthIsRefusedAndQuotedOnlyInPart) {
+    const BrokenCase cases[] = {
+        {"a long name", [](json& j) { j["name"] = std::string(81, 'n'); }, "name: a text of at most 80 characters, got 81"},
+        {"a huge name", [](json& j) { j["name"] = std::string(10'000'000, 'n'); }, "name: a text of at most 80 characters"},
+        {"a long place", [](json& j) { j["place"] = std::string(200, 'p'); }, "place: a text of at most 80 characters"},
+        {"a long instruction", [](json& j) { j["instructionText"][1] = std::string(201, 'i'); },
+         "instructionText[1]: a text of at most 200 characters, got 201"},
+        {"a huge unknown loader", [](json& j) { j["currentLoader"] = std::string(150, 'L'); },
+         "currentLoader: 'LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL...' (150 bytes) is none of"},
+    };
+    for (const auto& c : cases) {
+        json j = ShippedLevel();
+        c.change(j);
+        LevelLoadResult r = ParseLevelFile(j.dump(), kFile);
+        EXPECT_FALSE(r.file) << c.what;
+        EXPECT_NE(r.problem.find(c.message), std::string::npos) << c.what << ": " << r.problem.substr(0, 300);
+        EXPECT_LT(r.problem.size(), 200u) << c.what << ": the problem quotes a bounded part of the file";
+    }
+}
+
+TEST(LevelFile, ThousandsOfMistakesAreNamedTwentyAndCounted) {
+    json j = ShippedLevel();
+    j["trees"] = json::array();
+    for (int i = 0; i < 1500; ++i) j["trees"].push_back({"x", "z"});
+    const std::string problem = ParseLevelFile(j.dump(), kFile).problem;
+    EXPECT_EQ(std::count(problem.begin(), problem.end(), '\n'), 20) << problem.substr(0, 300);
+    EXPECT_EQ(problem.rfind("levels/easy/level01.json: trees[0]: expected a number", 0), 0u) << problem.substr(0, 300);
+    EXPECT_NE(problem.find("\nlevels/easy/level01.json: and 1480 more mistakes"), std::string::npos)
+        << problem.substr(problem.size() - 200);
+}
+
+// A level file that is no file is refused at once, naming it: a pipe would wait in open() for a
+// writer, a link to /dev/zero would read until memory runs out.
+TEST(LevelFile, AFileThatIsNoFileOrFarTooLargeIsRefusedBeforeItIsRead) {
+    testsupport::TempDir content;
+    const auto dir = content.path() / "levels/easy";
+    std::filesystem::create_directories(dir / "folder.json");
+    ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+    std::ofstream(dir / "large.json") << "{}";
+    std::filesystem::resize_file(dir / "large.json", kMaxLevelFileBytes + 1);
+    const std::pair<const char*, std::string> cases[] = {
+        {"levels/easy/pipe.json", "levels/easy/pipe.json: the level file is a named pipe, not a regular file"},
+        {"levels/easy/zero.json", "levels/easy/zero.json: the level file is a device, not a regular file"},
+        {"levels/easy/folder.json", "levels/easy/folder.json: the level file is a folder, not a file"},
+        {"levels/easy/large.json", "levels/easy/large.json: the level file is too large (" +
+                                       std::to_string(kMaxLevelFileBytes + 1) + " bytes; at most " +
+                                       std::to_string(kMaxLevelFileBytes) + ")"},
+    };
+    for (const auto& [path, message] : cases) {
+        LevelLoadResult r = LoadLevelFile(content.path(), path);
+        EXPECT_FALSE(r.file) << path;
+        EXPECT_EQ(r.problem, message) << path;
+    }
 }
 
 }  // namespace

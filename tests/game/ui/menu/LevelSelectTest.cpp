@@ -1,6 +1,7 @@
 // The level select in the real menu scene: pages, lock states, stars, the mode it lists and the
 // paged scroll view's snapping.
 
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/UiTestDriver.h"
@@ -148,6 +149,20 @@ TEST(LevelSelect, ALevelWhoseFileIsMissingOrBrokenIsUnavailable) {
     ASSERT_TRUE(m.tap("Button_PlayNextLevel"));
     EXPECT_FALSE(ZQSceneTransitioner::Instance()->loadPending());
     EXPECT_EQ(LevelsManager::Instance()->currentSelectedLevel, nullptr);
+}
+
+// Pressing Let's Go again and again (the autopilot does, each time it looks) on a level that cannot
+// be built says why once, not once a press.
+TEST(LevelSelect, PressingStartOnABrokenLevelAgainSaysWhyOnce) {
+    MenuWorld m(false, [](const std::filesystem::path& content) {
+        std::ofstream(content / "levels/easy/level01.json") << "{ not json";
+    });
+    Screen_LevelSelect& s = OpenLevels(m, LevelType::EASY);
+    (void)s;
+    engine::log::Capture log;
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(m.tap("Button_PlayNextLevel"));
+    EXPECT_EQ(log.count("the next level cannot be started: levels/easy/level01.json: not valid JSON"), 1);
+    EXPECT_FALSE(ZQSceneTransitioner::Instance()->loadPending());
 }
 
 TEST(LevelSelect, AModeWithNoNextLevelStartsNothing) {
