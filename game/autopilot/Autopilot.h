@@ -10,8 +10,11 @@
 
 #include "engine/core/Component.h"
 #include "game/autopilot/LevelDriver.h"
+#include "game/autopilot/NoviceDriver.h"
 #include "game/data/Singleton.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace game {
@@ -37,6 +40,9 @@ public:
     bool finished() const { return finished_; }
     const AutopilotResult& result() const { return result_; }
     LevelDriver& driver() { return driver_; }
+    // From now on a new player drives in the levels instead of the expert, with the slips the seed gives.
+    void driveAsNovice(std::uint64_t seed);
+    bool novice() const { return novice_ != nullptr; }
 
     void onCreate() override;
     void onUpdate() override;
@@ -50,6 +56,7 @@ private:
 
     static inline InstanceSlot<Autopilot> instance_;
     LevelDriver driver_;
+    std::unique_ptr<NoviceDriver> novice_;
     double nextMove_ = 0.0;
     int levelsWon_ = 0;
     int revivesUsed_ = 0;
