@@ -59,18 +59,18 @@ EASY = [
     ("Dune Road", "desert", "ConcreteTanker", "Sand", {"fail": True}),
     ("Mill Lane Estate", "industrial", "ConcreteTanker", "Pipe", {"hurdles": True}),
     ("Green Valley Farm", "farm", "OilTanker", "Oil", {"cut": True}),
-    ("Airport Apron", "depot", "VehicleTanker", "PolicePradoCar", {"finishTrigger": True}),
     ("Quarry Track", "mountain", "ConcreteTanker", "Roof", {"loaderTrigger": True}),
-    ("Market Square", "city", "ConcreteTanker", "Bricks", {"loadTrigger": True}),
+    ("Airport Apron", "depot", "VehicleTanker", "PolicePradoCar", {"finishTrigger": True}),
     ("Rail Yard", "industrial", "OilTanker", "Oil", {"hurdles": True, "fail": True}),
+    ("Market Square", "city", "ConcreteTanker", "Bricks", {"loadTrigger": True}),
     ("Harbour Quay", "port", "OilTanker", "Oil", {"fuel": True}),
     ("Orchard Hill", "farm", "VehicleTanker", "Cars", {"fuel": True}),
     ("Lakeside Marina", "port", "VehicleTanker", "VigoCar", {"fuel": True, "cut": True}),
 ]
 HARD = [
-    ("Wheat Belt Farm", "farm", "ConcreteTanker", "Sand", {"hurdles": True, "finishTrigger": True}),
     ("Steelworks", "industrial", "ConcreteTanker", "Roof", {"fail": True, "loaderTrigger": True}),
     ("Logging Camp", "forest", "VehicleTanker", "Cars", {"hurdles": True, "loadTrigger": True}),
+    ("Wheat Belt Farm", "farm", "ConcreteTanker", "Sand", {"hurdles": True, "finishTrigger": True}),
     ("Shipyard Docks", "port", "VehicleTanker", "PolicePradoCar", {"hurdles": True, "cut": True, "finishTrigger": True}),
     ("Canyon Pass", "desert", "OilTanker", "Oil", {"fail": True, "hurdles": True}),
     ("Mountain Dam", "mountain", "ConcreteTanker", "Bricks", {"fail": True, "cut": True}),
@@ -83,12 +83,12 @@ HARD = [
 ]
 
 # The difficulty ramp of a list, from its first level to its last (linear in between): road width,
-# the mean turn of a bend in degrees, the leg from a bend to its marker and the run past the
+# pad width (a pad is 5 m longer than wide), the mean turn of a bend in degrees, the leg from a bend to its marker and the run past the
 # marker to the next bend (m), and the clock over the expert's careful drive (expert_seconds): the
-# expert takes 1 / slack of the clock, 30 % to 46 % on EASY (three stars) and 47 % to 57 % on HARD.
+# expert takes about 1 / slack of the clock: 30 % to 46 % on EASY (three stars), 46 % to 56 % on HARD.
 RAMP = {
-    "easy": dict(width=(13.0, 10.0), turn=(45.0, 90.0), lead=(42.0, 62.0), run=(30.0, 36.0), slack=(3.33, 2.17)),
-    "hard": dict(width=(10.0, 8.0), turn=(80.0, 125.0), lead=(58.0, 88.0), run=(32.0, 40.0), slack=(2.13, 1.75)),
+    "easy": dict(width=(13.0, 10.0), pad=(5.5, 4.5), turn=(45.0, 90.0), lead=(42.0, 62.0), run=(30.0, 36.0), slack=(3.33, 2.17)),
+    "hard": dict(width=(10.0, 8.0), pad=(4.4, 3.8), turn=(80.0, 125.0), lead=(58.0, 88.0), run=(32.0, 40.0), slack=(2.15, 1.8)),
 }
 FREE = [
     ("Desert Oasis", "desert", "OilTanker", "Oil", {"fuel": True}),
@@ -242,6 +242,9 @@ def build_level(mode, index, entry, count):
     if ramp:
         road_width = r1(lerp(*ramp["width"], step))
     pad = [5.0, 10.0] if not hard else [4.0, 8.5]
+    if ramp:
+        pad_width = r1(lerp(*ramp["pad"], step))
+        pad = [pad_width, r1(pad_width + 5.0)]
 
     points, texts = [], []
     fuel_station = None

@@ -178,8 +178,8 @@ void Autopilot::decide() {
     }
 }
 
-void Autopilot::driveAsNovice(std::uint64_t seed) {
-    novice_ = std::make_unique<NoviceDriver>(seed);
+void Autopilot::driveAsNovice(std::uint64_t seed, std::uint64_t slips) {
+    novice_ = std::make_unique<NoviceDriver>(seed, slips);
     const NoviceTraits& t = novice_->traits();
     char buf[200];
     std::snprintf(buf, sizeof buf, "a new player drives: reacts after %.2f s, holds %.0f %% of top speed, brakes as if for %.1f m/s²",

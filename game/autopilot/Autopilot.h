@@ -40,8 +40,9 @@ public:
     bool finished() const { return finished_; }
     const AutopilotResult& result() const { return result_; }
     LevelDriver& driver() { return driver_; }
-    // From now on a new player drives in the levels instead of the expert, with the slips the seed gives.
-    void driveAsNovice(std::uint64_t seed);
+    // From now on a new player drives in the levels instead of the expert: the player from `seed`,
+    // the slips of its drives from `slips`.
+    void driveAsNovice(std::uint64_t seed, std::uint64_t slips = 0);
     bool novice() const { return novice_ != nullptr; }
 
     void onCreate() override;

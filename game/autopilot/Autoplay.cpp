@@ -91,8 +91,8 @@ int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, Autopla
     Autopilot& pilot = StartAutopilot(w, 1);
     pilot.singleLevel = true;
     if (driver == AutoplayDriver::Novice)
-        pilot.driveAsNovice(o.seed * 1000003ull + static_cast<std::uint64_t>(static_cast<int>(target.mode)) * 1009ull +
-                            static_cast<std::uint64_t>(target.index));
+        pilot.driveAsNovice(o.seed, static_cast<std::uint64_t>(static_cast<int>(target.mode)) * 1009ull +
+                                        static_cast<std::uint64_t>(target.index) + 1ull);
     engine::Ref<Autopilot> ref(&pilot);
     const double simStart = w.time().unscaledTime;
     // Enough for the level's clock, a revive's worth and the screens around it.

@@ -40,7 +40,7 @@ struct AutoplayLine {
 };
 
 // Plays one level. Exit status as the command line gives it: 0 won, 1 lost, 2 not playable.
-// The novice's slips come from the options' seed and the level, so each level of a sweep gets its own.
+// The novice is the player of the options' seed; its slips come from that and the level.
 int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, AutoplayLine& line, bool window = false,
              AutoplayDriver driver = AutoplayDriver::Expert);
 // Plays every level, writing a line per level and a summary line. 0 only when every level was won.

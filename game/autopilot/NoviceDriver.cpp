@@ -73,11 +73,11 @@ NoviceTraits DrawNoviceTraits(std::uint64_t seed) {
     t.brakeDecel = Uniform(s, 2.0f, 2.8f);
     t.overholdSeconds = Uniform(s, 0.05f, 0.15f);
     t.padKmh = Uniform(s, 15.0f, 21.0f);
-    t.padMissMetres = Uniform(s, 1.5f, 2.8f);
+    t.padMissMetres = Uniform(s, 1.6f, 2.4f);
     return t;
 }
 
-NoviceDriver::NoviceDriver(std::uint64_t seed) : traits_(DrawNoviceTraits(seed)), rng_(seed) {
+NoviceDriver::NoviceDriver(std::uint64_t seed, std::uint64_t slips) : traits_(DrawNoviceTraits(seed)), rng_(slips ^ (seed << 1)) {
     reaction_ = traits_.reactionSeconds;
 }
 
@@ -113,7 +113,8 @@ void NoviceDriver::plan(engine::World& world, engine::SceneObject& truck, engine
     // From the driver's seat the middle of a pad is a guess: it aims to one side of it, less so
     // each time it comes in again.
     const bool pad = !IsTrigger(marker);
-    const float miss = pad ? uniform(-1.0f, 1.0f) * traits_.padMissMetres * std::pow(0.55f, static_cast<float>(corrections_)) : 0.0f;
+    const float side = uniform(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f;
+    const float miss = pad ? side * uniform(0.6f, 1.0f) * traits_.padMissMetres * std::pow(0.5f, static_cast<float>(corrections_)) : 0.0f;
     const glm::vec2 m = Flat(marker.worldPosition()) + glm::vec2(-mf.y, mf.x) * miss;
     const glm::vec2 lead = m - mf * kLeadIn;
 
@@ -416,7 +417,7 @@ NoviceDriver::Intent NoviceDriver::decide(engine::SceneObject& truck, float kmh,
         std::snprintf(buf, sizeof buf, "novice at (%.1f, %.1f) %.1f km/h toward (%.1f, %.1f), steer %.2f, %s%s: %s", pos.x, pos.y,
                       kmh, target.p.x, target.p.y, steer, out.throttle ? "throttle" : out.brake ? "brake" : "coast",
                       out.gear < 0 ? ", reversing" : "", doing_.c_str());
-        engine::log::info("Autopilot", buf);
+        engine::log::debug("Autopilot", buf);
     }
     return out;
 }

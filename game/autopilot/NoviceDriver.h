@@ -7,14 +7,16 @@
 //   - its hands answer what it sees a reaction time late (0.3 to 0.5 s), so every press, release,
 //     brake and gear change lands that much after the moment it was meant for;
 //   - it steers with the left and right buttons only, on or off as on a keyboard, holds a press a
-//     little past the point and lets the wheel spring back, so it weaves and runs wide in bends;
+//     little past the point and lets the wheel spring back, so it weaves; it does not look round a
+//     bend but turns as the arrow comes up beside it, and runs wide;
 //   - it holds 50 to 60 % of the truck's top speed on straights (faster than the expert's careful
-//     pace) and brakes late and hard for bends and pads, counting on more grip than a loaded truck has;
-//   - it overruns a pad, then backs onto it; when it stands on the pad and the gauge does not show
-//     (off to one side, or not square to it), it backs off and comes in again.
+//     pace), brakes late and hard for bends and pads, and slows right down once it is hard over;
+//   - it guesses a pad's middle to one side, rolls up to it too fast and overruns, then backs onto
+//     it; when it stands on the pad and the gauge does not grow (off to one side, or not square to
+//     it), it backs off and comes in again, aiming better each time.
 //
-// Every trait and every slip is drawn from a seed, so one seed repeats a drive exactly and
-// another gives another player's day.
+// The traits come from one seed (one new player, the same on every level) and the slips of each
+// drive from another, so one pair of seeds repeats a drive exactly.
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -47,7 +49,9 @@ NoviceTraits DrawNoviceTraits(std::uint64_t seed);
 
 class NoviceDriver {
 public:
-    explicit NoviceDriver(std::uint64_t seed = 0);
+    // The player comes from `seed`; the slips of this drive from `slips` (a player has other
+    // luck on each level).
+    explicit NoviceDriver(std::uint64_t seed = 0, std::uint64_t slips = 0);
 
     // One frame of driving. Lets go of every control when there is nothing to drive.
     void drive(engine::World& world);

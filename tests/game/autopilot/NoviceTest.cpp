@@ -56,19 +56,31 @@ AutoplayLine Play(LevelType mode, int index, std::uint64_t seed, AutoplayDriver 
     return line;
 }
 
-// A new player wins the first EASY levels, on two seeds, and takes longer over it than the expert.
-TEST(Novice, WinsEasyLevelsOnTwoSeedsMoreSlowlyThanTheExpert) {
-    for (int index : {0, 2}) {
-        const AutoplayLine expert = Play(LevelType::EASY, index, 1, AutoplayDriver::Expert);
-        ASSERT_EQ(expert.result, "win") << expert.json();
+// A new player wins the first and the last EASY level, on two seeds.
+TEST(Novice, WinsEasyLevelsOnTwoSeeds) {
+    for (int index : {0, 11}) {
         for (std::uint64_t seed : {1u, 2u}) {
             SCOPED_TRACE("EASY " + std::to_string(index) + ", seed " + std::to_string(seed));
             const AutoplayLine line = Play(LevelType::EASY, index, seed, AutoplayDriver::Novice);
             EXPECT_EQ(line.result, "win") << line.json();
             EXPECT_GE(line.stars, 1) << line.json();
-            EXPECT_LT(line.timeLeft, expert.timeLeft) << line.json() << " against the expert's " << expert.json();
             EXPECT_EQ(nlohmann::json::parse(line.json()).value("driver", ""), "novice");
         }
+    }
+}
+
+// On the first HARD level the expert keeps three stars; the new player overruns pads, backs onto
+// them and comes in again, and finishes later with fewer.
+TEST(Novice, IsSlowerThanTheExpertOnAHardLevel) {
+    const AutoplayLine expert = Play(LevelType::HARD, 0, 1, AutoplayDriver::Expert);
+    ASSERT_EQ(expert.result, "win") << expert.json();
+    EXPECT_EQ(expert.stars, 3) << expert.json();
+    for (std::uint64_t seed : {1u, 2u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const AutoplayLine line = Play(LevelType::HARD, 0, seed, AutoplayDriver::Novice);
+        EXPECT_EQ(line.result, "win") << line.json();
+        EXPECT_LT(line.stars, 3) << line.json();
+        EXPECT_LT(line.timeLeft, expert.timeLeft - 5.0f) << line.json() << " against the expert's " << expert.json();
     }
 }
 
@@ -85,7 +97,8 @@ TEST(Novice, TheSeedRepeatsTheDriveAndTheLineSaysWhoDrove) {
 }
 
 // The ramp, from the level files: along each of the EASY and HARD lists the route grows longer,
-// the bends sharper, the road narrower, the steps more and the clock tighter over a careful drive.
+// the bends sharper, the road narrower, the steps more and the clock tighter over the expert's
+// careful drive.
 struct Facts {
     double length = 0.0, meanTurn = 0.0, width = 0.0, slack = 0.0;
     int steps = 0;
@@ -112,9 +125,10 @@ Facts FactsOf(const nlohmann::json& record) {
     f.steps = doc["totalPathNumber"].get<int>();
     int pads = 0;
     for (int i = 0; i < f.steps; ++i) pads += doc["points"][static_cast<std::size_t>(i)]["marker"] == "pad" ? 1 : 0;
-    // A careful drive: about 7 m/s, six seconds on every pad, the cut scene and the fuel stop.
-    const double careful = f.length / 7.0 + 6.0 * pads + (doc.value("canCutSceneShow", false) ? 12.0 : 0.0) +
-                           (doc.contains("fuelStation") ? 8.0 : 0.0);
+    // The expert's careful drive, as scripts/make-levels.py sums it: 11 m/s along the road, nine
+    // seconds a pad, seven a gate, six for the cut scene and six for the fuel stop.
+    const double careful = f.length / 11.0 + 9.0 * pads + 7.0 * (f.steps - pads) +
+                           (doc.value("canCutSceneShow", false) ? 6.0 : 0.0) + (doc.contains("fuelStation") ? 6.0 : 0.0);
     f.slack = record["levelTime"].get<double>() / careful;
     return f;
 }
