@@ -50,34 +50,46 @@ THEMES = {
 }
 
 # name, theme, loader, variant, options
+# Along the EASY and HARD lists the levels get harder in order: longer routes, sharper bends,
+# narrower roads, more steps (the fuel runs come last) and tighter clocks (RAMP below). The first
+# EASY level is the plain depot run: loader, load, finish.
 EASY = [
     ("Riverside Depot", "depot", "ConcreteTanker", "Bricks", {}),
-    ("Harbour Quay", "port", "OilTanker", "Oil", {"fuel": True}),
     ("Old Town Block", "city", "VehicleTanker", "Cars", {}),
     ("Dune Road", "desert", "ConcreteTanker", "Sand", {"fail": True}),
-    ("Green Valley Farm", "farm", "OilTanker", "Oil", {"cut": True}),
     ("Mill Lane Estate", "industrial", "ConcreteTanker", "Pipe", {"hurdles": True}),
-    ("Airport Apron", "depot", "VehicleTanker", "PolicePradoCar", {"finishTrigger": True}),
+    ("Green Valley Farm", "farm", "OilTanker", "Oil", {"cut": True}),
     ("Quarry Track", "mountain", "ConcreteTanker", "Roof", {"loaderTrigger": True}),
-    ("Lakeside Marina", "port", "VehicleTanker", "VigoCar", {"fuel": True, "cut": True}),
-    ("Market Square", "city", "ConcreteTanker", "Bricks", {"loadTrigger": True}),
+    ("Airport Apron", "depot", "VehicleTanker", "PolicePradoCar", {"finishTrigger": True}),
     ("Rail Yard", "industrial", "OilTanker", "Oil", {"hurdles": True, "fail": True}),
+    ("Market Square", "city", "ConcreteTanker", "Bricks", {"loadTrigger": True}),
+    ("Harbour Quay", "port", "OilTanker", "Oil", {"fuel": True}),
     ("Orchard Hill", "farm", "VehicleTanker", "Cars", {"fuel": True}),
+    ("Lakeside Marina", "port", "VehicleTanker", "VigoCar", {"fuel": True, "cut": True}),
 ]
 HARD = [
-    ("Container Port", "port", "ConcreteTanker", "Pipe", {"hurdles": True, "fuel": True}),
-    ("Downtown Grid", "city", "VehicleTanker", "PolicePradoCar", {"hurdles": True, "cut": True}),
-    ("Canyon Pass", "desert", "OilTanker", "Oil", {"fail": True, "hurdles": True}),
-    ("Refinery Row", "industrial", "OilTanker", "Oil", {"fuel": True, "cut": True, "fail": True}),
-    ("Wheat Belt Farm", "farm", "ConcreteTanker", "Sand", {"hurdles": True, "finishTrigger": True}),
     ("Steelworks", "industrial", "ConcreteTanker", "Roof", {"fail": True, "loaderTrigger": True}),
-    ("Salt Flats", "desert", "VehicleTanker", "VigoCar", {"fuel": True, "hurdles": True}),
-    ("Mountain Dam", "mountain", "ConcreteTanker", "Bricks", {"fail": True, "cut": True}),
     ("Logging Camp", "forest", "VehicleTanker", "Cars", {"hurdles": True, "loadTrigger": True}),
-    ("Ring Road Junction", "city", "OilTanker", "Oil", {"fuel": True, "fail": True}),
-    ("Power Station", "industrial", "ConcreteTanker", "Pipe", {"hurdles": True, "fail": True, "fuel": True}),
+    ("Wheat Belt Farm", "farm", "ConcreteTanker", "Sand", {"hurdles": True, "finishTrigger": True}),
     ("Shipyard Docks", "port", "VehicleTanker", "PolicePradoCar", {"hurdles": True, "cut": True, "finishTrigger": True}),
+    ("Canyon Pass", "desert", "OilTanker", "Oil", {"fail": True, "hurdles": True}),
+    ("Mountain Dam", "mountain", "ConcreteTanker", "Bricks", {"fail": True, "cut": True}),
+    ("Downtown Grid", "city", "VehicleTanker", "PolicePradoCar", {"hurdles": True, "cut": True}),
+    ("Refinery Row", "industrial", "OilTanker", "Oil", {"fuel": True, "cut": True, "fail": True}),
+    ("Salt Flats", "desert", "VehicleTanker", "VigoCar", {"fuel": True, "hurdles": True}),
+    ("Ring Road Junction", "city", "OilTanker", "Oil", {"fuel": True, "fail": True}),
+    ("Container Port", "port", "ConcreteTanker", "Pipe", {"hurdles": True, "fuel": True}),
+    ("Power Station", "industrial", "ConcreteTanker", "Pipe", {"hurdles": True, "fail": True, "fuel": True}),
 ]
+
+# The difficulty ramp of a list, from its first level to its last (linear in between): road width,
+# pad width (a pad is 5 m longer than wide), the mean turn of a bend in degrees, the leg from a bend to its marker and the run past the
+# marker to the next bend (m), and the clock over the expert's careful drive (expert_seconds): the
+# expert takes about 1 / slack of the clock: 30 % to 46 % on EASY (three stars), 46 % to 56 % on HARD.
+RAMP = {
+    "easy": dict(width=(13.0, 10.0), pad=(5.5, 4.5), turn=(45.0, 90.0), lead=(42.0, 62.0), run=(30.0, 36.0), slack=(3.33, 2.17)),
+    "hard": dict(width=(10.0, 8.0), pad=(4.4, 3.8), turn=(80.0, 125.0), lead=(58.0, 88.0), run=(32.0, 40.0), slack=(2.15, 1.8)),
+}
 FREE = [
     ("Desert Oasis", "desert", "OilTanker", "Oil", {"fuel": True}),
     ("Coastal Village", "port", "VehicleTanker", "Cars", {"hurdles": True}),
@@ -147,7 +159,51 @@ def make_route(rng, steps, hard):
     return dict(poly=poly, markers=markers, arrows=arrows)
 
 
-def build_level(mode, index, entry):
+def lerp(a, b, t):
+    return a + (b - a) * t
+
+
+def make_ramp_route(rng, steps, turn_mean, lead, run):
+    """A route of a ramped list: legs of the given lengths, bends about `turn_mean` degrees (their
+    mean exactly that, so the list's bends sharpen in order); None when the road crosses itself."""
+    heading = rng.choice([0, 90, 180, 270]) + rng.uniform(-10, 10)
+    spawn = (0.0, 0.0)
+    corner = add(spawn, direction(heading), 35.0)
+    poly = [spawn, corner]
+    mags = [turn_mean + rng.uniform(-12, 12) for _ in range(steps)]
+    shift = turn_mean - sum(mags) / steps
+    mags = [m + shift for m in mags]
+    markers, arrows = [], []
+    for i in range(steps):
+        heading = (heading + mags[i] * rng.choice([-1, 1])) % 360
+        arrows.append((corner, heading))
+        m = add(corner, direction(heading), lead)
+        markers.append((m, heading, lead))
+        corner = add(m, direction(heading), run if i + 1 < steps else 30)
+        poly.append(corner)
+    for i in range(len(poly) - 1):
+        for j in range(i + 2, len(poly) - 1):
+            if seg_seg_dist(poly[i], poly[i + 1], poly[j], poly[j + 1]) < 40:
+                return None
+    return dict(poly=poly, markers=markers, arrows=arrows)
+
+
+def careful_seconds(length, pads, cut, fuel):
+    """The free levels' careful drive: about 7 m/s, six seconds on every pad, the cut scene with its
+    stage screen, the fuel stop."""
+    return length / 7.0 + 6.0 * pads + (12.0 if cut else 0.0) + (8.0 if fuel else 0.0)
+
+
+def expert_seconds(length, pads, gates, cut, fuel):
+    """The clock the expert autopilot's careful drive takes on a level, as measured over the whole
+    set by scripts/level-report (within about 3 %): 11 m/s along the road, nine seconds for each pad
+    (slowing, lining up, the gauge), seven for each drive-through gate, six more for the cut scene
+    and six for the fuel stop. The ramped clocks are this times the level's slack;
+    tests/game/autopilot/NoviceTest.cpp uses the same sum."""
+    return length / 11.0 + 9.0 * pads + 7.0 * gates + (6.0 if cut else 0.0) + (6.0 if fuel else 0.0)
+
+
+def build_level(mode, index, entry, count):
     name, theme_name, loader, variant, opts = entry
     theme = THEMES[theme_name]
     hard = mode == "hard"
@@ -156,7 +212,10 @@ def build_level(mode, index, entry):
 
     # The steps of the route.
     actions = []
-    has_loader = index % 4 != 3 or opts.get("loaderTrigger", False)
+    ramp = RAMP.get(mode)
+    step = index / max(count - 1, 1)  # where the level stands along its list, 0 to 1
+    # Every ramped level fits the loader first; the free levels skip it now and then.
+    has_loader = ramp is not None or index % 4 != 3 or opts.get("loaderTrigger", False)
     if has_loader:
         actions.append("loader")
     actions.append("load")
@@ -166,7 +225,10 @@ def build_level(mode, index, entry):
     steps = len(actions)
 
     for attempt in range(400):
-        route = make_route(rng, steps, hard)
+        if ramp:
+            route = make_ramp_route(rng, steps, lerp(*ramp["turn"], step), lerp(*ramp["lead"], step), lerp(*ramp["run"], step))
+        else:
+            route = make_route(rng, steps, hard)
         if route:
             break
     else:
@@ -177,7 +239,12 @@ def build_level(mode, index, entry):
     spawn_heading = math.degrees(math.atan2(-d0[0], -d0[1])) % 360
 
     road_width = 12.0 if not hard else 9.0
+    if ramp:
+        road_width = r1(lerp(*ramp["width"], step))
     pad = [5.0, 10.0] if not hard else [4.0, 8.5]
+    if ramp:
+        pad_width = r1(lerp(*ramp["pad"], step))
+        pad = [pad_width, r1(pad_width + 5.0)]
 
     points, texts = [], []
     fuel_station = None
@@ -251,9 +318,15 @@ def build_level(mode, index, entry):
             # Keep the pads' surroundings open.
             if any(math.hypot(p[0] - mm[0], p[1] - mm[1]) < 18 + radius for mm, *_r in markers):
                 continue
+            # And the inside of the bends, which a truck cuts across (the sharper ramped bends cut deeper).
+            if ramp and not clear_of_bends(p, bend_clear + 6 + radius):
+                continue
             taken.append((p, radius))
             return p
         return None
+
+    # How far the corners stay open: the ramped lists' sharper bends are cut deeper.
+    bend_clear = 36.0 if ramp else 26.0
 
     # The road's frontage first: buildings facing the road, set back from its edge, and a row of
     # the place's own things (lamps, containers, trees, cacti) along the shoulders; that is what
@@ -270,7 +343,7 @@ def build_level(mode, index, entry):
                     depth, width = rng.uniform(8, 14), rng.uniform(10, 18)
                     off = road_width / 2 + rng.uniform(5, 8) + depth / 2
                     p = (a[0] + dx * k + nx * off * side, a[1] + dz * k + nz * off * side)
-                    if clear_of_road(p, max(depth, width) * 0.6 + 2) and clear_of_bends(p, 30 + max(depth, width) * 0.6) and all(
+                    if clear_of_road(p, max(depth, width) * 0.6 + 2) and clear_of_bends(p, bend_clear + 4 + max(depth, width) * 0.6) and all(
                             math.hypot(p[0] - q[0], p[1] - q[1]) > r + max(depth, width) * 0.6 for q, r in taken) and all(
                             math.hypot(p[0] - mm[0], p[1] - mm[1]) > 20 for mm, *_r in markers):
                         taken.append((p, max(depth, width) * 0.6))
@@ -282,7 +355,7 @@ def build_level(mode, index, entry):
             side = 1 if int(k / 16) % 2 == 0 else -1
             off = road_width / 2 + 2.5
             p = (a[0] + dx * k + nx * off * side, a[1] + dz * k + nz * off * side)
-            if clear_of_road(p, 1.5) and clear_of_bends(p, 26) and all(math.hypot(p[0] - mm[0], p[1] - mm[1]) > 16 for mm, *_r in markers) and all(
+            if clear_of_road(p, 1.5) and clear_of_bends(p, bend_clear) and all(math.hypot(p[0] - mm[0], p[1] - mm[1]) > 16 for mm, *_r in markers) and all(
                     math.hypot(p[0] - q[0], p[1] - q[1]) > r + 1.5 for q, r in taken):
                 taken.append((p, 1.5))
                 if theme["rows"] == "tree":
@@ -385,12 +458,14 @@ def build_level(mode, index, entry):
     # stage screen, the fuel stop; three stars need half the clock left, so the clock is a bit
     # more than twice that (less slack on HARD).
     length = sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in segments)
-    careful = length / 7.0 + 6.0 * sum(1 for p in points if p["marker"] == "pad")
-    if opts.get("cut"):
-        careful += 12.0
-    if fuel_station:
-        careful += 8.0
-    level_time = int(math.ceil(careful * (2.3 if not hard else 2.15) / 5.0) * 5)
+    pads = sum(1 for p in points if p["marker"] == "pad")
+    if ramp:
+        # Whole seconds, so that the ramp's small steps are not lost to rounding.
+        expert = expert_seconds(length, pads, len(points) - pads, opts.get("cut"), fuel_station)
+        level_time = int(math.ceil(expert * lerp(*ramp["slack"], step)))
+    else:
+        careful = careful_seconds(length, pads, opts.get("cut"), fuel_station)
+        level_time = int(math.ceil(careful * 2.3 / 5.0) * 5)
     return doc, level_time
 
 
@@ -403,7 +478,7 @@ def main():
         catalogue_path = LEVELS / f"{mode}.json"
         catalogue = json.loads(catalogue_path.read_text())
         for i, entry in enumerate(table):
-            doc, level_time = build_level(mode, i, entry)
+            doc, level_time = build_level(mode, i, entry, len(table))
             text = json.dumps(doc, indent=1) + "\n"
             path = LEVELS / mode / f"level{i + 1:02d}.json"
             if not path.exists() or path.read_text() != text:

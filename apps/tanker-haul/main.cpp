@@ -56,6 +56,7 @@ struct Args {
     std::optional<game::QualityType> quality;
     std::string autoplay;
     bool autoplayAll = false;
+    std::string driver = "expert";
     bool developer = false;
     std::string openScreen;
     std::string windowSize;
@@ -242,6 +243,11 @@ int main(int argc, char** argv) {
                              ->check(targetCheck);
     app.add_flag("--autoplay-all", a.autoplayAll, "Let the autopilot play every level of every mode; a JSON line each")
         ->excludes(autoplay);
+    app.add_option("--driver", a.driver, "Who drives for --autopilot, --autoplay and --autoplay-all: expert (default) or novice")
+        ->type_name("expert|novice")
+        ->check(Check([](const std::string& v) {
+            return game::ParseAutoplayDriver(v) ? std::string() : "expected expert or novice, got '" + v + "'";
+        }));
     app.add_flag("--developer", a.developer, "Show the developer aids (the main menu's add-coins button)");
     app.add_option("--open-screen", a.openScreen, "Open this menu screen at start (Garage, LevelSelect, Settings, ...)")
         ->type_name("NAME")
@@ -346,10 +352,11 @@ int main(int argc, char** argv) {
     if (auto size = ParseWindowSize(a.windowSize)) std::tie(options.windowWidth, options.windowHeight) = *size;
 
     if (autoplay->count() > 0 || a.autoplayAll) {
-        if (a.autoplayAll) return game::AutoplayAll(options, std::cout, !a.headless);
+        const game::AutoplayDriver driver = game::ParseAutoplayDriver(a.driver).value_or(game::AutoplayDriver::Expert);
+        if (a.autoplayAll) return game::AutoplayAll(options, std::cout, !a.headless, driver);
         auto target = game::ParseAutoplayTarget(a.autoplay);
         game::AutoplayLine line;
-        const int status = game::Autoplay(options, *target, line, !a.headless);
+        const int status = game::Autoplay(options, *target, line, !a.headless, driver);
         if (status == 2 && !line.problem.empty()) std::cerr << "tanker-haul: " << line.problem << '\n';
         std::cout << line.json() << std::endl;
         return status;
@@ -361,7 +368,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Ref<game::Autopilot> pilot;
-    if (a.autopilot) pilot.reset(&game::StartAutopilot(game.world()));
+    if (a.autopilot) {
+        pilot.reset(&game::StartAutopilot(game.world()));
+        if (a.driver == "novice") pilot->driveAsNovice(a.seed);
+    }
     auto pilotDone = [&pilot] { return pilot && pilot->finished(); };
     long frames = a.frames;
     long ran = -1;

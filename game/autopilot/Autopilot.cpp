@@ -13,6 +13,8 @@
 #include "game/ui/framework/GUIManager.h"
 #include "game/ui/framework/ZQSceneTransitioner.h"
 
+#include <cstdio>
+
 namespace game {
 
 void Autopilot::onCreate() { instance_.registerAppWide(this); }
@@ -61,13 +63,16 @@ void Autopilot::onUpdate() {
     auto* gui = GUIManager::Instance();
     auto* gm = GameManager::Instance();
     if (gm && gui && gui->currentScreenName() == ZQScreenName::Hud) {
-        driver_.drive(world());
-        if (driver_.doing() != lastDoing_) {
-            lastDoing_ = driver_.doing();
+        if (novice_) novice_->drive(world());
+        else driver_.drive(world());
+        const std::string& doing = novice_ ? novice_->doing() : driver_.doing();
+        if (doing != lastDoing_) {
+            lastDoing_ = doing;
             if (!lastDoing_.empty()) engine::log::info("Autopilot", lastDoing_);
         }
     } else if (gm) {
-        driver_.release(world());
+        if (novice_) novice_->release(world());
+        else driver_.release(world());
     }
     if (singleLevel && gm && !finished_) {
         if (gm->lastWin.stars > 0 && !gm->lastWin.midLevel) {
@@ -171,6 +176,16 @@ void Autopilot::decide() {
             break;
         default: tap("Button_Back", "backs out of a screen it does not play"); break;
     }
+}
+
+void Autopilot::driveAsNovice(std::uint64_t seed, std::uint64_t slips) {
+    novice_ = std::make_unique<NoviceDriver>(seed, slips);
+    const NoviceTraits& t = novice_->traits();
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "a new player drives: reacts after %.2f s, holds %.0f %% of top speed, brakes as if for %.1f m/s²",
+                  static_cast<double>(t.reactionSeconds), static_cast<double>(t.cruiseShare * 100.0f),
+                  static_cast<double>(t.brakeDecel));
+    engine::log::info("Autopilot", buf);
 }
 
 Autopilot& StartAutopilot(engine::World& world, int levelsToPlay) {

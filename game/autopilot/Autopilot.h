@@ -10,8 +10,11 @@
 
 #include "engine/core/Component.h"
 #include "game/autopilot/LevelDriver.h"
+#include "game/autopilot/NoviceDriver.h"
 #include "game/data/Singleton.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace game {
@@ -37,6 +40,10 @@ public:
     bool finished() const { return finished_; }
     const AutopilotResult& result() const { return result_; }
     LevelDriver& driver() { return driver_; }
+    // From now on a new player drives in the levels instead of the expert: the player from `seed`,
+    // the slips of its drives from `slips`.
+    void driveAsNovice(std::uint64_t seed, std::uint64_t slips = 0);
+    bool novice() const { return novice_ != nullptr; }
 
     void onCreate() override;
     void onUpdate() override;
@@ -50,6 +57,7 @@ private:
 
     static inline InstanceSlot<Autopilot> instance_;
     LevelDriver driver_;
+    std::unique_ptr<NoviceDriver> novice_;
     double nextMove_ = 0.0;
     int levelsWon_ = 0;
     int revivesUsed_ = 0;

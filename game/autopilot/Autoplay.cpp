@@ -36,8 +36,15 @@ std::optional<AutoplayTarget> ParseAutoplayTarget(const std::string& text) {
     return t;
 }
 
+std::optional<AutoplayDriver> ParseAutoplayDriver(const std::string& text) {
+    if (text == "expert") return AutoplayDriver::Expert;
+    if (text == "novice") return AutoplayDriver::Novice;
+    return std::nullopt;
+}
+
 std::string AutoplayLine::json() const {
     nlohmann::json j;
+    if (!driver.empty()) j["driver"] = driver;
     j["mode"] = mode;
     j["level"] = level;
     j["result"] = result;
@@ -50,8 +57,10 @@ std::string AutoplayLine::json() const {
     return j.dump();
 }
 
-int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, AutoplayLine& line, bool window) {
+int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, AutoplayLine& line, bool window,
+             AutoplayDriver driver) {
     line = {};
+    if (driver == AutoplayDriver::Novice) line.driver = "novice";
     line.mode = LevelTypeName(target.mode);
     line.level = target.index;
     LaunchOptions o = options;
@@ -81,6 +90,9 @@ int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, Autopla
     w.loadSceneNow(data->SCENE_GAMEPLAY);
     Autopilot& pilot = StartAutopilot(w, 1);
     pilot.singleLevel = true;
+    if (driver == AutoplayDriver::Novice)
+        pilot.driveAsNovice(o.seed, static_cast<std::uint64_t>(static_cast<int>(target.mode)) * 1009ull +
+                                        static_cast<std::uint64_t>(target.index) + 1ull);
     engine::Ref<Autopilot> ref(&pilot);
     const double simStart = w.time().unscaledTime;
     // Enough for the level's clock, a revive's worth and the screens around it.
@@ -109,7 +121,7 @@ int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, Autopla
     return 1;
 }
 
-int AutoplayAll(const LaunchOptions& options, std::ostream& out, bool window) {
+int AutoplayAll(const LaunchOptions& options, std::ostream& out, bool window, AutoplayDriver driver) {
     int played = 0, won = 0, stars = 0, broken = 0;
     double sim = 0.0, wall = 0.0;
     for (LevelType mode : kModes) {
@@ -124,7 +136,7 @@ int AutoplayAll(const LaunchOptions& options, std::ostream& out, bool window) {
         }
         for (std::size_t i = 0; i < count; ++i) {
             AutoplayLine line;
-            const int status = Autoplay(options, {mode, static_cast<int>(i)}, line, window);
+            const int status = Autoplay(options, {mode, static_cast<int>(i)}, line, window, driver);
             out << line.json() << std::endl;
             ++played;
             won += status == 0 ? 1 : 0;
@@ -135,6 +147,7 @@ int AutoplayAll(const LaunchOptions& options, std::ostream& out, bool window) {
         }
     }
     nlohmann::json summary;
+    if (driver == AutoplayDriver::Novice) summary["driver"] = "novice";
     summary["summary"] = true;
     summary["levels"] = played;
     summary["won"] = won;

@@ -91,6 +91,7 @@ TEST(CommandLine, EachUnsoundValueIsOneLineAndTheUsageBeforeAnythingStarts) {
         {"--scene Nowhere", "--scene: no scene 'Nowhere' (known: "},
         {"--scene ''", "--scene: no scene ''"},
         {"--quality ULTRA", "--quality: expected LOW, MEDIUM or HIGH, got 'ULTRA'"},
+        {"--driver pro", "--driver: expected expert or novice, got 'pro'"},
         {"--level HARD", "--level: expected MODE:INDEX with MODE one of EASY, HARD, FREE, got 'HARD'"},
         {"--level EASY:-1", "--level: expected MODE:INDEX with MODE one of EASY, HARD, FREE, got 'EASY:-1'"},
         // The content's EASY list has 12 levels, 0 to 11: counted before any folder is made.
@@ -377,8 +378,14 @@ TEST(CommandLine, AutoplayPlaysOneLevelAndEndsWithAJsonLine) {
     for (const char* field : {"\"mode\":\"EASY\"", "\"level\":0", "\"result\":\"win\"", "\"stars\":", "\"coins\":",
                               "\"time_left\":", "\"sim_seconds\":", "\"wall_seconds\":"})
         EXPECT_NE(line.find(field), std::string::npos) << field << " in " << line;
+    EXPECT_EQ(line.find("\"driver\""), std::string::npos) << "the expert's line is as it always was: " << line;
     Result prefs = run("--headless --prefs --data-dir " + d.path().string());
     EXPECT_NE(prefs.out.find("EASYLevel1Unlocked=1"), std::string::npos) << "the win is stored";
+
+    // A new player at the wheel says so on its line.
+    Result n = run("--headless --autoplay EASY:0 --driver novice --seed 3" + dir);
+    EXPECT_EQ(n.status, 0) << n.out;
+    EXPECT_NE(n.out.substr(n.out.find_last_of('{')).find("\"driver\":\"novice\""), std::string::npos) << n.out;
 
     for (const char* bad : {"--autoplay EASY", "--autoplay MEDIUM:1", "--autoplay EASY:99", "--autoplay EASY:0 --autoplay-all"}) {
         Result b = run(std::string("--headless ") + bad + dir);

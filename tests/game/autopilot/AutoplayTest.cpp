@@ -87,11 +87,19 @@ TEST(Autoplay, AWeakerTruckStillWinsAHardLevel) {
         v["engineSpeed"] = 60;
     }
     std::ofstream(vehiclesFile) << vehicles.dump(2);
+    // The first HARD level with a fuel station.
+    const auto hard = nlohmann::json::parse(std::ifstream(content.path() / "levels" / "hard.json"));
+    int withFuel = -1;
+    for (std::size_t i = 0; i < hard["levels"].size() && withFuel < 0; ++i) {
+        const auto file = nlohmann::json::parse(std::ifstream(content.path() / hard["levels"][i]["levelPrefab"].get<std::string>()));
+        if (file.contains("fuelStation")) withFuel = static_cast<int>(i);
+    }
+    ASSERT_GE(withFuel, 0);
     LaunchOptions o;
     o.dataDir = dir.path();
     o.contentDir = content.path();
     AutoplayLine line;
-    EXPECT_EQ(Autoplay(o, {LevelType::HARD, 0}, line), 0) << line.json();
+    EXPECT_EQ(Autoplay(o, {LevelType::HARD, withFuel}, line), 0) << line.json();
     EXPECT_GE(line.stars, 2) << line.json();
 }
 
@@ -99,9 +107,9 @@ TEST(Autoplay, AWeakerTruckStillWinsAHardLevel) {
 
 namespace {
 
-// The clocks are set for a careful drive: the autopilot's usual pace keeps three stars, a crawl at
-// under half that pace still wins but with fewer, on an open EASY level and on a HARD one with
-// sharp bends and hurdles.
+// The clocks are set for a careful drive: the autopilot's usual pace keeps three stars on an open
+// EASY level and two or three on a HARD one with sharp bends and hurdles, a crawl at under half
+// that pace still wins but with fewer.
 TEST(Autoplay, ACrawlWinsWithFewerStarsThanACarefulDrive) {
     for (auto [mode, index] : {std::pair{LevelType::EASY, 2}, std::pair{LevelType::HARD, 6}}) {
         for (float cruise : {34.0f, 13.0f}) {
@@ -122,7 +130,9 @@ TEST(Autoplay, ACrawlWinsWithFewerStarsThanACarefulDrive) {
             engine::Ref<Autopilot> ref(&pilot);
             app.runHeadless(60 * 600, [&] { return !ref || ref->finished(); });
             ASSERT_TRUE(ref && ref->result().won);
-            if (cruise > 20.0f)
+            if (cruise > 20.0f && mode == LevelType::HARD)
+                EXPECT_GE(ref->result().stars, 2);
+            else if (cruise > 20.0f)
                 EXPECT_EQ(ref->result().stars, 3);
             else
                 EXPECT_LT(ref->result().stars, 3);
@@ -134,11 +144,12 @@ TEST(Autoplay, ACrawlWinsWithFewerStarsThanACarefulDrive) {
 
 namespace {
 
-// Every level of a mode is won by a careful drive with three stars, on the trucks' real physics:
-// sharp HARD bends with hurdles just past them, fuel stops, cut scenes and drive-through gates.
+// Every level of a mode is won by a careful drive, on the trucks' real physics: sharp HARD bends
+// with hurdles just past them, fuel stops, cut scenes and drive-through gates. EASY and FREE with
+// three stars; the tighter HARD clocks leave two or three.
 class EveryLevel : public testing::TestWithParam<std::pair<LevelType, const char*>> {};
 
-TEST_P(EveryLevel, IsWonWithThreeStars) {
+TEST_P(EveryLevel, IsWonWithThreeStarsOrTwoOnHard) {
     const auto [mode, file] = GetParam();
     const auto catalogue = nlohmann::json::parse(std::ifstream(testsupport::sourceDir() / "content" / "levels" / file));
     const int count = static_cast<int>(catalogue["levels"].size());
@@ -150,7 +161,10 @@ TEST_P(EveryLevel, IsWonWithThreeStars) {
         o.seed = 5;
         AutoplayLine line;
         EXPECT_EQ(Autoplay(o, {mode, i}, line), 0) << line.json();
-        EXPECT_EQ(line.stars, 3) << line.json();
+        if (mode == LevelType::HARD)
+            EXPECT_GE(line.stars, 2) << line.json();
+        else
+            EXPECT_EQ(line.stars, 3) << line.json();
     }
 }
 

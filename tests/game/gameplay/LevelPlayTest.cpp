@@ -30,6 +30,8 @@
 #include "game/ui/level/Screen_GameplayHUD.h"
 #include "tests/support/TestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -37,6 +39,18 @@
 using namespace game;
 
 namespace {
+
+// The first EASY level whose file has a fuel station.
+int EasyLevelWithFuel() {
+    const auto catalogue = nlohmann::json::parse(std::ifstream(testsupport::sourceDir() / "content/levels/easy.json"));
+    for (std::size_t i = 0; i < catalogue["levels"].size(); ++i) {
+        const auto file = nlohmann::json::parse(
+            std::ifstream(testsupport::sourceDir() / "content" / catalogue["levels"][i]["levelPrefab"].get<std::string>()));
+        if (file.contains("fuelStation")) return static_cast<int>(i);
+    }
+    ADD_FAILURE() << "no EASY level has a fuel station";
+    return 0;
+}
 
 // A straight test road running north from the spawn, with whatever stands on it.
 std::string StraightLevel(const std::string& extra) {
@@ -223,7 +237,7 @@ TEST(LevelPlay, ClockRunningOutFailsAndAReviveShowsTheFullClock) {
 
 TEST(LevelPlay, FuelIsBoughtOnlyWithTheCoinsForIt) {
     LevelRun r;
-    r.play(LevelType::EASY, 1);  // a level with a fuel station
+    r.play(LevelType::EASY, EasyLevelWithFuel());
     r.toHud();
     auto* app = AppDataManager::Instance();
     GameManager& gm = r.run();
@@ -355,7 +369,7 @@ TEST(LevelPlay, TheTankDeliveryTakesEightAndAHalfSecondsAndKeepsAPause) {
     for (bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused meanwhile" : "driving");
         LevelRun r;
-        r.play(LevelType::EASY, 1);
+        r.play(LevelType::EASY, EasyLevelWithFuel());
         r.toHud();
         GameManager& gm = r.run();
         auto* truck = TruckController::Instance();

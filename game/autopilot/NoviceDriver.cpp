@@ -1,0 +1,456 @@
+#include "game/autopilot/NoviceDriver.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/DrivingControls.h"
+#include "engine/physics/VehiclePhysics.h"
+#include "engine/ui/Image.h"
+#include "game/data/AppDataManager.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelHandler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace game {
+
+namespace {
+
+constexpr float kLeadIn = 24.0f;    // m behind a marker where it means to be lined up
+constexpr float kWheelbase = 5.5f;  // m, for pure pursuit
+constexpr float kPressOn = 0.1f;    // how far off the steering must look before a button goes down
+
+glm::vec2 Flat(glm::vec3 v) { return {v.x, v.z}; }
+
+float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+
+bool IsMarkerTag(const std::string& t) {
+    return t == "LoaderTrigger" || t == "Load" || t == "FuelTank" || t == "Finish" || t == "Fuel";
+}
+
+engine::SceneObject* MarkerOf(engine::SceneObject& point) {
+    for (engine::SceneObject* c : point.children()) {
+        if (!c->activeInHierarchy() || c->destroyed() || !IsMarkerTag(c->tag())) continue;
+        auto* col = c->getComponent<engine::Collider>();
+        if (col && col->enabled()) return c;
+    }
+    return nullptr;
+}
+
+bool IsTrigger(engine::SceneObject& marker) {
+    auto* col = marker.getComponent<engine::Collider>();
+    return col && col->isTrigger();
+}
+
+// The speed from which braking at `decel` ends at `endKmh` after `metres`.
+float KmhFor(float endKmh, float metres, float decel) {
+    const float v = endKmh / 3.6f;
+    return 3.6f * std::sqrt(v * v + 2.0f * decel * std::max(metres, 0.0f));
+}
+
+// splitmix64: a small generator whose stream is the same on every platform and library.
+std::uint64_t Next(std::uint64_t& state) {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+float Uniform(std::uint64_t& state, float lo, float hi) {
+    const double u = static_cast<double>(Next(state) >> 11) * 0x1.0p-53;
+    return lo + static_cast<float>(u) * (hi - lo);
+}
+
+}  // namespace
+
+NoviceTraits DrawNoviceTraits(std::uint64_t seed) {
+    std::uint64_t s = seed ^ 0x6E6F76696365ull;  // "novice"
+    NoviceTraits t;
+    t.reactionSeconds = Uniform(s, 0.3f, 0.5f);
+    t.cruiseShare = Uniform(s, 0.5f, 0.6f);
+    t.brakeDecel = Uniform(s, 2.0f, 2.8f);
+    t.overholdSeconds = Uniform(s, 0.05f, 0.15f);
+    t.padKmh = Uniform(s, 15.0f, 21.0f);
+    t.padMissMetres = Uniform(s, 1.6f, 2.4f);
+    return t;
+}
+
+NoviceDriver::NoviceDriver(std::uint64_t seed, std::uint64_t slips) : traits_(DrawNoviceTraits(seed)), rng_(slips ^ (seed << 1)) {
+    reaction_ = traits_.reactionSeconds;
+}
+
+float NoviceDriver::uniform(float lo, float hi) { return Uniform(rng_, lo, hi); }
+
+void NoviceDriver::release(engine::World& world) {
+    (void)world;
+    pending_.clear();
+    pressing_ = 0;
+    auto* gm = GameManager::Instance();
+    engine::DrivingControls* dc = gm ? gm->controls() : nullptr;
+    if (!dc) return;
+    dc->setThrottlePressed(false);
+    dc->setBrakePressed(false);
+    dc->setLeftPressed(false);
+    dc->setRightPressed(false);
+    if (dc->wheelHeld()) dc->wheelReleased();
+    dc->clearDeviceTilt();
+}
+
+void NoviceDriver::plan(engine::World& world, engine::SceneObject& truck, engine::SceneObject& marker) {
+    path_.clear();
+    next_ = 0;
+    reversing_ = false;
+    standingSeconds_ = 0.0f;
+    const glm::vec2 pos = Flat(truck.worldPosition());
+    glm::vec2 fwd = Flat(truck.forward());
+    if (glm::length(fwd) > 1e-4f) fwd = glm::normalize(fwd);
+    from_ = pos;
+
+    glm::vec2 mf = Flat(marker.forward());
+    mf = glm::length(mf) > 1e-4f ? glm::normalize(mf) : fwd;
+    // From the driver's seat the middle of a pad is a guess: it aims to one side of it, less so
+    // each time it comes in again.
+    const bool pad = !IsTrigger(marker);
+    const float side = uniform(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f;
+    const float miss = pad ? side * uniform(0.6f, 1.0f) * traits_.padMissMetres * std::pow(0.5f, static_cast<float>(corrections_)) : 0.0f;
+    const glm::vec2 m = Flat(marker.worldPosition()) + glm::vec2(-mf.y, mf.x) * miss;
+    const glm::vec2 lead = m - mf * kLeadIn;
+
+    // It follows the arrow to the bend, then heads for the marker.
+    if (auto* handler = LevelHandler::Instance())
+        if (engine::SceneObject* arrow = handler->shownArrow(); arrow && arrow->activeInHierarchy()) {
+            const glm::vec2 a = Flat(arrow->worldPosition());
+            const glm::vec2 d = a - pos;
+            const bool behind = glm::dot(d, fwd) < 0.0f && glm::length(d) > 3.0f;
+            const bool beyond = glm::dot(a - lead, mf) > 0.0f;
+            if (!behind && !beyond && glm::length(d) > 4.0f) path_.push_back({a, Waypoint::Pass, {}, 0.0f, {}});
+        }
+
+    bool fuelStop = false;
+    if (marker.compareTag("FuelTank") && !fuelled_) {
+        auto* app = AppDataManager::Instance();
+        auto* gm = GameManager::Instance();
+        engine::SceneObject* fuel = world.findWithTag("Fuel");
+        if (fuel && app && gm && static_cast<float>(app->COINS()) >= gm->fuelPrice) {
+            const glm::vec2 f = Flat(fuel->worldPosition());
+            glm::vec2 ff = Flat(fuel->forward());
+            ff = glm::length(ff) > 1e-4f ? glm::normalize(ff) : mf;
+            path_.push_back({f - ff * 16.0f, Waypoint::Pass, {}, 0.0f, {}});
+            path_.push_back({f, Waypoint::Stop, "Fuel", 0.0f, ff});
+            fuelPad_.reset(fuel);
+            fuelStop = true;
+            if (glm::dot(lead - f, mf) > 6.0f) path_.push_back({lead, Waypoint::Pass, {}, 0.0f, {}});
+        }
+    }
+    const glm::vec2 off = pos - m;
+    const bool onLine = std::fabs(Cross(mf, off)) < 4.0f && glm::dot(fwd, mf) > std::cos(glm::radians(25.0f)) &&
+                        glm::dot(pos - lead, mf) > 0.0f;
+    if (!fuelStop && !onLine) path_.push_back({lead, Waypoint::Pass, {}, 0.0f, {}});
+    const bool through = IsTrigger(marker);
+    path_.push_back({through ? m + mf * 12.0f : m, through ? Waypoint::Through : Waypoint::Stop, marker.tag(), 0.0f, mf});
+
+    glm::vec2 prev = pos;
+    glm::vec2 dir = fwd;
+    for (std::size_t i = 0; i < path_.size(); ++i) {
+        glm::vec2 d = path_[i].p - prev;
+        if (glm::length(d) > 1e-3f) {
+            d = glm::normalize(d);
+            if (i > 0) path_[i - 1].turn = std::fabs(glm::degrees(std::atan2(Cross(dir, d), glm::dot(dir, d))));
+            dir = d;
+        }
+        prev = path_[i].p;
+    }
+    // Some steps it is quicker on than others.
+    reaction_ = std::clamp(traits_.reactionSeconds + uniform(-0.04f, 0.04f), 0.3f, 0.5f);
+}
+
+void NoviceDriver::drive(engine::World& world) {
+    auto* gm = GameManager::Instance();
+    auto* handler = LevelHandler::Instance();
+    engine::DrivingControls* dc = gm ? gm->controls() : nullptr;
+    engine::SceneObject* truck = gm ? gm->vehicle.get() : nullptr;
+    if (!gm || !handler || !dc || !truck || !truck->activeInHierarchy() || !dc->isActiveAndEnabled() || gm->isPaused ||
+        gm->isLevelComplete || gm->isLevelFailedNow()) {
+        // Whatever it was about to do is forgotten while the game is not being driven.
+        pending_.clear();
+        last_ = Intent{};
+        doing_ = "waits";
+        return;
+    }
+    auto* vp = truck->getComponent<engine::VehiclePhysics>();
+    if (!vp) return;
+    const float dt = std::clamp(world.time().deltaTime, 0.0f, 0.1f);
+    clock_ += dt;
+    const float kmh = vp->speedKmh();
+
+    Intent want;
+    engine::SceneObject* point = handler->shownPoint();
+    engine::SceneObject* marker = point ? MarkerOf(*point) : nullptr;
+    if (!marker) {
+        want.brake = true;
+        doing_ = "waits for the next step";
+    } else {
+        if (handler->shownStep() != plannedStep_ || marker != plannedMarker_) {
+            if (marker != plannedMarker_) corrections_ = 0;
+            plannedStep_ = handler->shownStep();
+            plannedMarker_ = marker;
+            plan(world, *truck, *marker);
+        }
+        want = decide(*truck, kmh, dt);
+    }
+    want.at = clock_;
+    pending_.push_back(want);
+
+    // The hands do what was meant a reaction time ago; until then they rest.
+    while (!pending_.empty() && pending_.front().at <= clock_ - static_cast<double>(reaction_)) {
+        last_ = pending_.front();
+        pending_.pop_front();
+    }
+    apply(*dc, *truck, last_, dt);
+}
+
+NoviceDriver::Intent NoviceDriver::decide(engine::SceneObject& truck, float kmh, float dt) {
+    Intent out;
+    auto* gm = GameManager::Instance();
+    auto* vp = truck.getComponent<engine::VehiclePhysics>();
+    engine::SceneObject* probeObj = truck.findChild("RayProbe");
+    const glm::vec2 pos = Flat(truck.worldPosition());
+    const glm::vec2 probe = probeObj ? Flat(probeObj->worldPosition()) : pos;
+    glm::vec2 fwd = Flat(truck.forward());
+    fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::vec2(0, -1);
+    const glm::vec2 right(-fwd.y, fwd.x);
+
+    // Backing off a pad it stood on badly, to come in again.
+    if (backOff_ > 0.0f) {
+        out.gear = -1;
+        out.throttle = kmh < 4.0f;
+        out.brake = kmh > 6.0f;
+        doing_ = "backs off to line up with the pad again";
+        if (glm::distance(pos, backFrom_) >= backOff_) {
+            backOff_ = 0.0f;
+            out.throttle = false;
+            out.brake = true;
+            out.gear = 1;
+            plannedStep_ = -2;  // plan the way in afresh from here
+        }
+        return out;
+    }
+
+    while (next_ < path_.size()) {
+        Waypoint& w = path_[next_];
+        const glm::vec2 seg = w.p - from_;
+        const float segLen = glm::length(seg);
+        const glm::vec2 dir = segLen > 1e-3f ? seg / segLen : fwd;
+        const float along = glm::dot(pos - from_, dir);
+        // It starts to turn as the arrow comes up beside it, a little late for a long truck.
+        const float reach = w.turn > 30.0f ? 9.0f : 5.0f;
+        if (w.kind == Waypoint::Pass && (glm::distance(pos, w.p) < reach || along > segLen)) {
+            from_ = w.p;
+            ++next_;
+            continue;
+        }
+        if (w.kind == Waypoint::Stop && w.tag == "Fuel" && !(fuelPad_ && fuelPad_->activeInHierarchy())) {
+            fuelled_ = true;
+            from_ = w.p;
+            ++next_;
+            continue;
+        }
+        break;
+    }
+    if (next_ >= path_.size()) {
+        out.brake = true;
+        doing_ = "stops: nothing more on this step";
+        return out;
+    }
+    const Waypoint& target = path_[next_];
+
+    // Pure pursuit along the rest of the path.
+    const float ld = std::clamp(kmh / 3.6f * 2.0f, 12.0f, 22.0f);
+    glm::vec2 look = target.p;
+    {
+        glm::vec2 a = from_;
+        glm::vec2 b = target.p;
+        glm::vec2 seg = b - a;
+        float len = glm::length(seg);
+        glm::vec2 dir = len > 1e-3f ? seg / len : fwd;
+        const float t = std::clamp(glm::dot(pos - a, dir), 0.0f, len);
+        float remaining = ld;
+        glm::vec2 at = a + dir * t;
+        std::size_t i = next_;
+        for (;;) {
+            const float left = glm::distance(at, b);
+            if (left >= remaining) {
+                look = at + dir * remaining;
+                break;
+            }
+            remaining -= left;
+            at = b;
+            // It does not look round a bend: it drives to the arrow and turns there.
+            if (path_[i].kind == Waypoint::Pass && path_[i].turn > 30.0f) {
+                look = b;
+                break;
+            }
+            if (++i >= path_.size()) {
+                look = b + dir * remaining;
+                break;
+            }
+            a = b;
+            b = path_[i].p;
+            seg = b - a;
+            len = glm::length(seg);
+            dir = len > 1e-3f ? seg / len : dir;
+        }
+    }
+    const glm::vec2 to = look - pos;
+    const float alpha = std::atan2(glm::dot(to, right), glm::dot(to, fwd));
+    const float delta = glm::degrees(std::atan(2.0f * kWheelbase * std::sin(alpha) / std::max(glm::length(to), 1.0f)));
+    const float share = vp ? std::clamp(kmh / std::max(vp->maxSpeed, 1.0f), 0.0f, 1.0f) : 0.0f;
+    const float lock = vp ? vp->maxSteerAngle + (vp->highSpeedSteerAngle - vp->maxSteerAngle) * share : 35.0f;
+    float steer = std::clamp(delta / std::max(lock, 1.0f), -1.0f, 1.0f);
+    if (glm::dot(to, fwd) < 0.0f && std::fabs(steer) < 0.5f) steer = glm::dot(to, right) >= 0.0f ? 1.0f : -1.0f;
+
+    // Speed: a good part of the top speed on straights, slowing for what comes only late.
+    const float cruise = (vp ? vp->maxSpeed : 80.0f) * traits_.cruiseShare;
+    float wantKmh = cruise;
+    float dist = 0.0f;
+    glm::vec2 prev = pos;
+    for (std::size_t i = next_; i < path_.size(); ++i) {
+        dist += glm::distance(prev, path_[i].p);
+        prev = path_[i].p;
+        const Waypoint& w = path_[i];
+        float end = cruise;
+        float d = dist;
+        if (w.kind == Waypoint::Pass)
+            end = w.turn > 100.0f ? 8.0f : w.turn > 70.0f ? 10.0f : w.turn > 40.0f ? 15.0f : w.turn > 15.0f ? 24.0f : cruise;
+        if (w.kind == Waypoint::Through) end = 26.0f;
+        if (w.kind == Waypoint::Stop) end = traits_.padKmh, d = dist;
+        wantKmh = std::min(wantKmh, KmhFor(end, d, traits_.brakeDecel));
+        if (w.kind == Waypoint::Stop) break;
+    }
+    // Hard over, it slows right down: it came into the bend too fast.
+    wantKmh = std::min(wantKmh, cruise + (10.0f - cruise) * std::fabs(steer));
+    wantKmh = std::max(wantKmh, 7.0f);
+    out.throttle = kmh < wantKmh - 2.0f;
+    out.brake = kmh > wantKmh + 4.0f;
+    out.gear = 1;
+
+    const bool gauge = gm && gm->pickFillBar && gm->pickFillBar->object().activeInHierarchy();
+    // A gauge that shows but does not grow: the truck is not square to the pad.
+    const float fill = gauge ? gm->pickFillBar->fillAmount() : 0.0f;
+    const bool filling = gauge && fill > lastFill_;
+    lastFill_ = fill;
+    if (target.kind == Waypoint::Stop) {
+        const glm::vec2 mdir = glm::length(target.facing) > 1e-3f ? target.facing : fwd;
+        const float ahead = glm::dot(target.p - probe, mdir);
+        if (!reversing_ && ahead <= -2.5f && ahead > -20.0f && glm::dot(fwd, mdir) > 0.9f && kmh < 2.0f) reversing_ = true;
+        if (gauge || (ahead < 1.0f && ahead > -2.5f)) {
+            out.throttle = false;
+            out.brake = true;
+            steer = 0.0f;
+            doing_ = "parks on the " + target.tag + " marker";
+        } else if (ahead <= -2.5f && ahead > -30.0f && glm::dot(fwd, mdir) > 0.7f && !reversing_) {
+            // Past it: stop, then back onto it.
+            out.throttle = false;
+            out.brake = true;
+            steer = 0.0f;
+            doing_ = "overran the " + target.tag + " marker";
+            if (kmh < 2.0f) reversing_ = true;
+        }
+        if (reversing_) {
+            if (ahead > -0.5f || gauge) {
+                reversing_ = false;
+                out.gear = 1;
+                out.brake = true;
+                out.throttle = false;
+            } else {
+                out.gear = -1;
+                out.throttle = kmh < 3.0f;
+                out.brake = kmh > 5.0f;
+                steer = 0.0f;
+                doing_ = "backs onto the " + target.tag + " marker";
+            }
+        }
+        // Standing on the pad without the gauge: off to one side or not square to it. Back off
+        // and come in again.
+        if (!filling && kmh < 1.0f && !reversing_ && std::fabs(ahead) < 6.0f) {
+            standingSeconds_ += dt;
+            if (standingSeconds_ > 1.5f) {
+                standingSeconds_ = 0.0f;
+                ++corrections_;
+                backOff_ = 10.0f + 2.0f * static_cast<float>(std::min(corrections_, 3));
+                backFrom_ = pos;
+            }
+        } else {
+            standingSeconds_ = 0.0f;
+        }
+    }
+    if (!reversing_ && !out.brake && doing_.rfind("parks", 0) == 0) doing_.clear();
+    if (!reversing_ && !(target.kind == Waypoint::Stop && out.brake && gauge)) {
+        if (doing_.empty() || doing_.rfind("drives", 0) == 0 || doing_.rfind("backs off", 0) == 0)
+            doing_ = "drives to the " + (target.tag.empty() ? std::string("bend") : target.tag);
+    }
+
+    // Stuck against something: back off with the wheel the other way, then go on.
+    if (recover_ > 0.0f) {
+        recover_ -= dt;
+        out.gear = -1;
+        out.throttle = kmh < 6.0f;
+        out.brake = false;
+        steer = recoverSteer_;
+        doing_ = "backs away from what it ran into";
+        if (recover_ <= 0.0f) out.gear = 1;
+    } else if (out.throttle && !reversing_ && kmh < 1.0f) {
+        stuckSeconds_ += dt;
+        if (stuckSeconds_ > 2.5f) {
+            stuckSeconds_ = 0.0f;
+            recover_ = 2.5f;
+            recoverSteer_ = steer > 0.0f ? -1.0f : 1.0f;
+        }
+    } else {
+        stuckSeconds_ = 0.0f;
+    }
+    out.steer = steer;
+    if (++frames_ % 120 == 0) {
+        char buf[300];
+        std::snprintf(buf, sizeof buf, "novice at (%.1f, %.1f) %.1f km/h toward (%.1f, %.1f), steer %.2f, %s%s: %s", pos.x, pos.y,
+                      kmh, target.p.x, target.p.y, steer, out.throttle ? "throttle" : out.brake ? "brake" : "coast",
+                      out.gear < 0 ? ", reversing" : "", doing_.c_str());
+        engine::log::debug("Autopilot", buf);
+    }
+    return out;
+}
+
+void NoviceDriver::apply(engine::DrivingControls& dc, engine::SceneObject& truck, const Intent& hands, float dt) {
+    auto* vp = truck.getComponent<engine::VehiclePhysics>();
+    const float kmh = vp ? vp->speedKmh() : 0.0f;
+    if (vp) {
+        if (hands.gear < 0 && !vp->inReverse() && kmh < 1.0f) vp->gearDown();
+        if (hands.gear > 0 && vp->inReverse()) vp->gearUp();
+    }
+    dc.setThrottlePressed(hands.throttle);
+    dc.setBrakePressed(hands.brake);
+
+    // Steering buttons, on or off: press toward where the wheel should be, let go a moment after
+    // it gets there, and let it spring back.
+    if (dc.wheelHeld()) dc.wheelReleased();
+    dc.clearDeviceTilt();
+    const float now = dc.output().steer;
+    const float want = hands.steer;
+    if (pressing_ == 0) {
+        overheld_ = 0.0f;
+        if (want > now + kPressOn) pressing_ = 1;
+        else if (want < now - kPressOn) pressing_ = -1;
+    } else if (std::fabs(want) < 0.95f || (want > 0.0f) != (pressing_ > 0)) {
+        const bool there = pressing_ > 0 ? now >= want : now <= want;
+        if (there) {
+            overheld_ += dt;
+            if (overheld_ >= traits_.overholdSeconds) pressing_ = 0;
+        }
+    }
+    dc.setRightPressed(pressing_ > 0);
+    dc.setLeftPressed(pressing_ < 0);
+}
+
+}  // namespace game
