@@ -7,6 +7,8 @@
 // A pointer pressed on a control inside a scroll view that then moves beyond kDragThreshold is
 // handed to the scroll view: the control is cancelled (no click) and the view scrolls.
 //
+// In a held frame (Time::held: something covers the screen) every held control is cancelled.
+//
 // One per world, owned by the world's services; every canvas installs it when created.
 
 #include "engine/core/Input.h"
