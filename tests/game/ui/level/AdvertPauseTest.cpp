@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ui/framework/DesktopControls.h"
+#include "game/ui/framework/ZQSceneTransitioner.h"
 #include "game/ui/level/Screen_HudStart.h"
 #include "game/ui/level/Screen_LevelWin.h"
 #include "game/ads/ZQAdsManager.h"
@@ -98,10 +99,9 @@ struct AdvertRun : LevelRun {
         tap("Button_Horn");
         EXPECT_EQ(horns(), hornsBefore + 1) << "the horn does nothing";
 
-        closeAdverts();  // what a pause screen shows first is not what this checks
         tap("Button_Pause");
         EXPECT_EQ(screen(), ZQScreenName::Pause) << "the pause button does nothing";
-        closeAdverts();
+        closeAdverts();  // the pause screen's own interstitial
         tap("Button_Resume");
         EXPECT_EQ(screen(), ZQScreenName::Hud) << "resume does not return to the level";
         key(engine::Key::Escape);
@@ -169,6 +169,7 @@ TEST(LevelStartAdvert, EveryControlWorksWheneverItIsClosed) {
         if (r.world().sceneName() == "GamePlay") {
             r.key(engine::Key::Escape);
             EXPECT_NE(r.screen(), ZQScreenName::Pause) << "Escape paused the game under the advert";
+            EXPECT_FALSE(r.world().quitRequested()) << "Escape under the advert went back from the intro and quit";
         }
         r.seconds(closedAfter / 2.0f);
         r.closeAdverts();
@@ -232,6 +233,9 @@ TEST(LevelAdverts, EveryControlWorksAfterThePauseInterstitial) {
     r.waitForInterstitial();
     r.tap("Button_Pause");
     ASSERT_TRUE(r.advertOnScreen()) << "the pause screen showed no interstitial";
+    // A tap on Resume under the advert meant the advert.
+    r.tap("Button_Resume");
+    EXPECT_EQ(r.screen(), ZQScreenName::Pause) << "a tap under the advert resumed the game";
     r.seconds(2.0f);
     r.closeAdverts();
     r.tap("Button_Resume");
@@ -254,7 +258,11 @@ TEST(LevelAdverts, TheWinScreensButtonsWorkAfterTheDoublingVideo) {
                     !(r.iron().fullScreen() && r.iron().fullScreen()->rewardEarned);
          ++i)
         r.frames(1);
-    r.seconds(1.0f);
+    // A tap on Next under the video meant the video.
+    r.tap("Button_NextLevel");
+    r.seconds(1.5f);
+    EXPECT_FALSE(ZQSceneTransitioner::Instance()->loadPending());
+    EXPECT_EQ(r.screen(), ZQScreenName::Win) << "a tap under the video left the win screen";
     r.closeAdverts();
     r.seconds(1.0f);
     EXPECT_GT(r.data().COINS(), coins);
