@@ -41,6 +41,13 @@ void Input::beginFrame() {
     }
 }
 
+void Input::dropFrameEvents() {
+    pressed_.fill(false);
+    released_.fill(false);
+    frame_.clear();
+    for (PointerState& p : pointers_) p.held = false;
+}
+
 bool Input::pointerHeld(int id) const {
     for (const auto& p : pointers_)
         if (p.id == id) return p.held;

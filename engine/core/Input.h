@@ -57,6 +57,9 @@ public:
 
     // Frame loop: moves what was fed into this frame's view, and clears the edges of the last.
     void beginFrame();
+    // Frame loop, after beginFrame: this frame's pointer events and key edges are not the game's
+    // (something covers the screen). Held keys stay held; every pointer counts as lifted.
+    void dropFrameEvents();
 
 private:
     static std::size_t index(Key k) { return static_cast<std::size_t>(k); }

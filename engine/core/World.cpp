@@ -354,14 +354,18 @@ void World::step(float realSeconds) {
     if (realSeconds < 0.0f) realSeconds = 0.0f;
     inStep_ = true;
     inFrame_ = true;
+    // Asked once, before anything of the frame runs, so the whole frame holds or none of it.
+    time_.held = std::any_of(systems_.begin(), systems_.end(), [this](const System* s) { return s->coversScreen(*this); });
     time_.unscaledDeltaTime = realSeconds;
-    time_.deltaTime = realSeconds * std::max(0.0f, time_.timeScale);
+    time_.deltaTime = time_.held ? 0.0f : realSeconds * std::max(0.0f, time_.timeScale);
     time_.unscaledTime += realSeconds;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
     // 1. input
     input_.beginFrame();
+    // What was tapped or pressed meant the thing covering the screen, never the game beneath it.
+    if (time_.held) input_.dropFrameEvents();
     for (System* s : std::vector<System*>(systems_)) s->input(*this);
 
     // 2. physics in fixed steps

@@ -1,7 +1,8 @@
 #pragma once
 // The world: every scene object, the loaded scene, the frame loop and the services it runs on.
 //
-// One frame, step(realSeconds), runs in this order:
+// One frame, step(realSeconds), runs in this order (a frame that starts while a system covers the
+// screen is held: no scaled time passes and this frame's taps and key presses are dropped):
 //   1. input        this frame's pointer and key events reach the systems (UI hit-testing)
 //   2. physics      fixed steps of 0.02 s of scaled time from an accumulator, at most
 //                   Time::maxFixedStepsPerFrame per frame: onFixedUpdate, then each system's fixed
@@ -52,6 +53,9 @@ public:
     virtual void objectDestroyed(World&, SceneObject&) {}
     virtual void componentDestroyed(World&, Component&) {}
     virtual void sceneLoaded(World&, const std::string& /*name*/) {}
+    // True while this system covers the whole screen from outside the game (a full-screen
+    // advert): the frames that start then are held (Time::held).
+    virtual bool coversScreen(const World&) const { return false; }
 };
 
 class World {

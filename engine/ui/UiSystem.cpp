@@ -59,6 +59,16 @@ bool UiSystem::handOver(World& world, int id, Held& held, const PointerData& dat
 }
 
 void UiSystem::input(World& world) {
+    if (world.time().held) {
+        // Covered from outside (a full-screen advert): as a phone cancels the touches of an app
+        // it stops showing, every control held down lets go without a click, so no pedal or
+        // wheel is still pressed when the game comes back.
+        std::map<int, Held> held;
+        held.swap(pressed_);
+        for (auto& [id, h] : held)
+            if (PointerTarget* t = h.target.get()) t->pointerCancel();
+        return;
+    }
     // A handler may queue more input (the autopilot reacting to a click); that waits for the next
     // frame, so walk this frame's list as it stands.
     const std::vector<PointerEvent> events = world.input().pointerEvents();

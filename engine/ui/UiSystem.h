@@ -9,6 +9,8 @@
 // a control inside a scroll view that takes no input goes to the scroll view at once, so a swipe
 // that starts on it still scrolls.
 //
+// In a held frame (Time::held: something covers the screen) every held control is cancelled.
+//
 // One per world, owned by the world's services; every canvas installs it when created.
 
 #include "engine/core/Input.h"

@@ -190,7 +190,10 @@ void GameManager::StartLevelClock() {
 engine::Routine GameManager::LevelClock() {
     for (;;) {
         bool counted = false;
-        if (!isPaused && !isLevelComplete) {
+        // The clock waits in real time so that it ticks on through the game's own pauses; a
+        // full-screen advert holds the whole game (engine::Time::held), and no driving time
+        // passes under it either.
+        if (!isPaused && !isLevelComplete && !world().time().held) {
             timer -= 1.0f;
             counted = true;
         }

@@ -67,6 +67,8 @@ public:
     // with their own frame numbers and clock.
     void pump(std::uint64_t frame, double seconds);
     void late(World& world) override;
+    // A full-screen advert on screen holds the game, as the device would (Time::held).
+    bool coversScreen(const World&) const override { return fullScreen_.has_value(); }
 
 protected:
     // Keeps scheduled work of one object apart: once the token is gone its events are dropped.

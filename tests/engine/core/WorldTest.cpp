@@ -433,3 +433,59 @@ TEST(World, AHierarchyBuiltInAnyOrderIsFreedWhole) {
         for (const auto& r : refs) EXPECT_FALSE(r) << how;
     }
 }
+
+// While a system covers the screen (a full-screen advert) every frame is held: no scaled time, no
+// physics step and no game-time routine, while real time and its routines go on; the frame's
+// taps and key presses are dropped, and held keys stay held. Uncovered, all of it runs again.
+TEST(World, FramesStartedWhileASystemCoversTheScreenAreHeld) {
+    struct Cover : System {
+        bool covering = false;
+        bool coversScreen(const World&) const override { return covering; }
+    } cover;
+    struct Seen : System {
+        std::size_t pointers = 0;
+        void input(World& w) override { pointers += w.input().pointerEvents().size(); }
+    } seen;
+    World w;
+    w.addSystem(cover);
+    w.addSystem(seen);
+    auto& counter = w.createObject("c").addComponent<Counter>();
+    int scaled = 0, real = 0;
+    auto every = [](int& n, bool realTime) -> Routine {
+        for (;;) {
+            if (realTime)
+                co_await WaitRealSeconds{0.1f};
+            else
+                co_await WaitSeconds{0.1f};
+            ++n;
+        }
+    };
+    counter.startRoutine(every(scaled, false));
+    counter.startRoutine(every(real, true));
+
+    cover.covering = true;
+    w.input().setKey(Key::W, true);
+    w.input().pushPointer({0, PointerPhase::Down, {5, 5}});
+    for (int i = 0; i < 50; ++i) w.step(0.02f);
+    EXPECT_TRUE(w.time().held);
+    EXPECT_EQ(counter.fixed, 0);
+    EXPECT_EQ(counter.updates, 50);  // the game is still there, it only holds still
+    EXPECT_EQ(w.time().time, 0.0);
+    EXPECT_NEAR(w.time().unscaledTime, 1.0, 1e-6);
+    EXPECT_EQ(scaled, 0);
+    EXPECT_GE(real, 9);
+    EXPECT_EQ(seen.pointers, 0u);
+    EXPECT_FALSE(w.input().pointerHeld(0));
+    EXPECT_TRUE(w.input().keyHeld(Key::W));
+    EXPECT_EQ(w.time().timeScale, 1.0f);  // the game's own pause is left alone
+
+    cover.covering = false;
+    w.input().pushPointer({0, PointerPhase::Down, {5, 5}});
+    for (int i = 0; i < 50; ++i) w.step(0.02f);
+    EXPECT_FALSE(w.time().held);
+    EXPECT_EQ(counter.fixed, 50);
+    EXPECT_NEAR(w.time().time, 1.0, 1e-6);
+    EXPECT_GE(scaled, 9);
+    EXPECT_EQ(seen.pointers, 1u);
+    EXPECT_TRUE(w.input().pointerHeld(0));
+}

@@ -103,3 +103,30 @@ TEST_F(ButtonFixture, AClickHandlerMayDestroyTheButton) {
     EXPECT_EQ(w.find("Button_Play"), nullptr);
     EXPECT_FALSE(tap(w, "Button_Play"));
 }
+
+// Something covering the screen from outside the game (a full-screen advert) cancels a held
+// button, as a phone cancels the touches of an app it stops showing: released without a click,
+// and the finger's later lift does nothing.
+TEST_F(ButtonFixture, AButtonHeldWhenTheScreenIsCoveredLetsGoWithoutAClick) {
+    struct Cover : System {
+        bool covering = false;
+        bool coversScreen(const World&) const override { return covering; }
+    } cover;
+    w.addSystem(cover);
+    press(w, "Button_Play");
+    frame();
+    ASSERT_TRUE(button.pressed());
+    cover.covering = true;
+    frame();
+    EXPECT_FALSE(button.pressed());
+    EXPECT_EQ(log, (std::vector<std::string>{"press", "release"}));
+    release(w, "Button_Play");
+    frame();
+    cover.covering = false;
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"press", "release"}));
+    ASSERT_TRUE(tap(w, "Button_Play"));
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"press", "release", "press", "release", "click"}));
+    w.removeSystem(cover);
+}

@@ -203,25 +203,29 @@ TEST(ZQAdsManager, InterstitialsAtLeastOneSecondOfGameTimeApart) {
     ads.manager->ShowInterstitial();
     ads.manager->ShowInterstitial();  // the same frame
     EXPECT_EQ(ads.manager->interstitialQueue.size(), 1u);
+    // Closed at once: game time stands still while an advert covers the screen.
+    ASSERT_TRUE(ads.admobKit->closeFullScreen());
+    // Whichever network's advert is next in line (the close asks AdMob for another).
+    auto covered = [&] { return ads.admobKit->fullScreen() || ads.ironKit->fullScreen(); };
     ads.step(5);
     ads.manager->ShowInterstitial();  // half a second later
-    EXPECT_FALSE(ads.ironKit->fullScreen());
+    EXPECT_FALSE(covered());
 
     // The clock is the app's: a scene load does not restart it.
     ads.world.loadSceneNow("Other");
     ASSERT_EQ(ZQAdsManager::Instance(), ads.manager);
     ads.manager->ShowInterstitial();
-    EXPECT_FALSE(ads.ironKit->fullScreen());
+    EXPECT_FALSE(covered());
 
     // Game time stands still while paused.
     ads.world.time().timeScale = 0.0f;
     ads.step(20);
     ads.manager->ShowInterstitial();
-    EXPECT_FALSE(ads.ironKit->fullScreen());
+    EXPECT_FALSE(covered());
     ads.world.time().timeScale = 1.0f;
     ads.step(6);
     ads.manager->ShowInterstitial();
-    EXPECT_TRUE(ads.ironKit->fullScreen());
+    EXPECT_TRUE(covered());
 }
 
 TEST(ZQAdsManager, RewardRunsOnTheRewardEventOnceBeforeTheVideoCloses) {

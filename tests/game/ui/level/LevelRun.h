@@ -39,6 +39,12 @@ struct LevelRun {
         world().loadScene("GamePlay");
         frames(2);
     }
+    // Only the menu scene, its adverts loaded: the test starts the level as a player would.
+    struct FromLevelSelect {};
+    explicit LevelRun(FromLevelSelect) : app(options(dir)) {
+        app.start();
+        frames(90);
+    }
     static game::LaunchOptions options(const testsupport::TempDir& d) {
         game::LaunchOptions o;
         o.headless = true;
