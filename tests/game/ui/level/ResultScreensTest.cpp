@@ -2,6 +2,7 @@
 // scene.
 
 #include "engine/core/Log.h"
+#include "engine/core/Tweener.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -67,12 +68,15 @@ TEST(LevelWin, RecordsTheBestTimeAndTheStarsOfEachWin) {
     }
 }
 
-TEST(LevelWin, RevealsStarsAndCoinsAndPaysThreeQuartersOfASecondLater) {
+TEST(LevelWin, StoresTheCoinsAtOnceAndCountsThemUpThreeQuartersOfASecondLater) {
     WinRun r;
     r.toHud();
     r.data().LEVEL_SESSIONS(3);
     const int before = r.data().COINS();
+    auto counter = [] { return TopBar::Instance()->text_coins->text; };
     Screen_LevelWin& w = r.showWin(40, 236, 2);
+    // What the screen shows as won is already the player's: a quit now loses nothing.
+    EXPECT_EQ(r.data().COINS(), before + 236);
     EXPECT_EQ(w.text_coinsGained->text, "236");
     EXPECT_EQ(w.text_coinsDoubled->text, "472");
     EXPECT_EQ(w.text_currentLevel->text, "1");
@@ -81,12 +85,14 @@ TEST(LevelWin, RevealsStarsAndCoinsAndPaysThreeQuartersOfASecondLater) {
     EXPECT_FALSE(r.run().drivingControls->activeSelf());
     r.frames(2);
     EXPECT_EQ(r.starsShown(w), 1);
+    EXPECT_EQ(counter(), engine::withThousands(before));
     r.seconds(0.6f);
     EXPECT_EQ(r.starsShown(w), 2);
-    EXPECT_EQ(r.data().COINS(), before);
+    EXPECT_EQ(counter(), engine::withThousands(before));  // the count-up has not begun
     r.seconds(0.2f);
-    EXPECT_EQ(r.data().COINS(), before + 236);
+    EXPECT_NE(counter(), engine::withThousands(before));
     r.seconds(1.5f);
+    EXPECT_EQ(counter(), engine::withThousands(before + 236));
     EXPECT_EQ(r.starsShown(w), 2);  // no third star for a two-star run
     int coinsShown = 0;
     for (auto& i : w.image_coinsPrefabList) coinsShown += i->object().activeSelf() ? 1 : 0;
@@ -105,18 +111,20 @@ TEST(LevelWin, OnlyTheFirstWinEverAsksForARating) {
     }
 }
 
-TEST(LevelWin, LeavingBeforeThePayoutStillPaysIt) {
+TEST(LevelWin, LeavingBeforeTheCountUpKeepsThePayoutAndShowsIt) {
     WinRun r;
     r.toHud();
     r.data().LEVEL_SESSIONS(3);
     const int before = r.data().COINS();
     Screen_LevelWin& w = r.showWin(40, 150, 3);
     r.seconds(0.3f);
-    EXPECT_EQ(w.pendingPayouts(), 1);
-    r.open(ZQScreenName::Hud);  // the screen goes before its payout came due
+    EXPECT_EQ(w.pendingCountUps(), 1);
     EXPECT_EQ(r.data().COINS(), before + 150);
-    r.seconds(1.0f);
-    EXPECT_EQ(r.data().COINS(), before + 150);  // and only once
+    r.open(ZQScreenName::Hud);  // the screen goes before its count-up came due
+    EXPECT_EQ(w.pendingCountUps(), 0);
+    r.seconds(1.5f);
+    EXPECT_EQ(r.data().COINS(), before + 150);  // and paid only once
+    EXPECT_EQ(TopBar::Instance()->text_coins->text, engine::withThousands(before + 150));
 }
 
 TEST(LevelWin, AStageWinStoresNothingPaysNothingAndItsNextButtonContinuesTheRun) {
