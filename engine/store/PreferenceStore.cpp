@@ -88,25 +88,20 @@ bool PreferenceStore::setFloat(const std::string& key, float value) {
 }
 
 bool PreferenceStore::transaction(const std::function<void()>& fn) {
-    if (depth_ > 0) {
-        // Joins the transaction already open; its commit keeps these values too.
-        if (fn) fn();
-        return true;
-    }
     // Whatever fn set has been seen by the game, so it is kept even when fn leaves by an
-    // exception: the values go to the back end as one, however the block ends.
-    ++depth_;
-    try {
-        if (fn) fn();
-    } catch (...) {
-        commitHeld();
-        throw;
-    }
-    return commitHeld();
+    // exception: the batch's destructor commits it then.
+    Batch batch(*this);
+    if (fn) fn();
+    return batch.commit();
+}
+
+bool PreferenceStore::Batch::commit() {
+    PreferenceStore* s = std::exchange(store_, nullptr);
+    if (!s || --s->depth_ > 0) return true;
+    return s->commitHeld();
 }
 
 bool PreferenceStore::commitHeld() {
-    depth_ = 0;
     if (held_.empty()) return true;
     const Values values(held_.begin(), held_.end());
     held_.clear();

@@ -60,6 +60,21 @@ public:
     bool transaction(const std::function<void()>& fn);
     bool inTransaction() const { return depth_ > 0; }
 
+    // The same for a group that spans more than one call (the game's first frame): open while
+    // the object lives; commit() or the destructor closes it, and the outermost one commits.
+    class Batch {
+    public:
+        explicit Batch(PreferenceStore& store) : store_(&store) { ++store.depth_; }
+        ~Batch() { commit(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Answers what the commit answered; true for a batch inside another, or closed already.
+        bool commit();
+
+    private:
+        PreferenceStore* store_;
+    };
+
     // Whether writes are being kept on disk; a store that lives in memory on purpose (tests)
     // counts as saving.
     virtual StoreStatus status() const { return {}; }
