@@ -143,7 +143,7 @@ int AutoplayAll(const LaunchOptions& options, std::ostream& out, bool window) {
             const int status = Autoplay(options, {mode, static_cast<int>(i)}, line, window);
             out << line.json() << std::endl;
             ++played;
-            won += status == 0 ? 1 : 0;
+            won += line.result == "win" ? 1 : 0;
             broken += status == 2 ? 1 : 0;
             stopped += line.result == "stopped" ? 1 : 0;
             stars += line.stars;

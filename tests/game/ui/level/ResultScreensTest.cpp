@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <limits>
+
 using namespace game;
 using leveltest::LevelRun;
 
@@ -108,6 +112,46 @@ TEST(LevelWin, OnlyTheFirstWinEverAsksForARating) {
         r.showWin(40, 100, 3);
         EXPECT_EQ(r.data().LEVEL_SESSIONS(), sessions + 1);
         EXPECT_EQ(r.screen(), sessions == 0 ? ZQScreenName::RatingPopUp : ZQScreenName::Win) << sessions;
+    }
+}
+
+// Every stored number the game adds to stops at the int limits instead of wrapping round.
+TEST(LevelWin, StoredCountersStopAtTheIntLimits) {
+    constexpr int hi = std::numeric_limits<int>::max();
+    constexpr int lo = std::numeric_limits<int>::min();
+    struct Case {
+        const char* name;
+        const char* key;
+        int start;
+        std::function<void(WinRun&)> act;
+        int expected;
+    };
+    auto win = [](WinRun& r) { r.showWin(40, 236, 3); };
+    const Case cases[] = {
+        {"a win pays at the coin limit", AppDataManager::kCoinsKey, hi, win, hi},
+        {"a win pays just under it", AppDataManager::kCoinsKey, hi - 100, win, hi},
+        {"a win is counted at the limit", AppDataManager::kLevelSessionsKey, hi, win, hi},
+        {"a win is counted just under it", AppDataManager::kLevelSessionsKey, hi - 1, win, hi},
+        {"a price taken from a large debt", AppDataManager::kCoinsKey, lo + 5,
+         [](WinRun& r) { r.data().AddCoins(-static_cast<std::int64_t>(r.data().reviveCurrencyCost)); }, lo},
+        {"a revive is not bought on a large debt", AppDataManager::kCoinsKey, lo + 5,
+         [](WinRun& r) {
+             r.run().LevelFailed();
+             r.seconds(1.7f);
+             ASSERT_EQ(r.screen(), ZQScreenName::Revive);
+             r.tap("Button_ReviveFromCurrency");
+         },
+         lo + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WinRun r;
+        r.toHud();
+        r.data().LEVEL_SESSIONS(3);
+        r.prefs().setInt(c.key, c.start);
+        c.act(r);
+        EXPECT_EQ(r.prefs().getInt(c.key), c.expected);
+        EXPECT_NE(r.screen(), ZQScreenName::RatingPopUp);  // a wrapped count would look like a first win
     }
 }
 
