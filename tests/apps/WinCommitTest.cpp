@@ -37,6 +37,10 @@ Ran shell(const std::string& cmd) {
     return r;
 }
 
+// The leak checker of a sanitizer build cannot run under a tracer and would fail the exit; leaks
+// are looked for by the runs that are not traced.
+const char* const kNoLeakCheck = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
+
 bool straceWorks() { return shell("strace -qq -e trace=none true").status == 0; }
 
 std::string game(const std::filesystem::path& data, const std::string& what = "--autoplay EASY:0") {
@@ -69,7 +73,7 @@ Trace traceOneWin(const std::filesystem::path& dir) {
     Trace t;
     const auto data = dir / "reference";
     const auto file = dir / "trace.txt";
-    const Ran r = shell("strace -qq -s 300 -e trace=pwrite64,fdatasync,write -o " + file.string() + " " + game(data) +
+    const Ran r = shell(std::string(kNoLeakCheck) + "strace -qq -s 300 -e trace=pwrite64,fdatasync,write -o " + file.string() + " " + game(data) +
                         " --log " + (dir / "reference.log").string());
     t.line = r.out;
     std::ifstream in(file);
@@ -89,7 +93,7 @@ Trace traceOneWin(const std::filesystem::path& dir) {
 }
 
 std::string killAt(const std::string& call, int n, const std::string& signal) {
-    return "strace -qq -o /dev/null -e trace=" + call + " -e inject=" + call + ":signal=" + signal +
+    return std::string(kNoLeakCheck) + "strace -qq -o /dev/null -e trace=" + call + " -e inject=" + call + ":signal=" + signal +
            ":when=" + std::to_string(n) + " ";
 }
 
