@@ -409,6 +409,7 @@ void World::step(float realSeconds) {
     // 10. drawing
     for (System* s : std::vector<System*>(systems_)) s->draw(*this);
     inStep_ = false;
+    frameEndedEvent_.invoke();
 }
 
 void World::clear() {

@@ -119,6 +119,8 @@ public:
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
     int sceneGeneration() const { return sceneGeneration_; }
     Event<const std::string&>& sceneLoaded() { return sceneLoadedEvent_; }
+    // Raised at the very end of every step, after the drawing.
+    Event<>& frameEnded() { return frameEndedEvent_; }
 
     // Builds a group of objects (a template) so that their components' onCreate all run after the
     // whole group exists, then their onEnable. Nested batches flush with the outermost.
@@ -213,6 +215,7 @@ private:
     std::string pendingScene_;
     int sceneGeneration_ = 0;
     Event<const std::string&> sceneLoadedEvent_;
+    Event<> frameEndedEvent_;
 
     std::vector<System*> systems_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;

@@ -17,17 +17,18 @@ public:
     // A fallback store says why nothing is saved, so the game can tell the player.
     explicit MemoryStore(StoreStatus status) : status_(std::move(status)) {}
 
-    int getInt(const std::string& key, int defaultValue = 0) override;
-    bool setInt(const std::string& key, int value) override;
-    float getFloat(const std::string& key, float defaultValue = 0.0f) override;
-    bool setFloat(const std::string& key, float value) override;
-    bool hasKey(const std::string& key) override;
-    std::vector<std::pair<std::string, std::string>> entries() override;
     StoreStatus status() const override { return status_; }
+
+protected:
+    int readInt(const std::string& key, int defaultValue) override;
+    float readFloat(const std::string& key, float defaultValue) override;
+    bool readHasKey(const std::string& key) override;
+    std::vector<std::pair<std::string, std::string>> readEntries() override;
+    bool keep(const Values& values) override;
 
 private:
     StoreStatus status_;
-    std::map<std::string, std::variant<int, float>> values_;
+    std::map<std::string, Value> values_;
 };
 
 }  // namespace engine

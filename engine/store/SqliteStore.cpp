@@ -46,11 +46,6 @@ std::string valueText(sqlite3_stmt* stmt, int col) {
     }
 }
 
-std::string pendingText(const std::variant<int, float>& v) {
-    if (const int* i = std::get_if<int>(&v)) return formatStoredInt(*i);
-    return formatStoredFloat(std::get<float>(v));
-}
-
 }  // namespace
 
 SqliteStore::SqliteStore(fs::path file, storerows::Connection connection, StoreStatus status, std::string notice)
@@ -58,8 +53,8 @@ SqliteStore::SqliteStore(fs::path file, storerows::Connection connection, StoreS
 
 SqliteStore::~SqliteStore() {
     if (pending_.empty() || !c_.upsert) return;
-    retryPending();
-    if (!pending_.empty())
+    std::string cause;
+    if (!commitPending(cause))
         log::error("Store", std::to_string(pending_.size()) + " value(s) could not be saved in " + file_.string() +
                                 " before the game closed: " + status_.message);
 }
@@ -81,7 +76,7 @@ bool SqliteStore::findRow(const std::string& key, sqlite3_stmt* stmt) {
     return false;
 }
 
-int SqliteStore::getInt(const std::string& key, int defaultValue) {
+int SqliteStore::readInt(const std::string& key, int defaultValue) {
     if (auto it = pending_.find(key); it != pending_.end()) {
         const int* v = std::get_if<int>(&it->second);
         return v ? *v : defaultValue;
@@ -92,7 +87,7 @@ int SqliteStore::getInt(const std::string& key, int defaultValue) {
     return fitsInt(v) ? static_cast<int>(v) : defaultValue;
 }
 
-float SqliteStore::getFloat(const std::string& key, float defaultValue) {
+float SqliteStore::readFloat(const std::string& key, float defaultValue) {
     if (auto it = pending_.find(key); it != pending_.end()) {
         const float* v = std::get_if<float>(&it->second);
         return v ? *v : defaultValue;
@@ -103,24 +98,13 @@ float SqliteStore::getFloat(const std::string& key, float defaultValue) {
     return fitsFloat(d) ? static_cast<float>(d) : defaultValue;
 }
 
-bool SqliteStore::hasKey(const std::string& key) {
+bool SqliteStore::readHasKey(const std::string& key) {
     if (pending_.count(key)) return true;
     sqlite::StmtUse use(c_.select.get());
     return findRow(key, use.get());
 }
 
-bool SqliteStore::setInt(const std::string& key, int value) { return write(key, value); }
-
-bool SqliteStore::setFloat(const std::string& key, float value) {
-    // SQLite stores NaN as NULL, which would read back as "no value": refuse it openly instead.
-    if (std::isnan(value)) {
-        log::error("Store", "not saving \"" + key + "\": the value is not a number");
-        return false;
-    }
-    return write(key, value);
-}
-
-bool SqliteStore::writeNow(const std::string& key, Value value, std::string& cause) {
+bool SqliteStore::writeRow(const std::string& key, const Value& value, std::string& cause) {
     sqlite::StmtUse use(c_.upsert.get());
     bindKey(use.get(), key);
     if (const int* i = std::get_if<int>(&value)) {
@@ -139,38 +123,62 @@ bool SqliteStore::writeNow(const std::string& key, Value value, std::string& cau
     return false;
 }
 
-void SqliteStore::retryPending() {
-    std::string cause;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (!writeNow(it->first, it->second, cause)) return;
-        it = pending_.erase(it);
+bool SqliteStore::commitPending(std::string& cause) {
+    sqlite3* db = c_.db.get();
+    std::string error;
+    // IMMEDIATE takes the write lock at once, so a busy file fails here, before any row.
+    int rc = sqlite::exec(db, "BEGIN IMMEDIATE", error);
+    if (rc != SQLITE_OK) {
+        cause = storerows::failureCause(rc, db, file_);
+        log::error("Store", "could not start saving in " + file_.string() + ": " + cause);
+        return false;
     }
+    bool ok = true;
+    for (const auto& [key, value] : pending_)
+        if (!writeRow(key, value, cause)) {
+            ok = false;
+            break;
+        }
+    if (ok) {
+        rc = sqlite::exec(db, "COMMIT", error);
+        if (rc == SQLITE_OK) {
+            pending_.clear();
+            return true;
+        }
+        cause = storerows::failureCause(rc, db, file_);
+        log::error("Store", "could not save " + std::to_string(pending_.size()) + " value(s) in " + file_.string() +
+                                ": " + cause);
+    }
+    // Nothing of the group reaches the file. SQLite may have rolled back by itself already (a
+    // full disk during the commit); a second rollback would only fail.
+    if (!sqlite3_get_autocommit(db)) {
+        std::string ignored;
+        sqlite::exec(db, "ROLLBACK", ignored);
+    }
+    return false;
 }
 
-bool SqliteStore::write(const std::string& key, Value value) {
-    if (!c_.upsert) {
-        // Read-only: the game plays on with the value; status() has told the player already.
-        pending_[key] = value;
-        return true;
-    }
-    retryPending();
+bool SqliteStore::keep(const Values& values) {
+    // Joined with anything still waiting from an earlier failure: one commit lands them all, and
+    // every event among them whole.
+    for (const auto& [key, value] : values) pending_[key] = value;
+    if (!c_.upsert) return true;  // read-only: the game plays on; status() has told the player
     std::string cause;
-    if (pending_.empty() && writeNow(key, value, cause)) {
+    if (commitPending(cause)) {
         if (status_.health == StoreHealth::CannotSave) {
             status_ = {};
             log::info("Store", "saving in " + file_.string() + " works again; every value is on disk");
         }
         return true;
     }
-    pending_[key] = value;
-    if (!cause.empty() && status_.saving()) {
+    if (status_.saving()) {
         status_ = {StoreHealth::CannotSave, "Progress cannot be saved: " + cause + "."};
         log::error("Store", status_.message + " Values are kept in memory and saved when writing works again.");
     }
     return true;
 }
 
-std::vector<std::pair<std::string, std::string>> SqliteStore::entries() {
+std::vector<std::pair<std::string, std::string>> SqliteStore::readEntries() {
     std::map<std::string, std::string> merged;
     sqlite::StmtUse use(c_.list.get());
     int rc;
@@ -180,7 +188,7 @@ std::vector<std::pair<std::string, std::string>> SqliteStore::entries() {
     }
     if (rc != SQLITE_DONE)
         log::error("Store", "could not list the values in " + file_.string() + ": " + sqlite3_errmsg(c_.db.get()));
-    for (const auto& [key, value] : pending_) merged[key] = pendingText(value);
+    for (const auto& [key, value] : pending_) merged[key] = formatStoredValue(value);
     return {merged.begin(), merged.end()};
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// The PreferenceStore kept in one SQLite file. Every write is committed (WAL, synchronous=FULL)
-// before the call returns, so a value set just before the process dies is there on the next
-// start. A damaged file found at open is set aside and the last good copy put back. When the
+// The PreferenceStore kept in one SQLite file. Every write, and every transaction's values
+// together, is committed in one SQLite transaction (WAL, synchronous=FULL) before the call
+// returns, so a value set just before the process dies is there on the next start, and an
+// event's values are all there or none. A damaged file found at open is set aside and the last good copy put back. When the
 // file cannot be written (a full disk, a read-only folder) the game still plays with the stored
-// values: writes are kept in memory, tried again with the next write and at close, and status()
-// says why progress is not being saved.
+// values: writes are kept in memory, tried again (all of them in one commit, so an event still
+// lands whole) with the next write and at close, and status() says why progress is not being
+// saved.
 
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/StoreRows.h"
@@ -40,30 +42,30 @@ public:
     // Writes still held in memory are tried once more.
     ~SqliteStore() override;
 
-    int getInt(const std::string& key, int defaultValue = 0) override;
-    // True once the value is kept: on disk, or while writing fails, in memory (readable at once)
-    // until the next write or the close gets it to disk; status() tells the two apart. Callers
-    // that take coins for a purchase rely on this: a kept value is a done deal.
-    bool setInt(const std::string& key, int value) override;
-    float getFloat(const std::string& key, float defaultValue = 0.0f) override;
-    bool setFloat(const std::string& key, float value) override;
-    bool hasKey(const std::string& key) override;
-    std::vector<std::pair<std::string, std::string>> entries() override;
     StoreStatus status() const override { return status_; }
     std::string takeNotice() override { return std::exchange(notice_, {}); }
 
     // The file the values are read from: the store, or its last good copy standing in for it.
     const std::filesystem::path& file() const { return file_; }
 
-private:
-    using Value = std::variant<int, float>;
+protected:
+    int readInt(const std::string& key, int defaultValue) override;
+    float readFloat(const std::string& key, float defaultValue) override;
+    bool readHasKey(const std::string& key) override;
+    std::vector<std::pair<std::string, std::string>> readEntries() override;
+    // True once the values are kept: on disk, or while writing fails, in memory (readable at
+    // once) until a later write or the close gets them to disk; status() tells the two apart.
+    // Callers that take coins for a purchase rely on this: a kept value is a done deal.
+    bool keep(const Values& values) override;
 
+private:
     SqliteStore(std::filesystem::path file, storerows::Connection connection, StoreStatus status, std::string notice);
 
-    bool write(const std::string& key, Value value);
-    // Writes one value now; false (with the cause) when it did not commit.
-    bool writeNow(const std::string& key, Value value, std::string& cause);
-    void retryPending();
+    // Writes one row inside the open SQLite transaction; false (with the cause) when it failed.
+    bool writeRow(const std::string& key, const Value& value, std::string& cause);
+    // Commits every value held in pending_ in one SQLite transaction; on success pending_ is
+    // empty, otherwise it is left whole and nothing of it is on disk. False with the cause.
+    bool commitPending(std::string& cause);
     // Steps the kept select for key: true with the row current when an intact row is there.
     bool findRow(const std::string& key, sqlite3_stmt* stmt);
 

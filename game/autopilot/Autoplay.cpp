@@ -1,6 +1,7 @@
 #include "game/autopilot/Autoplay.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/QuitSignals.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/LevelsManager.h"
@@ -106,25 +107,40 @@ int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, Autopla
     }
     line.simSeconds = w.time().unscaledTime - simStart;
     line.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    auto* gm = GameManager::Instance();
     if (ref && ref->result().done && ref->result().won) {
         line.result = "win";
         line.stars = ref->result().stars;
         line.coins = ref->result().coins;
         line.timeLeft = ref->result().timeLeft;
-        // Let the win screen pay and store before the game closes.
-        app.runHeadless(180);
+        // The win was stored whole when the win screen opened: nothing is left to wait for.
+        return 0;
+    }
+    if (gm && gm->lastWin.stars > 0 && !gm->lastWin.midLevel) {
+        // Won, and so stored, in the frame a quit ended before the autopilot looked.
+        line.result = "win";
+        line.stars = gm->lastWin.stars;
+        line.coins = gm->lastWin.coins;
+        line.timeLeft = gm->lastWin.timeLeft;
+        return 0;
+    }
+    if (gm) line.timeLeft = gm->timer;
+    // A quit (SIGTERM, Ctrl+C) is the player's choice, not a lost level.
+    if (engine::quitSignalled()) {
+        line.result = "stopped";
         return 0;
     }
     // Cut short by the command line's frame limit (a screenshot run) before the level ended.
     line.result = o.frames >= 0 && ref && !ref->finished() ? "stopped" : "fail";
-    if (auto* gm = GameManager::Instance()) line.timeLeft = gm->timer;
     return 1;
 }
 
 int AutoplayAll(const LaunchOptions& options, std::ostream& out, bool window, AutoplayDriver driver) {
-    int played = 0, won = 0, stars = 0, broken = 0;
+    int played = 0, won = 0, stars = 0, broken = 0, stopped = 0;
     double sim = 0.0, wall = 0.0;
+    // A quit stops the whole run: the rest of the levels are not played, and are no failures.
     for (LevelType mode : kModes) {
+        if (engine::quitSignalled()) break;
         // The catalogue's size comes from a game of its own, as the lists are loaded from content.
         std::size_t count = 0;
         {
@@ -134,13 +150,14 @@ int AutoplayAll(const LaunchOptions& options, std::ostream& out, bool window, Au
             probe.start();
             if (auto* levels = LevelsManager::Instance()) count = levels->ListOf(mode).size();
         }
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < count && !engine::quitSignalled(); ++i) {
             AutoplayLine line;
             const int status = Autoplay(options, {mode, static_cast<int>(i)}, line, window, driver);
             out << line.json() << std::endl;
             ++played;
-            won += status == 0 ? 1 : 0;
+            won += line.result == "win" ? 1 : 0;
             broken += status == 2 ? 1 : 0;
+            stopped += line.result == "stopped" ? 1 : 0;
             stars += line.stars;
             sim += line.simSeconds;
             wall += line.wallSeconds;
@@ -151,12 +168,14 @@ int AutoplayAll(const LaunchOptions& options, std::ostream& out, bool window, Au
     summary["summary"] = true;
     summary["levels"] = played;
     summary["won"] = won;
-    summary["failed"] = played - won - broken;
+    summary["failed"] = played - won - broken - stopped;
     summary["not_playable"] = broken;
+    summary["stopped"] = engine::quitSignalled();
     summary["stars"] = stars;
     summary["sim_seconds"] = std::round(sim * 1000.0) / 1000.0;
     summary["wall_seconds"] = std::round(wall * 1000.0) / 1000.0;
     out << summary.dump() << std::endl;
+    if (engine::quitSignalled()) return 0;
     return won == played && played > 0 ? 0 : 1;
 }
 

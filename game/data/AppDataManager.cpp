@@ -7,8 +7,6 @@
 #include "game/data/GameContext.h"
 #include "game/ui/framework/TopBar.h"
 
-#include <algorithm>
-#include <limits>
 
 namespace game {
 
@@ -24,30 +22,33 @@ int AppDataManager::COINS() const { return store().getInt(kCoinsKey, kDefaultCoi
 
 void AppDataManager::COINS(int value) { writeCoins(value); }
 
-bool AppDataManager::writeCoins(int value) {
+bool AppDataManager::writeCoins(int value, bool countLater) {
     const int previous = COINS();
     // The balance is stored before anyone hears of it, so whatever the top bar reads is the new one.
     const bool kept = store().setInt(kCoinsKey, value);
     // A scene being torn down or a late advert callback may write coins with no bar left to tell.
-    if (TopBar* bar = TopBar::Instance()) bar->UpdateUI(previous);
+    if (!countLater)
+        if (TopBar* bar = TopBar::Instance()) bar->UpdateUI(previous);
     coinsChanged.invoke(previous, COINS());
     return kept;
 }
 
-bool AppDataManager::AddCoins(std::int64_t delta) {
-    constexpr std::int64_t lo = std::numeric_limits<int>::min();
-    constexpr std::int64_t hi = std::numeric_limits<int>::max();
-    // Clamp the delta first so the sum itself cannot overflow 64 bits either.
-    const std::int64_t sum = static_cast<std::int64_t>(COINS()) + std::clamp(delta, lo - hi, hi - lo);
-    const std::int64_t limited = std::clamp(sum, lo, hi);
-    if (limited != sum)
-        engine::log::warn("Coins", "the coin balance stops at " + std::to_string(limited) + " instead of wrapping round");
-    return writeCoins(static_cast<int>(limited));
+bool AppDataManager::AddCoins(std::int64_t delta, bool countLater) {
+    const int before = COINS();
+    const int after = engine::addSaturated(before, delta);
+    if (static_cast<std::int64_t>(after) - before != delta)
+        engine::log::warn("Coins", "the coin balance stops at " + std::to_string(after) + " instead of wrapping round");
+    return writeCoins(after, countLater);
 }
 
 int AppDataManager::LEVEL_SESSIONS() const { return store().getInt(kLevelSessionsKey, 0); }
 
 void AppDataManager::LEVEL_SESSIONS(int value) { store().setInt(kLevelSessionsKey, value); }
+
+int AppDataManager::AddLevelSession() {
+    store().addInt(kLevelSessionsKey, 1, 0);
+    return LEVEL_SESSIONS();
+}
 
 VehicleControlType AppDataManager::CURRENT_CONTROLS() const {
     return static_cast<VehicleControlType>(

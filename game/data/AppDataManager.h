@@ -52,10 +52,15 @@ public:
     void COINS(int value);
     // Every coin change goes through here: the balance plus delta, stopping at the integer
     // limits instead of wrapping round. False when the store could not keep the new balance.
-    bool AddCoins(std::int64_t delta);
+    // The top bar counts up at once, or, with countLater, when the caller calls its UpdateUI
+    // with the balance before (the win screen stores a win at once and counts it up after a
+    // moment).
+    bool AddCoins(std::int64_t delta, bool countLater = false);
 
     int LEVEL_SESSIONS() const;
     void LEVEL_SESSIONS(int value);
+    // Counts one more filled-in win screen, stopping at the int limit; answers the new count.
+    int AddLevelSession();
     VehicleControlType CURRENT_CONTROLS() const;  // STEERING when nothing is stored
     void CURRENT_CONTROLS(VehicleControlType value);
     QualityType GRAPHICS_QUALITY() const;  // MEDIUM when nothing is stored
@@ -69,7 +74,7 @@ public:
 
 private:
     engine::PreferenceStore& store() const;
-    bool writeCoins(int value);
+    bool writeCoins(int value, bool countLater = false);
 
     static inline InstanceSlot<AppDataManager> instance_;
 };

@@ -282,11 +282,16 @@ void GameManager::ShowWinScreen(bool midLevel) {
     const float levelTime = timer;
     const int coins = EarnCoins();
     const int stars = AchievedStars();
-    if (screen)
-        if (auto* view = screen->object().getComponent<LevelWinView>()) view->Show(currentLevel, levelTime, coins, stars);
+    // Everything the win changes in the player's progress (best time, stars, coins, the win
+    // count, the next level unlocked and offered) is kept in one commit, so a crash, a quit or a
+    // full disk never leaves half a win stored.
+    Prefs(world()).transaction([&] {
+        if (screen)
+            if (auto* view = screen->object().getComponent<LevelWinView>()) view->Show(currentLevel, levelTime, coins, stars);
+        if (!midLevel)
+            if (auto* levels = LevelsManager::Instance(); levels && levels->currentSelectedLevel) levels->LevelCompleted();
+    });
     lastWin = {stars, coins, levelTime, midLevel};
-    if (!midLevel)
-        if (auto* levels = LevelsManager::Instance(); levels && levels->currentSelectedLevel) levels->LevelCompleted();
     if (auto* v = ZQVibrationsManager::Instance()) v->Success();
     if (auto* vp = truckPhysics()) vp->stopEngine();
     StopReverseSound();

@@ -46,7 +46,10 @@ GameApp::GameApp(LaunchOptions options) : options_(std::move(options)) {
     RegisterGameScenes(world_);
 }
 
-GameApp::~GameApp() { world_.clear(); }
+GameApp::~GameApp() {
+    startBatch_.reset();
+    world_.clear();
+}
 
 void GameApp::installServices() {
     auto ctx = std::make_shared<GameContext>();
@@ -72,6 +75,13 @@ void GameApp::installServices() {
 
 bool GameApp::start() {
     const std::string scene = options_.scene.empty() ? std::string("MainMenu") : options_.scene;
+    if (!startBatch_) {
+        startBatch_ = std::make_unique<engine::PreferenceStore::Batch>(Prefs(world_));
+        startBatchEnd_ = world_.frameEnded().subscribe([this] {
+            world_.frameEnded().unsubscribe(startBatchEnd_);
+            startBatch_.reset();
+        });
+    }
     world_.loadSceneNow(scene);
     // Started straight in a level (--scene) with none chosen: LaunchOptions::level (--level), or
     // else the player's next EASY level, as the menus would start it. The run reads the choice on

@@ -4,6 +4,7 @@
 // end-to-end runs both go through it, so they play the same game.
 
 #include "engine/core/World.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/data/LevelType.h"
 #include "game/data/QualityType.h"
 
@@ -69,6 +70,11 @@ private:
 
     LaunchOptions options_;
     engine::World world_;
+    // What the start stores (the first truck owned, the first levels unlocked: written partly as
+    // the managers are made, partly on the first frame) is one commit, made when the first frame
+    // ends; the first launch is never half stored.
+    std::unique_ptr<engine::PreferenceStore::Batch> startBatch_;
+    engine::Event<>::Id startBatchEnd_ = 0;
 };
 
 // Registers "MainMenu", "GamePlay", "Demo_Main" and "Demo_Temp" on a world.

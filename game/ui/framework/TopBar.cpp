@@ -24,8 +24,27 @@ void TopBar::onDestroy() { instance_.release(this); }
 
 void TopBar::onStart() {
     // The counter starts at the balance as it stands.
+    if (held_) {
+        HoldCoins(*held_);
+        return;
+    }
     const AppDataManager* app = AppDataManager::Instance();
     UpdateUI(app ? app->COINS() : AppDataManager::kDefaultCoins);
+}
+
+void TopBar::HoldCoins(int balance) {
+    if (!exists()) return;
+    held_ = balance;
+    writeAvatar();
+    writeFreeReward();
+    if (engine::ui::Text* coins = text_coins.get()) {
+        world().tweens().killTweensOf(coins);
+        coins->text = engine::withThousands(balance);
+    }
+}
+
+void TopBar::writeAvatar() {
+    if (engine::ui::Image* avatar = Image_AvatarButton.get()) avatar->picture = kAvatarPictureFolder + std::to_string(CurrentAvatarID());
 }
 
 bool TopBar::exists() const { return !object().destroyed(); }
@@ -37,7 +56,8 @@ void TopBar::writeFreeReward() {
 
 void TopBar::UpdateUI(int previousCoinsValue) {
     if (!exists()) return;
-    if (engine::ui::Image* avatar = Image_AvatarButton.get()) avatar->picture = kAvatarPictureFolder + std::to_string(CurrentAvatarID());
+    held_.reset();
+    writeAvatar();
     writeFreeReward();
     if (engine::ui::Text* coins = text_coins.get()) {
         const AppDataManager* app = AppDataManager::Instance();

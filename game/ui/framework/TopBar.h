@@ -7,6 +7,8 @@
 #include "engine/core/Ref.h"
 #include "game/data/Singleton.h"
 
+#include <optional>
+
 namespace engine {
 class SceneObject;
 namespace ui {
@@ -33,6 +35,10 @@ public:
     // Refreshes avatar picture, free-coins amount and coin counter, counting from the balance
     // passed in to the current one over a second of real time.
     void UpdateUI(int previousCoinsValue);
+    // The counter shows `balance` until the next UpdateUI, even if the bar only starts after
+    // this call: a payout stored at once and counted up a moment later (the win screen) is
+    // seen to arrive then, not before.
+    void HoldCoins(int balance);
 
     void HideButtonBack();
     void ShowButtonBack();
@@ -54,6 +60,9 @@ public:
 private:
     bool exists() const;
     void writeFreeReward();
+    void writeAvatar();
+
+    std::optional<int> held_;  // the balance shown until the next count
 
     static inline InstanceSlot<TopBar> instance_;
 };

@@ -1,18 +1,20 @@
 #include "game/ui/level/Screen_LevelWin.h"
 
-#include "game/ui/menu/ZQRateManager.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ZQAdsManager.h"
 #include "game/data/AppDataManager.h"
+#include "game/data/GameContext.h"
 #include "game/data/Level.h"
 #include "game/data/LevelsManager.h"
 #include "game/ui/framework/FrameworkHooks.h"
+#include "game/ui/framework/TopBar.h"
 #include "game/ui/framework/ZQSceneTransitioner.h"
+#include "game/ui/menu/ZQRateManager.h"
 
 #include <algorithm>
 
@@ -29,13 +31,22 @@ void Screen_LevelWin::onEnable() {
 }
 
 void Screen_LevelWin::onDisable() {
-    // Leaving before a payout came due (a quick continue after a stage, a scene change) still
-    // pays it: the coins were won.
-    while (pendingPayouts_ > 0) Pay();
+    // Leaving before a count-up came due (a quick continue after a stage) still shows the
+    // balance that is stored: the coins were paid when they were won.
+    if (pendingCountUps_ > 0) {
+        pendingCountUps_ = 0;
+        if (TopBar* bar = TopBar::Instance()) bar->UpdateUI(countFrom_);
+    }
     if (GameManager* run = Run()) run->EnableMobileDrag();
 }
 
 void Screen_LevelWin::Show(Level* level, float levelTime, int coinGained, int achievedStars) {
+    // What the win stores (best time, stars, the coins, the win count) is one commit, and the
+    // level run joins its unlock to it: the player never keeps half a win.
+    Prefs(world()).transaction([&] { Fill(level, levelTime, coinGained, achievedStars); });
+}
+
+void Screen_LevelWin::Fill(Level* level, float levelTime, int coinGained, int achievedStars) {
     coinsGained_ = coinGained;
     if (engine::ui::Text* t = text_coinsGained.get()) t->text = std::to_string(coinGained);
     if (engine::SceneObject* badge = buttonNewRecord.get()) badge->setActive(false);
@@ -60,7 +71,7 @@ void Screen_LevelWin::Show(Level* level, float levelTime, int coinGained, int ac
         t->text = std::to_string((levels && level ? levels->GetLevelIndex(*level) : 0) + 1);
     if (engine::ui::Text* t = text_coinsDoubled.get()) t->text = std::to_string(2 * coinsGained_);
     stopCoinsAnimation = startRoutine(CoinsAnimation(false));
-    if (!midLevel) StartPayout();
+    if (!midLevel) Pay();
 
     // Counts the win; the first win ever asks for a rating, over this screen.
     CountWinAndAskForRating();
@@ -89,18 +100,27 @@ engine::Routine Screen_LevelWin::CoinsAnimation(bool doubled) {
     }
 }
 
-void Screen_LevelWin::StartPayout() {
-    if (startRoutine(AddCoinsAfterDelay())) ++pendingPayouts_;
-}
-
 void Screen_LevelWin::Pay() {
-    --pendingPayouts_;
-    if (AppDataManager* app = AppDataManager::Instance()) app->AddCoins(coinsGained_);
+    AppDataManager* app = AppDataManager::Instance();
+    if (!app) return;
+    // Stored at once; only the top bar's count waits, so what the player sees paid is paid.
+    const int before = app->COINS();
+    app->AddCoins(coinsGained_, true);
+    if (pendingCountUps_ == 0) countFrom_ = before;
+    TopBar* bar = TopBar::Instance();
+    if (startRoutine(CountUpAfterDelay(before))) {
+        ++pendingCountUps_;
+        if (bar) bar->HoldCoins(countFrom_);
+    } else if (bar) {
+        bar->UpdateUI(before);
+    }
 }
 
-engine::Routine Screen_LevelWin::AddCoinsAfterDelay() {
+engine::Routine Screen_LevelWin::CountUpAfterDelay(int from) {
     co_await engine::WaitRealSeconds{kPayoutDelaySeconds};
-    if (pendingPayouts_ > 0) Pay();
+    if (pendingCountUps_ == 0) co_return;
+    --pendingCountUps_;
+    if (TopBar* bar = TopBar::Instance()) bar->UpdateUI(from);
 }
 
 void Screen_LevelWin::Button_DoubleCoinsClicked() {
@@ -115,7 +135,8 @@ void Screen_LevelWin::Button_DoubleCoinsClicked() {
         }
         if (engine::ui::Text* t = s->text_coinsGained.get()) t->text = std::to_string(2 * s->coinsGained_);
         s->stopCoinsAnimation = s->startRoutine(s->CoinsAnimation(true));
-        s->StartPayout();
+        // The extra is a commit of its own: the win itself was stored when it was won.
+        s->Pay();
         if (engine::SceneObject* b = s->buttonDoubleCoins.get()) b->setActive(false);
         Feedback();
     });

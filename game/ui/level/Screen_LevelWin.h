@@ -53,8 +53,8 @@ public:
     void Button_DoubleCoinsClicked();
 
     int coinsGained() const { return coinsGained_; }
-    // Payouts started and not yet paid.
-    int pendingPayouts() const { return pendingPayouts_; }
+    // Payouts stored whose count-up on the top bar has not started yet.
+    int pendingCountUps() const { return pendingCountUps_; }
 
     void onEnable() override;
     void onDisable() override;
@@ -62,13 +62,16 @@ public:
 private:
     engine::Routine ShowAchievedStars(int achieveStar);
     engine::Routine CoinsAnimation(bool doubled);
-    engine::Routine AddCoinsAfterDelay();
-    void StartPayout();
+    // The top bar counts from `from` to the stored balance, kPayoutDelaySeconds after a payout.
+    engine::Routine CountUpAfterDelay(int from);
+    void Fill(Level* level, float levelTime, int coinGained, int achievedStars);
+    // Stores the coins won at once and starts the count-up.
     void Pay();
     void LoadScene(const std::string& sceneName);
 
     int coinsGained_ = 0;
-    int pendingPayouts_ = 0;
+    int pendingCountUps_ = 0;
+    int countFrom_ = 0;  // the balance before the oldest payout not counted up yet
     engine::RoutineHandle stopCoinsAnimation;
 };
 

@@ -3,8 +3,10 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "game/data/AppDataManager.h"
+#include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/ui/framework/FrameworkHooks.h"
@@ -42,9 +44,12 @@ void Screen_Revive::Button_ReviveFromCurrencyClicked() {
     AppDataManager* app = AppDataManager::Instance();
     if (app && app->COINS() >= app->reviveCurrencyCost) {
         SetTimeScale(world(), 1.0f);
-        app->AddCoins(-static_cast<std::int64_t>(app->reviveCurrencyCost));
-        Back();
-        if (GameManager* run = Run()) run->ReviveGame();
+        // Whatever the revive stores goes with its price in one commit.
+        Prefs(world()).transaction([&] {
+            app->AddCoins(-static_cast<std::int64_t>(app->reviveCurrencyCost));
+            Back();
+            if (GameManager* run = Run()) run->ReviveGame();
+        });
     }
     Feedback();
 }

@@ -2,10 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/AppDataManager.h"
+#include "game/data/GameContext.h"
 #include "game/data/VehiclesManager.h"
 #include "game/ui/framework/BottomBar.h"
 #include "game/ui/framework/FrameworkHooks.h"
@@ -95,8 +98,12 @@ void Screen_Garage::Button_BuyVehicleClicked() {
     AppDataManager* app = AppDataManager::Instance();
     if (vehicles && app && currentVehicle && !vehicles->IsVehicleUnlocked(*currentVehicle) &&
         app->COINS() >= currentVehicle->vehiclePrice) {
-        vehicles->UnlockVehicle(*currentVehicle);
-        app->AddCoins(-static_cast<std::int64_t>(currentVehicle->vehiclePrice));
+        // The truck and its price are one commit: never a truck owned and not paid, nor paid and
+        // not owned.
+        Prefs(world()).transaction([&] {
+            vehicles->UnlockVehicle(*currentVehicle);
+            app->AddCoins(-static_cast<std::int64_t>(currentVehicle->vehiclePrice));
+        });
         CreateVehicle(currentVehicle);
     }
     PlayButtonFeedback();

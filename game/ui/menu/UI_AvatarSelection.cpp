@@ -4,12 +4,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Tweener.h"
 #include "engine/core/World.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
 #include "engine/ui/Widget.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/AvatarManager.h"
+#include "game/data/GameContext.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/ui/framework/TopBar.h"
 
@@ -164,9 +166,15 @@ void UI_AvatarSelection::SelectAvatar(engine::SceneObject* id) {
         if (TopBar* bar = TopBar::Instance())
             if (const AppDataManager* app = AppDataManager::Instance()) bar->UpdateUI(app->COINS());
     } else if (entry->type == UserAvatar::BuyType::SOFT) {
-        if (!avatars->CanUserBuyItem(entry->price, 0)) return;
-        engine::log::game("Buying avatar");
-        avatars->BuyAvatar(avatarID, entry->price, 0);
+        // The price and the avatar are one commit.
+        bool bought = false;
+        Prefs(world()).transaction([&] {
+            if (!avatars->CanUserBuyItem(entry->price, 0)) return;
+            engine::log::game("Buying avatar");
+            avatars->BuyAvatar(avatarID, entry->price, 0);
+            bought = true;
+        });
+        if (!bought) return;
         currentAvatar = avatars->GetCurrentAvatarID();
         RefreshAvatars();
     } else {

@@ -38,8 +38,7 @@ ZQRateManager* CreateRateManager(engine::World& world) {
 bool CountWinAndAskForRating() {
     AppDataManager* app = AppDataManager::Instance();
     if (!app) return false;
-    const int sessions = app->LEVEL_SESSIONS() + 1;
-    app->LEVEL_SESSIONS(sessions);
+    const int sessions = app->AddLevelSession();
     if (sessions != 1) return false;
     ZQRateManager* rate = ZQRateManager::Instance();
     if (!rate) return false;

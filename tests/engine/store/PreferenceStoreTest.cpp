@@ -159,6 +159,76 @@ TEST_P(PreferenceStoreContract, KeysThatLookLikeSqlArePlainKeys) {
         EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; }));
 }
 
+TEST_P(PreferenceStoreContract, ATransactionKeepsEveryValueAndReadsThemBackInside) {
+    ASSERT_TRUE(store->setInt("COINS", 500));
+    const bool kept = store->transaction([&] {
+        EXPECT_TRUE(store->inTransaction());
+        EXPECT_TRUE(store->setInt("EASYLevel0StarsAchieved", 3));
+        EXPECT_TRUE(store->setFloat("EASYLevel0TimeCompleted", 84.0f));
+        // A read inside sees what was set so far, so read-add-write steps work inside.
+        EXPECT_TRUE(store->addInt("COINS", 208, 500));
+        EXPECT_EQ(store->getInt("COINS"), 708);
+        EXPECT_TRUE(store->hasKey("EASYLevel0StarsAchieved"));
+        EXPECT_EQ(store->getFloat("EASYLevel0StarsAchieved", -1.0f), -1.0f);  // an int stays an int
+        // One begun inside joins this one.
+        EXPECT_TRUE(store->transaction([&] { store->setInt("EASYLevel1Unlocked", 1); }));
+        EXPECT_TRUE(store->inTransaction());
+        EXPECT_EQ(store->entries().size(), 4u);
+        EXPECT_FALSE(store->setFloat("SOUND_VOLUME", std::numeric_limits<float>::quiet_NaN()));
+    });
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(store->inTransaction());
+    EXPECT_EQ(store->getInt("COINS"), 708);
+    EXPECT_EQ(store->getInt("EASYLevel0StarsAchieved"), 3);
+    EXPECT_EQ(store->getFloat("EASYLevel0TimeCompleted"), 84.0f);
+    EXPECT_EQ(store->getInt("EASYLevel1Unlocked"), 1);
+    EXPECT_FALSE(store->hasKey("SOUND_VOLUME"));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"COINS", "708"}, {"EASYLevel0StarsAchieved", "3"}, {"EASYLevel0TimeCompleted", "84.0"}, {"EASYLevel1Unlocked", "1"}};
+    EXPECT_EQ(store->entries(), expected);
+    EXPECT_TRUE(store->transaction([] {}));  // nothing set: nothing to commit
+}
+
+TEST_P(PreferenceStoreContract, ABatchHoldsItsValuesUntilItsLastHolderCloses) {
+    auto outer = std::make_unique<PreferenceStore::Batch>(*store);
+    store->setInt("Vehicle0Unlocked", 1);
+    {
+        PreferenceStore::Batch inner(*store);
+        store->setInt("EASYLevel0Unlocked", 1);
+        EXPECT_TRUE(inner.commit());
+        EXPECT_TRUE(inner.commit());  // closed already: nothing more happens
+    }
+    EXPECT_TRUE(store->inTransaction());
+    EXPECT_EQ(store->getInt("EASYLevel0Unlocked"), 1);
+    EXPECT_TRUE(outer->commit());
+    EXPECT_FALSE(store->inTransaction());
+    outer.reset();
+    EXPECT_EQ(store->getInt("Vehicle0Unlocked"), 1);
+    EXPECT_EQ(store->getInt("EASYLevel0Unlocked"), 1);
+}
+
+TEST_P(PreferenceStoreContract, AddingToACounterStopsAtTheIntLimits) {
+    constexpr int hi = std::numeric_limits<int>::max();
+    constexpr int lo = std::numeric_limits<int>::min();
+    constexpr std::int64_t huge = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        int start;
+        std::int64_t delta;
+        int expected;
+    };
+    for (const Case& c : {Case{hi, 1, hi}, Case{hi - 1, 5, hi}, Case{lo, -1, lo}, Case{lo + 3, -2000, lo}, Case{0, huge, hi},
+                          Case{0, -huge - 1, lo}, Case{hi, -huge - 1, lo}, Case{lo, huge, hi}, Case{500, 208, 708},
+                          Case{2000, -2000, 0}}) {
+        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.delta));
+        ASSERT_TRUE(store->setInt("COINS", c.start));
+        EXPECT_TRUE(store->addInt("COINS", c.delta));
+        EXPECT_EQ(store->getInt("COINS"), c.expected);
+        EXPECT_EQ(engine::addSaturated(c.start, c.delta), c.expected);
+    }
+    store->addInt("LEVEL_SESSIONS", 1);  // an absent counter starts from its default
+    EXPECT_EQ(store->getInt("LEVEL_SESSIONS"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Backends, PreferenceStoreContract,
     ::testing::Values(Backend{"Memory", [](const std::filesystem::path&) -> std::unique_ptr<PreferenceStore> {

@@ -341,6 +341,52 @@ TEST_F(SqliteStoreTest, AFailedWriteIsKeptInMemoryAndWrittenWhenWritingWorksAgai
     }
 }
 
+TEST_F(SqliteStoreTest, ATransactionReachesTheFileInOneCommitOrNotAtAll) {
+    auto store = SqliteStore::open(file());
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setInt("COINS", 500));
+    store->transaction([&] {
+        store->setInt("EASYLevel0StarsAchieved", 3);
+        store->setFloat("EASYLevel0TimeCompleted", 84.0f);
+        store->setInt("COINS", 708);
+        // Nothing of the group is on disk before the group is complete.
+        EXPECT_EQ(rawQuery(file(), "SELECT count(*) FROM prefs"), "1");
+        EXPECT_EQ(rawQuery(file(), "SELECT value FROM prefs WHERE key = 'COINS'"), "500");
+    });
+    EXPECT_EQ(rawQuery(file(), "SELECT count(*) FROM prefs"), "3");
+    EXPECT_EQ(rawQuery(file(), "SELECT value FROM prefs WHERE key = 'COINS'"), "708");
+
+    // A commit that fails part way (here on the group's last row, after the others were
+    // written inside it) leaves none of the group on disk, and all of it in the game's hands.
+    rawQuery(file(), "CREATE TRIGGER refuse_next BEFORE INSERT ON prefs WHEN NEW.key = 'NextHARDLevel' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    {
+        engine::log::Capture capture;
+        EXPECT_TRUE(store->transaction([&] {
+            store->addInt("COINS", 300);
+            store->setInt("HARDLevel0StarsAchieved", 2);
+            store->setFloat("HARDLevel0TimeCompleted", 30.0f);
+            store->setInt("HARDLevel1Unlocked", 1);
+            store->setInt("NextHARDLevel", 1);
+        }));
+        EXPECT_TRUE(capture.contains("could not save \"NextHARDLevel\""));
+    }
+    EXPECT_EQ(store->status().health, engine::StoreHealth::CannotSave);
+    EXPECT_EQ(rawQuery(file(), "SELECT count(*) FROM prefs"), "3");
+    EXPECT_EQ(rawQuery(file(), "SELECT value FROM prefs WHERE key = 'COINS'"), "708");
+    EXPECT_EQ(store->getInt("COINS"), 1008);
+    EXPECT_EQ(store->getInt("NextHARDLevel"), 1);
+    EXPECT_EQ(store->getFloat("HARDLevel0TimeCompleted"), 30.0f);
+
+    // Tried again as one with the next write once writing works: the whole group lands.
+    rawQuery(file(), "DROP TRIGGER refuse_next");
+    EXPECT_TRUE(store->setFloat("SOUND_VOLUME", 0.5f));
+    EXPECT_TRUE(store->status().saving());
+    EXPECT_EQ(rawQuery(file(), "SELECT count(*) FROM prefs"), "8");
+    EXPECT_EQ(rawQuery(file(), "SELECT value FROM prefs WHERE key = 'COINS'"), "1008");
+    EXPECT_EQ(rawQuery(file(), "SELECT value FROM prefs WHERE key = 'NextHARDLevel'"), "1");
+}
+
 TEST_F(SqliteStoreTest, AnUnusablePathGivesNoStoreAndSaysWhy) {
     writeAll(dir.path() / "plainfile", "x");
     fs::create_directory(dir.path() / "adir");

@@ -146,6 +146,44 @@ TEST_F(StoreDisk, AWriteThatMeetsAFullDiskIsKeptAndWrittenWhenThereIsRoomAgain) 
     EXPECT_EQ(reopened->getInt("Level" + std::to_string(written - 1) + std::string(200, 'x'), -1), written - 1);
 }
 
+TEST_F(StoreDisk, AGroupThatMeetsAFullDiskIsKeptWholeAndLandsWholeWhenThereIsRoom) {
+    auto store = SqliteStore::open(file());
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setInt("COINS", 1));
+    disk.fill();
+    engine::log::Capture capture;
+    auto key = [](int group, int i) { return "G" + std::to_string(group) + "V" + std::to_string(i) + std::string(200, 'x'); };
+    int group = 0;
+    for (; group < 100 && store->status().saving(); ++group)
+        EXPECT_TRUE(store->transaction([&] {
+            for (int i = 0; i < 8; ++i) store->setInt(key(group, i), i);
+            store->addInt("COINS", 1);
+        }));
+    ASSERT_FALSE(store->status().saving());
+    EXPECT_EQ(store->status().message, "Progress cannot be saved: the disk is full.");
+    const int failed = group - 1;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(store->getInt(key(failed, i), -1), i);
+    EXPECT_EQ(store->getInt("COINS"), 1 + group);
+
+    // What another reader finds on disk meanwhile: the groups before, and nothing of this one.
+    {
+        auto reader = SqliteStore::open(file(), engine::StoreAccess::Inspect);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->getInt("COINS"), group);
+        for (int i = 0; i < 8; ++i) EXPECT_FALSE(reader->hasKey(key(failed, i))) << i;
+        for (int i = 0; i < 8 && failed > 0; ++i) EXPECT_TRUE(reader->hasKey(key(failed - 1, i))) << i;
+    }
+
+    disk.free();
+    EXPECT_TRUE(store->setInt("LEVEL_SESSIONS", 1));
+    EXPECT_TRUE(store->status().saving());
+    store.reset();
+    auto reopened = SqliteStore::open(file());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->getInt("COINS"), 1 + group);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(reopened->getInt(key(failed, i), -1), i);
+}
+
 // Why progress is not saved, in words the player can act on.
 TEST_F(StoreDisk, MessagesNameTheCause) {
     struct Case {

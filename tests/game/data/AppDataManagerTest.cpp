@@ -169,7 +169,8 @@ TEST_F(AppDataTest, AddCoinsNotifiesLikeTheSetter) {
 
 // A store that refuses every write, as a full disk would.
 struct RefusingStore : engine::MemoryStore {
-    bool setInt(const std::string&, int) override { return false; }
+protected:
+    bool keep(const Values&) override { return false; }
 };
 
 TEST(AppDataStore, ACoinWriteTheStoreRefusesIsNotReportedAsDone) {

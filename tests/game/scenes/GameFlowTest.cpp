@@ -1,6 +1,8 @@
 // End to end: the real scenes driven through the frame loop, buttons pressed by name as a finger
 // would press them.
 
+#include "engine/store/DataDir.h"
+#include "engine/store/OpenStore.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/UiTestDriver.h"
 #include "game/data/AppDataManager.h"
@@ -12,6 +14,9 @@
 #include "tests/game/scenes/Flow.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 using namespace game;
 using flow::Flow;
@@ -31,6 +36,29 @@ TEST(GameFlow, FirstLaunchStoresTheStartingUnlocksAndDefaults) {
     EXPECT_EQ(f.screen(), ZQScreenName::Loader);
     EXPECT_EQ(GUIManager::Instance()->stackDepth(), 2u);
     EXPECT_EQ(f.text("Text_Coins"), "500");
+}
+
+// The start's values (the first truck owned as its manager is made, the first levels unlocked on
+// the first frame) reach the disk together when the first frame ends: a first launch cut short
+// leaves all of them or none.
+TEST(GameFlow, TheFirstLaunchIsOneCommitAtTheEndOfItsFirstFrame) {
+    Flow f;
+    auto onDisk = [&] {
+        std::string why;
+        auto reader = engine::openStoreForListing(f.dir.path() / "data" / engine::kPrefsFileName, why);
+        std::set<std::string> keys;
+        if (reader)
+            for (const auto& entry : reader->entries()) keys.insert(entry.first);
+        return keys;
+    };
+    const char* const startKeys[] = {"Vehicle0Unlocked", "EASYLevel0Unlocked", "HARDLevel0Unlocked"};
+    const auto before = onDisk();
+    for (const char* key : startKeys) EXPECT_EQ(before.count(key), 0u) << key;
+    EXPECT_EQ(Prefs(f.world()).getInt("Vehicle0Unlocked"), 1);  // the game's already, held for the commit
+    f.frames(1);
+    const auto after = onDisk();
+    for (const char* key : startKeys) EXPECT_EQ(after.count(key), 1u) << key;
+    EXPECT_FALSE(Prefs(f.world()).inTransaction());
 }
 
 TEST(GameFlow, FromTheLoaderThroughTheMenusIntoTwoEasyLevelsAndHome) {

@@ -2,6 +2,7 @@
 // scene.
 
 #include "engine/core/Log.h"
+#include "engine/core/Tweener.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -11,6 +12,10 @@
 #include "tests/game/ui/level/LevelRun.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
 
 using namespace game;
 using leveltest::LevelRun;
@@ -67,12 +72,15 @@ TEST(LevelWin, RecordsTheBestTimeAndTheStarsOfEachWin) {
     }
 }
 
-TEST(LevelWin, RevealsStarsAndCoinsAndPaysThreeQuartersOfASecondLater) {
+TEST(LevelWin, StoresTheCoinsAtOnceAndCountsThemUpThreeQuartersOfASecondLater) {
     WinRun r;
     r.toHud();
     r.data().LEVEL_SESSIONS(3);
     const int before = r.data().COINS();
+    auto counter = [] { return TopBar::Instance()->text_coins->text; };
     Screen_LevelWin& w = r.showWin(40, 236, 2);
+    // What the screen shows as won is already the player's: a quit now loses nothing.
+    EXPECT_EQ(r.data().COINS(), before + 236);
     EXPECT_EQ(w.text_coinsGained->text, "236");
     EXPECT_EQ(w.text_coinsDoubled->text, "472");
     EXPECT_EQ(w.text_currentLevel->text, "1");
@@ -81,12 +89,14 @@ TEST(LevelWin, RevealsStarsAndCoinsAndPaysThreeQuartersOfASecondLater) {
     EXPECT_FALSE(r.run().drivingControls->activeSelf());
     r.frames(2);
     EXPECT_EQ(r.starsShown(w), 1);
+    EXPECT_EQ(counter(), engine::withThousands(before));
     r.seconds(0.6f);
     EXPECT_EQ(r.starsShown(w), 2);
-    EXPECT_EQ(r.data().COINS(), before);
+    EXPECT_EQ(counter(), engine::withThousands(before));  // the count-up has not begun
     r.seconds(0.2f);
-    EXPECT_EQ(r.data().COINS(), before + 236);
+    EXPECT_NE(counter(), engine::withThousands(before));
     r.seconds(1.5f);
+    EXPECT_EQ(counter(), engine::withThousands(before + 236));
     EXPECT_EQ(r.starsShown(w), 2);  // no third star for a two-star run
     int coinsShown = 0;
     for (auto& i : w.image_coinsPrefabList) coinsShown += i->object().activeSelf() ? 1 : 0;
@@ -105,18 +115,60 @@ TEST(LevelWin, OnlyTheFirstWinEverAsksForARating) {
     }
 }
 
-TEST(LevelWin, LeavingBeforeThePayoutStillPaysIt) {
+// Every stored number the game adds to stops at the int limits instead of wrapping round.
+TEST(LevelWin, StoredCountersStopAtTheIntLimits) {
+    constexpr int hi = std::numeric_limits<int>::max();
+    constexpr int lo = std::numeric_limits<int>::min();
+    struct Case {
+        const char* name;
+        const char* key;
+        int start;
+        std::function<void(WinRun&)> act;
+        int expected;
+    };
+    auto win = [](WinRun& r) { r.showWin(40, 236, 3); };
+    const Case cases[] = {
+        {"a win pays at the coin limit", AppDataManager::kCoinsKey, hi, win, hi},
+        {"a win pays just under it", AppDataManager::kCoinsKey, hi - 100, win, hi},
+        {"a win is counted at the limit", AppDataManager::kLevelSessionsKey, hi, win, hi},
+        {"a win is counted just under it", AppDataManager::kLevelSessionsKey, hi - 1, win, hi},
+        {"a price taken from a large debt", AppDataManager::kCoinsKey, lo + 5,
+         [](WinRun& r) { r.data().AddCoins(-static_cast<std::int64_t>(r.data().reviveCurrencyCost)); }, lo},
+        {"a revive is not bought on a large debt", AppDataManager::kCoinsKey, lo + 5,
+         [](WinRun& r) {
+             r.run().LevelFailed();
+             r.seconds(1.7f);
+             ASSERT_EQ(r.screen(), ZQScreenName::Revive);
+             r.tap("Button_ReviveFromCurrency");
+         },
+         lo + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WinRun r;
+        r.toHud();
+        r.data().LEVEL_SESSIONS(3);
+        r.prefs().setInt(c.key, c.start);
+        c.act(r);
+        EXPECT_EQ(r.prefs().getInt(c.key), c.expected);
+        EXPECT_NE(r.screen(), ZQScreenName::RatingPopUp);  // a wrapped count would look like a first win
+    }
+}
+
+TEST(LevelWin, LeavingBeforeTheCountUpKeepsThePayoutAndShowsIt) {
     WinRun r;
     r.toHud();
     r.data().LEVEL_SESSIONS(3);
     const int before = r.data().COINS();
     Screen_LevelWin& w = r.showWin(40, 150, 3);
     r.seconds(0.3f);
-    EXPECT_EQ(w.pendingPayouts(), 1);
-    r.open(ZQScreenName::Hud);  // the screen goes before its payout came due
+    EXPECT_EQ(w.pendingCountUps(), 1);
     EXPECT_EQ(r.data().COINS(), before + 150);
-    r.seconds(1.0f);
-    EXPECT_EQ(r.data().COINS(), before + 150);  // and only once
+    r.open(ZQScreenName::Hud);  // the screen goes before its count-up came due
+    EXPECT_EQ(w.pendingCountUps(), 0);
+    r.seconds(1.5f);
+    EXPECT_EQ(r.data().COINS(), before + 150);  // and paid only once
+    EXPECT_EQ(TopBar::Instance()->text_coins->text, engine::withThousands(before + 150));
 }
 
 TEST(LevelWin, AStageWinStoresNothingPaysNothingAndItsNextButtonContinuesTheRun) {
