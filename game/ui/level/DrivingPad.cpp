@@ -1,5 +1,6 @@
 #include "game/ui/level/DrivingPad.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/DrivingControls.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTestDriver.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetFactory.h"
 #include "game/gameplay/BrakeController.h"
@@ -76,7 +78,13 @@ engine::DrivingControls* DrivingPad::Controls() const {
     return c;
 }
 
-void DrivingPad::onUpdate() { Follow(); }
+void DrivingPad::onUpdate() {
+    Follow();
+    // On a keyboard R works the gear lever, as a tap on it would (and only when a tap would
+    // reach it: not under a screen).
+    if (world().input().keyPressed(engine::Key::R) && gear && engine::ui::wouldReach(world(), kGearButton))
+        engine::ui::tap(world(), kGearButton);
+}
 
 void DrivingPad::Follow() {
     engine::DrivingControls* c = Controls();
@@ -145,7 +153,7 @@ DrivingPad& DrivingPad::Build(engine::SceneObject& panel) {
     Button& brake = PadButton(panel, "Button_Brake", "Brake", {-330, -150}, {190, 210}, {0.62f, 0.2f, 0.18f, 0.9f}, {1, 1});
     Button& gas = PadButton(panel, "Button_Throttle", "Gas", {-120, -175}, {190, 260}, {0.16f, 0.52f, 0.26f, 0.9f}, {1, 1});
     Button& handbrake = PadButton(panel, "Button_Handbrake", "P", {-330, -385}, {150, 100}, plate, {1, 1});
-    Button& gearButton = PadButton(panel, "Button_Gear", "D", {-120, -385}, {150, 100}, plate, {1, 1});
+    Button& gearButton = PadButton(panel, kGearButton, "D", {-120, -385}, {150, 100}, plate, {1, 1});
     pad.gearLabel = gearButton.object().findChild("Label")->getComponent<Text>();
     pad.gear = &gearButton.object().addComponent<engine::GearButton>();
 
