@@ -81,9 +81,10 @@ engine::DrivingControls* DrivingPad::Controls() const {
 void DrivingPad::onUpdate() {
     Follow();
     // On a keyboard R works the gear lever, as a tap on it would (and only when a tap would
-    // reach it: not under a screen).
+    // reach it: not under a screen). The tap is a finger of its own, so a mouse button held on
+    // a pedal meanwhile stays held.
     if (world().input().keyPressed(engine::Key::R) && gear && engine::ui::wouldReach(world(), kGearButton))
-        engine::ui::tap(world(), kGearButton);
+        engine::ui::tap(world(), kGearButton, kGearKeyPointer);
 }
 
 void DrivingPad::Follow() {

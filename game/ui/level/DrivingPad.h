@@ -34,6 +34,7 @@ public:
 class DrivingPad : public engine::Component {
 public:
     static constexpr const char* kGearButton = "Button_Gear";  // the D/R lever; R on a keyboard
+    static constexpr int kGearKeyPointer = 40;                  // the pointer R's tap comes as
 
     engine::Ref<engine::SceneObject> steerArea;  // holds the wheel and the buttons; off for tilt
     engine::Ref<engine::SceneObject> wheel;      // "SteeringWheel"

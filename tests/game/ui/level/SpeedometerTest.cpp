@@ -2,6 +2,7 @@
 // works the gear lever beside the D/R button.
 
 #include "engine/core/Input.h"
+#include "engine/physics/DrivingControls.h"
 #include "engine/physics/VehiclePhysics.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Text.h"
@@ -99,6 +100,21 @@ TEST(Speedometer, TheRKeyDoesNothingUnderAScreenOrWhileMovingForward) {
     Key_(r, Key::Up, false);
     EXPECT_FALSE(truck.inReverse());
     EXPECT_EQ(Shown(r, "Text_Gear"), "D");
+}
+
+TEST(Speedometer, RWorksTheLeverWithoutLettingGoOfAPedalHeldMeanwhile) {
+    LevelRun r;
+    r.toHud();
+    engine::VehiclePhysics& truck = *r.run().truckPhysics();
+    engine::DrivingControls* controls = r.run().controls();
+    ASSERT_NE(controls, nullptr);
+    ASSERT_TRUE(engine::ui::press(r.world(), "Button_Throttle"));  // the mouse holds the gas
+    r.frames(2);
+    ASSERT_GT(controls->output().throttle, 0.9f);
+    PressKey(r, Key::R);
+    EXPECT_TRUE(truck.inReverse());
+    EXPECT_GT(controls->output().throttle, 0.9f) << "R let go of the held pedal";
+    ASSERT_TRUE(engine::ui::release(r.world(), "Button_Throttle"));
 }
 
 TEST(Speedometer, TheTextsAreLargeAndClearOfTheControls) {
