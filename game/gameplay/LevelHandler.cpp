@@ -97,15 +97,14 @@ void LevelHandler::LoadTanker() {
     if (auto* tc = TruckController::Instance()) {
         const Loading_Objects& loads = tc->currentLoadingObject;
         engine::SceneObject* shown = nullptr;
-        int variant = 0;
         switch (currentLoader) {
-            case Loaders::ConcreteTanker: variant = static_cast<int>(currentConcreteObject); shown = At(loads.concreteLoadingObjects, variant); break;
-            case Loaders::OilTanker: variant = static_cast<int>(currentOilObject); shown = At(loads.oilLoadingObjects, variant); break;
-            case Loaders::VehicleTanker: variant = static_cast<int>(currentVehicleObject); shown = At(loads.vehicleLoadingObjects, variant); break;
+            case Loaders::ConcreteTanker: shown = At(loads.concreteLoadingObjects, static_cast<int>(currentConcreteObject)); break;
+            case Loaders::OilTanker: shown = At(loads.oilLoadingObjects, static_cast<int>(currentOilObject)); break;
+            case Loaders::VehicleTanker: shown = At(loads.vehicleLoadingObjects, static_cast<int>(currentVehicleObject)); break;
         }
         if (shown) shown->setActive(true);
         // The load weighs on the truck from here on.
-        tc->CarryLoad(TruckController::LoadShare(currentLoader, variant));
+        tc->CarryLoad(TruckController::LoadShare(*this));
     }
     SetShown(loadedObject, false);
     if (body) body->setKinematic(false);

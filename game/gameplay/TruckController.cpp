@@ -41,6 +41,16 @@ float TruckController::LoadShare(LevelHandler::Loaders loader, int variant) {
     return 0.0f;
 }
 
+float TruckController::LoadShare(const LevelHandler& level) {
+    using L = LevelHandler::Loaders;
+    switch (level.currentLoader) {
+        case L::ConcreteTanker: return LoadShare(level.currentLoader, static_cast<int>(level.currentConcreteObject));
+        case L::OilTanker: return LoadShare(level.currentLoader, static_cast<int>(level.currentOilObject));
+        case L::VehicleTanker: return LoadShare(level.currentLoader, static_cast<int>(level.currentVehicleObject));
+    }
+    return 0.0f;
+}
+
 void TruckController::CarryLoad(float share) {
     auto* body = object().getComponent<engine::RigidBody>();
     if (!body || emptyMass_ <= 0.0f) return;

@@ -41,6 +41,8 @@ public:
 
     // The share of the truck's own mass that a load of that kind and variant adds.
     static float LoadShare(LevelHandler::Loaders loader, int variant);
+    // The same for the load of that level's route.
+    static float LoadShare(const LevelHandler& level);
     static constexpr float kHeaviestLoadShare = 0.35f;
     // Puts a load of that share on the truck; a later load replaces it (the truck carries one).
     void CarryLoad(float share);
