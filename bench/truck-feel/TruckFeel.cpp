@@ -4,6 +4,8 @@
 //   0-50      s from rest to 50 km/h, full throttle
 //   top       km/h held after a minute of full throttle
 //   brk50     m from 50 km/h to a standstill, full brake
+//   0-50L     the same two with the heaviest load on (what a loaded tanker weighs more), and
+//   brk50L
 //   hb g      handbrake alone from 50 km/h, mean deceleration in g
 //   b+hb g    brake and handbrake together, mean deceleration in g
 //   lat g     the most sideways acceleration at full lock entered at 25 to 75 km/h, and the body
@@ -25,6 +27,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/VehiclePhysics.h"
+#include "game/gameplay/TruckController.h"
 #include "game/scenes/ProvingGround.h"
 #include "game/scenes/TruckTemplates.h"
 
@@ -77,6 +80,8 @@ struct Drive {
         }
         return -1.0f;
     }
+    // The heaviest load on, as taking it at a pick-up point puts it on.
+    void load() { truck->addComponent<game::TruckController>().CarryLoad(game::TruckController::kHeaviestLoadShare); }
     float kmh() const { return vehicle->speedKmh(); }
     bool reach(float kmh) {
         return until(120.0f, kThrottle, [&] { return vehicle->forwardSpeedKmh() >= kmh; }) > 0.0f;
@@ -103,8 +108,9 @@ struct Drive {
 const glm::vec3 kLongStart{0.0f, 0.0f, 450.0f};
 const glm::vec3 kOpen{-600.0f, 0.0f, 0.0f};
 
-float zeroToFifty(const std::string& name) {
+float zeroToFifty(const std::string& name, bool loaded = false) {
     Drive d(name, kLongStart);
+    if (loaded) d.load();
     return d.until(60.0f, kThrottle, [&] { return d.vehicle->forwardSpeedKmh() >= 50.0f; });
 }
 
@@ -119,8 +125,9 @@ float topSpeed(const std::string& name) {
     return top;
 }
 
-float brakeFrom50(const std::string& name) {
+float brakeFrom50(const std::string& name, bool loaded = false) {
     Drive d(name, kLongStart);
+    if (loaded) d.load();
     d.reach(50.0f);
     return d.stop(kBrake);
 }
@@ -292,8 +299,8 @@ float wallBounce(const std::string& name) {
 
 int main() {
     engine::log::silence();
-    std::printf("%-7s %5s %6s %6s %5s %6s %5s %5s %6s %6s %6s %5s %5s %5s %5s %5s %5s %5s %5s %5s %4s\n", "truck", "0-50",
-                "top", "brk50", "hb g", "b+hb g", "lat g", "roll", "hbturn", "circle", "coast", "hold", "shown", "drop1", "drop2",
+    std::printf("%-7s %5s %6s %6s %5s %6s %5s %6s %5s %5s %6s %6s %6s %5s %5s %5s %5s %5s %5s %5s %5s %5s %4s\n", "truck", "0-50",
+                "top", "brk50", "0-50L", "brk50L", "hb g", "b+hb g", "lat g", "roll", "hbturn", "circle", "coast", "hold", "shown", "drop1", "drop2",
                 "pitch", "belly", "kerb", "rev", "wall", "flip");
     for (const game::TruckTemplate& t : game::TruckTemplates()) {
         const std::string& n = t.name;
@@ -301,8 +308,8 @@ int main() {
         const Hold hold = slopeHold(n);
         const Landing one = drop(n, 1.0f), two = drop(n, 2.0f);
         const float wall = wallBounce(n);
-        std::printf("%-7s %5.1f %6.1f %6.1f %5.2f %6.2f %5.2f %5.1f %6.1f %6.1f %6.1f %5.1f %5.2f %5.1f %5.1f %5.1f %5.0f %5.2f %5.1f %5s %4s\n",
-                    n.c_str(), zeroToFifty(n), topSpeed(n), brakeFrom50(n), decelerationG(n, kHandbrake),
+        std::printf("%-7s %5.1f %6.1f %6.1f %5.1f %6.1f %5.2f %6.2f %5.2f %5.1f %6.1f %6.1f %6.1f %5.1f %5.2f %5.1f %5.1f %5.1f %5.0f %5.2f %5.1f %5s %4s\n",
+                    n.c_str(), zeroToFifty(n), topSpeed(n), brakeFrom50(n), zeroToFifty(n, true), brakeFrom50(n, true), decelerationG(n, kHandbrake),
                     decelerationG(n, kBoth), grip.g, grip.roll, handbrakeTurn(n), turningCircle(n), coastFrom30(n), hold.cm,
                     hold.shownKmh, one.deepestCm, two.deepestCm, two.pitch, std::min(one.bellyCm, two.bellyCm),
                     kerbAir(n), reverseTop(n), wall < 0.0f ? "thru" : std::to_string(wall).substr(0, 4).c_str(), grip.flipped ? "YES" : "no");

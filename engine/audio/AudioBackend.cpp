@@ -9,19 +9,20 @@ namespace engine {
 
 void AudioBackend::play(AudioMixer::Channel ch, std::string_view source, const ClipPtr& clip, bool loop, float volume) {
     mixer_.play(ch, clip, loop);
-    record({AudioEvent::Kind::Play, std::string(source), clip ? clip->name : std::string(), volume, 1.0f, loop});
+    record({AudioEvent::Kind::Play, std::string(source), clip ? clip->name : std::string(), volume, 1.0f, loop,
+            mixer_.pitch(ch), ch});
 }
 
 void AudioBackend::playOneShot(AudioMixer::Channel ch, std::string_view source, const ClipPtr& clip, float volume,
                                float scale) {
     mixer_.playOneShot(ch, clip, scale);
     record({AudioEvent::Kind::OneShot, std::string(source), clip ? clip->name : std::string(), volume * scale, scale,
-            false});
+            false, mixer_.pitch(ch), ch});
 }
 
 void AudioBackend::stop(AudioMixer::Channel ch, std::string_view source) {
     mixer_.stop(ch);
-    record({AudioEvent::Kind::Stop, std::string(source), {}, 0.0f, 1.0f, false});
+    record({AudioEvent::Kind::Stop, std::string(source), {}, 0.0f, 1.0f, false, mixer_.pitch(ch), ch});
 }
 
 void AudioBackend::setPaused(bool paused) {

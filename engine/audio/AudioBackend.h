@@ -24,6 +24,8 @@ struct AudioEvent {
     float volume = 0.0f; // as heard: source volume, times the scale for a one-shot
     float scale = 1.0f;  // a one-shot's volume scale
     bool loop = false;
+    float pitch = 1.0f;  // the source's pitch when it was asked
+    AudioMixer::Channel channel = 0;
 };
 
 class AudioBackend : public System {
@@ -32,6 +34,7 @@ public:
 
     virtual std::string_view name() const = 0;
     AudioMixer& mixer() { return mixer_; }
+    const AudioMixer& mixer() const { return mixer_; }
 
     // The requests of audio sources; each goes to the mixer and is shown to record().
     AudioMixer::Channel createChannel() { return mixer_.createChannel(); }

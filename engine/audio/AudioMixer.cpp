@@ -99,6 +99,24 @@ bool AudioMixer::isPlayingMain(Channel channel) const {
     return ch && ch->hasMain;
 }
 
+float AudioMixer::volume(Channel channel) const {
+    std::lock_guard lock(mutex_);
+    const ChannelState* ch = find(channel);
+    return ch ? ch->volume : 0.0f;
+}
+
+float AudioMixer::pitch(Channel channel) const {
+    std::lock_guard lock(mutex_);
+    const ChannelState* ch = find(channel);
+    return ch ? ch->pitch : 1.0f;
+}
+
+ClipPtr AudioMixer::mainClip(Channel channel) const {
+    std::lock_guard lock(mutex_);
+    const ChannelState* ch = find(channel);
+    return ch && ch->hasMain ? ch->main.clip : nullptr;
+}
+
 int AudioMixer::oneShotCount(Channel channel) const {
     std::lock_guard lock(mutex_);
     const ChannelState* ch = find(channel);

@@ -40,6 +40,11 @@ public:
 
     bool isPlaying(Channel channel) const;        // main clip or any one-shot
     bool isPlayingMain(Channel channel) const;
+    // What the channel is set to now (0 and 1 for a channel that does not exist), and its main
+    // clip while one plays.
+    float volume(Channel channel) const;
+    float pitch(Channel channel) const;
+    ClipPtr mainClip(Channel channel) const;
     int oneShotCount(Channel channel) const;
     double mainPosition(Channel channel) const;  // seconds into the main clip
     int channelCount() const;

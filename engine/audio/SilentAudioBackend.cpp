@@ -9,6 +9,7 @@ void SilentAudioBackend::record(const AudioEvent& event) {
     events_.push_back(event);
     if (events_.size() > kKeptEvents) events_.pop_front();
     ++kindCounts_[static_cast<std::size_t>(event.kind)];
+    if (!event.source.empty() && event.channel != 0) channels_.insert_or_assign(event.source, event.channel);
     if (event.kind == AudioEvent::Kind::Play || event.kind == AudioEvent::Kind::OneShot) {
         auto it = clipCounts_.find(event.clip);
         if (it == clipCounts_.end()) it = clipCounts_.emplace(event.clip, 0).first;
@@ -33,6 +34,18 @@ const AudioEvent* SilentAudioBackend::last(AudioEvent::Kind kind) const {
     for (auto it = events_.rbegin(); it != events_.rend(); ++it)
         if (it->kind == kind) return &*it;
     return nullptr;
+}
+
+std::optional<SilentAudioBackend::Sounding> SilentAudioBackend::sounding(std::string_view source) const {
+    auto it = channels_.find(source);
+    if (it == channels_.end()) return std::nullopt;
+    const AudioMixer& m = mixer();
+    Sounding s;
+    if (ClipPtr clip = m.mainClip(it->second)) s.clip = clip->name;
+    s.volume = m.volume(it->second);
+    s.pitch = m.pitch(it->second);
+    s.playing = m.isPlaying(it->second);
+    return s;
 }
 
 void SilentAudioBackend::advance(double seconds) {

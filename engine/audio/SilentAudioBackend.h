@@ -10,6 +10,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,17 @@ public:
     int countClip(std::string_view clip) const;  // plays and one-shots of that clip
     const AudioEvent* last(AudioEvent::Kind kind) const;
 
+    // What a source (by its object's name) sounds like at this moment: its looping or playing
+    // clip, and the volume and pitch its channel stands at now, which a source may change every
+    // frame without a request. Empty when that source never asked for anything.
+    struct Sounding {
+        std::string clip;  // the main clip while it plays; empty when it is silent
+        float volume = 0.0f;
+        float pitch = 1.0f;
+        bool playing = false;  // the main clip or a one-shot is sounding
+    };
+    std::optional<Sounding> sounding(std::string_view source) const;
+
     // Moves this many seconds on at once (the frame hook does it with each frame's real time).
     void advance(double seconds);
     // With measuring on, advance() really mixes and keeps the loudest output sample since the
@@ -48,6 +60,7 @@ private:
     std::deque<AudioEvent> events_;
     std::array<int, 5> kindCounts_{};
     std::map<std::string, int, std::less<>> clipCounts_;
+    std::map<std::string, AudioMixer::Channel, std::less<>> channels_;  // by source name
     bool measuring_ = false;
     std::vector<float> buffer_;
     double pendingFrames_ = 0.0;

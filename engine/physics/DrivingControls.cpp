@@ -47,6 +47,7 @@ void DrivingControls::resetSteering() {
     wheelAngle_ = 0.0f;
     buttonSteer_ = 0.0f;
     keyTilt_ = 0.0f;
+    keySteer_ = 0.0f;
     tilt_ = 0.0f;
 }
 
@@ -82,40 +83,74 @@ float DrivingControls::stick() const {
     return std::clamp(std::copysign(s, x), -1.0f, 1.0f);
 }
 
-float DrivingControls::digitalSteer() const {
+float DrivingControls::keysHeld() const {
     const Input& in = world().input();
-    const bool left = leftButton_ || in.keyHeld(Key::Left) || in.keyHeld(Key::A);
-    const bool right = rightButton_ || in.keyHeld(Key::Right) || in.keyHeld(Key::D);
+    const bool left = in.keyHeld(Key::Left) || in.keyHeld(Key::A);
+    const bool right = in.keyHeld(Key::Right) || in.keyHeld(Key::D);
     return (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+}
+
+float DrivingControls::buttonsHeld() const { return (rightButton_ ? 1.0f : 0.0f) - (leftButton_ ? 1.0f : 0.0f); }
+
+void DrivingControls::rampKeys(float target, float dt) {
+    // Turning further out goes at the slower rate; coming back towards the centre (and through
+    // it, when the other key takes over) at the quicker one.
+    const bool outward = target != 0.0f && (keySteer_ == 0.0f || (target > 0.0f) == (keySteer_ > 0.0f));
+    const float seconds = outward ? keyboardSteerInSeconds : keyboardSteerOutSeconds;
+    const float rate = seconds > 0.0f ? 1.0f / seconds : 1e6f;
+    if (outward || target == 0.0f) {
+        keySteer_ = approach(keySteer_, target, rate * dt);
+    } else {
+        // Back through the centre, then out the other way with what is left of the step.
+        const float toCentre = std::abs(keySteer_);
+        const float step = rate * dt;
+        if (step <= toCentre) {
+            keySteer_ = approach(keySteer_, 0.0f, step);
+        } else {
+            const float left = (step - toCentre) / rate;
+            const float inRate = keyboardSteerInSeconds > 0.0f ? 1.0f / keyboardSteerInSeconds : 1e6f;
+            keySteer_ = approach(0.0f, target, inRate * left);
+        }
+    }
 }
 
 void DrivingControls::update(float dt) {
     const Input& in = world().input();
-    const float digital = digitalSteer();
+    const float keys = keysHeld();
+    const float buttons = buttonsHeld();
     const float analog = stick();
 
     float steer = 0.0f;
     switch (mode_) {
         case ControlMode::Buttons: {
-            const float rate = digital != 0.0f ? buttonSteerRate : buttonReturnRate;
-            buttonSteer_ = approach(buttonSteer_, digital, rate * dt);
-            steer = analog != 0.0f ? analog : buttonSteer_;
+            const float rate = buttons != 0.0f ? buttonSteerRate : buttonReturnRate;
+            buttonSteer_ = approach(buttonSteer_, buttons, rate * dt);
+            rampKeys(keys, dt);
+            steer = analog != 0.0f ? analog : std::clamp(buttonSteer_ + keySteer_, -1.0f, 1.0f);
             break;
         }
         case ControlMode::SteeringWheel: {
+            const float held = std::clamp(keys + buttons, -1.0f, 1.0f);
             if (!wheelHeld_) {
-                if (digital != 0.0f)
-                    wheelAngle_ = std::clamp(wheelAngle_ + digital * keyboardWheelRate * dt, -wheelLockAngle, wheelLockAngle);
-                else if (analog != 0.0f)
+                if (held != 0.0f || keySteer_ != 0.0f) {
+                    // The keys take the wheel from where it stands.
+                    if (keySteer_ == 0.0f && wheelLockAngle > 0.0f) keySteer_ = wheelAngle_ / wheelLockAngle;
+                    rampKeys(held, dt);
+                    wheelAngle_ = keySteer_ * wheelLockAngle;
+                } else if (analog != 0.0f) {
                     wheelAngle_ = analog * wheelLockAngle;
-                else
+                } else {
                     wheelAngle_ = approach(wheelAngle_, 0.0f, wheelReturnRate * dt);
+                }
+            } else {
+                keySteer_ = 0.0f;
             }
             steer = wheelLockAngle > 0.0f ? wheelAngle_ / wheelLockAngle : 0.0f;
             break;
         }
         case ControlMode::Tilt: {
-            keyTilt_ = approach(keyTilt_, digital * tiltLockAngle, keyboardTiltRate * dt);
+            rampKeys(std::clamp(keys + buttons, -1.0f, 1.0f), dt);
+            keyTilt_ = keySteer_ * tiltLockAngle;
             const float raw = deviceTilt_ ? *deviceTilt_ : analog != 0.0f ? analog * tiltLockAngle : keyTilt_;
             const float follow = tiltSmoothing > 0.0f ? 1.0f - std::exp(-dt / tiltSmoothing) : 1.0f;
             tilt_ += (raw - tilt_) * follow;

@@ -3,12 +3,16 @@
 // on-screen steering wheel, device tilt, the keyboard and a gamepad into a DrivingInput for the
 // truck, in one of three control modes:
 //
-//   Buttons        pedals and left/right buttons; held buttons (or arrow keys, A/D) steer in
-//                  quickly and let go back to the centre.
+//   Buttons        pedals and left/right buttons; held buttons steer in quickly and let go back
+//                  to the centre.
 //   SteeringWheel  pedals and a wheel turned by dragging; released, it springs back to the
 //                  centre. Arrow keys turn it on a desktop.
 //   Tilt           pedals, and the device's tilt steers, smoothed as a phone is tilted. On a
 //                  desktop the arrow keys tilt a virtual device and a gamepad stick is the tilt.
+//
+// The keys (arrows, A/D) are on or off, so in every mode they steer through a ramp, as a driver's
+// hands turn a wheel: to full lock over keyboardSteerInSeconds, back to the centre over
+// keyboardSteerOutSeconds once let go. A gamepad's stick already says how far; it steers directly.
 //
 // In every mode: Up/W or the throttle pedal or the right trigger accelerate, Down/S or the brake
 // pedal or the left trigger brake, Space or the handbrake button hold the handbrake, and the left
@@ -65,6 +69,8 @@ public:
     void clearDeviceTilt() { deviceTilt_.reset(); }
     // The smoothed tilt that steers, in degrees.
     float tilt() const { return tilt_; }
+    // Where the keys' ramp stands, -1 full left .. 1 full right.
+    float keySteer() const { return keySteer_; }
 
     // What the controls ask of the vehicle after the last step.
     const DrivingInput& output() const { return output_; }
@@ -74,9 +80,9 @@ public:
     float buttonReturnRate = 6.0f;     // steer per second back to the centre once let go
     float wheelLockAngle = 135.0f;     // degrees of the on-screen wheel for full lock
     float wheelReturnRate = 540.0f;    // degrees per second the let-go wheel springs back
-    float keyboardWheelRate = 270.0f;  // degrees per second the arrow keys turn the wheel
     float tiltLockAngle = 30.0f;       // degrees of tilt for full lock
-    float keyboardTiltRate = 60.0f;    // degrees per second the arrow keys tilt the desktop device
+    float keyboardSteerInSeconds = 0.4f;   // a held key from the centre to full lock
+    float keyboardSteerOutSeconds = 0.3f;  // a let-go key from full lock back to the centre
     float tiltSmoothing = 0.15f;       // seconds: how closely steering follows the tilt
     float stickDeadZone = 0.15f;
 
@@ -86,7 +92,9 @@ public:
 private:
     void update(float dt);
     float stick() const;
-    float digitalSteer() const;
+    float keysHeld() const;     // arrow keys and A/D: -1, 0 or 1
+    float buttonsHeld() const;  // the on-screen left and right buttons: -1, 0 or 1
+    void rampKeys(float target, float dt);
     void resetSteering();
 
     ControlMode mode_;
@@ -99,6 +107,7 @@ private:
     float wheelAngle_ = 0.0f;
     float buttonSteer_ = 0.0f;
     float keyTilt_ = 0.0f;
+    float keySteer_ = 0.0f;
     float tilt_ = 0.0f;
     std::optional<float> deviceTilt_;
     DrivingInput output_;

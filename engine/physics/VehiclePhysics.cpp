@@ -368,18 +368,51 @@ void VehiclePhysics::detectCrash() {
     b.setAngularVelocity(b.getAngularVelocity() + toBt(axis * std::min(drop * 0.02f, kMaxShake)));
 }
 
+// Where the gear puts the engine: the gearbox changes up near the top of each gear's band of the
+// top speed, so within gear g the engine runs from where the change up left it to the top.
+float VehiclePhysics::revsTarget() const {
+    const float throttle = input_.throttle;
+    const bool braking = input_.brake > 0.01f || input_.handbrake;
+    const float along = forwardSpeedKmh();
+    float geared = 0.0f;
+    if (currentGear < 0) {
+        geared = -along / std::max(std::min(reverseMaxSpeed, maxSpeed), 1.0f);
+    } else if (currentGear > 0) {
+        const float top = static_cast<float>(std::max<std::size_t>(gearRatios.size(), 1));
+        const float band = std::max(maxSpeed, 1.0f) / top;
+        geared = along / (band * static_cast<float>(std::min(currentGear, static_cast<int>(top))));
+    }
+    geared = std::clamp(geared, 0.0f, 1.0f);
+    // Out of gear, or with the clutch slipping as a standing truck pulls away, the throttle revs
+    // the engine on its own.
+    const float free = currentGear == 0 ? throttle : (braking ? 0.0f : throttle * launchRevs);
+    return std::max(geared, free);
+}
+
+void VehiclePhysics::followEngine(float dt) {
+    if (!engineRunning_) {
+        revs_ = 0.0f;
+        return;
+    }
+    const float follow = revsResponse > 0.0f ? 1.0f - std::exp(-dt / revsResponse) : 1.0f;
+    revs_ += (revsTarget() - revs_) * follow;
+}
+
 void VehiclePhysics::beforeStep(PhysicsWorld& physics, float dt) {
     RigidBody* rb = body();
     if (!rb || !rb->isActiveAndEnabled()) {
         releaseVehicle();
         held_ = false;
+        wheelSlip_ = 0.0f;
         return;
     }
     if (!ensureVehicle(physics, *rb)) {
         held_ = false;
+        wheelSlip_ = 0.0f;
         return;
     }
     lastDt_ = dt;
+    followEngine(dt);
     const float mass = std::max(rb->mass(), 1.0f);
     applyTuning(mass);
     drive(*rb, dt);
@@ -393,6 +426,13 @@ void VehiclePhysics::afterStep() {
     btRaycastVehicle& v = *bullet_->vehicle;
     stopAtBumpStops();
     detectCrash();
+    // Bullet scales a wheel's skid figure down from 1 as the impulse it asks of its tyre goes past
+    // what the tyre's grip allows.
+    wheelSlip_ = 0.0f;
+    for (int i = 0; i < v.getNumWheels(); ++i) {
+        const btWheelInfo& info = v.getWheelInfo(i);
+        if (info.m_raycastInfo.m_isInContact) wheelSlip_ = std::max(wheelSlip_, std::clamp(1.0f - info.m_skidInfo, 0.0f, 1.0f));
+    }
     if (held_) {
         // Still held: what the wheels left of a slide is taken out, so the truck reads 0 km/h.
         btRigidBody& b = *bullet_->chassis;

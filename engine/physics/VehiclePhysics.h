@@ -88,6 +88,14 @@ public:
     float rollInfluence = 0.1f;      // 1 rolls like a real body; lower keeps a tall truck upright
     float maxSuspensionForce = 0.0f;  // N per wheel; 0: four times the wheel's share of the weight
 
+    // The engine's speed for the dashboard and the engine's sound: idle at a standstill, rising
+    // through each gear's band of road speed and falling back at each change up; a slipping
+    // clutch lets it rise with the throttle before the truck is moving.
+    float idleRpm = 700.0f;
+    float maxRpm = 2400.0f;
+    float launchRevs = 0.35f;      // share of the range the throttle alone revs a standing truck
+    float revsResponse = 0.15f;    // seconds: how closely the engine follows where the gear puts it
+
     // Crashes: losing more than crashSpeedDrop km/h in one step is a hit, which sends the truck
     // back by crashBounce of the speed it lost and rocks it.
     float crashSpeedDrop = 12.0f;
@@ -112,6 +120,14 @@ public:
     void setEngineRunning(bool running) { engineRunning_ = running; }
     void startEngine() { engineRunning_ = true; }
     void stopEngine() { engineRunning_ = false; }
+
+    // The engine's speed as a share of its range, 0 at idle to 1 at the governed top; 0 with the
+    // engine off. And the same in revolutions a minute (0 with the engine off).
+    float engineRevs() const { return engineRunning_ ? revs_ : 0.0f; }
+    float engineRpm() const { return engineRunning_ ? idleRpm + (maxRpm - idleRpm) * revs_ : 0.0f; }
+    // How far the tyres slide, from the last step: 0 while every wheel on the ground grips, up to
+    // 1 for a wheel that has lost its grip altogether (the worst wheel counts).
+    float wheelSlip() const { return wheelSlip_; }
 
     // The dashboard gear lever.
     void gearUp();
@@ -149,6 +165,8 @@ private:
     void holdAgainstGravity(float mass);
     void stopAtBumpStops();
     void detectCrash();
+    void followEngine(float dt);
+    float revsTarget() const;
     glm::vec3 groundNormal() const;
 
     std::vector<WheelSetup> wheels_;
@@ -160,6 +178,8 @@ private:
     float lastDt_ = 0.02f;
     bool held_ = false;
     glm::vec3 velocityBefore_{0.0f};
+    float revs_ = 0.0f;
+    float wheelSlip_ = 0.0f;
     float lastCrashKmh_ = 0.0f;
     int crashCount_ = 0;
     PhysicsWorld* physics_ = nullptr;

@@ -68,14 +68,35 @@ engine::Routine BrakeController::FindTruck() {
     }
 }
 
+engine::VehiclePhysics* BrakeController::TruckPhysics() const {
+    engine::SceneObject* truck = vehicle ? vehicle.get() : PlayerTruck();
+    return truck ? truck->getComponent<engine::VehiclePhysics>() : nullptr;
+}
+
 void BrakeController::OnPointerDown() {
     if (auto* v = ZQVibrationsManager::Instance()) v->HeavyImpact();
-    engine::SceneObject* truck = vehicle ? vehicle.get() : PlayerTruck();
-    auto* vp = truck ? truck->getComponent<engine::VehiclePhysics>() : nullptr;
+    pedalDown_ = true;
+    auto* vp = TruckPhysics();
     const float s = vp ? vp->speedKmh() : 0.0f;
-    if (PressGivesSound(s)) startRoutine(BrakeSound());
+    if (PressGivesSound(s)) RequestBrakeSound();
     if (PressGivesDip(s))
         if (auto* anim = carAnimator.get()) anim->setTrigger("Suspension");
+}
+
+void BrakeController::RequestBrakeSound() {
+    if (soundGiven_) return;
+    soundGiven_ = true;
+    startRoutine(BrakeSound());
+}
+
+// The brakes going on by any other way than the pedal (the keys, a trigger) give the same sound
+// at the same speeds; the pedal itself gets here too a step later and finds its sound given.
+void BrakeController::onUpdate() {
+    auto* vp = TruckPhysics();
+    const bool on = vp && vp->input().brake > 0.5f;
+    if (on && !brakesOn_ && PressGivesSound(vp->speedKmh())) RequestBrakeSound();
+    brakesOn_ = on;
+    if (!on && !pedalDown_) soundGiven_ = false;
 }
 
 engine::Routine BrakeController::BrakeSound() {
@@ -84,6 +105,7 @@ engine::Routine BrakeController::BrakeSound() {
 }
 
 void BrakeController::OnPointerUp() {
+    pedalDown_ = false;
     engine::SceneObject* truck = vehicle ? vehicle.get() : PlayerTruck();
     if (truck && originalDarg >= 0.0f)
         if (auto* rb = truck->getComponent<engine::RigidBody>()) rb->setDrag(originalDarg);

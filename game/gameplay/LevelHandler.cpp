@@ -103,6 +103,8 @@ void LevelHandler::LoadTanker() {
             case Loaders::VehicleTanker: shown = At(loads.vehicleLoadingObjects, static_cast<int>(currentVehicleObject)); break;
         }
         if (shown) shown->setActive(true);
+        // The load weighs on the truck from here on.
+        tc->CarryLoad(TruckController::LoadShare(*this));
     }
     SetShown(loadedObject, false);
     if (body) body->setKinematic(false);

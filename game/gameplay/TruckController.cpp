@@ -12,11 +12,50 @@
 #include "game/gameplay/RayCastControllerScript.h"
 #include "game/services/ZQVibrationsManager.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace game {
 
 void TruckController::onCreate() {
     instance_.claim(this);
     SetVehicleEngineProperties();
+    if (auto* body = object().getComponent<engine::RigidBody>()) emptyMass_ = body->mass();
+}
+
+float TruckController::LoadShare(LevelHandler::Loaders loader, int variant) {
+    using L = LevelHandler::Loaders;
+    // Bricks, pipes, a roof, sand; a tank of oil; a car, a police four-by-four, a pick-up.
+    static constexpr float kConcrete[] = {0.30f, 0.20f, 0.15f, kHeaviestLoadShare};
+    static constexpr float kOil[] = {0.30f};
+    static constexpr float kVehicle[] = {0.20f, 0.25f, 0.25f};
+    auto pick = [variant](const auto& table) {
+        const int n = static_cast<int>(std::size(table));
+        return variant >= 0 && variant < n ? table[variant] : 0.0f;
+    };
+    switch (loader) {
+        case L::ConcreteTanker: return pick(kConcrete);
+        case L::OilTanker: return pick(kOil);
+        case L::VehicleTanker: return pick(kVehicle);
+    }
+    return 0.0f;
+}
+
+float TruckController::LoadShare(const LevelHandler& level) {
+    using L = LevelHandler::Loaders;
+    switch (level.currentLoader) {
+        case L::ConcreteTanker: return LoadShare(level.currentLoader, static_cast<int>(level.currentConcreteObject));
+        case L::OilTanker: return LoadShare(level.currentLoader, static_cast<int>(level.currentOilObject));
+        case L::VehicleTanker: return LoadShare(level.currentLoader, static_cast<int>(level.currentVehicleObject));
+    }
+    return 0.0f;
+}
+
+void TruckController::CarryLoad(float share) {
+    auto* body = object().getComponent<engine::RigidBody>();
+    if (!body || emptyMass_ <= 0.0f) return;
+    loadShare_ = std::clamp(share, 0.0f, 1.0f);
+    body->setMass(emptyMass_ * (1.0f + loadShare_));
 }
 
 void TruckController::onDestroy() {

@@ -1,5 +1,6 @@
-// The gameplay parts of the player's truck: loader attachments, load models, the hose group and
-// the ray probe. They sit on the truck template's parts, hidden until the route shows them.
+// The gameplay parts of the player's truck: loader attachments, load models, the hose group, the
+// ray probe and the truck's own sounds. The parts sit on the truck template's parts, hidden until
+// the route shows them.
 
 #include "engine/core/Animator.h"
 #include "engine/core/World.h"
@@ -7,6 +8,7 @@
 #include "game/gameplay/RayCastControllerScript.h"
 #include "game/gameplay/TruckController.h"
 #include "game/gameplay/TruckEffects.h"
+#include "game/gameplay/TruckSounds.h"
 
 namespace game {
 
@@ -43,6 +45,7 @@ TruckController& EquipPlayerTruck(engine::SceneObject& truck) {
     engine::World& w = truck.world();
     auto& tc = truck.addComponent<TruckController>();
     truck.addComponent<TruckEffects>();
+    truck.addComponent<TruckSounds>();
     // On top of the tank, towards the rear: where loads and loaders go.
     const float top = 3.35f;
     const glm::vec4 steel{0.55f, 0.57f, 0.6f, 1};

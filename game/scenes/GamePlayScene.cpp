@@ -16,6 +16,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/SmallBehaviours.h"
 #include "game/services/DeviceServices.h"
+#include "game/services/GameSounds.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/level/LevelScreens.h"
 #include "game/ui/level/Screen_HudStart.h"
@@ -59,7 +60,11 @@ void BuildGamePlayScene(engine::World& w) {
     engine::SceneObject& run = w.createObject("GameManager");
     auto& gm = run.addComponent<GameManager>();
     gm.currentPosition.reset(&w.createObject("CurrentPosition", &run));
-    gm.reverseSoundEffect.reset(&run.addComponent<engine::AudioSource>());
+    // The reversing beeper: beeps on while the truck is in reverse.
+    auto& beeper = run.addComponent<engine::AudioSource>();
+    beeper.setClip(GameSounds::Shared().reverseBeep);
+    beeper.setLoop(true);
+    gm.reverseSoundEffect.reset(&beeper);
 
     auto mode = engine::ControlMode::SteeringWheel;
     if (auto* app = AppDataManager::Instance())

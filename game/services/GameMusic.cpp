@@ -1,4 +1,5 @@
-// The game's looping sounds: the music track, the engine hum and the reversing beeper. Each is
+// The game's looping sounds: the music track, the engine hum, the reversing beeper and a tyre's
+// squeal, and the one-shot of a crash. Each is
 // laid out so that its end runs straight into its start: notes that ring past the end of the
 // music continue from its beginning, and the hum and beeper are whole numbers of their own cycles.
 
@@ -174,6 +175,63 @@ ClipPtr MakeReverseBeep() {
     t.add(edge, 0.0f);
     t.normalize(0.6f);
     return t.toClip("ReverseBeep");
+}
+
+ClipPtr MakeTyreSqueal() {
+    // A sliding tyre: a rubbery whine that wavers, over a band of hiss. Made longer than the loop
+    // and its tail laid over its head, so the filtered noise runs on across the seam.
+    constexpr float kSeconds = 1.0f, kOverlap = 0.1f;
+    Track t(kRate, kSeconds + kOverlap);
+    for (const auto& [hz, amp, wobble] : {std::tuple{1180.0f, 0.32f, 5.0f}, std::tuple{1770.0f, 0.16f, 7.0f}}) {
+        Note whine = makeNote(Wave::Triangle, hz, kSeconds + kOverlap, amp, {0.0f, 0.0f, 1.0f, 0.0f});
+        whine.vibratoHz = wobble;
+        whine.vibratoCents = 40.0f;
+        whine.tremoloHz = 9.0f;
+        whine.tremoloDepth = 0.35f;
+        t.add(whine, 0.0f);
+    }
+    Note hiss = makeNote(Wave::Noise, 1.0f, kSeconds + kOverlap, 0.5f, {0.0f, 0.0f, 1.0f, 0.0f});
+    hiss.filter = {Filter::Kind::BandPass, 2600.0f, 1.8f};
+    hiss.seed = 41;
+    t.add(hiss, 0.0f);
+    std::vector<float>& s = t.samples();
+    const auto loop = static_cast<std::size_t>(kSeconds * kRate);
+    const std::size_t fade = s.size() - loop;
+    for (std::size_t i = 0; i < fade; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(fade);
+        s[i] = s[i] * k + s[loop + i] * (1.0f - k);
+    }
+    s.resize(loop);
+    t.normalize(0.6f);
+    return t.toClip("TyreSqueal");
+}
+
+ClipPtr MakeCrash() {
+    // A truck hitting something: a deep thump, the crunch of the body and a metal clang that rings
+    // out, with loose parts rattling after.
+    Track t(kRate, 1.1f);
+    Note thump = makeNote(Wave::Sine, 95.0f, 0.12f, 0.9f, {0.001f, 0.12f, 0.0f, 0.08f});
+    thump.endFrequency = 34.0f;
+    t.add(thump, 0.0f);
+    Note crunch = makeNote(Wave::Noise, 1.0f, 0.06f, 0.8f, {0.001f, 0.0f, 1.0f, 0.35f, 2.5f});
+    crunch.filter = {Filter::Kind::LowPass, 2200.0f, 0.9f};
+    crunch.seed = 51;
+    t.add(crunch, 0.0f);
+    for (const auto& [hz, amp, decay] : {std::tuple{318.0f, 0.28f, 0.7f}, std::tuple{857.0f, 0.16f, 0.45f}, std::tuple{1391.0f, 0.1f, 0.3f}}) {
+        Note clang = makeNote(Wave::Sine, hz, 0.002f, amp, {0.001f, 0.0f, 1.0f, decay, 2.5f});
+        clang.vibratoHz = 3.0f;
+        clang.vibratoCents = 12.0f;
+        t.add(clang, 0.01f);
+    }
+    for (int i = 0; i < 7; ++i) {
+        Note rattle = makeNote(Wave::Noise, 1.0f, 0.004f, 0.35f - 0.04f * static_cast<float>(i), {0.0005f, 0.0f, 1.0f, 0.03f});
+        rattle.filter = {Filter::Kind::BandPass, 1800.0f + 250.0f * static_cast<float>(i % 3), 2.0f};
+        rattle.seed = 60u + static_cast<std::uint32_t>(i);
+        t.add(rattle, 0.16f + 0.09f * static_cast<float>(i) + 0.013f * static_cast<float>(i % 2));
+    }
+    t.normalize(0.85f);
+    t.fadeOut(0.01f);
+    return t.toClip("Crash");
 }
 
 }  // namespace game

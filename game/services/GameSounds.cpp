@@ -235,17 +235,18 @@ ClipPtr MakeHorn() {
 namespace {
 
 // Bump whenever a recipe changes, so caches made by the old recipes are made again.
-constexpr int kRecipeVersion = 1;
+constexpr int kRecipeVersion = 2;
 
 std::string CacheStamp() { return "game-sounds-" + std::to_string(kRecipeVersion) + "-" + TANKER_VERSION; }
 
 using Recipe = ClipPtr (*)();
 // Every clip in the cache's order. A constant table with nothing to destroy: the sounds may still
 // be in the making on a worker when a short run ends and the statics go away.
-constexpr std::array<Recipe, 18> kRecipes = {
+constexpr std::array<Recipe, 20> kRecipes = {
     MakeButtonClick, [] { return MakeCoin(0); }, [] { return MakeCoin(1); }, [] { return MakeCoin(2); }, MakeCountdown,
     MakeFail, MakeWinFanfare, MakeLetsGo, MakeStar, [] { return MakeFirework(0); }, [] { return MakeFirework(1); },
-    [] { return MakeFirework(2); }, MakeAirBrake, MakeNotification, MakeMusic, MakeHorn, MakeEngineHum, MakeReverseBeep};
+    [] { return MakeFirework(2); }, MakeAirBrake, MakeNotification, MakeMusic, MakeHorn, MakeEngineHum, MakeReverseBeep,
+    MakeTyreSqueal, MakeCrash};
 
 // Each recipe on a thread of its own: the music alone takes half of the time, so on two cores
 // everything is done in about the time of the music.
@@ -276,6 +277,8 @@ GameSounds Assemble(const std::vector<ClipPtr>& c) {
     s.horn = c[15];
     s.engineHum = c[16];
     s.reverseBeep = c[17];
+    s.tyreSqueal = c[18];
+    s.crash = c[19];
     return s;
 }
 

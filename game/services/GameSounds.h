@@ -13,8 +13,8 @@
 //   PressureBrake        the air brake's release: a click and a long falling hiss
 //   MessageNotification  a rising two-note chime
 //
-// and, for sources of their own: the HUD's horn, the truck's engine hum and its reversing beeper
-// (both loop seamlessly), and the music: eight bars in C major with bass, pads, a lead and drums,
+// and, for sources of their own: the HUD's horn, the truck's engine hum, its reversing beeper and
+// its tyres' squeal (these three loop seamlessly), a crash, and the music: eight bars in C major with bass, pads, a lead and drums,
 // looping without a seam.
 
 #include "engine/audio/AudioClip.h"
@@ -49,6 +49,8 @@ struct GameSounds {
     engine::ClipPtr horn;
     engine::ClipPtr engineHum;
     engine::ClipPtr reverseBeep;
+    engine::ClipPtr tyreSqueal;
+    engine::ClipPtr crash;
 
     std::array<std::vector<engine::ClipPtr>, 10> effects;  // index: SoundType value - 1
 };
@@ -67,6 +69,8 @@ engine::ClipPtr MakeNotification();
 engine::ClipPtr MakeHorn();
 engine::ClipPtr MakeEngineHum();
 engine::ClipPtr MakeReverseBeep();
+engine::ClipPtr MakeTyreSqueal();
+engine::ClipPtr MakeCrash();
 engine::ClipPtr MakeMusic();
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTestDriver.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetFactory.h"
 #include "game/gameplay/BrakeController.h"
@@ -80,6 +81,11 @@ engine::DrivingControls* DrivingPad::Controls() const {
 void DrivingPad::onUpdate() {
     Follow();
     FollowBrakeKeys();
+    // On a keyboard R works the gear lever, as a tap on it would (and only when a tap would
+    // reach it: not under a screen). The tap is a finger of its own, so a mouse button held on
+    // a pedal meanwhile stays held.
+    if (world().input().keyPressed(engine::Key::R) && gear && engine::ui::wouldReach(world(), kGearButton))
+        engine::ui::tap(world(), kGearButton, kGearKeyPointer);
 }
 
 void DrivingPad::HoldBrake(BrakeHolder who, bool down) {
@@ -178,7 +184,7 @@ DrivingPad& DrivingPad::Build(engine::SceneObject& panel) {
     Button& brake = PadButton(panel, "Button_Brake", "Brake", {-330, -150}, {190, 210}, {0.62f, 0.2f, 0.18f, 0.9f}, {1, 1});
     Button& gas = PadButton(panel, "Button_Throttle", "Gas", {-120, -175}, {190, 260}, {0.16f, 0.52f, 0.26f, 0.9f}, {1, 1});
     Button& handbrake = PadButton(panel, "Button_Handbrake", "P", {-330, -385}, {150, 100}, plate, {1, 1});
-    Button& gearButton = PadButton(panel, "Button_Gear", "D", {-120, -385}, {150, 100}, plate, {1, 1});
+    Button& gearButton = PadButton(panel, kGearButton, "D", {-120, -385}, {150, 100}, plate, {1, 1});
     pad.gearLabel = gearButton.object().findChild("Label")->getComponent<Text>();
     pad.gear = &gearButton.object().addComponent<engine::GearButton>();
 

@@ -3,7 +3,7 @@
 // handbrake and gear lever in every scheme, and on the left either a steering wheel to drag, two
 // steering buttons, or nothing (the device's tilt steers). The widgets only press the driving
 // controls of the run (engine::DrivingControls); they follow its mode every frame, so a change of
-// scheme in the settings shows at once.
+// scheme in the settings shows at once. On a keyboard, R works the gear lever as a tap on it does.
 //
 // The brake pedal is one pedal however it is pressed: a finger on it, the brake keys (Down, S) or
 // a gamepad's brake trigger. Its feedback (BrakeController: haptics, the air-brake sound, the
@@ -41,6 +41,9 @@ public:
 
 class DrivingPad : public engine::Component {
 public:
+    static constexpr const char* kGearButton = "Button_Gear";  // the D/R lever; R on a keyboard
+    static constexpr int kGearKeyPointer = 40;                  // the pointer R's tap comes as
+
     engine::Ref<engine::SceneObject> steerArea;  // holds the wheel and the buttons; off for tilt
     engine::Ref<engine::SceneObject> wheel;      // "SteeringWheel"
     engine::Ref<engine::SceneObject> wheelKnob;  // the mark on the rim that shows the wheel's angle

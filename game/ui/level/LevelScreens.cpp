@@ -80,6 +80,16 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     Image& timerPlate = HudPlate(c, "Plate_Timer", {0, 75}, {360, 100}, {0.5f, 0});
     hud.text_levelTimer = &Label(timerPlate.object(), "Text_LevelTimer", "00:00:00", {0, 0}, {350, 90}, 60.0f);
 
+    // The speedometer at the foot of the screen between the steering and the pedals: the speed
+    // large, its unit under it, and the gear beside it.
+    Image& speedPlate = HudPlate(c, "Plate_Speed", {0, -95}, {330, 150}, {0.5f, 1});
+    speedPlate.raycastTarget = false;  // shows only; a touch there goes to the controls under it
+    hud.text_speed = &Label(speedPlate.object(), "Text_Speed", "0", {-40, -12}, {200, 96}, 84.0f);
+    Label(speedPlate.object(), "Text_SpeedUnit", "km/h", {-40, 48}, {200, 40}, 32.0f);
+    Image& gearPlate = makeImage(speedPlate.object(), "Plate_Gear", kPrimary, {105, 0}, {96, 110});
+    gearPlate.raycastTarget = false;
+    hud.text_gear = &Label(gearPlate.object(), "Text_Gear", "D", {0, 0}, {90, 100}, 72.0f);
+
     Button& pause = StyledButton(c, "Button_Pause", "II", {0, 0}, {110, 100}, kHudPanel, 52.0f);
     pause.object().getComponent<Widget>()->setAnchors({1, 0}, {1, 0});
     pause.object().getComponent<Widget>()->setPosition({-85, 75});

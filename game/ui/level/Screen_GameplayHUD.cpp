@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/VehiclePhysics.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -14,6 +15,7 @@
 #include "game/ui/level/LevelStyle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace game {
@@ -31,6 +33,7 @@ void Screen_GameplayHUD::onEnable() {
     GameManager* run = Run();
     if (run) run->isPaused = false;
     startRoutine(PrintTimer());
+    ShowSpeedAndGear();
 
     if (engine::ui::Text* t = text_levelNumber.get()) {
         if (Level* level = SelectedLevel()) {
@@ -54,9 +57,24 @@ void Screen_GameplayHUD::onUpdate() {
     // An empty instruction panel says nothing: it shows once the route has given it a text.
     GameManager* run = Run();
     if (!run) return;
+    ShowSpeedAndGear();
     engine::ui::Image* panel = run->image_MobileScreen.get();
     engine::ui::Text* text = run->text_instructionText.get();
     if (panel && text) panel->object().setActive(!text->text.empty());
+}
+
+std::string Screen_GameplayHUD::SpeedText(float kmh) {
+    return std::to_string(static_cast<int>(std::lround(std::fabs(kmh))));
+}
+
+std::string Screen_GameplayHUD::GearText(int gear) { return gear < 0 ? "R" : gear == 0 ? "N" : "D"; }
+
+void Screen_GameplayHUD::ShowSpeedAndGear() {
+    GameManager* run = Run();
+    engine::VehiclePhysics* truck = run ? run->truckPhysics() : nullptr;
+    if (!truck) return;
+    if (engine::ui::Text* t = text_speed.get()) t->text = SpeedText(truck->speedKmh());
+    if (engine::ui::Text* t = text_gear.get()) t->text = GearText(truck->currentGear);
 }
 
 void Screen_GameplayHUD::onDisable() {

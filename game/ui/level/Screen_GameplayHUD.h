@@ -1,7 +1,7 @@
 #pragma once
 // The gameplay HUD, on view while the player drives: the level number, the clock (refreshed once
-// a second, blinking red when the run asks for it), the pause and horn buttons and the on-screen
-// driving controls. While it is shown the top and bottom bars are hidden; when it leaves they
+// a second, blinking red when the run asks for it), the truck's speed in km/h and its gear (D or
+// R) every frame, the pause and horn buttons and the on-screen driving controls. While it is shown the top and bottom bars are hidden; when it leaves they
 // come back, so the screens over the game show with them.
 
 #include "engine/audio/AudioClip.h"
@@ -11,6 +11,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/ui/level/LevelScreenKit.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -39,6 +40,8 @@ public:
 
     engine::Ref<engine::ui::Text> text_levelNumber;
     engine::Ref<engine::ui::Text> text_levelTimer;
+    engine::Ref<engine::ui::Text> text_speed;  // whole km/h, either way
+    engine::Ref<engine::ui::Text> text_gear;   // "D" in drive, "R" in reverse, "N" out of gear
     engine::ClipPtr hornSoudClip;
     engine::Ref<engine::AudioSource> audioSource;
 
@@ -48,6 +51,10 @@ public:
     void StopTimerAlert() override;
     // The timed advert break; nothing in the game starts it on its own.
     void StartShowAds();
+
+    // What the speedometer and the gear show for a truck.
+    static std::string SpeedText(float kmh);
+    static std::string GearText(int gear);
 
     // Blinking cycles running now (a second call of StartTimerAlert adds one).
     int alertCycles() const { return static_cast<int>(alerts_.size()); }
@@ -59,6 +66,7 @@ public:
     void onDestroy() override;
 
 private:
+    void ShowSpeedAndGear();
     engine::Routine PrintTimer();
     engine::Routine TimeAlert_Delay(std::uint64_t cycle);
     engine::Routine ShowAds();

@@ -103,3 +103,35 @@ TEST(SilentAudioBackend, MovesClipsOnWithoutMixingUnlessMeasuring) {
         EXPECT_EQ(audio.peakSinceReset() > 0.4f, measuring);
     }
 }
+
+// A looping source changes its volume and pitch every frame without a request; the record tells
+// what it sounds like at any moment, and each request carries the pitch it was made at.
+TEST(SilentAudioBackend, TellsWhatASourceSoundsLikeNowAndThePitchOfEachRequest) {
+    engine::World world;
+    auto audio = std::make_shared<engine::SilentAudioBackend>(1000);
+    engine::installAudio(world, audio);
+    EXPECT_FALSE(audio->sounding("engine").has_value());
+    auto& s = world.createObject("engine").addComponent<engine::AudioSource>();
+    s.setClip(engine::makeClip("hum", 1000, std::vector<float>(100, 0.1f)));
+    s.setLoop(true);
+    s.setPitch(1.5f);
+    s.play();
+    ASSERT_NE(audio->last(AudioEvent::Kind::Play), nullptr);
+    EXPECT_FLOAT_EQ(audio->last(AudioEvent::Kind::Play)->pitch, 1.5f);
+    s.setVolume(0.25f);
+    s.setPitch(2.0f);
+    world.step(0.5f);
+    auto now = audio->sounding("engine");
+    ASSERT_TRUE(now.has_value());
+    EXPECT_EQ(now->clip, "hum");
+    EXPECT_TRUE(now->playing);
+    EXPECT_FLOAT_EQ(now->volume, 0.25f);
+    EXPECT_FLOAT_EQ(now->pitch, 2.0f);
+    s.playOneShot(engine::makeClip("bang", 1000, std::vector<float>(10, 0.1f)), 0.5f);
+    EXPECT_FLOAT_EQ(audio->last(AudioEvent::Kind::OneShot)->pitch, 2.0f);
+    s.stop();
+    now = audio->sounding("engine");
+    ASSERT_TRUE(now.has_value());
+    EXPECT_EQ(now->clip, "");
+    EXPECT_FALSE(now->playing);
+}

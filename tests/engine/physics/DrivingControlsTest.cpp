@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 using namespace engine;
 
@@ -77,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                      r.controls->setThrottlePressed(true);
                  },
                  10, 0.799f, 0.801f, 1.0f, 0.0f},
-        ModeCase{"ButtonsRightArrowAndUp", ControlMode::Buttons, rightAndGas, 10, 0.799f, 0.801f, 1.0f, 0.0f},
+        // The keys ramp to full lock over 0.4 s, so 0.2 s of them is half way.
+        ModeCase{"ButtonsRightArrowAndUp", ControlMode::Buttons, rightAndGas, 10, 0.499f, 0.501f, 1.0f, 0.0f},
         ModeCase{"ButtonsLeftHeldLong", ControlMode::Buttons, [](Rig& r) { r.controls->setLeftPressed(true); }, 50,
                  -1.0f, -1.0f, 0.0f, 0.0f},
         ModeCase{"ButtonsLetGo", ControlMode::Buttons,
@@ -119,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                      r.controls->wheelReleased();
                  },
                  5, 0.266f, 0.267f, 0.0f, 0.0f},
-        ModeCase{"WheelTurnedByTheArrows", ControlMode::SteeringWheel, rightAndGas, 10, 0.399f, 0.401f, 1.0f, 0.0f},
+        ModeCase{"WheelTurnedByTheArrows", ControlMode::SteeringWheel, rightAndGas, 10, 0.499f, 0.501f, 1.0f, 0.0f},
         // Tilt: the steering follows the device's tilt, smoothed, with full lock at 30 degrees.
         ModeCase{"TiltedFifteenDegrees", ControlMode::Tilt, [](Rig& r) { r.controls->setDeviceTilt(15.0f); }, 50,
                  0.499f, 0.5f, 0.0f, 0.0f},
@@ -130,6 +132,76 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"TiltFromTheStick", ControlMode::Tilt, [](Rig& r) { r.world.input().setAxis(Axis::LeftX, -1.0f); }, 50,
                  -1.0f, -0.99f, 0.0f, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The steering each step while a key is held for `holdSteps` and then let go, for `steps` in all.
+std::vector<float> KeySteerTrace(ControlMode mode, Key key, int holdSteps, int steps) {
+    Rig rig(mode);
+    std::vector<float> trace;
+    rig.world.input().setKey(key, true);
+    for (int i = 0; i < steps; ++i) {
+        if (i == holdSteps) rig.world.input().setKey(key, false);
+        rig.steps(1);
+        trace.push_back(rig.controls->output().steer);
+    }
+    return trace;
+}
+
+}  // namespace
+
+// A key is on or off; the steering it gives is not: it ramps to full lock over 0.4 s and back to
+// the centre over 0.3 s, a little more each step, in the modes where the keys steer directly.
+TEST(DrivingControls, KeysRampTheSteeringInAndOutInsteadOfSnapping) {
+    for (ControlMode mode : {ControlMode::Buttons, ControlMode::SteeringWheel}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const std::vector<float> t = KeySteerTrace(mode, Key::Right, 40, 70);  // 0.8 s held, then 0.6 s let go
+        EXPECT_NEAR(t[0], 0.05f, 1e-4f) << "the first step turns only a little";
+        EXPECT_NEAR(t[9], 0.5f, 1e-4f);
+        // Full lock first at 0.4 s: neither a snap (earlier) nor a crawl (later).
+        int full = -1;
+        for (int i = 0; i < 40 && full < 0; ++i)
+            if (t[static_cast<std::size_t>(i)] >= 0.999f) full = i;
+        EXPECT_EQ(full, 19);
+        for (int i = 1; i < 40; ++i) EXPECT_LE(t[static_cast<std::size_t>(i)] - t[static_cast<std::size_t>(i) - 1], 0.0501f) << i;
+        // Let go, it comes back over 0.3 s, no faster.
+        EXPECT_NEAR(t[40], 1.0f - 0.02f / 0.3f, 1e-4f);
+        int centre = -1;
+        for (int i = 40; i < 70 && centre < 0; ++i)
+            if (t[static_cast<std::size_t>(i)] <= 1e-4f) centre = i;
+        EXPECT_EQ(centre, 54);
+        EXPECT_FLOAT_EQ(t.back(), 0.0f);
+    }
+    // To the left the same, mirrored; A steers like the left arrow.
+    const std::vector<float> left = KeySteerTrace(ControlMode::Buttons, Key::A, 10, 10);
+    EXPECT_NEAR(left[9], -0.5f, 1e-4f);
+}
+
+TEST(DrivingControls, SwitchingKeysSwingsBackThroughTheCentreAtTheReturnRate) {
+    Rig rig(ControlMode::Buttons);
+    rig.world.input().setKey(Key::Right, true);
+    rig.steps(25);
+    ASSERT_FLOAT_EQ(rig.controls->output().steer, 1.0f);
+    rig.world.input().setKey(Key::Right, false);
+    rig.world.input().setKey(Key::Left, true);
+    rig.steps(15);  // 0.3 s back to the centre
+    EXPECT_NEAR(rig.controls->output().steer, 0.0f, 1e-4f);
+    rig.steps(10);  // then 0.2 s out the other way at the turn-in rate
+    EXPECT_NEAR(rig.controls->output().steer, -0.5f, 1e-3f);
+}
+
+TEST(DrivingControls, TheStickAndTheOnScreenButtonsKeepTheirOwnResponse) {
+    // The stick says how far, and the controls go there in one step.
+    Rig stick(ControlMode::SteeringWheel);
+    stick.world.input().setAxis(Axis::LeftX, 1.0f);
+    stick.steps(1);
+    EXPECT_FLOAT_EQ(stick.controls->output().steer, 1.0f);
+    // The pad's own buttons keep their quicker ramp (4 a second).
+    Rig buttons(ControlMode::Buttons);
+    buttons.controls->setRightPressed(true);
+    buttons.steps(5);
+    EXPECT_NEAR(buttons.controls->output().steer, 0.4f, 1e-4f);
+}
 
 TEST(DrivingControls, TheSpaceBarAndTheButtonHoldTheHandbrake) {
     Rig rig(ControlMode::Buttons);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace engine;
 using namespace physicstest;
@@ -206,4 +208,56 @@ TEST(VehiclePhysics, AfterADropNoWheelIsDrawnInsideTheGround) {
         EXPECT_GT(lowest, -0.4f) << height << " m: the body reached the ground";
         EXPECT_EQ(v->wheelsOnGround(), 4) << height << " m";
     }
+}
+
+// The engine's speed: idle standing, rising through each gear and dropping back at each change up,
+// revved by the throttle alone while the clutch slips, nothing with the engine off.
+TEST(VehiclePhysics, TheEngineSpeedRisesThroughEachGearAndFallsAtEachChangeUp) {
+    CarRig rig;
+    EXPECT_NEAR(rig.vehicle->engineRevs(), 0.0f, 0.02f);
+    EXPECT_NEAR(rig.vehicle->engineRpm(), rig.vehicle->idleRpm, 0.02f * (rig.vehicle->maxRpm - rig.vehicle->idleRpm));
+    rig.drive(0.3f, {0, 1, 0, true});  // the handbrake holds it; the throttle alone revs nothing then
+    EXPECT_NEAR(rig.vehicle->engineRevs(), 0.0f, 0.02f);
+    // The engine follows where the gear puts it within a few tenths of a second.
+    std::vector<std::pair<int, float>> trace;  // gear and revs, each step
+    std::vector<std::size_t> ups;
+    for (int i = 0; i < 1500 && (ups.size() < 2 || trace.size() < ups[1] + 30); ++i) {
+        rig.drive(0.02f, {0, 1, 0, false});
+        trace.emplace_back(rig.vehicle->currentGear, rig.vehicle->engineRevs());
+        if (trace.size() > 1 && trace.back().first != trace[trace.size() - 2].first && ups.size() < 2) ups.push_back(trace.size() - 1);
+    }
+    ASSERT_EQ(ups.size(), 2u);
+    ASSERT_GE(trace.size(), ups[1] + 25);
+    std::size_t settled = 40;
+    for (std::size_t up : ups) {
+        for (std::size_t i = settled; i + 1 < up; ++i)
+            EXPECT_GE(trace[i + 1].second, trace[i].second - 1e-3f) << "the engine slows while accelerating in gear " << trace[i].first;
+        float dip = 1.0f;
+        for (std::size_t i = up; i < up + 25; ++i) dip = std::min(dip, trace[i].second);
+        EXPECT_LT(dip, trace[up - 1].second - 0.15f) << "the change up to gear " << trace[up].first << " leaves the revs where they were";
+        settled = up + 25;
+    }
+    const float before = trace[ups[1] - 1].second;
+    EXPECT_GT(before, 0.3f);
+    EXPECT_LE(before, 1.0f);
+    rig.vehicle->stopEngine();
+    EXPECT_FLOAT_EQ(rig.vehicle->engineRevs(), 0.0f);
+    EXPECT_FLOAT_EQ(rig.vehicle->engineRpm(), 0.0f);
+}
+
+TEST(VehiclePhysics, TheWheelSlipIsNothingOnAStraightRunAndShowsWhenTheRearSlides) {
+    CarRig rig;
+    float straight = 0.0f;
+    for (int i = 0; i < 150; ++i) {
+        rig.drive(0.02f, {0, 1, 0, false});
+        straight = std::max(straight, rig.vehicle->wheelSlip());
+    }
+    EXPECT_LT(straight, 0.05f);
+    float sliding = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        rig.drive(0.02f, {1, 0, 0, true});
+        sliding = std::max(sliding, rig.vehicle->wheelSlip());
+    }
+    EXPECT_GT(sliding, 0.2f);
+    EXPECT_LE(sliding, 1.0f);
 }

@@ -106,7 +106,7 @@ TEST(GameSounds, RecordsServeEveryTypeOnceInOrder) {
 
 TEST(GameSounds, MusicAndTheLoopsRunRoundWithoutASeam) {
     const GameSounds& sounds = GameSounds::Shared();
-    for (const ClipPtr& loop : {sounds.music, sounds.engineHum, sounds.reverseBeep}) {
+    for (const ClipPtr& loop : {sounds.music, sounds.engineHum, sounds.reverseBeep, sounds.tyreSqueal}) {
         expectSounds(loop);
         const auto& s = loop->samples;
         // Across the seam the wave moves no more than it does from one sample to the next inside.
@@ -117,6 +117,8 @@ TEST(GameSounds, MusicAndTheLoopsRunRoundWithoutASeam) {
     EXPECT_NEAR(sounds.music->seconds(), 16.0, 1e-6);  // eight bars at 120 beats a minute
     EXPECT_GE(sounds.music->seconds(), 8.0);
     expectSounds(sounds.horn);
+    expectSounds(sounds.crash);
+    EXPECT_LT(sounds.crash->seconds(), 1.5);  // a hit, not a loop
 }
 
 TEST(GameSounds, SharedSoundsAreMadeOnce) {
