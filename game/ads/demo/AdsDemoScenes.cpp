@@ -7,6 +7,7 @@
 #include "engine/ui/WidgetFactory.h"
 #include "game/ads/CreateAdsManager.h"
 #include "game/ads/demo/AdsDemoScreens.h"
+#include "game/ui/framework/AdvertRoom.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/menu/MenuKit.h"
@@ -86,7 +87,9 @@ void BuildDemoMain(engine::World& w) {
     engine::SceneObject& r = *rect.container.get();
     Backdrop(r, "RECTANGLE TEST");
     Label(r, "Text_Info", "The rectangle advert shows while this screen is open", {0, -300}, {1400, 50}, kBody);
-    Wire(MenuButton(r, "Button_Back", "BACK", {0, 400}, {320, 90}, kMuted), rect, &Screen_RectangleDemo::Button_BackClicked);
+    ui::Button& rectBack = MenuButton(r, "Button_Back", "BACK", {0, 400}, {320, 90}, kMuted);
+    rectBack.object().addComponent<KeepClearOfRectangleAdvert>();  // the advert is on show here
+    Wire(rectBack, rect, &Screen_RectangleDemo::Button_BackClicked);
 }
 
 void BuildDemoTemp(engine::World& w) {

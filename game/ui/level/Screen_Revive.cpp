@@ -8,6 +8,7 @@
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/ui/framework/FrameworkHooks.h"
+#include "game/ui/framework/RefusalFeedback.h"
 
 namespace game {
 
@@ -45,6 +46,9 @@ void Screen_Revive::Button_ReviveFromCurrencyClicked() {
         app->AddCoins(-static_cast<std::int64_t>(app->reviveCurrencyCost));
         Back();
         if (GameManager* run = Run()) run->ReviveGame();
+    } else if (app && button_reviveFromCurrency) {
+        RefuseTap(*button_reviveFromCurrency.get(), "Not enough coins to revive");
+        return;
     }
     Feedback();
 }

@@ -18,6 +18,7 @@ namespace game {
 class Screen_Revive : public InstantScreen {
 public:
     engine::Ref<engine::SceneObject> button_noThanks;
+    engine::Ref<engine::SceneObject> button_reviveFromCurrency;  // shakes when the coins fall short
     engine::Ref<engine::ui::Text> text_reviveCurrencyCost;
 
     void Button_ReviveFromCurrencyClicked();

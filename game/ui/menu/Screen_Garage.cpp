@@ -9,6 +9,7 @@
 #include "game/data/VehiclesManager.h"
 #include "game/ui/framework/BottomBar.h"
 #include "game/ui/framework/FrameworkHooks.h"
+#include "game/ui/framework/RefusalFeedback.h"
 #include "game/ui/framework/TopBar.h"
 
 #include <string>
@@ -98,6 +99,10 @@ void Screen_Garage::Button_BuyVehicleClicked() {
         vehicles->UnlockVehicle(*currentVehicle);
         app->AddCoins(-static_cast<std::int64_t>(currentVehicle->vehiclePrice));
         CreateVehicle(currentVehicle);
+    } else if (engine::ui::Button* b = buyButton.get(); b && app && currentVehicle && vehicles &&
+               !vehicles->IsVehicleUnlocked(*currentVehicle)) {
+        RefuseTap(b->object(), "Not enough coins: " + std::to_string(currentVehicle->vehiclePrice - app->COINS()) + " more needed");
+        return;
     }
     PlayButtonFeedback();
 }

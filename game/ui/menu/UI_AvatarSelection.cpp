@@ -11,6 +11,7 @@
 #include "game/data/AppDataManager.h"
 #include "game/data/AvatarManager.h"
 #include "game/ui/framework/GUIManager.h"
+#include "game/ui/framework/RefusalFeedback.h"
 #include "game/ui/framework/TopBar.h"
 
 #include <charconv>
@@ -164,13 +165,18 @@ void UI_AvatarSelection::SelectAvatar(engine::SceneObject* id) {
         if (TopBar* bar = TopBar::Instance())
             if (const AppDataManager* app = AppDataManager::Instance()) bar->UpdateUI(app->COINS());
     } else if (entry->type == UserAvatar::BuyType::SOFT) {
-        if (!avatars->CanUserBuyItem(entry->price, 0)) return;
+        if (!avatars->CanUserBuyItem(entry->price, 0)) {
+            RefuseTap(*id, "Not enough coins for this avatar");
+            return;
+        }
         engine::log::game("Buying avatar");
         avatars->BuyAvatar(avatarID, entry->price, 0);
         currentAvatar = avatars->GetCurrentAvatarID();
         RefreshAvatars();
     } else {
-        return;  // a WATCH or HARD avatar not owned: nothing to do
+        // A WATCH or HARD avatar not owned cannot be had here: the tap changes nothing.
+        RefuseTap(*id, "This avatar cannot be picked yet");
+        return;
     }
     startRoutine(SelectAvatarObject());
 }
