@@ -34,7 +34,7 @@ inline constexpr glm::vec4 kSubtleText{0.7f, 0.76f, 0.86f, 1.0f};
 // The coin picture is drawn white and takes this gold wherever it shows (menus, bars, level screens).
 inline constexpr glm::vec4 kCoinGold{1.0f, 0.8f, 0.22f, 1.0f};
 // The garage's price: up to six digits at the subheading size, clear of the LOCKED badge.
-inline constexpr glm::vec2 kPriceBox{170.0f, 60.0f};
+inline constexpr glm::vec2 kPriceBox{200.0f, 60.0f};
 
 // Type sizes (canvas units).
 inline constexpr float kHeading = 64.0f;

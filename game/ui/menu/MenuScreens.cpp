@@ -313,13 +313,13 @@ Screen_Garage& BuildGarageScreen(SceneObject& canvas, const std::vector<SceneObj
     priceLabel.object().getComponent<ui::Widget>()->pivot = {0.0f, 0.5f};
     // The coin, then room for a price of up to six digits, then the LOCKED badge at the card's
     // right edge: the three never meet.
-    CoinPicture(card, "Image_PriceCoin", {-95, 190}, {56, 56});
-    screen.vehiclePriceText = &Label(card, "Text_VehiclePrice", "", {-55, 190}, kPriceBox, kSubheading);
+    CoinPicture(card, "Image_PriceCoin", {-115, 190}, {56, 56});
+    screen.vehiclePriceText = &Label(card, "Text_VehiclePrice", "", {-80, 190}, kPriceBox, kSubheading);
     screen.vehiclePriceText->alignment = ui::TextAlign::Left;
     screen.vehiclePriceText->object().getComponent<ui::Widget>()->pivot = {0.0f, 0.5f};
     screen.vehiclePriceText->color = kAccent;
 
-    ui::Image& lock = Box(card, "Image_Lock", kDanger, {240, 190}, {130, 48});
+    ui::Image& lock = Box(card, "Image_Lock", kDanger, {245, 190}, {130, 48});
     Label(lock.object(), "Text_Locked", "LOCKED", {0, 0}, {130, 48}, 26.0f);
     screen.lockSprite = &lock;
 
