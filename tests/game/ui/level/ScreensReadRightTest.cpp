@@ -68,13 +68,14 @@ TEST(LevelScreensRead, ARevivedRunsClockIsNotInAlert) {
     r.toHud();
     Screen_GameplayHUD& hud = *Screen_GameplayHUD::Instance();
     r.data().COINS(r.data().reviveCurrencyCost);
+    // The alert starts a quarter second before the fail, so the revive offer comes up on the red
+    // half of a blink and the HUD goes with the clock red.
     hud.StartTimerAlert();
-    // Caught on the red half of a blink.
-    for (int i = 0; i < 120 && hud.text_levelTimer->color != levelstyle::kTimerAlert; ++i) r.frames(1);
-    ASSERT_EQ(hud.text_levelTimer->color, levelstyle::kTimerAlert);
+    r.seconds(0.25f);
     r.run().LevelFailed();
-    r.seconds(1.7f);
+    for (int i = 0; i < 240 && r.screen() != ZQScreenName::Revive; ++i) r.frames(1);
     ASSERT_EQ(r.screen(), ZQScreenName::Revive);
+    ASSERT_EQ(hud.text_levelTimer->color, levelstyle::kTimerAlert);
     r.tap("Button_ReviveFromCurrency");
     ASSERT_EQ(r.screen(), ZQScreenName::Hud);
     EXPECT_EQ(hud.alertCycles(), 0);
