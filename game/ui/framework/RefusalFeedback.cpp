@@ -10,6 +10,8 @@
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetFactory.h"
 #include "game/ui/framework/FrameworkHooks.h"
+#include "game/ui/framework/GUIManager.h"
+#include "game/ui/framework/ZQScreen.h"
 
 #include <algorithm>
 
@@ -22,13 +24,26 @@ constexpr float kFontSize = 36.0f;
 constexpr float kPlateHeight = 64.0f;
 constexpr float kGap = 18.0f;
 
-// Hides its object once its time is up, counted in real seconds.
+// Hides its object once its time is up, counted in real seconds, or as soon as the screen of the
+// refused control is no longer the one on top (a line about Buy has no business over Settings).
 class RefusalNotice : public engine::Component {
 public:
     float secondsLeft = 0.0f;
+    engine::Ref<engine::SceneObject> control;
+    engine::Ref<ZQScreen> screen;  // the screen the control is on; empty for a control on none
+
     void onUpdate() override {
         secondsLeft -= world().time().unscaledDeltaTime;
-        if (secondsLeft <= 0.0f) object().setActive(false);
+        if (secondsLeft <= 0.0f || !StillInView()) object().setActive(false);
+    }
+
+private:
+    bool StillInView() const {
+        const engine::SceneObject* c = control.get();
+        if (!c || c->destroyed() || !c->activeInHierarchy()) return false;
+        const ZQScreen* s = screen.get();
+        const GUIManager* gui = GUIManager::Instance();
+        return !s || !gui || gui->currentScreenObject() == &s->object();
     }
 };
 
@@ -78,7 +93,10 @@ void ShowNotice(engine::SceneObject& control, const std::string& message) {
     x = std::clamp(x, kGap + size.x * 0.5f, std::max(kGap + size.x * 0.5f, room.x - kGap - size.x * 0.5f));
     y = std::clamp(y, kGap + size.y * 0.5f, std::max(kGap + size.y * 0.5f, room.y - kGap - size.y * 0.5f));
     widget->setPosition({x, y});
-    notice.getComponent<RefusalNotice>()->secondsLeft = kRefusalNoticeSeconds;
+    auto* timer = notice.getComponent<RefusalNotice>();
+    timer->secondsLeft = kRefusalNoticeSeconds;
+    timer->control.reset(&control);
+    timer->screen.reset(control.getComponentInParent<ZQScreen>());
     notice.setActive(true);
 }
 

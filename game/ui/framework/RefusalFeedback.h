@@ -6,7 +6,8 @@
 // what the rules allow, this only tells the player.
 //
 // The line is one "RefusalNotice" object per canvas (a plate with a "Text_Refusal" text), drawn over
-// the canvas's screens and never catching a tap; a new refusal moves it and restarts its time.
+// the canvas's screens and never catching a tap; a new refusal moves it and restarts its time. It
+// goes early when another screen comes over the control's, or the control goes.
 // Both the shake and the notice run in real time, so they also play while the game is frozen.
 
 #include <string>

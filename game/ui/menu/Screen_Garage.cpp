@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Tweener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -101,7 +102,7 @@ void Screen_Garage::Button_BuyVehicleClicked() {
         CreateVehicle(currentVehicle);
     } else if (engine::ui::Button* b = buyButton.get(); b && app && currentVehicle && vehicles &&
                !vehicles->IsVehicleUnlocked(*currentVehicle)) {
-        RefuseTap(b->object(), "Not enough coins: " + std::to_string(currentVehicle->vehiclePrice - app->COINS()) + " more needed");
+        RefuseTap(b->object(), "Not enough coins: " + engine::withThousands(currentVehicle->vehiclePrice - app->COINS()) + " more needed");
         return;
     }
     PlayButtonFeedback();

@@ -152,3 +152,16 @@ TEST(MenuScreensRead, TheLevelSelectNamesTheModeItLists) {
         EXPECT_EQ(m.text("Text_LevelsCategory"), heading);
     }
 }
+
+TEST(MenuScreensRead, ARefusalLineGoesWhenAnotherScreenComesOver) {
+    MenuWorld m(false, {}, [](engine::PreferenceStore& p) { p.setInt("COINS", 100); });
+    ASSERT_TRUE(m.tap("Button_Play"));
+    ASSERT_TRUE(m.tap("Button_Right"));
+    engine::SceneObject* buy = engine::ui::findActiveControl(m.world(), "Button_BuyVehicle");
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(m.tap("Button_BuyVehicle"));
+    ASSERT_NE(Notice(*buy), nullptr);
+    m.open(ZQScreenName::Settings);
+    m.frames(1);
+    EXPECT_EQ(Notice(*buy), nullptr) << "the garage's line shows over Settings";
+}
