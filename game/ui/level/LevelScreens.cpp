@@ -11,6 +11,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/services/GameSounds.h"
 #include "game/ui/menu/MenuScreens.h"
+#include "game/ui/framework/AdvertRoom.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/level/DrivingPad.h"
 #include "game/ui/level/LevelStyle.h"
@@ -288,8 +289,11 @@ Screen_AdLoading& BuildAdLoading(engine::SceneObject& canvas) {
     engine::SceneObject& c = Content(ad);
     // The break takes the whole screen, bars included; the rectangle advert shows over it.
     makeBlocker(c, "Page", {0.04f, 0.05f, 0.09f, 1.0f});
-    Label(c, "Text_Advert", "Advertisement", {0, -430}, {800, 80}, 48.0f, kMuted);
-    Icon(c, "Ring", kRingPicture, kPrimary, {0, 0}, {200, 200});
+    // The line and the ring stand beside the rectangle, wherever the ad settings put it.
+    Widget& beside = makeWidget(c, "Waiting", {0, -100}, {800, 360});
+    beside.object().addComponent<KeepClearOfRectangleAdvert>();
+    Label(beside.object(), "Text_Advert", "Advertisement", {0, -140}, {800, 80}, 48.0f, kMuted);
+    Icon(beside.object(), "Ring", kRingPicture, kPrimary, {0, 80}, {200, 200});
     return ad;
 }
 
