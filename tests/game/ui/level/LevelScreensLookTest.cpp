@@ -130,6 +130,7 @@ TEST(LevelScreensLook, SavesPicturesOfTheMenusFinerPoints) {
         engine::ui::tap(app.world(), "Button_Right");
         app.runHeadless(2);
     }
+    shot("garage-locked", 4);
     engine::ui::tap(app.world(), "Button_BuyVehicle");
     app.runHeadless(2);
     shot("garage-refused", 4);
