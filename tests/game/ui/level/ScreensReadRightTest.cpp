@@ -2,7 +2,9 @@
 // pop-up over a screen closes, the clock's plain colour after a revive, "Free Mode" inside its
 // plate, gold coins, and a refused tap that is seen and heard.
 
+#include "engine/platform/ads/StripLayout.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
@@ -12,6 +14,8 @@
 #include "game/ui/level/LevelStyle.h"
 #include "game/ui/level/Screen_GameplayHUD.h"
 #include "tests/game/ui/level/LevelRun.h"
+
+#include <optional>
 
 using namespace game;
 using leveltest::LevelRun;
@@ -155,4 +159,42 @@ TEST(LevelScreensRead, ReviveWithTooFewCoinsIsRefusedInSight) {
     EXPECT_NE(notice->text.find("coins"), std::string::npos);
     r.seconds(2.0f);
     EXPECT_EQ(Notice(r, "Button_ReviveFromCurrency"), nullptr);
+}
+
+TEST(LevelScreensRead, TheRectangleAdvertCoversNoControlOfSettingsInALevel) {
+    LevelRun r;
+    r.toHud();
+    std::vector<engine::ads::AdSandbox*> kits{&r.admob(), &r.iron()};
+    auto rectangle = [&]() -> std::optional<engine::ui::Rect> {
+        for (const auto& s : engine::ads::placeStrips(kits, r.world().input().screenSize()))
+            if (s.strip.format == engine::ads::AdFormat::Rectangle) return engine::ui::Rect{s.at, s.size};
+        return std::nullopt;
+    };
+    r.open(ZQScreenName::Settings);
+    r.frames(3);
+    r.closeAdverts();
+    ASSERT_EQ(r.screen(), ZQScreenName::Settings);
+    ASSERT_TRUE(rectangle()) << "the rectangle did not come with Settings";
+    for (glm::vec2 window : {glm::vec2(1280, 720), glm::vec2(1024, 768), glm::vec2(800, 600), glm::vec2(1260, 540)}) {
+        SCOPED_TRACE(testing::Message() << window.x << "x" << window.y);
+        r.world().input().setScreenSize(window);
+        r.frames(2);
+        const std::optional<engine::ui::Rect> advert = rectangle();
+        ASSERT_TRUE(advert);
+        std::vector<std::string> covered;
+        engine::SceneObject* settings = GUIManager::Instance()->currentScreenObject();
+        ASSERT_NE(settings, nullptr);
+        std::size_t controls = 0;
+        for (engine::ui::Button* b : settings->getComponentsInChildren<engine::ui::Button>()) {
+            ++controls;
+            const engine::ui::Rect c = engine::ui::screenRectOf(b->object());
+            if (!(c.max().x <= advert->min.x || c.min.x >= advert->max().x || c.max().y <= advert->min.y || c.min.y >= advert->max().y))
+                covered.push_back(b->object().name());
+        }
+        EXPECT_GE(controls, 10u);
+        EXPECT_TRUE(covered.empty()) << "under the rectangle: " << testing::PrintToString(covered);
+        EXPECT_TRUE(engine::ui::wouldReach(r.world(), "Button_Close"));
+    }
+    r.tap("Button_Close");
+    EXPECT_EQ(r.screen(), ZQScreenName::Hud);
 }
