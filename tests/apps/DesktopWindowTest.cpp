@@ -39,6 +39,7 @@
 #include <iterator>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 #include <sys/wait.h>
@@ -291,6 +292,83 @@ TEST_F(DesktopWindow, EveryButtonStaysInsideAReshapedWindow) {
     check("GameplayHUD");
 }
 
+// The rectangle advert shows with Settings; at every window shape the card moves aside so no
+// control of the screen lies under it, and each still takes its tap.
+TEST_F(DesktopWindow, TheRectangleAdvertCoversNoControlOfSettings) {
+    struct Shape {
+        const char* name;
+        int w, h;
+    };
+    const Shape shapes[] = {{"1280x720", 1280, 720}, {"1024x768", 1024, 768}, {"21:9", 1260, 540}, {"small", 800, 600}};
+    const char* shots = std::getenv("TANKER_SCREEN_SHOTS");
+    auto check = [&](const std::string& where) {
+        engine::World& w = app->world();
+        std::vector<engine::ads::AdSandbox*> kits{w.service<engine::ads::AdMobSandbox>(), w.service<engine::ads::IronSourceSandbox>()};
+        auto rectangle = [&]() -> std::optional<engine::ui::Rect> {
+            for (const auto& s : engine::ads::placeStrips(kits, w.input().screenSize()))
+                if (s.strip.format == engine::ads::AdFormat::Rectangle) return engine::ui::Rect{s.at, s.size};
+            return std::nullopt;
+        };
+        // The rectangle is asked for a second after start; Settings shows the loaded one.
+        int frame = 0;
+        app->runWindow(600, {}, [&] {
+            if (++frame % 20 == 0) ZQAdsManager::Instance()->ShowRectangle();
+            return rectangle().has_value();
+        });
+        ASSERT_TRUE(rectangle()) << "no rectangle loaded";
+        GUIManager::Instance()->OpenScreenExplicitly(ZQScreenName::Settings);
+        ASSERT_EQ(GUIManager::Instance()->currentScreenName(), ZQScreenName::Settings);
+        // The interstitial Settings asks for is closed, so the pictures show the screen itself.
+        Frames(4, [](int) {});
+        if (auto* k = w.service<engine::ads::AdMobSandbox>()) k->closeFullScreen();
+        if (auto* k = w.service<engine::ads::IronSourceSandbox>()) k->closeFullScreen();
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(where + " at " + shape.name);
+            Frames(6, [&](int f) {
+                if (f == 1) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), shape.w, shape.h);
+            }, shots ? std::filesystem::path(shots) / ("settings-rectangle-" + where + "-" + shape.name + ".png") : std::filesystem::path());
+            const std::optional<engine::ui::Rect> advert = rectangle();
+            ASSERT_TRUE(advert) << "the rectangle went away";
+            engine::SceneObject* settings = GUIManager::Instance()->currentScreenObject();
+            ASSERT_NE(settings, nullptr);
+            std::vector<std::string> covered;
+            std::size_t controls = 0;
+            for (engine::ui::Button* b : settings->getComponentsInChildren<engine::ui::Button>()) {
+                ++controls;
+                const engine::ui::Rect r = engine::ui::screenRectOf(b->object());
+                const bool apart = r.max().x <= advert->min.x || r.min.x >= advert->max().x || r.max().y <= advert->min.y ||
+                                   r.min.y >= advert->max().y;
+                if (!apart) covered.push_back(b->object().name());
+                EXPECT_GE(r.min.x, -0.5f) << b->object().name();
+                EXPECT_LE(r.max().y, w.input().screenSize().y + 0.5f) << b->object().name();
+            }
+            EXPECT_GE(controls, 10u);
+            EXPECT_TRUE(covered.empty()) << "under the rectangle: " << ::testing::PrintToString(covered);
+            // The controls still read: the card shrank no further than it had to.
+            engine::SceneObject* close = engine::ui::findActiveControl(w, "Button_Close");
+            ASSERT_NE(close, nullptr);
+            EXPECT_GT(engine::ui::screenRectOf(*close).size.y, 0.03f * static_cast<float>(shape.h));
+        }
+        // And the card is back at its place once no rectangle shows.
+        ZQAdsManager::Instance()->HideRectangle();
+        Frames(3, [](int) {});
+        SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1280, 720);
+        Frames(4, [](int) {});
+        engine::SceneObject* close = engine::ui::findActiveControl(w, "Button_Close");
+        ASSERT_NE(close, nullptr);
+        EXPECT_NEAR(engine::ui::screenRectOf(*close).centre().x, 1280.0f * (0.5f + 260.0f / 1920.0f), 2.0f);
+        // Close still closes from where it stands.
+        EXPECT_TRUE(engine::ui::tap(w, "Button_Close"));
+        Frames(2, [](int) {});
+        EXPECT_NE(GUIManager::Instance()->currentScreenName(), ZQScreenName::Settings);
+    };
+    // In a level the same card is used; tests/game/ui checks it there, without a window (a 3D
+    // level reshaped to every window shape here leaves the software GL driver's own allocations
+    // behind under the leak checker).
+    Start("Main");
+    check("menu");
+}
+
 TEST_F(DesktopWindow, AGamepadMovesTheFocusAndPressesTheFocusedButton) {
     GameApp& a = Start("ModeSelect");
     engine::World& w = a.world();
@@ -344,7 +422,7 @@ TEST_F(DesktopWindow, EscapePausesALevelAndEscapeAgainResumesIt) {
 }
 
 // The test adverts are drawn where the game asks for them: the banner strip at its stored
-// position (the bottom), the rectangle in the middle, a full-screen interstitial with a close
+// position (the bottom), the rectangle in its corner, a full-screen interstitial with a close
 // button, and a rewarded video that counts down, pays only at its end and closes with its button.
 TEST_F(DesktopWindow, AdvertsAreDrawnWhereTheGameAsksAndCloseWithTheirButton) {
     GameApp& a = Start("Main");
@@ -409,8 +487,20 @@ TEST_F(DesktopWindow, AdvertsAreDrawnWhereTheGameAsksAndCloseWithTheirButton) {
         return onScreen(engine::ads::AdFormat::Rectangle);
     }, "rectangle.png")) << "no rectangle showed";
     {
+        // Drawn where the ad settings anchor it: the bottom right corner, clear of the screens'
+        // controls (which move aside from it where it shows).
         const Picture p(dir.file("rectangle.png"));
-        EXPECT_TRUE(light(p, 0.4f, 0.4f) && light(p, 0.6f, 0.6f)) << "no rectangle in the middle";
+        engine::ui::Rect placed;
+        for (const auto& s : engine::ads::placeStrips(kits, w.input().screenSize()))
+            if (s.strip.format == engine::ads::AdFormat::Rectangle) placed = {s.at, s.size};
+        ASSERT_GT(placed.size.x, 0.0f);
+        EXPECT_NEAR(placed.max().x, static_cast<float>(p.w), 1.0f);
+        EXPECT_NEAR(placed.max().y, static_cast<float>(p.h), 1.0f);
+        const glm::vec2 a = placed.at({0.3f, 0.3f}), b = placed.at({0.7f, 0.7f});
+        EXPECT_TRUE(light(p, a.x / static_cast<float>(p.w), a.y / static_cast<float>(p.h)) &&
+                    light(p, b.x / static_cast<float>(p.w), b.y / static_cast<float>(p.h)))
+            << "no rectangle where it was placed";
+        EXPECT_FALSE(light(p, 0.3f, 0.3f)) << "the rectangle is not in its corner";
     }
     ads->HideRectangle();
 

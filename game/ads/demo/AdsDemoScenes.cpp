@@ -2,11 +2,14 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "engine/ui/WidgetFactory.h"
 #include "game/ads/CreateAdsManager.h"
 #include "game/ads/demo/AdsDemoScreens.h"
+#include "game/ui/framework/AdvertRoom.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/menu/MenuKit.h"
@@ -25,8 +28,52 @@ void Wire(ui::Button& b, Screen& screen, void (Screen::*handler)()) {
     OnClick<Screen>(b, screen, handler);
 }
 
+// The list of advert tests keeps its place on screen when a banner comes or goes: the banner's
+// band shrinks the area the canvas lays out in, which would move and shrink everything under the
+// finger that just asked for the banner. The list is drawn where it sits with no band at all (it
+// is laid out clear of the bottom 15 %, the most a banner takes); the title and Back move with the
+// band as every screen's controls do.
+class SteadyAgainstBanners : public engine::Component {
+public:
+    void Apply() {
+        auto* widget = object().getComponent<ui::Widget>();
+        if (!widget) return;
+        if (!known_) {
+            home_ = widget->position();
+            known_ = true;
+        }
+        const engine::Input& in = world().input();
+        const glm::vec2 window = in.screenSize();
+        const glm::vec2 layout = in.layoutSize();
+        if (window.x <= 0.0f || window.y <= 0.0f || layout.x <= 0.0f || layout.y <= 0.0f) return;
+        const float k = ui::Canvas::scaleFactorFor(layout), k0 = ui::Canvas::scaleFactorFor(window);
+        // The centre on screen without a band, then back into this frame's canvas units.
+        const glm::vec2 screenCentre = (window / k0 * 0.5f + home_) * k0;
+        widget->setPosition((screenCentre - glm::vec2(0.0f, in.reservedTop())) / k - layout / k * 0.5f);
+        object().transform().scale = glm::vec3(k0 / k, k0 / k, 1.0f);
+    }
+
+private:
+    bool known_ = false;
+    glm::vec2 home_{0.0f};
+};
+
+// Runs after the banner bands are set for the frame (it is added after them), so the list is
+// already in place when the frame is drawn and when the next taps are hit-tested.
+class SteadyAgainstBannersSystem : public engine::System {
+public:
+    void late(engine::World& w) override {
+        for (SteadyAgainstBanners* s : w.findComponents<SteadyAgainstBanners>()) s->Apply();
+    }
+};
+
 engine::SceneObject& DemoCanvas(engine::World& w) {
     CreateAdsManager(w);
+    if (!w.service<SteadyAgainstBannersSystem>()) {
+        auto steady = std::make_shared<SteadyAgainstBannersSystem>();
+        w.setService<SteadyAgainstBannersSystem>(steady);
+        w.addSystem(*steady);
+    }
     engine::SceneObject& canvas = ui::makeCanvas(w, "ScreensCanvas", kScreensCanvasOrder);
     MakeScreenManager(w);
     MakeSceneTransitioner(w);
@@ -69,12 +116,14 @@ void BuildDemoMain(engine::World& w) {
                           {"Button_ShowBanner", "SHOW BANNER", &Screen_AdsDemo::ShowBannerAd},
                           {"Button_HideBanner", "HIDE BANNER", &Screen_AdsDemo::HideBannerAd},
                           {"Button_RectangleDemo", "RECTANGLE TEST", &Screen_AdsDemo::Button_RectangleDemoClicked}};
-    float y = -240.0f;
+    ui::Widget& list = ui::makeWidget(d, "TestList", {0, 0}, {620, 610});
+    list.object().addComponent<SteadyAgainstBanners>();
+    float y = -300.0f;
     for (const Test& t : tests) {
-        ui::Button& b = MenuButton(d, t.name, t.label, {0, y}, {620, 100}, kSecondary);
+        ui::Button& b = MenuButton(list.object(), t.name, t.label, {0, y}, {620, 100}, kSecondary);
         Wire(b, demo, t.handler);
         demo.buttons.emplace_back(&b.object());
-        y += 125.0f;
+        y += 115.0f;
     }
     // Back down the stack; not one of the staggered test buttons.
     ui::Button& back = MenuButton(d, "Button_Back", "BACK", {0, 420}, {320, 90}, kMuted);
@@ -86,7 +135,9 @@ void BuildDemoMain(engine::World& w) {
     engine::SceneObject& r = *rect.container.get();
     Backdrop(r, "RECTANGLE TEST");
     Label(r, "Text_Info", "The rectangle advert shows while this screen is open", {0, -300}, {1400, 50}, kBody);
-    Wire(MenuButton(r, "Button_Back", "BACK", {0, 400}, {320, 90}, kMuted), rect, &Screen_RectangleDemo::Button_BackClicked);
+    ui::Button& rectBack = MenuButton(r, "Button_Back", "BACK", {0, 400}, {320, 90}, kMuted);
+    rectBack.object().addComponent<KeepClearOfRectangleAdvert>();  // the advert is on show here
+    Wire(rectBack, rect, &Screen_RectangleDemo::Button_BackClicked);
 }
 
 void BuildDemoTemp(engine::World& w) {

@@ -17,7 +17,12 @@
 
 namespace game {
 
+void InstantScreen::Show() {
+    if (tookTopBar_) TakeTopBar();
+}
+
 void InstantScreen::TakeTopBar() {
+    tookTopBar_ = true;
     TopBar* bar = TopBar::Instance();
     if (!bar) return;
     bar->HideButtonBack();

@@ -26,13 +26,18 @@ public:
     std::string text_Title;  // written into the top bar while the screen is shown
 
     void PreShow(ScreenEvent onComplete) override { onComplete(); }
-    void Show() override {}
+    // A screen that took the top bar takes it again when it comes back into view: a pop-up over
+    // it (settings, the rating prompt) wrote its own title there and took it away when it closed.
+    void Show() override;
     void PreHide(ScreenEvent onComplete) override { onComplete(); }
     void Hide() override {}
 
 protected:
     // Hides the top bar's back button and writes text_Title into its title.
     void TakeTopBar();
+
+private:
+    bool tookTopBar_ = false;
 };
 
 namespace levelscreens {

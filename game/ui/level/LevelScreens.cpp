@@ -11,6 +11,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/services/GameSounds.h"
 #include "game/ui/menu/MenuScreens.h"
+#include "game/ui/framework/AdvertRoom.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/level/DrivingPad.h"
 #include "game/ui/level/LevelStyle.h"
@@ -97,6 +98,7 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     horn.object().getComponent<Widget>()->setAnchors({1, 0}, {1, 0});
     horn.object().getComponent<Widget>()->setPosition({-245, 75});
     Wire(pause, hud, &Screen_GameplayHUD::Button_PauseClicked);
+    hud.button_pause = &pause.object();
     Wire(horn, hud, &Screen_GameplayHUD::Button_HornClicked);
     hud.audioSource = &hud.object().addComponent<engine::AudioSource>();
     hud.hornSoudClip = GameSounds::Shared().horn;
@@ -231,8 +233,7 @@ Screen_LevelWin& BuildWin(engine::SceneObject& canvas, const std::string& object
         Image& a = Icon(row, "Coin" + std::to_string(i), kCoinPicture, kGold, {-40.0f + i * 40.0f, 0}, {48, 48});
         a.object().setActive(false);
         win.image_coinsPrefabList.emplace_back(&a);
-        Image& b = Icon(row, "CoinDouble" + std::to_string(i), kCoinPicture, {1.0f, 0.9f, 0.5f, 1.0f},
-                        {-20.0f + i * 40.0f, -12.0f}, {48, 48});
+        Image& b = Icon(row, "CoinDouble" + std::to_string(i), kCoinPicture, kGold, {-20.0f + i * 40.0f, -12.0f}, {48, 48});
         b.object().setActive(false);
         win.image_coinsPrefabListDouble.emplace_back(&b);
     }
@@ -265,6 +266,7 @@ Screen_Revive& BuildRevive(engine::SceneObject& canvas) {
     Button& coins = StyledButton(k, "Button_ReviveFromCurrency", "", {0, -195}, {660, 104}, kPrimary);
     Label(coins.object(), "Text_Revive", "Revive", {-140, 0}, {300, 100}, 46.0f);
     Icon(coins.object(), "Coin", kCoinPicture, kGold, {80, 0}, {60, 60});
+    revive.button_reviveFromCurrency = &coins.object();
     revive.text_reviveCurrencyCost = &Label(coins.object(), "Text_ReviveCost", "", {200, 0}, {180, 100}, 48.0f);
     Button& video = StyledButton(k, "Button_ReviveFromVideoAd", "Watch Video", {0, -65}, {660, 104}, kPositive, 46.0f);
     Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 65}, {660, 104}, kNeutral, 44.0f);
@@ -314,10 +316,13 @@ Screen_Pause& BuildPause(engine::SceneObject& canvas) {
 Screen_AdLoading& BuildAdLoading(engine::SceneObject& canvas) {
     auto& ad = MakeScreen<Screen_AdLoading>(canvas, "Screen_AdLoading", ZQScreenName::AdLoading);
     engine::SceneObject& c = Content(ad);
-    // The break takes the whole screen, bars included: the rectangle advert sits in its middle.
+    // The break takes the whole screen, bars included; the rectangle advert shows over it.
     makeBlocker(c, "Page", {0.04f, 0.05f, 0.09f, 1.0f});
-    Label(c, "Text_Advert", "Advertisement", {0, -430}, {800, 80}, 48.0f, kMuted);
-    Icon(c, "Ring", kRingPicture, kPrimary, {0, 0}, {200, 200});
+    // The line and the ring stand beside the rectangle, wherever the ad settings put it.
+    Widget& beside = makeWidget(c, "Waiting", {0, -100}, {800, 360});
+    beside.object().addComponent<KeepClearOfRectangleAdvert>();
+    Label(beside.object(), "Text_Advert", "Advertisement", {0, -140}, {800, 80}, 48.0f, kMuted);
+    Icon(beside.object(), "Ring", kRingPicture, kPrimary, {0, 80}, {200, 200});
     return ad;
 }
 

@@ -13,6 +13,7 @@
 #include "game/data/Level.h"
 #include "game/services/ZQSoundManager.h"
 #include "game/ui/level/LevelStyle.h"
+#include "game/ui/framework/RefusalFeedback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,9 @@ void Screen_GameplayHUD::onEnable() {
     HideBars();
     GameManager* run = Run();
     if (run) run->isPaused = false;
+    // Showing the HUD again starts no blinking, so the clock reads in its plain colour: a revive
+    // gave the time back, and a blink cut short by the screen over the HUD left it red.
+    if (engine::ui::Text* t = text_levelTimer.get()) t->color = levelstyle::kText;
     startRoutine(PrintTimer());
     ShowSpeedAndGear();
 
@@ -39,6 +43,8 @@ void Screen_GameplayHUD::onEnable() {
         if (Level* level = SelectedLevel()) {
             if (level->type == LevelType::FREE) {
                 t->text = "Free Mode";
+                // Nine letters in the plate made for a two-digit number: a smaller size fits them.
+                t->fontSize = kFreeModeFontSize;
             } else {
                 char buf[16];
                 std::snprintf(buf, sizeof buf, "%02d", std::max(0, SelectedLevelIndex()) + 1);
@@ -115,7 +121,11 @@ engine::Routine Screen_GameplayHUD::TimeAlert_Delay(std::uint64_t) {
 }
 
 void Screen_GameplayHUD::Button_PauseClicked() {
-    if (Prefs(world()).getInt(kDragKey, 1) != 0) return;
+    if (Prefs(world()).getInt(kDragKey, 1) != 0) {
+        // Pause opens once the player has steered; until then the tap says what to do first.
+        if (engine::SceneObject* b = button_pause.get()) RefuseTap(*b, "Steer first, then you can pause");
+        return;
+    }
     GameManager* run = Run();
     // A fail or a win on its way to its screen is not interrupted by a pause.
     if (run && run->outcomePending()) return;

@@ -35,6 +35,7 @@ public:
     static constexpr float kAlertHalfSeconds = 0.5f;
     static constexpr int kAdsMinSeconds = 70;  // the advert break comes 70 to 89 s after it is started
     static constexpr int kAdsMaxSeconds = 89;
+    static constexpr float kFreeModeFontSize = 36.0f;  // "Free Mode" across the level plate
 
     static Screen_GameplayHUD* Instance() { return instance_.get(); }
 
@@ -42,6 +43,7 @@ public:
     engine::Ref<engine::ui::Text> text_levelTimer;
     engine::Ref<engine::ui::Text> text_speed;  // whole km/h, either way
     engine::Ref<engine::ui::Text> text_gear;   // "D" in drive, "R" in reverse, "N" out of gear
+    engine::Ref<engine::SceneObject> button_pause;  // shakes when a pause is refused
     engine::ClipPtr hornSoudClip;
     engine::Ref<engine::AudioSource> audioSource;
 

@@ -10,6 +10,7 @@
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/ui/framework/FrameworkHooks.h"
+#include "game/ui/framework/RefusalFeedback.h"
 
 namespace game {
 
@@ -50,6 +51,9 @@ void Screen_Revive::Button_ReviveFromCurrencyClicked() {
             Back();
             if (GameManager* run = Run()) run->ReviveGame();
         });
+    } else if (app && button_reviveFromCurrency) {
+        RefuseTap(*button_reviveFromCurrency.get(), "Not enough coins to revive");
+        return;
     }
     Feedback();
 }

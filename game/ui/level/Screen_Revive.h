@@ -24,6 +24,7 @@ public:
     }
 
     engine::Ref<engine::SceneObject> button_noThanks;
+    engine::Ref<engine::SceneObject> button_reviveFromCurrency;  // shakes when the coins fall short
     engine::Ref<engine::ui::Text> text_reviveCurrencyCost;
 
     void Button_ReviveFromCurrencyClicked();

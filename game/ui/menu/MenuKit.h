@@ -31,6 +31,10 @@ inline constexpr glm::vec4 kDanger{0.78f, 0.24f, 0.2f, 1.0f};       // leaving, 
 inline constexpr glm::vec4 kMuted{0.3f, 0.34f, 0.42f, 1.0f};        // not available
 inline constexpr glm::vec4 kText{0.96f, 0.97f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kSubtleText{0.7f, 0.76f, 0.86f, 1.0f};
+// The coin picture is drawn white and takes this gold wherever it shows (menus, bars, level screens).
+inline constexpr glm::vec4 kCoinGold{1.0f, 0.8f, 0.22f, 1.0f};
+// The garage's price: up to six digits at the subheading size, clear of the LOCKED badge.
+inline constexpr glm::vec2 kPriceBox{200.0f, 60.0f};
 
 // Type sizes (canvas units).
 inline constexpr float kHeading = 64.0f;
@@ -63,6 +67,8 @@ engine::ui::Button& MenuButton(engine::SceneObject& parent, std::string name, st
 // A picture (content/ui or an avatar portrait), drawn in its own colours.
 engine::ui::Image& Picture(engine::SceneObject& parent, std::string name, std::string picture, glm::vec2 position,
                            glm::vec2 size, glm::vec2 anchor = {0.5f, 0.5f});
+// The coin picture in its gold.
+engine::ui::Image& CoinPicture(engine::SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size);
 // Where a pop-up goes: a dimmed backdrop that takes every tap, and a card in the middle.
 engine::SceneObject& PopupCard(engine::SceneObject& container, glm::vec2 size);
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetFactory.h"
+#include "game/ui/framework/AdvertRoom.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/menu/GarageTurntable.h"
 #include "game/ui/menu/MenuKit.h"
@@ -310,13 +311,15 @@ Screen_Garage& BuildGarageScreen(SceneObject& canvas, const std::vector<SceneObj
     ui::Text& priceLabel = Label(card, "Text_Price", "PRICE", {-285, 190}, {260, 40}, kSmall);
     priceLabel.alignment = ui::TextAlign::Left;
     priceLabel.object().getComponent<ui::Widget>()->pivot = {0.0f, 0.5f};
-    Picture(card, "Image_PriceCoin", kCoin, {0, 190}, {56, 56});
-    screen.vehiclePriceText = &Label(card, "Text_VehiclePrice", "", {42, 190}, {260, 60}, kSubheading);
+    // The coin, then room for a price of up to six digits, then the LOCKED badge at the card's
+    // right edge: the three never meet.
+    CoinPicture(card, "Image_PriceCoin", {-115, 190}, {56, 56});
+    screen.vehiclePriceText = &Label(card, "Text_VehiclePrice", "", {-80, 190}, kPriceBox, kSubheading);
     screen.vehiclePriceText->alignment = ui::TextAlign::Left;
     screen.vehiclePriceText->object().getComponent<ui::Widget>()->pivot = {0.0f, 0.5f};
     screen.vehiclePriceText->color = kAccent;
 
-    ui::Image& lock = Box(card, "Image_Lock", kDanger, {230, 190}, {130, 48});
+    ui::Image& lock = Box(card, "Image_Lock", kDanger, {245, 190}, {130, 48});
     Label(lock.object(), "Text_Locked", "LOCKED", {0, 0}, {130, 48}, 26.0f);
     screen.lockSprite = &lock;
 
@@ -351,7 +354,7 @@ SceneObject& MakeAvatarCell(SceneObject& grid, UI_AvatarSelection& selection) {
     Label(watch.object(), "Text_Watch", "AD", {18, 0}, {60, 36}, 26.0f);
     ui::Image& buy = Box(o, "Image_Buy", {0.05f, 0.07f, 0.12f, 0.9f}, {0, 62}, {150, 40});
     Label(buy.object(), "Text_Cost", "", {18, 0}, {104, 36}, 26.0f).color = kAccent;
-    Picture(buy.object(), "Image_Coins", kCoin, {-52, 0}, {32, 32});
+    CoinPicture(buy.object(), "Image_Coins", {-52, 0}, {32, 32});
     Picture(buy.object(), "Image_Gem", kGem, {-52, 0}, {32, 32});
     engine::Ref<UI_AvatarSelection> ref(&selection);
     engine::Ref<SceneObject> cell(&o);
@@ -391,6 +394,9 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     screen.sprite_soundOn = kSoundOn;
     screen.sprite_soundOff = kSoundOff;
     SceneObject& card = PopupCard(Content(screen), {1400, 860});
+    // The rectangle advert shows with this screen: the card moves aside and shrinks to keep every
+    // control uncovered.
+    card.parent()->addComponent<KeepClearOfRectangleAdvert>();
     Label(card, "Text_Heading", "SETTINGS", {0, -365}, {1000, 80}, kHeading);
 
     auto rowLabel = [&card](const std::string& name, const std::string& text, float y) {

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/core/Tweener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -12,6 +13,7 @@
 #include "game/data/VehiclesManager.h"
 #include "game/ui/framework/BottomBar.h"
 #include "game/ui/framework/FrameworkHooks.h"
+#include "game/ui/framework/RefusalFeedback.h"
 #include "game/ui/framework/TopBar.h"
 
 #include <string>
@@ -105,6 +107,10 @@ void Screen_Garage::Button_BuyVehicleClicked() {
             app->AddCoins(-static_cast<std::int64_t>(currentVehicle->vehiclePrice));
         });
         CreateVehicle(currentVehicle);
+    } else if (engine::ui::Button* b = buyButton.get(); b && app && currentVehicle && vehicles &&
+               !vehicles->IsVehicleUnlocked(*currentVehicle)) {
+        RefuseTap(b->object(), "Not enough coins: " + engine::withThousands(currentVehicle->vehiclePrice - app->COINS()) + " more needed");
+        return;
     }
     PlayButtonFeedback();
 }

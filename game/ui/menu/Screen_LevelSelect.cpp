@@ -15,6 +15,7 @@
 #include "game/services/SoundType.h"
 #include "game/services/ZQSoundManager.h"
 #include "game/ui/framework/FrameworkHooks.h"
+#include "game/ui/framework/RefusalFeedback.h"
 #include "game/ui/framework/TopBar.h"
 #include "game/ui/framework/ZQSceneTransitioner.h"
 
@@ -57,7 +58,8 @@ void Screen_LevelSelect::onEnable() {
     // hard list can be played too.
     if (AppDataManager* app = AppDataManager::Instance()) app->currentGameMode = ShownMode();
     CreateLevelPages();
-    if (engine::ui::Text* t = text_levelsCategory.get()) t->text = "LEVEL SELECTION";
+    // The heading names the list on show, so EASY and HARD never look alike.
+    if (engine::ui::Text* t = text_levelsCategory.get()) t->text = ShownMode() == LevelType::HARD ? "HARD LEVELS" : "EASY LEVELS";
 }
 
 void Screen_LevelSelect::Show() {
@@ -141,6 +143,19 @@ void Screen_LevelSelect::CreateLevelButton(engine::SceneObject& page, int index,
             if (engine::SceneObject* slot = item.findChild("Image_StarSlot" + std::to_string(i))) slot->setActive(false);
     auto* button = item.getComponent<engine::ui::Button>();
     if (button) button->interactable = playable;
+    if (!playable) {
+        // The level's own button takes no tap; the dimmed cover over it does, and says why.
+        engine::SceneObject* cover = item.findChild("Image_Lock");
+        if (cover) {
+            auto& refusal = cover->addComponent<engine::ui::Button>();
+            engine::Ref<engine::SceneObject> itemRef(&item);
+            const std::string why = !problem.empty() ? "This level cannot be loaded"
+                                                      : "Locked: win level " + std::to_string(index) + " first";
+            refusal.onClick.subscribe([itemRef, why] {
+                if (engine::SceneObject* o = itemRef.get(); o && !o->destroyed()) RefuseTap(*o, why);
+            });
+        }
+    }
     if (engine::SceneObject* number = item.findChild("Text_LevelNumber"))
         if (auto* t = number->getComponent<engine::ui::Text>()) t->text = std::to_string(index + 1);
     if (!button) return;

@@ -53,7 +53,7 @@ void SetMusicVolume(float v) {
 
 std::string Screen_Settings::Percent(float fill) {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02ld%%", std::lround(static_cast<double>(fill) * 100.0));
+    std::snprintf(buffer, sizeof buffer, "%ld%%", std::lround(static_cast<double>(fill) * 100.0));
     return buffer;
 }
 

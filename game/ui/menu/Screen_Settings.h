@@ -70,7 +70,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    // "05%", "100%": the volume in percent, rounded, at least two digits.
+    // "0%", "5%", "100%": the volume in percent, rounded.
     static std::string Percent(float fill);
 
 private:

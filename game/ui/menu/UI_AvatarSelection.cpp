@@ -13,6 +13,7 @@
 #include "game/data/AvatarManager.h"
 #include "game/data/GameContext.h"
 #include "game/ui/framework/GUIManager.h"
+#include "game/ui/framework/RefusalFeedback.h"
 #include "game/ui/framework/TopBar.h"
 
 #include <charconv>
@@ -166,19 +167,21 @@ void UI_AvatarSelection::SelectAvatar(engine::SceneObject* id) {
         if (TopBar* bar = TopBar::Instance())
             if (const AppDataManager* app = AppDataManager::Instance()) bar->UpdateUI(app->COINS());
     } else if (entry->type == UserAvatar::BuyType::SOFT) {
+        if (!avatars->CanUserBuyItem(entry->price, 0)) {
+            RefuseTap(*id, "Not enough coins for this avatar");
+            return;
+        }
         // The price and the avatar are one commit.
-        bool bought = false;
         Prefs(world()).transaction([&] {
-            if (!avatars->CanUserBuyItem(entry->price, 0)) return;
             engine::log::game("Buying avatar");
             avatars->BuyAvatar(avatarID, entry->price, 0);
-            bought = true;
         });
-        if (!bought) return;
         currentAvatar = avatars->GetCurrentAvatarID();
         RefreshAvatars();
     } else {
-        return;  // a WATCH or HARD avatar not owned: nothing to do
+        // A WATCH or HARD avatar not owned cannot be had here: the tap changes nothing.
+        RefuseTap(*id, "This avatar cannot be picked yet");
+        return;
     }
     startRoutine(SelectAvatarObject());
 }

@@ -3,7 +3,9 @@
 
 #include "engine/platform/ads/AdMobSandbox.h"
 #include "engine/platform/ads/IronSourceSandbox.h"
+#include "engine/platform/ads/StripLayout.h"
 #include "engine/ui/UiTestDriver.h"
+#include "engine/ui/UiTree.h"
 #include "game/ads/demo/AdsDemoScreens.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/framework/GUIManager.h"
@@ -76,6 +78,22 @@ TEST(AdsDemo, TheRectangleShowsWhileItsScreenIsOpen) {
     d.frames(30);
     ASSERT_EQ(d.gui().currentScreenName(), ZQScreenName::RectangleDemo);
     EXPECT_EQ(d.rectangles(), 1u);
+    // Back keeps clear of the rectangle, at every window shape.
+    for (glm::vec2 window : {glm::vec2(1280, 720), glm::vec2(1024, 768), glm::vec2(800, 600), glm::vec2(1260, 540)}) {
+        d.world().input().setScreenSize(window);
+        d.frames(2);
+        std::vector<engine::ads::AdSandbox*> kits{d.world().service<engine::ads::AdMobSandbox>(), d.world().service<engine::ads::IronSourceSandbox>()};
+        engine::ui::Rect advert;
+        for (const auto& p : engine::ads::placeStrips(kits, window))
+            if (p.strip.format == engine::ads::AdFormat::Rectangle) advert = {p.at, p.size};
+        ASSERT_GT(advert.size.x, 0.0f);
+        engine::SceneObject* back = engine::ui::findActiveControl(d.world(), "Button_Back");
+        ASSERT_NE(back, nullptr);
+        const engine::ui::Rect r = engine::ui::screenRectOf(*back);
+        EXPECT_TRUE(r.max().x <= advert.min.x || r.min.x >= advert.max().x || r.max().y <= advert.min.y || r.min.y >= advert.max().y)
+            << "Back lies under the rectangle at " << window.x << "x" << window.y;
+        EXPECT_TRUE(engine::ui::wouldReach(d.world(), "Button_Back"));
+    }
     ASSERT_TRUE(engine::ui::tap(d.world(), "Button_Back"));
     d.frames(30);
     EXPECT_EQ(d.rectangles(), 0u);
@@ -92,4 +110,49 @@ TEST(AdsDemo, TheTwoDemoScenesLeadToEachOther) {
     ASSERT_TRUE(engine::ui::tap(d.world(), "Button_Back"));
     d.frames(80);
     EXPECT_EQ(d.world().sceneName(), "Demo_Main");
+}
+
+// A banner that comes up while the finger is on the list of tests leaves every test button where
+// it was on screen (the title and Back make room for it), and none of them lies under the strip.
+TEST(AdsDemo, TheTestListStaysUnderTheFingerWhenABannerArrives) {
+    Demo d;
+    d.frames(40);
+    ASSERT_TRUE(engine::ui::tap(d.world(), "Button_AdsManager"));
+    d.frames(40);
+    ASSERT_EQ(d.gui().currentScreenName(), ZQScreenName::AdsDemo);
+    auto* demo = d.gui().currentScreenAs<Screen_AdsDemo>();
+    ASSERT_NE(demo, nullptr);
+    auto places = [&] {
+        std::vector<engine::ui::Rect> out;
+        for (auto& b : demo->buttons) out.push_back(engine::ui::screenRectOf(*b.get()));
+        return out;
+    };
+    EXPECT_EQ(d.world().input().reservedBottom(), 0.0f);
+    const std::vector<engine::ui::Rect> before = places();
+    // The banner is asked for (and loads) while the list is on show.
+    for (int i = 0; i < 600 && d.world().input().reservedBottom() <= 0.0f; ++i) {
+        if (i % 30 == 0) {
+            ASSERT_TRUE(engine::ui::tap(d.world(), "Button_ShowBanner"));
+        }
+        d.frames(1);
+    }
+    const float band = d.world().input().reservedBottom();
+    ASSERT_GT(band, 0.0f) << "no banner came";
+    const std::vector<engine::ui::Rect> after = places();
+    const float stripTop = d.world().input().screenSize().y - band;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(demo->buttons[i]->name());
+        EXPECT_NEAR(after[i].min.x, before[i].min.x, 0.5f);
+        EXPECT_NEAR(after[i].min.y, before[i].min.y, 0.5f);
+        EXPECT_NEAR(after[i].size.x, before[i].size.x, 0.5f);
+        EXPECT_NEAR(after[i].size.y, before[i].size.y, 0.5f);
+        EXPECT_LE(after[i].max().y, stripTop);
+    }
+    // Taps reach the buttons where they are drawn, and Back keeps above the strip and clear of the list.
+    EXPECT_TRUE(engine::ui::wouldReach(d.world(), "Button_HideBanner"));
+    engine::SceneObject* back = engine::ui::findActiveControl(d.world(), "Button_Back");
+    ASSERT_NE(back, nullptr);
+    const engine::ui::Rect b = engine::ui::screenRectOf(*back);
+    EXPECT_LE(b.max().y, stripTop + 0.5f);
+    EXPECT_GE(b.min.y, after.back().max().y);
 }

@@ -7,7 +7,10 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTestDriver.h"
+#include "game/data/AppDataManager.h"
 #include "game/data/GameContext.h"
+#include "game/services/ZQSoundManager.h"
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/RayCastControllerScript.h"
@@ -101,4 +104,46 @@ TEST(LevelScreensLook, SavesAPictureOfEachScreen) {
     GameManager::Instance()->isCutSceneLevelCompeleted = false;
     open(ZQScreenName::AdLoading);
     shot("adloading", 30);
+}
+
+// The same for the menus' screens a player reads closely: the garage on a truck not owned (with
+// the line a Buy without the coins brings up), the settings at zero volume and a refused level.
+TEST(LevelScreensLook, SavesPicturesOfTheMenusFinerPoints) {
+    const char* folder = std::getenv("TANKER_SCREEN_SHOTS");
+    if (!folder) GTEST_SKIP() << "set TANKER_SCREEN_SHOTS to a folder to take the pictures";
+    const std::filesystem::path out(folder);
+    testsupport::TempDir dir;
+    LaunchOptions o;
+    o.headless = false;
+    o.dataDir = dir.path();
+    o.seed = 7;
+    o.openScreen = "Garage";
+    GameApp app(o);
+    app.start();
+    app.runHeadless(5);
+    auto shot = [&](const std::string& name, long frames) {
+        if (auto* k = app.world().service<engine::ads::AdMobSandbox>()) k->closeFullScreen();
+        if (auto* k = app.world().service<engine::ads::IronSourceSandbox>()) k->closeFullScreen();
+        ASSERT_GE(app.runWindow(frames, out / (name + ".png")), 0);
+    };
+    for (int i = 0; i < 4; ++i) {
+        engine::ui::tap(app.world(), "Button_Right");
+        app.runHeadless(2);
+    }
+    shot("garage-locked", 4);
+    engine::ui::tap(app.world(), "Button_BuyVehicle");
+    app.runHeadless(2);
+    shot("garage-refused", 4);
+    ZQSoundManager::Instance()->SOUND_VOLUME(0.0f);
+    GUIManager::Instance()->OpenScreenExplicitly(ZQScreenName::Settings);
+    app.runHeadless(3);
+    shot("settings-zero", 4);
+    GUIManager::Instance()->Back();
+    AppDataManager::Instance()->currentGameMode = LevelType::HARD;
+    Prefs(app.world()).setInt("CURRENT_LEVELTYPE", 2);
+    GUIManager::Instance()->OpenScreenExplicitly(ZQScreenName::LevelSelect);
+    app.runHeadless(3);
+    engine::ui::tap(app.world(), "3");
+    app.runHeadless(2);
+    shot("levelselect-refused", 4);
 }

@@ -62,7 +62,7 @@ TEST(LevelSelect, PagesOfFiveButtonsAtTheirPlaces) {
         EXPECT_EQ(at, glm::vec2(xs[i], 44)) << "button " << i;
     }
     EXPECT_EQ(Button(s, 10)->getComponent<engine::ui::Widget>()->position(), glm::vec2(-635, 44));
-    EXPECT_EQ(m.text("Text_LevelsCategory"), "LEVEL SELECTION");
+    EXPECT_EQ(m.text("Text_LevelsCategory"), "EASY LEVELS");
     EXPECT_EQ(m.text("Text_Title"), "SELECT LEVEL");
     EXPECT_TRUE(m.shown("Button_Back"));
 }

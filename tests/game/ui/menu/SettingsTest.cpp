@@ -36,11 +36,11 @@ engine::HeadlessHaptics& Haptics(MenuWorld& m) {
 
 }  // namespace
 
-TEST(Settings, PercentagesAreRoundedWithAtLeastTwoDigits) {
+TEST(Settings, PercentagesAreRoundedWholeNumbersAndZeroReadsZero) {
     const struct {
         float fill;
         const char* text;
-    } cases[] = {{0.0f, "00%"}, {0.05f, "05%"}, {0.5f, "50%"}, {0.999f, "100%"}, {1.0f, "100%"}};
+    } cases[] = {{0.0f, "0%"}, {0.004f, "0%"}, {0.05f, "5%"}, {0.5f, "50%"}, {0.999f, "100%"}, {1.0f, "100%"}};
     for (const auto& c : cases) EXPECT_EQ(Screen_Settings::Percent(c.fill), c.text) << c.fill;
 }
 
@@ -55,10 +55,11 @@ TEST(Settings, PlusAndMinusStopAtTheEndsAndAreHeardAtOnce) {
     ZQSoundManager::Instance()->SOUND_VOLUME(0.15f);
     m.gui().currentScreenAs<Screen_Settings>()->UpdateUI();
     ASSERT_TRUE(m.tap("Button_SoundMinus"));
-    EXPECT_EQ(m.text("Text_SoundPercent"), "05%");
+    EXPECT_EQ(m.text("Text_SoundPercent"), "5%");
     ASSERT_TRUE(m.tap("Button_SoundMinus"));
     EXPECT_FLOAT_EQ(m.prefs().getFloat("SOUND_VOLUME", -1), 0.0f);
     EXPECT_FLOAT_EQ(ZQSoundManager::Instance()->effectsSource()->volume(), 0.0f);
+    EXPECT_EQ(m.text("Text_SoundPercent"), "0%");
 }
 
 TEST(Settings, TheSoundIndicatorShowsWhetherEffectsAreOn) {
