@@ -6,6 +6,7 @@
 #include "engine/core/Timeline.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Environment.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/data/VehiclesManager.h"
@@ -42,7 +43,7 @@ const SharedMeshes& Meshes() {
 
 glm::quat Heading(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
-// The level's fixed scenery (buildings, tree trunks, props) collides as one triangle mesh: one
+// The level's fixed scenery (buildings, tree trunks, solid props) collides as one triangle mesh: one
 // collider instead of hundreds, which the physics world then never has to look at again.
 struct SceneryMesh {
     std::shared_ptr<engine::TriangleMesh> mesh = std::make_shared<engine::TriangleMesh>();
@@ -188,16 +189,17 @@ struct PropLook {
     glm::vec3 size;
     glm::vec4 colour;
     bool round;
+    float givesWayKg = 0.0f;  // thin things a truck knocks over: a light body of this mass; 0 is solid
 };
 
 const PropLook kProps[] = {
     {"crate", {1.4f, 1.4f, 1.4f}, {0.6f, 0.45f, 0.25f, 1}, false},
     {"barrel", {0.9f, 1.2f, 0.9f}, {0.2f, 0.35f, 0.7f, 1}, true},
-    {"cone", {0.5f, 0.8f, 0.5f}, {0.95f, 0.45f, 0.1f, 1}, true},
+    {"cone", {0.5f, 0.8f, 0.5f}, {0.95f, 0.45f, 0.1f, 1}, true, 4.0f},
     {"container", {2.5f, 2.6f, 6.0f}, {0.75f, 0.2f, 0.15f, 1}, false},
     {"haybale", {1.6f, 1.4f, 1.6f}, {0.85f, 0.75f, 0.35f, 1}, true},
     {"rock", {2.0f, 1.2f, 1.7f}, {0.5f, 0.47f, 0.43f, 1}, false},
-    {"lamp", {0.3f, 7.0f, 0.3f}, {0.3f, 0.3f, 0.32f, 1}, true},
+    {"lamp", {0.3f, 7.0f, 0.3f}, {0.3f, 0.3f, 0.32f, 1}, true, 60.0f},
     {"cactus", {0.6f, 3.0f, 0.6f}, {0.25f, 0.55f, 0.25f, 1}, true},
     {"silo", {5.0f, 12.0f, 5.0f}, {0.75f, 0.76f, 0.78f, 1}, true},
     {"crane", {1.2f, 16.0f, 1.2f}, {0.95f, 0.75f, 0.1f, 1}, false},
@@ -205,9 +207,16 @@ const PropLook kProps[] = {
     {"bench", {2.0f, 0.6f, 0.6f}, {0.45f, 0.3f, 0.2f, 1}, false},
 };
 
+const PropLook& LookOf(const std::string& kind) {
+    for (const PropLook& l : kProps)
+        if (kind == l.kind) return l;
+    return kProps[0];
+}
+
 void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f) {
     SceneryMesh scenery;
-    // What the truck drives under but the driving camera must not sit behind: the trees' crowns.
+    // What the truck drives under or through but the driving camera must not sit behind: the trees'
+    // crowns and the places of the props that give way.
     SceneryMesh shade;
     engine::SceneObject& ground = Make(w, "Ground", &root, {0, -0.1f, 0}, glm::quat(1, 0, 0, 0), {f.groundSize.x, 0.2f, f.groundSize.y});
     Draw(ground, Meshes().box, f.groundColor, false);
@@ -252,9 +261,9 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
     i = 0;
     for (const glm::vec2& t : f.trees) {
         engine::SceneObject& tree = Make(w, "Tree" + std::to_string(i++), &trees, {t.x, 0, t.y});
-        engine::SceneObject& trunk = Make(w, "Trunk", &tree, {0, 1.5f, 0}, glm::quat(1, 0, 0, 0), {0.5f, 3.0f, 0.5f});
+        engine::SceneObject& trunk = Make(w, "Trunk", &tree, {0, 1.5f, 0}, glm::quat(1, 0, 0, 0), {kTreeTrunk, 3.0f, kTreeTrunk});
         Draw(trunk, Meshes().coarseCylinder, {0.4f, 0.28f, 0.18f, 1});
-        scenery.prism({t.x, 1.5f, t.y}, 0.0f, {0.5f, 3.0f, 0.5f}, 6);
+        scenery.prism({t.x, 1.5f, t.y}, 0.0f, {kTreeTrunk, 3.0f, kTreeTrunk}, 6);
         Draw(Make(w, "Crown", &tree, {0, 4.5f, 0}, glm::quat(1, 0, 0, 0), {3.2f, 3.6f, 3.2f}), Meshes().coarseCylinder,
              {0.2f, 0.45f, 0.2f, 1});
         shade.prism({t.x, 4.5f, t.y}, 0.0f, {3.2f, 3.6f, 3.2f}, 8);
@@ -263,13 +272,23 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
     engine::SceneObject& props = Make(w, "Props", &root, {0, 0, 0});
     i = 0;
     for (const LevelBox& p : f.props) {
-        const PropLook* look = &kProps[0];
-        for (const PropLook& l : kProps)
-            if (p.kind == l.kind) look = &l;
-        const glm::vec3 size = p.size == glm::vec3(1.0f) ? look->size : p.size;
+        const PropLook* look = &LookOf(p.kind);
+        const glm::vec3 size = PropSize(p);
         engine::SceneObject& o = Make(w, std::string(look->kind) + std::to_string(i++), &props,
                                       p.pose.position + glm::vec3(0, size.y * 0.5f, 0), Heading(p.pose.heading), size);
         Draw(o, look->round ? Meshes().coarseCylinder : Meshes().box, p.color == glm::vec4(0.7f, 0.7f, 0.7f, 1) ? look->colour : p.color);
+        if (look->givesWayKg > 0.0f) {
+            // A post or a cone stands until something hits it, then falls over: a slip onto the
+            // shoulder costs a lamp post, not the run. It sleeps standing, so a street of them
+            // costs the physics nothing until it is hit.
+            o.addComponent<engine::RigidBody>(engine::BodyType::Dynamic, look->givesWayKg);
+            o.addComponent<engine::Collider>(look->round ? engine::ColliderShape::cylinder(0.5f, 1.0f)
+                                                         : engine::ColliderShape::box({1, 1, 1}));
+            // The driving camera looks past moving things but not past a post standing behind the
+            // truck: the post's place stays in the sight-only shade.
+            shade.prism(o.transform().position, p.pose.heading, size, look->round ? 8 : 4);
+            continue;
+        }
         scenery.prism(o.transform().position, p.pose.heading, size, look->round ? 8 : 4);
     }
     if (!scenery.mesh->indices.empty()) {
@@ -344,6 +363,10 @@ engine::SceneObject& BuildCutScene(engine::World& w, engine::SceneObject& root, 
 }
 
 }  // namespace
+
+bool PropGivesWay(const std::string& kind) { return LookOf(kind).givesWayKg > 0.0f; }
+
+glm::vec3 PropSize(const LevelBox& prop) { return prop.size == glm::vec3(1.0f) ? LookOf(prop.kind).size : prop.size; }
 
 engine::SceneObject& BuildLevelContent(engine::World& w, const LevelFile& f) {
     return w.instantiate([&](engine::World& world) -> engine::SceneObject& {
