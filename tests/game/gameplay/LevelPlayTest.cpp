@@ -52,8 +52,10 @@ int EasyLevelWithFuel() {
     return 0;
 }
 
-// A straight test road running north from the spawn, with whatever stands on it.
-std::string StraightLevel(const std::string& extra) {
+// A straight test road running north past the spawn, with whatever stands on or beside it. Solid
+// scenery keeps 4 m clear of the road, so a wall across the way or scenery behind the truck
+// stands past one of the road's ends (from and to are its ends' z).
+std::string StraightLevel(const std::string& extra, int from = 180, int to = -180) {
     return R"({"format": 1, "name": "Test Strip", "place": "depot",
       "ground": {"size": [200, 400]}, "spawn": {"position": [0, 150], "heading": 0},
       "finishCamera": {"position": [20, 14, 0], "lookAt": [0, 0, 0]},
@@ -61,7 +63,7 @@ std::string StraightLevel(const std::string& extra) {
       "points": [{"action": "load", "marker": "pad", "position": [0, -60], "heading": 0},
                  {"action": "finish", "marker": "pad", "position": [0, -120], "heading": 0}],
       "instructionText": ["Load", "Finish"],
-      "roads": [{"from": [0, 180], "to": [0, -180], "width": 12}])" +
+      "roads": [{"from": [0, )" + std::to_string(from) + R"(], "to": [0, )" + std::to_string(to) + R"(], "width": 12}])" +
            extra + "}";
 }
 
@@ -329,7 +331,7 @@ namespace {
 
 // Run into a wall, the autopilot backs away with the wheel turned instead of pushing on.
 TEST(LevelPlay, TheAutopilotBacksAwayFromAWallItRanInto) {
-    LevelRun r(StraightLevel(R"(, "buildings": [{"position": [0, 110], "size": [30, 6, 4]}])"));
+    LevelRun r(StraightLevel(R"(, "buildings": [{"position": [0, 110], "size": [30, 6, 4]}])", 180, 124));
     r.play(LevelType::EASY, 0);
     Autopilot& pilot = StartAutopilot(r.world(), 1);
     pilot.singleLevel = true;
@@ -346,7 +348,7 @@ TEST(LevelPlay, TheAutopilotTimesBeingStuckInGameSecondsAtAnyFrameRate) {
     const float steps[] = {1.0f / 30.0f, 1.0f / 120.0f};
     double backedAt[2] = {0.0, 0.0};
     for (int k = 0; k < 2; ++k) {
-        LevelRun r(StraightLevel(R"(, "buildings": [{"position": [0, 110], "size": [30, 6, 4]}])"));
+        LevelRun r(StraightLevel(R"(, "buildings": [{"position": [0, 110], "size": [30, 6, 4]}])", 180, 124));
         r.play(LevelType::EASY, 0);
         Autopilot& pilot = StartAutopilot(r.world(), 1);
         pilot.singleLevel = true;
@@ -485,7 +487,7 @@ TEST(LevelPlay, TheDrivingCameraStaysOnTheTrucksSideOfSceneryBehindIt) {
         {"a lamp post", R"(, "props": [{"kind": "lamp", "position": [0, 160]}])", 159.85f},
     };
     for (const auto& c : cases) {
-        LevelRun r(StraightLevel(c.extra));
+        LevelRun r(StraightLevel(c.extra, 149));
         r.play(LevelType::EASY, 0);
         r.toHud();
         r.frames(30);
