@@ -26,6 +26,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/framework/GUIManager.h"
+#include "game/ui/framework/RefusalFeedback.h"
 #include "game/ui/level/PadPointer.h"
 #include "game/ui/level/Screen_GameplayHUD.h"
 #include "tests/support/TestSupport.h"
@@ -635,3 +636,90 @@ TEST(LevelPlay, TheHudPointsTheWayToTheNextPad) {
 }
 
 }  // namespace
+
+// A fuel station the coins do not cover: nothing is bought and the panel stays shut, but the price
+// sign comes up shaking with the reason, and goes again with it.
+TEST(LevelPlay, AFuelStationWithoutTheCoinsSaysWhy) {
+    LevelRun r(StraightLevel(R"(, "fuelStation": {"position": [0, 150], "heading": 0})"));
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    auto* app = AppDataManager::Instance();
+    app->COINS(149);
+    GameManager& gm = r.run();
+    ASSERT_NE(gm.fuelRefusedSign.get(), nullptr);
+    engine::SceneObject* sign = gm.fuelRefusedSign.get();
+    const glm::vec3 home = sign->transform().position;
+    // The truck stands on the station's pad until its gauge fills.
+    ASSERT_TRUE(r.until([&] { return sign->activeSelf(); }, 60 * 5)) << "no refusal seen";
+    EXPECT_EQ(app->COINS(), 149);
+    EXPECT_FALSE(gm.fuelPanel->activeSelf());
+    engine::SceneObject* notice = FindRefusalNotice(*sign);
+    ASSERT_NE(notice, nullptr);
+    r.frames(3);
+    EXPECT_TRUE(notice->activeInHierarchy());
+    EXPECT_EQ(notice->findChild("Text_Refusal")->getComponent<engine::ui::Text>()->text, "Not enough coins for fuel: 150 needed");
+    EXPECT_EQ(sign->findChild("Text_FuelPrice")->getComponent<engine::ui::Text>()->text, "Fuel 150");
+    EXPECT_NE(sign->transform().position, home) << "the sign shakes";
+    r.frames(60 * 2);
+    EXPECT_FALSE(sign->activeSelf());
+    EXPECT_FALSE(notice->activeInHierarchy());
+    EXPECT_EQ(app->COINS(), 149);
+}
+
+// With the coins, the same stop buys fuel and no refusal shows.
+TEST(LevelPlay, AFuelStationWithTheCoinsShowsNoRefusal) {
+    LevelRun r(StraightLevel(R"(, "fuelStation": {"position": [0, 150], "heading": 0})"));
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    AppDataManager::Instance()->COINS(150);
+    GameManager& gm = r.run();
+    ASSERT_TRUE(r.until([&] { return gm.fuelPanel->activeSelf(); }, 60 * 5));
+    EXPECT_EQ(AppDataManager::Instance()->COINS(), 0);
+    EXPECT_FALSE(gm.fuelRefusedSign->activeSelf());
+}
+
+namespace {
+engine::SceneObject* ParkHint() {
+    auto* hud = Screen_GameplayHUD::Instance();
+    return hud ? hud->parkHint.get() : nullptr;
+}
+}  // namespace
+
+// Driving toward the first pad brings up how parking works, not before.
+TEST(LevelPlay, TheParkingHintComesUpAsTheFirstPadNears) {
+    LevelRun r(StraightLevel(""));
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    ASSERT_NE(ParkHint(), nullptr);
+    r.frames(30);
+    EXPECT_FALSE(ParkHint()->activeSelf()) << "no pad is near the start";
+    r.throttle(true);
+    ASSERT_TRUE(r.until([&] { return ParkHint()->activeSelf(); }, 60 * 25)) << "the hint never came";
+    EXPECT_EQ(ParkHint()->findChild("Text_ParkHint")->getComponent<engine::ui::Text>()->text, "Stop on the pad until the gauge fills");
+    EXPECT_FALSE(r.store().hasKey("ParkHint")) << "not learnt before the gauge has filled";
+}
+
+// Standing on the pad, the hint goes when the gauge fills, is stored as learnt, and does not come
+// back in a later run.
+TEST(LevelPlay, TheParkingHintGoesWhenTheGaugeFillsAndNeverComesBack) {
+    std::string level = StraightLevel("");
+    level.replace(level.find("[0, -60]"), 8, "[0, 150]");  // the load pad under the truck at the start
+    LevelRun r(level);
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    ASSERT_NE(ParkHint(), nullptr);
+    ASSERT_TRUE(r.until([&] { return ParkHint()->activeSelf(); }, 60 * 2));
+    ASSERT_TRUE(r.until([&] { return r.run().gaugesFilled > 0; }, 60 * 10)) << "the gauge never filled";
+    r.frames(2);
+    EXPECT_FALSE(ParkHint()->activeSelf());
+    EXPECT_EQ(r.store().getInt("ParkHint", 0), 1);
+
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    bool seen = false;
+    for (int i = 0; i < 60 * 4; ++i) {
+        r.frames(1);
+        seen = seen || ParkHint()->activeSelf();
+    }
+    EXPECT_FALSE(seen) << "a learnt hint came back";
+}
