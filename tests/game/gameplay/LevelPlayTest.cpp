@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 using namespace game;
@@ -722,4 +723,60 @@ TEST(LevelPlay, TheParkingHintGoesWhenTheGaugeFillsAndNeverComesBack) {
         seen = seen || ParkHint()->activeSelf();
     }
     EXPECT_FALSE(seen) << "a learnt hint came back";
+}
+
+// The loading cut scene shows the load reaching the truck: oil pours from a fill pipe lowered over
+// the tank; any other load is lifted from beside the pad and lowered onto the truck, where it
+// stays until the player's truck comes back.
+TEST(LevelPlay, TheCutSceneShowsTheLoadGoingOntoTheTruck) {
+    for (const char* loader : {"OilTanker", "ConcreteTanker"}) {
+        SCOPED_TRACE(loader);
+        std::string level = StraightLevel(R"(, "canCutSceneShow": true, "cutSceneSeconds": 4.0)");
+        level.replace(level.find("[0, -60]"), 8, "[0, 150]");  // the truck starts on the load pad
+        level.replace(level.find("OilTanker"), 9, loader);
+        LevelRun r(level);
+        r.play(LevelType::EASY, 0);
+        r.toHud();
+        auto* handler = LevelHandler::Instance();
+        ASSERT_NE(handler, nullptr);
+        engine::SceneObject* cut = handler->cutSceneTimeLine.get();
+        ASSERT_NE(cut, nullptr);
+        ASSERT_TRUE(r.until([&] { return cut->activeSelf(); }, 60 * 10)) << "the cut scene never started";
+        const glm::vec3 pick = handler->pickPoint->worldPosition();
+        r.frames(60);
+        // The truck taking the load is drawn whole, cab, tank and wheels, not a bare trailer.
+        engine::SceneObject* dummy = r.run().cutSceneTrucks.at(static_cast<std::size_t>(r.run().currentSelectedTruckIndex)).get();
+        ASSERT_NE(dummy, nullptr);
+        EXPECT_TRUE(dummy->activeInHierarchy());
+        for (const char* part : {"Cab", "Tank", "Wheels"}) {
+            engine::SceneObject* o = dummy->findChild(part);
+            EXPECT_TRUE(o && o->getComponentInChildren<engine::MeshRenderer>()) << part << " is not drawn";
+        }
+        auto near = [&](glm::vec3 p) { return std::hypot(p.x - pick.x, p.z - pick.z) < 1.5f; };
+        if (std::string(loader) == "OilTanker") {
+            EXPECT_EQ(cut->findChild("CutLoad"), nullptr) << "oil is poured, not lifted as a box";
+            engine::SceneObject* pipe = cut->findChild("FillPipe");
+            ASSERT_NE(pipe, nullptr);
+            // It hangs from the jib at first (11 m up) and comes down over the tank.
+            r.frames(60);
+            EXPECT_LT(pipe->worldPosition().y - pick.y, 9.0f) << "the pipe comes down over the tank";
+            const auto& drops = pipe->findChild("Pour")->getComponent<engine::ParticleEmitter>()->particles();
+            ASSERT_GT(drops.size(), 10u) << "no oil runs";
+            for (const auto& p : drops) {
+                EXPECT_TRUE(near(p.position)) << "a drop off the tank";
+                EXPECT_LT(p.position.y, pipe->worldPosition().y);
+            }
+        } else {
+            engine::SceneObject* load = cut->findChild("CutLoad");
+            ASSERT_NE(load, nullptr);
+            r.frames(2);
+            EXPECT_FALSE(near(load->worldPosition())) << "the load waits beside the pad";
+            EXPECT_NE(cut->findChild("Cable"), nullptr);
+            r.frames(162);
+            EXPECT_TRUE(load->activeInHierarchy()) << "the load stays on the truck";
+            EXPECT_TRUE(near(load->worldPosition()));
+            EXPECT_LT(load->worldPosition().y - pick.y, 5.0f) << "lowered onto the truck";
+        }
+        ASSERT_TRUE(r.until([&] { return !cut->activeInHierarchy() || r.run().isCutSceneLevelCompeleted; }, 60 * 10));
+    }
 }
