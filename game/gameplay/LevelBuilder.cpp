@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Environment.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "game/data/VehiclesManager.h"
 #include "game/gameplay/AnimationEventTrigger.h"
 #include "game/gameplay/CoinsController.h"
@@ -19,6 +20,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -342,21 +344,70 @@ engine::SceneObject& BuildCutScene(engine::World& w, engine::SceneObject& root, 
     engine::SceneObject& cut = Make(w, "CutSceneTimeLine", &root, {0, 0, 0});
     auto& tl = cut.addComponent<engine::Timeline>();
     cut.addComponent<AnimationEventTrigger>();
-    // A crane over the pick-up spot swings the load from where it waits onto the truck.
+    const float d = f.cutSceneSeconds;
+    constexpr float kJibHeight = 14.0f;
+    constexpr glm::vec4 kCraneYellow{0.95f, 0.75f, 0.1f, 1};
+    // A crane over the pick-up spot: its jib reaches over the truck, so whatever the load is, it is
+    // seen coming from the loader onto the truck.
     engine::SceneObject& crane = Make(w, "Crane", &cut, pick.position + glm::vec3(4.5f, 0, 0));
-    Draw(Make(w, "Mast", &crane, {0, 7, 0}, glm::quat(1, 0, 0, 0), {0.8f, 14, 0.8f}), Meshes().box, {0.95f, 0.75f, 0.1f, 1});
-    Draw(Make(w, "Jib", &crane, {-3, 14, 0}, glm::quat(1, 0, 0, 0), {9, 0.6f, 0.6f}), Meshes().box, {0.95f, 0.75f, 0.1f, 1});
+    Draw(Make(w, "Mast", &crane, {0, 7, 0}, glm::quat(1, 0, 0, 0), {0.8f, 14, 0.8f}), Meshes().box, kCraneYellow);
+    Draw(Make(w, "Jib", &crane, {-3, kJibHeight, 0}, glm::quat(1, 0, 0, 0), {9, 0.6f, 0.6f}), Meshes().box, kCraneYellow);
+
+    if (f.currentLoader == LevelHandler::Loaders::OilTanker) {
+        // Oil is not lifted but poured: a fill pipe comes down from the jib over the tank, the oil
+        // runs into it, and the pipe goes back up.
+        const glm::vec3 up = pick.position + glm::vec3(0, kJibHeight - 3.0f, 0);
+        const glm::vec3 down = pick.position + glm::vec3(0, 8.0f, 0);
+        engine::SceneObject& pipe = Make(w, "FillPipe", &cut, up, glm::quat(1, 0, 0, 0));
+        Draw(Make(w, "Pipe", &pipe, {0, 1.5f, 0}, glm::quat(1, 0, 0, 0), {0.5f, 6.0f, 0.5f}), Meshes().coarseCylinder,
+             {0.3f, 0.3f, 0.33f, 1});
+        engine::SceneObject& spout = Make(w, "Pour", &pipe, {0, -1.6f, 0});
+        auto& pour = spout.addComponent<engine::ParticleEmitter>();
+        pour.rate = 140.0f;
+        pour.lifetime = 0.45f;
+        pour.velocity = {0.0f, -6.0f, 0.0f};
+        pour.spread = 0.2f;
+        pour.gravity = {0.0f, -9.8f, 0.0f};
+        pour.startSize = 0.45f;
+        pour.endSize = 0.7f;
+        pour.startColor = {0.32f, 0.2f, 0.06f, 0.95f};
+        pour.endColor = {0.12f, 0.08f, 0.03f, 0.7f};
+        pour.maxParticles = 160;
+        pour.emitting = false;
+        engine::Ref<engine::SceneObject> pipeRef(&pipe);
+        engine::Ref<engine::ParticleEmitter> pourRef(&pour);
+        tl.at(0.0f, [pipeRef, up] { if (auto* o = pipeRef.get()) o->transform().position = up; })
+            .during(0.0f, d * 0.15f, [pipeRef, up, down](float k) { if (auto* o = pipeRef.get()) o->transform().position = glm::mix(up, down, k); })
+            .at(d * 0.15f, [pourRef] { if (auto* e = pourRef.get()) e->emitting = true; })
+            .at(d * 0.8f, [pourRef] { if (auto* e = pourRef.get()) e->emitting = false; })
+            .during(d * 0.85f, d * 0.15f, [pipeRef, up, down](float k) { if (auto* o = pipeRef.get()) o->transform().position = glm::mix(down, up, k); })
+            .event(d, "CutScene_EventTrigger");
+        cut.setActive(false);
+        return cut;
+    }
+
+    // Anything else hangs from the jib on a cable: lifted from where it waits beside the pad and
+    // lowered onto the truck, where it stays until the scene hands back to the player's truck.
     engine::SceneObject& cargo = Make(w, "CutLoad", &cut, loadAt, glm::quat(1, 0, 0, 0), {1.9f, 1.0f, 2.6f});
     Draw(cargo, Meshes().box, LoadColour(f));
+    engine::SceneObject& cable = Make(w, "Cable", &cut, loadAt, glm::quat(1, 0, 0, 0), {0.08f, 1.0f, 0.08f});
+    Draw(cable, Meshes().box, {0.15f, 0.15f, 0.17f, 1}, false);
     engine::Ref<engine::SceneObject> ref(&cargo);
+    engine::Ref<engine::SceneObject> cableRef(&cable);
+    auto hangAt = [ref, cableRef, kJibHeight](glm::vec3 at) {
+        if (auto* o = ref.get()) o->transform().position = at;
+        if (auto* c = cableRef.get()) {
+            const float top = at.y + 0.5f;
+            c->transform().position = {at.x, (kJibHeight + top) * 0.5f, at.z};
+            c->transform().scale = {0.08f, std::max(0.1f, kJibHeight - top), 0.08f};
+        }
+    };
     const glm::vec3 a = loadAt + glm::vec3(0, 0.5f, 0);
     const glm::vec3 top = pick.position + glm::vec3(0, 8.0f, 0);
     const glm::vec3 b = pick.position + glm::vec3(0, 4.2f, 0);
-    const float d = f.cutSceneSeconds;
-    tl.at(0.0f, [ref, a] { if (auto* o = ref.get()) { o->setActive(true); o->transform().position = a; } })
-        .during(0.0f, d * 0.45f, [ref, a, top](float k) { if (auto* o = ref.get()) o->transform().position = glm::mix(a, top, k); })
-        .during(d * 0.45f, d * 0.4f, [ref, top, b](float k) { if (auto* o = ref.get()) o->transform().position = glm::mix(top, b, k); })
-        .at(d * 0.9f, [ref] { if (auto* o = ref.get()) o->setActive(false); })
+    tl.at(0.0f, [ref, hangAt, a] { if (auto* o = ref.get()) o->setActive(true); hangAt(a); })
+        .during(0.0f, d * 0.45f, [hangAt, a, top](float k) { hangAt(glm::mix(a, top, k)); })
+        .during(d * 0.45f, d * 0.4f, [hangAt, top, b](float k) { hangAt(glm::mix(top, b, k)); })
         .event(d, "CutScene_EventTrigger");
     cut.setActive(false);
     return cut;
@@ -487,7 +538,24 @@ std::vector<engine::SceneObject*> BuildCutSceneTrucks(engine::World& w) {
             const TruckTemplate* t = FindTruckTemplate(vehicles->vehicleList[i].vehiclePrefab);
             if (!t) t = &TruckTemplates().front();
             engine::SceneObject& truck = Make(world, "CutSceneTruck" + std::to_string(i), nullptr, {0, 0, 0});
-            AddTruckVisuals(truck, *t, TruckShape{1.3f, 0.75f, 2.2f}, static_cast<int>(i));
+            // The parts the truck's look is put on, where the player's truck has them, so the
+            // scene shows the same truck taking its load rather than a bare trailer in the air.
+            constexpr float kClearance = 0.75f, kChassis = 1.3f, kCab = 2.2f;
+            const float deck = kClearance + kChassis;
+            const float half = t->length * 0.5f;
+            Make(world, "CarBody", &truck, {0, 0, 0});
+            Make(world, "Cab", &truck, {0, 0, 0});
+            const float radius = std::min(t->width * 0.5f - 0.1f, (t->height - deck) * 0.5f + 0.1f);
+            const float tankLength = t->length - kCab - 0.3f;
+            Make(world, "Tank", &truck, {0.0f, deck + radius, half - 0.15f - tankLength * 0.5f},
+                 glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+            engine::SceneObject& wheels = Make(world, "Wheels", &truck, {0, 0, 0});
+            const float track = t->width * 0.5f - 0.35f;
+            const float front = -half + kCab * 0.6f, rear = half - 1.1f;
+            for (float z : {front, rear, rear - 2.0f * t->wheelRadius - 0.1f})
+                for (float side : {-1.0f, 1.0f})
+                    Make(world, "Wheel", &wheels, {side * track, t->wheelRadius, z});
+            AddTruckVisuals(truck, *t, TruckShape{kChassis, kClearance, kCab}, static_cast<int>(i));
             auto& dummy = truck.addComponent<DummyTruckHandler>();
             const glm::vec4 colours[] = {{0.55f, 0.57f, 0.6f, 1}, {0.2f, 0.2f, 0.22f, 1}, {0.35f, 0.36f, 0.4f, 1}};
             for (int k = 0; k < 3; ++k) {
