@@ -98,6 +98,26 @@ float SqliteStore::readFloat(const std::string& key, float defaultValue) {
     return fitsFloat(d) ? static_cast<float>(d) : defaultValue;
 }
 
+std::optional<PreferenceStore::Value> SqliteStore::readValue(const std::string& key) {
+    // A value still waiting for the disk is the one kept: an equal write would add nothing.
+    if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+    sqlite::StmtUse use(c_.select.get());
+    if (!findRow(key, use.get())) return std::nullopt;
+    switch (sqlite3_column_type(use.get(), 0)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(use.get(), 0);
+            if (fitsInt(v)) return Value(static_cast<int>(v));
+            return std::nullopt;
+        }
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(use.get(), 0);
+            if (fitsFloat(d)) return Value(static_cast<float>(d));
+            return std::nullopt;
+        }
+        default: return std::nullopt;
+    }
+}
+
 bool SqliteStore::readHasKey(const std::string& key) {
     if (pending_.count(key)) return true;
     sqlite::StmtUse use(c_.select.get());

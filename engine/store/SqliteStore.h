@@ -53,6 +53,7 @@ protected:
     float readFloat(const std::string& key, float defaultValue) override;
     bool readHasKey(const std::string& key) override;
     std::vector<std::pair<std::string, std::string>> readEntries() override;
+    std::optional<Value> readValue(const std::string& key) override;
     // True once the values are kept: on disk, or while writing fails, in memory (readable at
     // once) until a later write or the close gets them to disk; status() tells the two apart.
     // Callers that take coins for a purchase rely on this: a kept value is a done deal.
