@@ -67,6 +67,8 @@ private:
     // Commits every value held in pending_ in one SQLite transaction; on success pending_ is
     // empty, otherwise it is left whole and nothing of it is on disk. False with the cause.
     bool commitPending(std::string& cause);
+    // Copies the log into the file before the connection closes, with one sync.
+    void closeLog();
     // Steps the kept select for key: true with the row current when an intact row is there.
     bool findRow(const std::string& key, sqlite3_stmt* stmt);
 

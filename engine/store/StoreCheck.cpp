@@ -25,9 +25,6 @@ Checked failed(Verdict verdict, std::string reason) {
 
 namespace {
 
-// About a hundred commits of the game's few rows: the log is copied into the file that often.
-constexpr int kLogPagesBeforeCheckpoint = 200;
-
 // Only a file whose content is wrong counts as damaged; a locked, unreadable or missing file is
 // left exactly where it is.
 Checked failedWith(int rc, sqlite3* db, const fs::path& file) {
@@ -255,10 +252,7 @@ Checked openChecked(const fs::path& file, bool write, long minKeys) {
     for (Wanted w : wanted)
         if (rc = sqlite::prepare(db, w.sql, *w.out, error); rc != SQLITE_OK)
             return failed(Verdict::Damaged, "its prefs table cannot be used: " + error);
-    // Nor does a sound one checkpoint at close: every commit is synced in the log already, and
-    // copying the log into the file at each close would cost two more syncs for nothing. The log
-    // is copied in when it grows past a small size instead (at a commit), so it stays short.
-    if (write) sqlite3_wal_autocheckpoint(db, kLogPagesBeforeCheckpoint);
+    if (write) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return c;
 }
 

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <cctype>
 #include <algorithm>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,6 +165,72 @@ TEST_F(SqliteStoreTest, ValueWrittenJustBeforeAHardKillSurvives) {
 TEST_F(SqliteStoreTest, LastGoodCopyIsRefreshedAtEachCleanOpen) {
     saveTwoSessions();
     EXPECT_EQ(rawQuery(lastGood(), "SELECT value FROM prefs WHERE key = 'COINS'"), "1234");
+}
+
+// The copy is made again only from a store that holds something else: a start that changed
+// nothing leaves the same file (and the disk's syncs) alone.
+TEST_F(SqliteStoreTest, LastGoodCopyIsMadeAgainOnlyWhenTheStoreDiffersFromIt) {
+    saveTwoSessions();
+    struct stat before{};
+    ASSERT_EQ(::stat(lastGood().c_str(), &before), 0);
+    {
+        auto store = SqliteStore::open(file());
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->setInt("COINS", 1234));  // the same value: nothing changes
+    }
+    ASSERT_NE(SqliteStore::open(file()), nullptr);
+    struct stat same{};
+    ASSERT_EQ(::stat(lastGood().c_str(), &same), 0);
+    EXPECT_EQ(same.st_ino, before.st_ino) << "the copy was made again from an unchanged store";
+
+    {
+        auto store = SqliteStore::open(file());
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->setFloat("SOUND_VOLUME", 0.2f));
+    }
+    ASSERT_NE(SqliteStore::open(file()), nullptr);
+    struct stat changed{};
+    ASSERT_EQ(::stat(lastGood().c_str(), &changed), 0);
+    EXPECT_NE(changed.st_ino, before.st_ino);
+    EXPECT_EQ(rawQuery(lastGood(), "SELECT value FROM prefs WHERE key = 'SOUND_VOLUME'"),
+              rawQuery(file(), "SELECT value FROM prefs WHERE key = 'SOUND_VOLUME'"));
+}
+
+// A value set again as it is stored costs no commit; the log beside the file only grows with
+// values that change.
+TEST_F(SqliteStoreTest, AnUnchangedValueIsNotWrittenAgain) {
+    auto store = SqliteStore::open(file());
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setInt("COINS", 5));
+    ASSERT_TRUE(store->setFloat("SOUND_VOLUME", 0.5f));
+    const fs::path wal = file().string() + "-wal";
+    const auto size = fs::file_size(wal);
+    ASSERT_TRUE(store->setInt("COINS", 5));
+    ASSERT_TRUE(store->setFloat("SOUND_VOLUME", 0.5f));
+    ASSERT_TRUE(store->transaction([&] {
+        store->setInt("COINS", 5);
+        store->setInt("COINS", 9);  // set and set back inside: no change in the end
+        store->setInt("COINS", 5);
+        store->setFloat("SOUND_VOLUME", 0.5f);
+    }));
+    EXPECT_EQ(fs::file_size(wal), size);
+    ASSERT_TRUE(store->setInt("COINS", 6));
+    EXPECT_GT(fs::file_size(wal), size);
+    EXPECT_EQ(store->getInt("COINS"), 6);
+}
+
+// The close copies the log into the file (with the one sync of its own) and removes it: what
+// the session set is in the file alone, for any program that reads it.
+TEST_F(SqliteStoreTest, TheCloseLeavesEveryValueInTheFileItself) {
+    {
+        auto store = SqliteStore::open(file());
+        ASSERT_NE(store, nullptr);
+        for (int i = 0; i < 50; ++i) ASSERT_TRUE(store->setInt("COUNTER", i));
+        ASSERT_TRUE(store->setInt("COINS", 77));
+    }
+    EXPECT_FALSE(fs::exists(file().string() + "-wal"));
+    EXPECT_EQ(rawQuery(file(), "SELECT value FROM prefs WHERE key = 'COUNTER'"), "49");
+    EXPECT_EQ(rawQuery(file(), "SELECT value FROM prefs WHERE key = 'COINS'"), "77");
 }
 
 TEST_F(SqliteStoreTest, GarbageFileIsSetAsideAndTheLastGoodCopyRestored) {
