@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -89,22 +88,18 @@ TEST_F(DiskSync, AStartThatChangesNothingLeavesTheLastGoodCopyAlone) {
     ASSERT_EQ(shell(game(data, "--frames 3")).status, 0);
     ASSERT_EQ(shell(game(data, "--frames 3")).status, 0);  // the first start that copies a sound store
     const auto copy = data / "prefs.db.last-good";
-    struct stat before{};
-    ASSERT_EQ(::stat(copy.c_str(), &before), 0) << copy;
+    // A second name for the copy's file: a copy made again has a single name.
+    std::filesystem::create_hard_link(copy, dir.path() / "seen");
 
     const Synced idle = countSyncs(dir.path(), data, "--frames 3");
     EXPECT_EQ(idle.run.status, 0);
-    struct stat after{};
-    ASSERT_EQ(::stat(copy.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino) << "the last good copy was made again";
+    EXPECT_EQ(std::filesystem::hard_link_count(copy), 2u) << "the last good copy was made again";
     EXPECT_EQ(idle.syncs, 0);
 
     // A start after a change copies the store again.
     ASSERT_NE(shell(game(data, "--autoplay EASY:0")).out.find(R"("result":"win")"), std::string::npos);
     ASSERT_EQ(shell(game(data, "--frames 3")).status, 0);
-    struct stat changed{};
-    ASSERT_EQ(::stat(copy.c_str(), &changed), 0);
-    EXPECT_NE(changed.st_ino, before.st_ino) << "the last good copy missed the win";
+    EXPECT_EQ(std::filesystem::hard_link_count(copy), 1u) << "the last good copy missed the win";
 }
 
 }  // namespace
