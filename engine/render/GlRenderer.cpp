@@ -30,6 +30,7 @@ struct GlRenderer::Locations {
     int groundAmbient = -1;
     int skyInvViewProj = -1, skyCameraPos = -1, skyHorizon = -1, skyZenith = -1, skySunDir = -1, skySunColor = -1;
     int smoothTexel = -1;
+    int patternTaps = -1;
 };
 
 namespace {
@@ -91,6 +92,7 @@ GlRenderer::GlRenderer() : loc_(std::make_unique<Locations>()) {
     glUseProgram(smoothProgram_);
     glUniform1i(glGetUniformLocation(smoothProgram_, "uPicture"), 0);
     loc_->groundAmbient = at("uGroundAmbient");
+    loc_->patternTaps = at("uPatternTaps");
     glUseProgram(program_);
     glUniform1i(loc_->shadowMap, 0);
     glUniform1i(loc_->patternMask, 1);
@@ -294,6 +296,7 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
         glUniform3fv(loc_->cameraPos, 1, glm::value_ptr(camPos));
         glUniform1i(loc_->shadows, shadowSize_ > 0 ? 1 : 0);
         glUniform1i(loc_->soft, q.softShadows ? 1 : 0);
+        glUniform1i(loc_->patternTaps, anisotropyUsed_);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
         uploadInstances(mainPass_);
