@@ -35,11 +35,14 @@ constexpr std::size_t kMaxQuotedChars = 40;
 // The mistakes of one file that are named one by one.
 constexpr std::size_t kMaxProblemLines = 20;
 
+// Built by appending: GCC 12 at -O3 reports a false overlap in literal + temporary concatenation.
 std::string shownText(const std::string& text) {
-    if (text.size() <= kMaxQuotedChars) return "'" + text + "'";
+    std::string out(1, '\'');
+    if (text.size() <= kMaxQuotedChars) return out.append(text).append(1, '\'');
     std::size_t cut = kMaxQuotedChars;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
-    return "'" + text.substr(0, cut) + "...' (" + std::to_string(text.size()) + " bytes)";
+    out.append(text, 0, cut).append("...' (").append(std::to_string(text.size())).append(" bytes)");
+    return out;
 }
 
 std::string shownNumber(double v) {
@@ -231,7 +234,7 @@ public:
 
 private:
     static std::string quotedLiteral(const std::string& literal) {
-        return literal.size() <= kMaxQuotedChars ? literal : literal.substr(0, kMaxQuotedChars) + "...";
+        return literal.size() <= kMaxQuotedChars ? literal : literal.substr(0, kMaxQuotedChars).append("...");
     }
 
     std::string file_;
