@@ -16,23 +16,9 @@
 
 namespace {
 
-struct Ran {
-    int status = -1;
-    std::string out;
-};
+using Ran = testsupport::CommandResult;
 
-Ran shell(const std::string& cmd) {
-    Ran r;
-    FILE* p = ::popen((cmd + " 2>/dev/null").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
-    const int raw = ::pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-bool straceWorks() { return shell("strace -qq -e trace=none true").status == 0; }
+Ran shell(const std::string& cmd) { return testsupport::runShell(cmd + " 2>/dev/null"); }
 
 std::string game(const std::filesystem::path& data, const std::string& what) {
     return std::string(TANKER_BINARY) + " --headless --seed 7 " + what + " --data-dir " + data.string();
@@ -65,7 +51,7 @@ std::string coinsOf(const std::filesystem::path& data) {
 class DiskSync : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!straceWorks()) GTEST_SKIP() << "strace cannot trace here";
+        if (!testsupport::straceWorks()) GTEST_SKIP() << "strace cannot trace here";
     }
     testsupport::TempDir dir;
 };
