@@ -45,11 +45,6 @@ void release(M& m) {
 // The shader's gamma 2 (see its vertex stage).
 glm::vec3 toLinear(glm::vec3 c) { return c * c; }
 
-bool anisotropicFiltering() {
-    return epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-           epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
-}
-
 // The multisample counts a colour target can have on this driver.
 std::vector<int> offeredSamples() {
     int maxSamples = 0;
@@ -98,7 +93,6 @@ GlRenderer::GlRenderer() : loc_(std::make_unique<Locations>()) {
     glUniform1i(loc_->patternMask, 1);
     glUseProgram(0);
     glGenBuffers(1, &instanceVbo_);
-    if (anisotropicFiltering()) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
     offeredSamples_ = offeredSamples();
     makePatterns();
 }
@@ -341,8 +335,8 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
                 glUniform1i(loc_->pattern, p);
                 // A surface without a pattern leaves no pattern texture bound. The software
                 // renderer runs a skipped texture read anyway, on whatever coordinates the lanes
-                // hold; with an anisotropic texture bound there, its sampler can loop for ever on
-                // them and the frame never finishes. An unbound unit reads nothing.
+                // hold (with the driver's anisotropic sampling that once looped for ever and froze
+                // the frame); an unbound unit reads nothing.
                 glActiveTexture(GL_TEXTURE1);
                 glBindTexture(GL_TEXTURE_2D, p >= 1 && p <= 3 ? patterns_[p - 1] : 0);
                 glActiveTexture(GL_TEXTURE0);
