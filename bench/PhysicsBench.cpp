@@ -12,7 +12,7 @@
 #include "engine/physics/ScriptedControls.h"
 #include "engine/physics/VehiclePhysics.h"
 #include "game/scenes/ProvingGround.h"
-#include "game/scenes/TruckTemplates.h"
+#include "game/gameplay/TruckTemplates.h"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>

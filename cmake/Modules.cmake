@@ -23,18 +23,54 @@ target_compile_definitions(tanker_options INTERFACE
   TANKER_VERSION="${PROJECT_VERSION}"
   TANKER_CONTENT_FROM_BINARY="${TANKER_CONTENT_FROM_BINARY}")
 
-# tanker_module(NAME DIR [DEPS ...]): a static library of every .cpp below DIR.
-function(tanker_module name dir)
+# The layers: which of our libraries may use which, from cmake/Layers.txt, the one table that both
+# the build and scripts/check-layers read.
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/Layers.txt tanker_layer_rows REGEX "^[a-z]")
+set(TANKER_LAYERS "")
+foreach(row IN LISTS tanker_layer_rows)
+  string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
+  list(POP_FRONT fields lib folder)
+  list(APPEND TANKER_LAYERS ${lib})
+  set(TANKER_LAYER_DIR_${lib} ${folder})
+  set(TANKER_LAYER_DEPS_${lib} ${fields})
+endforeach()
+
+# tanker_module(NAME [DEPS ...]): a static library of every .cpp below NAME's folder in
+# cmake/Layers.txt (less the folders of other libraries inside it), linked to the libraries the
+# table lets it use and to DEPS, which name only libraries from outside the project. Its users
+# include its headers by their path from the project root: #include "game/ui/framework/TopBar.h".
+function(tanker_module name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT DEFINED TANKER_LAYER_DIR_${name})
+    message(FATAL_ERROR "tanker_module(${name}): no line for it in cmake/Layers.txt")
+  endif()
+  foreach(dep IN LISTS ARG_DEPS)
+    if(dep IN_LIST TANKER_LAYERS)
+      message(FATAL_ERROR "tanker_module(${name}): ${dep} is one of ours; say so in cmake/Layers.txt")
+    endif()
+  endforeach()
+  set(deps ${TANKER_LAYER_DEPS_${name}} ${ARG_DEPS})
+  set(dir ${TANKER_LAYER_DIR_${name}})
+  set(srcs "")
+  if(NOT dir STREQUAL "-")
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    foreach(other IN LISTS TANKER_LAYERS)
+      set(inner ${TANKER_LAYER_DIR_${other}})
+      if(NOT other STREQUAL name AND inner MATCHES "^${dir}/")
+        list(FILTER srcs EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${inner}/")
+      endif()
+    endforeach()
+  endif()
   if(NOT srcs)
-    # A module that has no sources yet still links, so its dependants configure.
+    # A module that has no sources (yet) still links, so its dependants configure.
     add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE tanker_options ${ARG_DEPS})
+    target_link_libraries(${name} INTERFACE tanker_options ${deps})
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     return()
   endif()
   add_library(${name} STATIC ${srcs})
-  target_link_libraries(${name} PUBLIC tanker_options ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC tanker_options ${deps})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # tanker_test(NAME DIR [DEPS ...]): one GoogleTest binary of every .cpp below DIR, registered with ctest.

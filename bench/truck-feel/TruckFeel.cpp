@@ -29,7 +29,7 @@
 #include "engine/physics/VehiclePhysics.h"
 #include "game/gameplay/TruckController.h"
 #include "game/scenes/ProvingGround.h"
-#include "game/scenes/TruckTemplates.h"
+#include "game/gameplay/TruckTemplates.h"
 
 #include <glm/gtc/constants.hpp>
 

@@ -5,8 +5,6 @@
 #include "engine/core/World.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/data/GameContext.h"
-#include "game/ui/framework/TopBar.h"
-
 
 namespace game {
 
@@ -26,10 +24,11 @@ bool AppDataManager::writeCoins(int value, bool countLater) {
     const int previous = COINS();
     // The balance is stored before anyone hears of it, so whatever the top bar reads is the new one.
     const bool kept = store().setInt(kCoinsKey, value);
-    // A scene being torn down or a late advert callback may write coins with no bar left to tell.
-    if (!countLater)
-        if (TopBar* bar = TopBar::Instance()) bar->UpdateUI(previous);
+    // A scene being torn down or a late advert callback may write coins with no bar left to hear.
+    const bool outer = countsLater_;
+    countsLater_ = countLater;
     coinsChanged.invoke(previous, COINS());
+    countsLater_ = outer;
     return kept;
 }
 

@@ -66,8 +66,11 @@ public:
     QualityType GRAPHICS_QUALITY() const;  // MEDIUM when nothing is stored
     void GRAPHICS_QUALITY(QualityType value);
 
-    // Raised after every coin write with the previous and the new balance (after the top bar).
+    // Raised after every coin write with the previous and the new balance; the top bar counts up
+    // from it unless countsLater() says the caller does that itself.
     engine::Event<int, int> coinsChanged;
+    // True while coinsChanged is raised for a write made with countLater.
+    bool countsLater() const { return countsLater_; }
 
     void onCreate() override;
     void onDestroy() override;
@@ -75,6 +78,8 @@ public:
 private:
     engine::PreferenceStore& store() const;
     bool writeCoins(int value, bool countLater = false);
+
+    bool countsLater_ = false;
 
     static inline InstanceSlot<AppDataManager> instance_;
 };

@@ -20,12 +20,11 @@
 #include "game/gameplay/AnimationEventTrigger.h"
 #include "game/gameplay/LevelFile.h"
 #include "game/gameplay/LevelHandler.h"
+#include "game/gameplay/RunScreens.h"
 #include "game/gameplay/TruckController.h"
-#include "game/scenes/TruckTemplates.h"
+#include "game/gameplay/TruckTemplates.h"
 #include "game/services/ZQSoundManager.h"
 #include "game/services/ZQVibrationsManager.h"
-#include "game/ui/framework/GUIManager.h"
-#include "game/ui/framework/RefusalFeedback.h"
 
 #include <cmath>
 #include <cstdio>
@@ -46,9 +45,9 @@ void PlaySound(SoundType type) {
     if (auto* s = ZQSoundManager::Instance()) s->Play(type);
 }
 
-ZQScreen* OpenScreen(ZQScreenName name) {
-    auto* gui = GUIManager::Instance();
-    return gui ? gui->OpenScreenExplicitly(name) : nullptr;
+engine::SceneObject* OpenScreen(const engine::World& world, RunScreen screen) {
+    auto* screens = world.service<RunScreens>();
+    return screens ? screens->Open(screen) : nullptr;
 }
 
 }  // namespace
@@ -279,7 +278,7 @@ engine::Routine GameManager::WinScreenRoutine(bool midLevel) {
 }
 
 void GameManager::ShowWinScreen(bool midLevel) {
-    ZQScreen* screen = OpenScreen(midLevel ? ZQScreenName::MidLevelWin : ZQScreenName::Win);
+    engine::SceneObject* screen = OpenScreen(world(), midLevel ? RunScreen::MidLevelWin : RunScreen::Win);
     // Read in this order so that both come from the same clock value.
     const float levelTime = timer;
     const int coins = EarnCoins();
@@ -289,7 +288,7 @@ void GameManager::ShowWinScreen(bool midLevel) {
     // full disk never leaves half a win stored.
     Prefs(world()).transaction([&] {
         if (screen)
-            if (auto* view = screen->object().getComponent<LevelWinView>()) view->Show(currentLevel, levelTime, coins, stars);
+            if (auto* view = screen->getComponent<LevelWinView>()) view->Show(currentLevel, levelTime, coins, stars);
         if (!midLevel)
             if (auto* levels = LevelsManager::Instance(); levels && levels->currentSelectedLevel) levels->LevelCompleted();
     });
@@ -327,7 +326,7 @@ engine::Routine GameManager::FailRoutine() {
     --failPending_;
     // A revive or a win may have come in meanwhile.
     if (!isLevelFailed_ || isLevelComplete) co_return;
-    OpenScreen(isLevelFail ? ZQScreenName::Lose : ZQScreenName::Revive);
+    OpenScreen(world(), isLevelFail ? RunScreen::Lose : RunScreen::Revive);
     if (auto* v = ZQVibrationsManager::Instance()) v->Failure();
     StopReverseSound();
     engine::log::info("GamePlay", std::string("the run failed; ") + (isLevelFail ? "the lose screen" : "the revive offer") +
@@ -346,7 +345,7 @@ void GameManager::ReviveGame() {
     timer = currentLevel ? currentLevel->levelTime : 0.0f;
     isPaused = false;
     StartLevelClock();
-    OpenScreen(ZQScreenName::Hud);
+    OpenScreen(world(), RunScreen::Hud);
     SetTimeScale(1.0f);
     // A fail volume stopped the engine; the revived truck drives again.
     if (auto* vp = truckPhysics()) vp->startEngine();
@@ -435,7 +434,8 @@ void GameManager::FuelSystemActivate() {
             if (auto* t = sign->findChild("Text_FuelPrice"))
                 if (auto* text = t->getComponent<engine::ui::Text>()) text->text = "Fuel " + price;
             sign->setActive(true);
-            RefuseTap(*sign, "Not enough coins for fuel: " + price + " needed");
+            if (auto* screens = world().service<RunScreens>())
+                screens->Refuse(*sign, "Not enough coins for fuel: " + price + " needed");
             if (fuelRefused_) stopRoutine(fuelRefused_);
             fuelRefused_ = startRoutine(FuelRefusedRoutine());
         }
@@ -569,7 +569,7 @@ void GameManager::StartMidLevelAgain() {
     isCutSceneLevelCompeleted = false;
     SetShown(carAudioSource_, true);
     if (auto* vp = truckPhysics()) vp->startEngine();
-    OpenScreen(ZQScreenName::Hud);
+    OpenScreen(world(), RunScreen::Hud);
 }
 
 // ---------------------------------------------------------------------------------------------

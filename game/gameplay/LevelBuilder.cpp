@@ -15,8 +15,8 @@
 #include "game/gameplay/CoinsController.h"
 #include "game/gameplay/LevelFile.h"
 #include "game/gameplay/SmallBehaviours.h"
-#include "game/scenes/TruckTemplates.h"
-#include "game/scenes/TruckVisuals.h"
+#include "game/gameplay/TruckTemplates.h"
+#include "game/gameplay/TruckVisuals.h"
 
 #include <glm/gtc/quaternion.hpp>
 

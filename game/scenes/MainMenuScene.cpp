@@ -21,7 +21,7 @@
 #include "game/data/DataSetup.h"
 #include "game/data/GameContext.h"
 #include "game/data/VehiclesManager.h"
-#include "game/scenes/TruckTemplates.h"
+#include "game/gameplay/TruckTemplates.h"
 #include "game/services/DeviceServices.h"
 #include "game/services/PopupView.h"
 #include "game/services/ZQRemoteConfiguration.h"

@@ -5,6 +5,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "game/gameplay/RunScreens.h"
+#include "game/ui/framework/RefusalFeedback.h"
+
+#include <memory>
 
 #include <string>
 
@@ -16,10 +20,38 @@ class ScreenInputGate : public engine::ui::CanvasGroup {};
 
 std::string nameOf(const ZQScreen& s) { return std::string(ToString(s.screenName)); }
 
+// The run's screens, opened by whichever manager the world has when the run asks.
+class ManagedRunScreens : public RunScreens {
+public:
+    explicit ManagedRunScreens(const engine::World& world) : world_(world) {}
+
+    engine::SceneObject* Open(RunScreen screen) override {
+        GUIManager* gui = GUIManager::Instance();
+        ZQScreen* s = gui ? gui->OpenScreenExplicitly(NameOf(screen)) : nullptr;
+        return s ? &s->object() : nullptr;
+    }
+    void Refuse(engine::SceneObject& control, const std::string& message) override { RefuseTap(control, message); }
+
+private:
+    static ZQScreenName NameOf(RunScreen screen) {
+        switch (screen) {
+            case RunScreen::Hud: return ZQScreenName::Hud;
+            case RunScreen::Win: return ZQScreenName::Win;
+            case RunScreen::MidLevelWin: return ZQScreenName::MidLevelWin;
+            case RunScreen::Lose: return ZQScreenName::Lose;
+            case RunScreen::Revive: return ZQScreenName::Revive;
+        }
+        return ZQScreenName::None;
+    }
+
+    [[maybe_unused]] const engine::World& world_;
+};
+
 }  // namespace
 
 void GUIManager::onCreate() {
     if (!instance_.registerOrDestroy(this)) return;
+    if (!world().service<RunScreens>()) world().setService<RunScreens>(std::make_shared<ManagedRunScreens>(world()));
     for (ZQScreen* s : world().findComponents<ZQScreen>(true)) screens.emplace_back(s);
     for (auto& ref : screens)
         if (ZQScreen* s = ref.get()) {

@@ -17,12 +17,30 @@
 namespace game {
 
 void TopBar::onCreate() {
-    instance_.registerOrDestroy(this);
+    if (instance_.registerOrDestroy(this)) listenForCoins();
 }
 
-void TopBar::onDestroy() { instance_.release(this); }
+void TopBar::onDestroy() {
+    instance_.release(this);
+    if (AppDataManager* app = coinsSource_.get()) app->coinsChanged.unsubscribe(coinsListener_);
+    coinsSource_.reset();
+}
+
+void TopBar::listenForCoins() {
+    if (coinsSource_) return;
+    AppDataManager* app = AppDataManager::Instance();
+    if (!app) return;
+    coinsSource_.reset(app);
+    engine::Ref<TopBar> bar(this);
+    coinsListener_ = app->coinsChanged.subscribe([bar](int previous, int) {
+        TopBar* b = bar.get();
+        const AppDataManager* source = b ? b->coinsSource_.get() : nullptr;
+        if (b && source && !source->countsLater() && TopBar::Instance() == b) b->UpdateUI(previous);
+    });
+}
 
 void TopBar::onStart() {
+    listenForCoins();
     // The counter starts at the balance as it stands.
     if (held_) {
         HoldCoins(*held_);

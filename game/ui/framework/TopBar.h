@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "game/data/Singleton.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -18,6 +19,8 @@ class Text;
 }  // namespace engine
 
 namespace game {
+
+class AppDataManager;
 
 class TopBar : public engine::Component {
 public:
@@ -61,6 +64,11 @@ private:
     bool exists() const;
     void writeFreeReward();
     void writeAvatar();
+    // Counts up every coin write from here on (the app-wide data manager may come after the bar).
+    void listenForCoins();
+
+    engine::Ref<AppDataManager> coinsSource_;
+    std::uint64_t coinsListener_ = 0;
 
     std::optional<int> held_;  // the balance shown until the next count
 

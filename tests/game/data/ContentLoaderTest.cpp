@@ -1,5 +1,5 @@
 #include "game/data/ContentLoader.h"
-#include "game/scenes/TruckTemplates.h"
+#include "game/gameplay/TruckTemplates.h"
 
 #include "engine/core/Log.h"
 #include "game/data/AppDataManager.h"

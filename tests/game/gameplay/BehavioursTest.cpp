@@ -18,7 +18,7 @@
 #include "game/gameplay/RayCastControllerScript.h"
 #include "game/gameplay/SmallBehaviours.h"
 #include "game/gameplay/TruckController.h"
-#include "game/scenes/TruckTemplates.h"
+#include "game/gameplay/TruckTemplates.h"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -8,7 +8,7 @@
 #include "game/gameplay/LevelHandler.h"
 #include "game/gameplay/TruckController.h"
 #include "game/scenes/ProvingGround.h"
-#include "game/scenes/TruckTemplates.h"
+#include "game/gameplay/TruckTemplates.h"
 #include "tests/game/ui/level/LevelRun.h"
 
 #include <gtest/gtest.h>

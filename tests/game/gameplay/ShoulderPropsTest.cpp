@@ -6,7 +6,7 @@
 #include "engine/physics/ScriptedControls.h"
 #include "engine/physics/VehiclePhysics.h"
 #include "game/gameplay/LevelFile.h"
-#include "game/scenes/TruckTemplates.h"
+#include "game/gameplay/TruckTemplates.h"
 
 #include <gtest/gtest.h>
 

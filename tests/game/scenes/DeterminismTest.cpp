@@ -5,7 +5,7 @@
 #include "engine/physics/ScriptedControls.h"
 #include "engine/physics/VehiclePhysics.h"
 #include "game/scenes/ProvingGround.h"
-#include "game/scenes/TruckTemplates.h"
+#include "game/gameplay/TruckTemplates.h"
 
 #include <gtest/gtest.h>
 

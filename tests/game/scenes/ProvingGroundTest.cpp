@@ -3,7 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/VehiclePhysics.h"
-#include "game/scenes/TruckTemplates.h"
+#include "game/gameplay/TruckTemplates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/scenes/TruckTemplates.h"
+#include "game/gameplay/TruckTemplates.h"
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"

@@ -3,7 +3,7 @@
 
 #include "engine/ui/Image.h"
 #include "game/data/VehiclesManager.h"
-#include "game/scenes/TruckTemplates.h"
+#include "game/gameplay/TruckTemplates.h"
 #include "game/ui/framework/BottomBar.h"
 #include "game/ui/menu/GarageTurntable.h"
 #include "game/ui/menu/Screen_Garage.h"

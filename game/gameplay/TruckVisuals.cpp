@@ -1,8 +1,8 @@
-#include "game/scenes/TruckVisuals.h"
+#include "game/gameplay/TruckVisuals.h"
 
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/scenes/TruckTemplates.h"
+#include "game/gameplay/TruckTemplates.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>

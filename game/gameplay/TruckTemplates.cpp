@@ -1,6 +1,6 @@
-#include "game/scenes/TruckTemplates.h"
+#include "game/gameplay/TruckTemplates.h"
 
-#include "game/scenes/TruckVisuals.h"
+#include "game/gameplay/TruckVisuals.h"
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
