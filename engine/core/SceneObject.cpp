@@ -7,7 +7,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
+SceneObject::SceneObject(World& world, std::string name)
+    : world_(world), name_(std::move(name)), poseClock_(world.poseClock_) {}
 
 SceneObject::~SceneObject() = default;
 

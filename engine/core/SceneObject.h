@@ -65,15 +65,14 @@ public:
     const Transform& transform() const { return transform_; }
     // A stamp of the last time code may have moved this object or one of its parents: it grows
     // with every write access to a transform, a world placement and a change of parent. Systems
-    // that mirror poses (the physics world) compare it with poseClock() as they last saw it and
-    // skip objects that cannot have moved.
+    // that mirror poses (the physics world) compare it with their world's poseClock() as they last
+    // saw it and skip objects that cannot have moved.
     std::uint64_t poseStamp() const {
         std::uint64_t stamp = poseStamp_;
         for (const SceneObject* o = parent_; o; o = o->parent_)
             if (o->poseStamp_ > stamp) stamp = o->poseStamp_;
         return stamp;
     }
-    static std::uint64_t poseClock() { return poseClock_; }
     // The newest pose stamp of this object and everything below it (a destruction counts as a
     // move): systems that mirror a whole subtree skip it when this has not grown.
     std::uint64_t subtreeStamp() const { return subtreeStamp_; }
@@ -174,10 +173,9 @@ private:
     bool freeing_ = false;  // freed at the end of the world's current emptying round
     int sceneGeneration_ = 0;
     std::size_t slot_ = 0;  // where the world keeps it
+    std::uint64_t& poseClock_;  // the world's
     std::uint64_t poseStamp_ = ++poseClock_;
     std::uint64_t subtreeStamp_ = poseStamp_;
-    // Scene objects live on the main thread only, so one plain counter serves every world.
-    static inline std::uint64_t poseClock_ = 0;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Transform transform_;

@@ -151,6 +151,9 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
+    // Grows with every pose stamp of this world's objects (SceneObject::poseStamp).
+    std::uint64_t poseClock() const { return poseClock_; }
+
     // The game asks to quit; the application's loop reads it.
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -219,6 +222,7 @@ private:
 
     std::vector<System*> systems_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::uint64_t poseClock_ = 0;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
     bool inFrame_ = false;  // from input to destruction: destruction waits for the frame's end

@@ -105,7 +105,7 @@ void PhysicsWorld::Impl::regroupLones() {
 }
 
 void PhysicsWorld::Impl::syncLones() {
-    const std::uint64_t now = SceneObject::poseClock();
+    const std::uint64_t now = world.poseClock();
     if (loneGroupsStale) regroupLones();  // every group starts unsteady: all are looked at once
     for (LoneGroup& g : loneGroups) {
         if (!g.unsteady && g.root->subtreeStamp() <= lonesSyncedAt) continue;
@@ -209,7 +209,7 @@ void PhysicsWorld::Impl::makeLone(ColliderRecord& r) {
     r.pose = {p.center, p.rotation, p.scale, true};
     r.loneSlot = lones.size();
     // Not steady until it is in the world; the first sync puts it there.
-    lones.push_back({&r.component->object(), &r, SceneObject::poseClock(), false});
+    lones.push_back({&r.component->object(), &r, world.poseClock(), false});
     loneGroupsStale = true;
 }
 
@@ -264,7 +264,7 @@ void PhysicsWorld::Impl::syncLone(Lone& l) {
         takeOut(r);  // goes for good when its component is freed at the end of the frame
         return;
     }
-    const std::uint64_t now = SceneObject::poseClock();
+    const std::uint64_t now = world.poseClock();
     const ColliderPose p = poseOf(*r.component);
     if (!sameScale(p.scale, r.builtScale)) {
         takeOut(r);
@@ -290,7 +290,7 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& r) {
         return;
     }
     if (r.inWorld && r.pose.valid && !r.shapeDirty && !r.settingsDirty && !movedSince(r, r.syncedAt)) return;
-    const std::uint64_t now = SceneObject::poseClock();
+    const std::uint64_t now = world.poseClock();
     const glm::vec3 pos = o.worldPosition();
     const glm::quat rot = o.worldRotation();
     const glm::vec3 scale = o.worldScale();

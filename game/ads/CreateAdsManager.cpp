@@ -41,7 +41,7 @@ void InstallKits(engine::World& world, const AdsSettings& settings) {
 void InstallAdSandboxes(engine::World& world) { InstallKits(world, LoadSettings(world).settings); }
 
 ZQAdsManager* CreateAdsManager(engine::World& world) {
-    if (ZQAdsManager* live = ZQAdsManager::Instance()) return live;
+    if (ZQAdsManager* live = ZQAdsManager::Instance(world)) return live;
 
     AdsSettingsLoad load = LoadSettings(world);
     InstallKits(world, load.settings);
@@ -59,7 +59,7 @@ ZQAdsManager* CreateAdsManager(engine::World& world) {
 #endif
         made.reset(&manager);
     });
-    if (ZQAdsManager* live = ZQAdsManager::Instance()) return live;
+    if (ZQAdsManager* live = ZQAdsManager::Instance(world)) return live;
     return made.get();
 }
 

@@ -18,7 +18,7 @@ namespace game {
 
 class ZQAdsManager;
 
-// The manager (registered as ZQAdsManager::Instance() once its object has been created).
+// The manager (registered as ZQAdsManager::Instance(world()) once its object has been created).
 ZQAdsManager* CreateAdsManager(engine::World& world);
 
 // Only the two sandboxes, set up from the "sandbox" part of content/ads.json (tests, or a scene that

@@ -10,7 +10,7 @@ ZQAdsManager* ZQAdsImplement::Manager() const { return object().getComponent<ZQA
 bool ZQAdsImplement::IsDuplicate() const {
     if (object().destroyed()) return true;
     ZQAdsManager* mine = Manager();
-    ZQAdsManager* live = ZQAdsManager::Instance();
+    ZQAdsManager* live = ZQAdsManager::Instance(world());
     return mine && live && mine != live;
 }
 

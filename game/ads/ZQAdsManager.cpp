@@ -27,7 +27,7 @@ void ZQAdsManager::onCreate() {
 }
 
 void ZQAdsManager::onStart() {
-    if (Instance() != this) return;
+    if (Instance(world()) != this) return;
     startRoutine(StartUp());
 }
 

@@ -27,7 +27,7 @@ public:
     using Waterfall = std::vector<engine::Ref<ZQAdsImplement>>;
     using Queue = std::deque<engine::Ref<ZQAdsImplement>>;
 
-    static ZQAdsManager* Instance() { return instance_.get(); }
+    static ZQAdsManager* Instance(const engine::World& world) { return instance_.get(world); }
 
     // Waterfalls, built at the network start when absent (a scene may set its own); the index is
     // the position last asked for an advert.
@@ -100,7 +100,7 @@ private:
     bool FullScreenShowing() const;
     float GameTime() const;
 
-    static inline InstanceSlot<ZQAdsManager> instance_;
+    static constexpr InstanceSlot<ZQAdsManager> instance_{};
 };
 
 }  // namespace game

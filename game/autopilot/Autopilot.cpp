@@ -40,7 +40,7 @@ bool Autopilot::tapFirst(std::initializer_list<const char*> buttons, const std::
 }
 
 void Autopilot::recordWin() {
-    auto* gm = GameManager::Instance();
+    auto* gm = GameManager::Instance(world());
     if (!gm || winCounted_) return;
     winCounted_ = true;
     result_.won = true;
@@ -60,8 +60,8 @@ void Autopilot::onUpdate() {
         nextMove_ = t.unscaledTime + thinkSeconds;  // let the new scene settle
     }
     // Driving needs a hand every frame; taps wait their turn.
-    auto* gui = GUIManager::Instance();
-    auto* gm = GameManager::Instance();
+    auto* gui = GUIManager::Instance(world());
+    auto* gm = GameManager::Instance(world());
     if (gm && gui && gui->currentScreenName() == ZQScreenName::Hud) {
         if (novice_) novice_->drive(world());
         else driver_.drive(world());
@@ -92,7 +92,7 @@ void Autopilot::onUpdate() {
         }
     }
     if (t.unscaledTime < nextMove_) return;
-    if (auto* transition = ZQSceneTransitioner::Instance(); transition && transition->loadPending()) return;
+    if (auto* transition = ZQSceneTransitioner::Instance(world()); transition && transition->loadPending()) return;
     nextMove_ = t.unscaledTime + thinkSeconds;
     decide();
 }
@@ -109,13 +109,13 @@ void Autopilot::decide() {
         kit->closeFullScreen();
         return;
     }
-    auto* gui = GUIManager::Instance();
+    auto* gui = GUIManager::Instance(world());
     if (!gui) return;
     switch (gui->currentScreenName()) {
         case ZQScreenName::Main:
             if (levelsWon_ >= levelsToPlay) {
                 finished_ = true;
-                auto* app = AppDataManager::Instance();
+                auto* app = AppDataManager::Instance(world());
                 engine::log::info("Autopilot", "done: " + std::to_string(levelsWon_) + " level(s) won, " +
                                                    std::to_string(app ? app->COINS() : 0) + " coins");
                 return;
@@ -147,7 +147,7 @@ void Autopilot::decide() {
             if (!winCounted_) break;
             ++levelsWon_;
             winCounted_ = false;
-            auto* levels = LevelsManager::Instance();
+            auto* levels = LevelsManager::Instance(world());
             int index = levels && levels->currentSelectedLevel ? levels->GetLevelIndex(*levels->currentSelectedLevel) : -1;
             engine::log::info("Autopilot", "won level " + std::to_string(index + 1) + " with " +
                                                std::to_string(result_.stars) + " star(s)");

@@ -29,7 +29,7 @@ struct AutopilotResult {
 
 class Autopilot : public engine::Component {
 public:
-    static Autopilot* Instance() { return instance_.get(); }
+    static Autopilot* Instance(const engine::World& world) { return instance_.get(world); }
 
     int levelsToPlay = 1;       // levels won before it goes home and stops
     bool singleLevel = false;   // stop at the first win or fail of a level, where it is
@@ -55,7 +55,7 @@ private:
     void decide();
     void recordWin();
 
-    static inline InstanceSlot<Autopilot> instance_;
+    static constexpr InstanceSlot<Autopilot> instance_{};
     LevelDriver driver_;
     std::unique_ptr<NoviceDriver> novice_;
     double nextMove_ = 0.0;

@@ -69,8 +69,8 @@ int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, Autopla
     GameApp app(o);
     app.start();
     engine::World& w = app.world();
-    auto* levels = LevelsManager::Instance();
-    auto* data = AppDataManager::Instance();
+    auto* levels = LevelsManager::Instance(w);
+    auto* data = AppDataManager::Instance(w);
     LevelsList* list = levels ? &levels->ListOf(target.mode) : nullptr;
     if (!list || target.index < 0 || static_cast<std::size_t>(target.index) >= list->size()) {
         line.result = "error";
@@ -107,7 +107,7 @@ int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, Autopla
     }
     line.simSeconds = w.time().unscaledTime - simStart;
     line.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    auto* gm = GameManager::Instance();
+    auto* gm = GameManager::Instance(w);
     if (ref && ref->result().done && ref->result().won) {
         line.result = "win";
         line.stars = ref->result().stars;
@@ -148,7 +148,7 @@ int AutoplayAll(const LaunchOptions& options, std::ostream& out, bool window, Au
             o.headless = true;
             GameApp probe(o);
             probe.start();
-            if (auto* levels = LevelsManager::Instance()) count = levels->ListOf(mode).size();
+            if (auto* levels = LevelsManager::Instance(probe.world())) count = levels->ListOf(mode).size();
         }
         for (std::size_t i = 0; i < count && !engine::quitSignalled(); ++i) {
             AutoplayLine line;

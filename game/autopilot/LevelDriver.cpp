@@ -36,7 +36,7 @@ float KmhFor(float endKmh, float metres) { return route::KmhFor(endKmh, metres, 
 }  // namespace
 
 void LevelDriver::release(engine::World& world) {
-    auto* gm = GameManager::Instance();
+    auto* gm = GameManager::Instance(world);
     engine::DrivingControls* dc = gm ? gm->controls() : nullptr;
     if (!dc) return;
     (void)world;
@@ -77,7 +77,7 @@ void LevelDriver::plan(engine::World& world, engine::SceneObject& truck, engine:
     const glm::vec2 lead = m - mf * kLeadIn;
 
     // The arrow at the bend, unless it is already behind.
-    if (auto* handler = LevelHandler::Instance())
+    if (auto* handler = LevelHandler::Instance(world))
         if (engine::SceneObject* arrow = handler->shownArrow(); arrow && arrow->activeInHierarchy()) {
             const glm::vec2 a = Flat(arrow->worldPosition());
             const glm::vec2 d = a - pos;
@@ -90,8 +90,8 @@ void LevelDriver::plan(engine::World& world, engine::SceneObject& truck, engine:
     // Fuel on the way to a tank, when there is a station and the coins for it.
     bool fuelStop = false;
     if (marker.compareTag("FuelTank") && !fuelled_) {
-        auto* app = AppDataManager::Instance();
-        auto* gm = GameManager::Instance();
+        auto* app = AppDataManager::Instance(world);
+        auto* gm = GameManager::Instance(world);
         engine::SceneObject* fuel = world.findWithTag("Fuel");
         if (fuel && app && gm && static_cast<float>(app->COINS()) >= gm->fuelPrice) {
             const glm::vec2 f = Flat(fuel->worldPosition());
@@ -182,8 +182,8 @@ void LevelDriver::roundBends(glm::vec2 pos) {
 }
 
 void LevelDriver::drive(engine::World& world) {
-    auto* gm = GameManager::Instance();
-    auto* handler = LevelHandler::Instance();
+    auto* gm = GameManager::Instance(world);
+    auto* handler = LevelHandler::Instance(world);
     engine::DrivingControls* dc = gm ? gm->controls() : nullptr;
     engine::SceneObject* truck = gm ? gm->vehicle.get() : nullptr;
     if (!gm || !handler || !dc || !truck || !truck->activeInHierarchy() || !dc->isActiveAndEnabled() || gm->isPaused ||
@@ -213,7 +213,7 @@ void LevelDriver::drive(engine::World& world) {
 }
 
 void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& dc, engine::SceneObject& truck, float kmh) {
-    auto* gm = GameManager::Instance();
+    auto* gm = GameManager::Instance(world);
     auto* vp = truck.getComponent<engine::VehiclePhysics>();
     engine::SceneObject* probeObj = truck.findChild("RayProbe");
     const glm::vec2 pos = Flat(truck.worldPosition());

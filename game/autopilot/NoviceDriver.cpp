@@ -66,7 +66,7 @@ void NoviceDriver::release(engine::World& world) {
     (void)world;
     pending_.clear();
     pressing_ = 0;
-    auto* gm = GameManager::Instance();
+    auto* gm = GameManager::Instance(world);
     engine::DrivingControls* dc = gm ? gm->controls() : nullptr;
     if (!dc) return;
     dc->setThrottlePressed(false);
@@ -98,7 +98,7 @@ void NoviceDriver::plan(engine::World& world, engine::SceneObject& truck, engine
     const glm::vec2 lead = m - mf * kLeadIn;
 
     // It follows the arrow to the bend, then heads for the marker.
-    if (auto* handler = LevelHandler::Instance())
+    if (auto* handler = LevelHandler::Instance(world))
         if (engine::SceneObject* arrow = handler->shownArrow(); arrow && arrow->activeInHierarchy()) {
             const glm::vec2 a = Flat(arrow->worldPosition());
             const glm::vec2 d = a - pos;
@@ -109,8 +109,8 @@ void NoviceDriver::plan(engine::World& world, engine::SceneObject& truck, engine
 
     bool fuelStop = false;
     if (marker.compareTag("FuelTank") && !fuelled_) {
-        auto* app = AppDataManager::Instance();
-        auto* gm = GameManager::Instance();
+        auto* app = AppDataManager::Instance(world);
+        auto* gm = GameManager::Instance(world);
         engine::SceneObject* fuel = world.findWithTag("Fuel");
         if (fuel && app && gm && static_cast<float>(app->COINS()) >= gm->fuelPrice) {
             const glm::vec2 f = Flat(fuel->worldPosition());
@@ -146,8 +146,8 @@ void NoviceDriver::plan(engine::World& world, engine::SceneObject& truck, engine
 }
 
 void NoviceDriver::drive(engine::World& world) {
-    auto* gm = GameManager::Instance();
-    auto* handler = LevelHandler::Instance();
+    auto* gm = GameManager::Instance(world);
+    auto* handler = LevelHandler::Instance(world);
     engine::DrivingControls* dc = gm ? gm->controls() : nullptr;
     engine::SceneObject* truck = gm ? gm->vehicle.get() : nullptr;
     if (!gm || !handler || !dc || !truck || !truck->activeInHierarchy() || !dc->isActiveAndEnabled() || gm->isPaused ||
@@ -192,7 +192,7 @@ void NoviceDriver::drive(engine::World& world) {
 
 NoviceDriver::Intent NoviceDriver::decide(engine::SceneObject& truck, float kmh, float dt) {
     Intent out;
-    auto* gm = GameManager::Instance();
+    auto* gm = GameManager::Instance(truck.world());
     auto* vp = truck.getComponent<engine::VehiclePhysics>();
     engine::SceneObject* probeObj = truck.findChild("RayProbe");
     const glm::vec2 pos = Flat(truck.worldPosition());

@@ -30,7 +30,7 @@ public:
     static constexpr const char* kGraphicsQualityKey = "GRAPHICS_QUALITY";
     static constexpr int kDefaultCoins = 500;
 
-    static AppDataManager* Instance() { return instance_.get(); }
+    static AppDataManager* Instance(const engine::World& world) { return instance_.get(world); }
 
     // Tuning values, set on the scene object (or from content/app-data.json).
     int freeCurrencyReward = 1000;  // the top bar's free-coins reward
@@ -81,7 +81,7 @@ private:
 
     bool countsLater_ = false;
 
-    static inline InstanceSlot<AppDataManager> instance_;
+    static constexpr InstanceSlot<AppDataManager> instance_{};
 };
 
 }  // namespace game

@@ -45,7 +45,7 @@ bool AvatarManager::CanUserBuyItem(int coins, int gems) {
         engine::log::game("HH");
         return false;
     }
-    AppDataManager* app = AppDataManager::Instance();
+    AppDataManager* app = AppDataManager::Instance(world());
     if (!app) {
         // Without the coin holder the price could not be taken, so nothing is sold.
         engine::log::error("Avatars", "no AppDataManager is alive to take the coins; nothing is bought");

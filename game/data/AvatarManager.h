@@ -23,7 +23,7 @@ public:
     static constexpr const char* kUnlockedKeyPrefix = "SG_ISAVATARUNLOCKED";
     static constexpr const char* kGemsKey = "SG_GEMS";
 
-    static AvatarManager* Instance() { return instance_.get(); }
+    static AvatarManager* Instance(const engine::World& world) { return instance_.get(world); }
 
     std::vector<UserAvatar> avatars;  // display order; set up with the scene, never changed
 
@@ -51,7 +51,7 @@ public:
 private:
     engine::PreferenceStore& store() const;
 
-    static inline InstanceSlot<AvatarManager> instance_;
+    static constexpr InstanceSlot<AvatarManager> instance_{};
 };
 
 }  // namespace game

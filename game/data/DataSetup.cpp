@@ -44,9 +44,9 @@ void ReportCatalogues(const std::filesystem::path& dir, const LevelsManager& lev
 
 DataManagers CreateDataManagers(engine::World& world) {
     DataManagers made;
-    made.app = AppDataManager::Instance();
-    made.levels = LevelsManager::Instance();
-    made.vehicles = VehiclesManager::Instance();
+    made.app = AppDataManager::Instance(world);
+    made.levels = LevelsManager::Instance(world);
+    made.vehicles = VehiclesManager::Instance(world);
     if (made.app && made.levels && made.vehicles) return made;
 
     const std::filesystem::path contentDir = Context(world).contentDir;
@@ -76,7 +76,7 @@ DataManagers CreateDataManagers(engine::World& world) {
 }
 
 AvatarManager* CreateAvatarManager(engine::World& world, std::vector<std::string>* contentErrors) {
-    if (AvatarManager* alive = AvatarManager::Instance()) return alive;
+    if (AvatarManager* alive = AvatarManager::Instance(world)) return alive;
     ContentLoader loader(Context(world).contentDir);
     AvatarManager* made = world.instantiate([&](engine::World& w) {
         AvatarManager& m = w.createObject("AvatarManager").addComponent<AvatarManager>();

@@ -20,7 +20,7 @@ namespace game {
 
 class LevelsManager : public engine::Component {
 public:
-    static LevelsManager* Instance() { return instance_.get(); }
+    static LevelsManager* Instance(const engine::World& world) { return instance_.get(world); }
 
     LevelsList easyLevels;  // in play order
     LevelsList hardLevels;  // in play order
@@ -68,7 +68,7 @@ private:
     int indexForWrite(const Level& level, const char* what) const;
     engine::PreferenceStore& store() const;
 
-    static inline InstanceSlot<LevelsManager> instance_;
+    static constexpr InstanceSlot<LevelsManager> instance_{};
 };
 
 }  // namespace game

@@ -1,57 +1,52 @@
 #pragma once
-// The registration slot behind every manager's static Instance(). It reads as empty once the
-// registered object is destroyed (or marked for destruction at the end of this frame), so "is
-// another instance registered?" only ever sees live managers, never one left over from an
-// unloaded scene.
+// The registration slot behind every manager's Instance(world). Each world keeps its own slots, so
+// two worlds in one process never see each other's managers, and a world's slots go with it. A
+// slot reads as empty once the registered object is destroyed (or marked for destruction at the
+// end of this frame), so "is another instance registered?" only ever sees live managers, never one
+// left over from an unloaded scene.
 //
-//   static AppDataManager* Instance() { return instance_.get(); }
+//   static AppDataManager* Instance(const engine::World& w) { return instance_.get(w); }
 //   void onCreate() override {
 //       if (!instance_.registerAppWide(this)) return;  // a duplicate has destroyed its object
 //       ...
 //   }
 //   void onDestroy() override { instance_.release(this); }
 //
-// Per-scene managers use registerOrDestroy, which does the same without keeping the object.
+// Per-scene managers use registerOrDestroy, which does the same without keeping the object. The
+// `instance_` member holds nothing: it names the slot of its class in whichever world is asked.
 
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include <typeindex>
+#include <typeinfo>
+
+namespace engine {
+class Component;
+class World;
+}  // namespace engine
 
 namespace game {
+
+namespace instance_slots {
+engine::Component* get(const engine::World& world, std::type_index type);
+bool claim(engine::Component& c, std::type_index type);
+bool registerOrDestroy(engine::Component& c, std::type_index type);
+bool registerAppWide(engine::Component& c, std::type_index type);
+void release(const engine::Component& c, std::type_index type);
+}  // namespace instance_slots
 
 template <class T>
 class InstanceSlot {
 public:
-    T* get() const {
-        T* t = ref_.get();
-        return (t && !t->object().destroyed()) ? t : nullptr;
-    }
-    // Registers t unless another live instance holds the slot; true when t is (now) the instance.
-    bool claim(T* t) {
-        T* current = get();
-        if (current && current != t) return false;
-        ref_.reset(t);
-        return true;
-    }
+    // The live instance registered in `world`, or null.
+    static T* get(const engine::World& world) { return static_cast<T*>(instance_slots::get(world, typeid(T))); }
+    // Registers t in its world unless another live instance holds the slot; true when t is (now)
+    // the instance.
+    static bool claim(T* t) { return instance_slots::claim(*t, typeid(T)); }
     // Registers t, or destroys t's object when another live instance holds the slot (before t
     // subscribes to or starts anything). True when t is the instance.
-    bool registerOrDestroy(T* t) {
-        if (claim(t)) return true;
-        t->world().destroy(t->object());
-        return false;
-    }
+    static bool registerOrDestroy(T* t) { return instance_slots::registerOrDestroy(*t, typeid(T)); }
     // As registerOrDestroy, and the instance's object then survives scene loads.
-    bool registerAppWide(T* t) {
-        if (!registerOrDestroy(t)) return false;
-        t->object().keepAcrossLoads();
-        return true;
-    }
-    void release(const T* t) {
-        if (ref_.get() == t) ref_.reset();
-    }
-
-private:
-    engine::Ref<T> ref_;
+    static bool registerAppWide(T* t) { return instance_slots::registerAppWide(*t, typeid(T)); }
+    static void release(const T* t) { instance_slots::release(*t, typeid(T)); }
 };
 
 }  // namespace game

@@ -20,7 +20,7 @@ class VehiclesManager : public engine::Component {
 public:
     static constexpr const char* kCurrentSelectedVehicleKey = "currentSelectedVehicle";
 
-    static VehiclesManager* Instance() { return instance_.get(); }
+    static VehiclesManager* Instance(const engine::World& world) { return instance_.get(world); }
 
     VehicleList vehicleList;       // in garage order
     int currentVehicleNumber = 0;  // index of the truck most recently looked up
@@ -50,7 +50,7 @@ private:
     void currentSelectedVehicle(int index);
     engine::PreferenceStore& store() const;
 
-    static inline InstanceSlot<VehiclesManager> instance_;
+    static constexpr InstanceSlot<VehiclesManager> instance_{};
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ void AnimationEventTrigger::CallEnventTrigger() {
 }
 
 void AnimationEventTrigger::CutScene_EventTrigger() {
-    if (auto* gm = GameManager::Instance()) {
+    if (auto* gm = GameManager::Instance(world())) {
         gm->CompleteMidLevel();
         gm->EndCutScene();
     }

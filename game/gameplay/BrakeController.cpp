@@ -12,13 +12,13 @@ namespace game {
 
 namespace {
 
-engine::SceneObject* PlayerTruck() {
-    auto* gm = GameManager::Instance();
+engine::SceneObject* PlayerTruck(const engine::World& world) {
+    auto* gm = GameManager::Instance(world);
     return gm ? gm->vehicle.get() : nullptr;
 }
 
 bool IsCutSceneTruck(engine::SceneObject& o) {
-    auto* gm = GameManager::Instance();
+    auto* gm = GameManager::Instance(o.world());
     if (!gm) return false;
     for (const auto& t : gm->cutSceneTrucks)
         if (t.get() && (t.get() == &o || t.get() == o.root())) return true;
@@ -41,7 +41,7 @@ void BrakeController::onEnable() {
 
 void BrakeController::TakeTruck() {
     if (vehicle) return;
-    if (auto* t = PlayerTruck()) {
+    if (auto* t = PlayerTruck(world())) {
         vehicle.reset(t);
         if (auto* rb = t->getComponent<engine::RigidBody>()) originalDarg = rb->drag();
     }
@@ -69,12 +69,12 @@ engine::Routine BrakeController::FindTruck() {
 }
 
 engine::VehiclePhysics* BrakeController::TruckPhysics() const {
-    engine::SceneObject* truck = vehicle ? vehicle.get() : PlayerTruck();
+    engine::SceneObject* truck = vehicle ? vehicle.get() : PlayerTruck(world());
     return truck ? truck->getComponent<engine::VehiclePhysics>() : nullptr;
 }
 
 void BrakeController::OnPointerDown() {
-    if (auto* v = ZQVibrationsManager::Instance()) v->HeavyImpact();
+    if (auto* v = ZQVibrationsManager::Instance(world())) v->HeavyImpact();
     pedalDown_ = true;
     auto* vp = TruckPhysics();
     const float s = vp ? vp->speedKmh() : 0.0f;
@@ -101,15 +101,15 @@ void BrakeController::onUpdate() {
 
 engine::Routine BrakeController::BrakeSound() {
     co_await engine::WaitRealSeconds{0.2f};
-    if (auto* s = ZQSoundManager::Instance()) s->Play(SoundType::PressureBrake);
+    if (auto* s = ZQSoundManager::Instance(world())) s->Play(SoundType::PressureBrake);
 }
 
 void BrakeController::OnPointerUp() {
     pedalDown_ = false;
-    engine::SceneObject* truck = vehicle ? vehicle.get() : PlayerTruck();
+    engine::SceneObject* truck = vehicle ? vehicle.get() : PlayerTruck(world());
     if (truck && originalDarg >= 0.0f)
         if (auto* rb = truck->getComponent<engine::RigidBody>()) rb->setDrag(originalDarg);
-    if (auto* v = ZQVibrationsManager::Instance()) v->SoftImpact();
+    if (auto* v = ZQVibrationsManager::Instance(world())) v->SoftImpact();
 }
 
 }  // namespace game

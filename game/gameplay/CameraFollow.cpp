@@ -19,11 +19,11 @@ namespace {
 // The player's truck: the run's own truck when there is one, else the first object tagged
 // "Player" that is no cut-scene truck.
 engine::SceneObject* FindPlayerTruck(engine::World& world) {
-    if (auto* gm = GameManager::Instance())
+    if (auto* gm = GameManager::Instance(world))
         if (auto* t = gm->vehicle.get()) return t;
     for (engine::SceneObject* o : world.findAllWithTag("Player")) {
         bool dummy = false;
-        if (auto* gm = GameManager::Instance())
+        if (auto* gm = GameManager::Instance(world))
             for (const auto& t : gm->cutSceneTrucks) dummy = dummy || t.get() == o;
         if (!dummy) return o;
     }

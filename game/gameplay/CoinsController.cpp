@@ -15,7 +15,7 @@ void CoinsController::onTriggerEnter(engine::SceneObject& other) {
         if (const engine::ContactInfo* c = physics->currentContact()) vehicle = vehicle || c->otherTouchesWithTag("Vehicle");
     if (!vehicle) return;
     ++flights_;
-    if (auto* s = ZQSoundManager::Instance()) s->Play(SoundType::Coins);
+    if (auto* s = ZQSoundManager::Instance(world())) s->Play(SoundType::Coins);
     engine::SceneObject& coin = object();
     const glm::vec3 start = coin.transform().position;
     const float rise = flightHeight - coin.worldPosition().y;
@@ -27,8 +27,8 @@ void CoinsController::onTriggerEnter(engine::SceneObject& other) {
                    if (auto* o = ref.get()) o->transform().position = start + glm::vec3(0, rise * k, 0);
                })
         .target(&coin)
-        .onComplete([ref] {
-            if (auto* gm = GameManager::Instance()) gm->CoinsPicked();
+        .onComplete([ref, &w = world()] {
+            if (auto* gm = GameManager::Instance(w)) gm->CoinsPicked();
             if (auto* o = ref.get()) o->setActive(false);
         });
 }
@@ -44,14 +44,14 @@ void CoinAnimation::onEnable() {
         .ease(easeType)
         .realTime()
         .target(&object())
-        .onComplete([self, dest] {
+        .onComplete([self, dest, &w = world()] {
             if (auto* d = dest.get()) {
                 d->setActive(true);
                 auto& tw = d->world().tweens();
                 tw.scaleTo(*d, glm::vec3(1.4f), 0.1f).target(d);
                 tw.scaleTo(*d, glm::vec3(1.0f), 0.2f).target(d);
             }
-            if (auto* v = ZQVibrationsManager::Instance()) v->MediumImpact();
+            if (auto* v = ZQVibrationsManager::Instance(w)) v->MediumImpact();
             if (auto* s = self.get()) s->setActive(false);
         });
 }

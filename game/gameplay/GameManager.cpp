@@ -41,8 +41,8 @@ void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
     if (auto* obj = o.get()) obj->setActive(shown);
 }
 
-void PlaySound(SoundType type) {
-    if (auto* s = ZQSoundManager::Instance()) s->Play(type);
+void PlaySound(const engine::World& world, SoundType type) {
+    if (auto* s = ZQSoundManager::Instance(world)) s->Play(type);
 }
 
 engine::SceneObject* OpenScreen(const engine::World& world, RunScreen screen) {
@@ -69,8 +69,8 @@ void GameManager::StartLevel() {
     SetTimeScale(1.0f);
     startRoutine(TimeScaleGuard());
 
-    auto* levels = LevelsManager::Instance();
-    auto* vehicles = VehiclesManager::Instance();
+    auto* levels = LevelsManager::Instance(world());
+    auto* vehicles = VehiclesManager::Instance(world());
     currentLevel = levels ? levels->currentSelectedLevel : nullptr;
     currentVehicle_ = vehicles ? vehicles->GetCurrentSelectedVehicle() : nullptr;
     if (currentVehicle_ && vehicles) currentSelectedTruckIndex = vehicles->GetCurrentVehicleIndex(*currentVehicle_);
@@ -99,7 +99,7 @@ void GameManager::StartLevel() {
         engine::log::warn("GamePlay", "no truck record is chosen; the run has no truck");
     }
 
-    if (auto* app = AppDataManager::Instance()) VehicleControls(app->CURRENT_CONTROLS());
+    if (auto* app = AppDataManager::Instance(world())) VehicleControls(app->CURRENT_CONTROLS());
     // The panel's state follows where the scene put it, so the first toggle hides a shown panel.
     if (auto* panel = image_MobileScreen.get(); panel && transform_MobileEnable)
         isMobileEnabled_ = panel->object().transform().position == transform_MobileEnable->transform().position;
@@ -122,7 +122,7 @@ void GameManager::CreateTruck(const Vehicle& record) {
         return t;
     });
     vehicle.reset(&truck);
-    const float size = AppDataManager::Instance() ? AppDataManager::Instance()->vehicleSize : 1.0f;
+    const float size = AppDataManager::Instance(world()) ? AppDataManager::Instance(world())->vehicleSize : 1.0f;
     world().tweens().scaleTo(truck, glm::vec3(size), 0.5f).target(&truck);
     if (auto* marker = currentPosition.get()) {
         marker->setWorldPosition(truck.worldPosition());
@@ -234,7 +234,7 @@ int GameManager::AchievedStars() const { return StarsFor(timer, currentLevel ? c
 int GameManager::EarnCoins() {
     int index = 0;
     if (currentLevel)
-        if (auto* levels = LevelsManager::Instance()) index = std::max(0, levels->GetLevelIndex(*currentLevel));
+        if (auto* levels = LevelsManager::Instance(world())) index = std::max(0, levels->GetLevelIndex(*currentLevel));
     const int stars = AchievedStars();
     const int r = world().random().range(10, 50);  // 10 to 49 inclusive
     return CoinsFor(currentLevel ? currentLevel->type : LevelType::FREE, index, stars, r);
@@ -264,7 +264,7 @@ void GameManager::CompleteMidLevel() {
 
 void GameManager::WinEffects() {
     SetShown(winingParticles, true);
-    PlaySound(SoundType::Win);
+    PlaySound(world(), SoundType::Win);
     SetShown(carAudioSource_, false);
 }
 
@@ -272,7 +272,7 @@ engine::Routine GameManager::WinScreenRoutine(bool midLevel) {
     winPending_ = true;
     co_await engine::WaitRealSeconds{2.5f};
     winPending_ = false;
-    if (auto* truck = TruckController::Instance()) truck->KillFinishTween();
+    if (auto* truck = TruckController::Instance(world())) truck->KillFinishTween();
     SetTimeScale(1.0f);
     ShowWinScreen(midLevel);
 }
@@ -290,10 +290,10 @@ void GameManager::ShowWinScreen(bool midLevel) {
         if (screen)
             if (auto* view = screen->getComponent<LevelWinView>()) view->Show(currentLevel, levelTime, coins, stars);
         if (!midLevel)
-            if (auto* levels = LevelsManager::Instance(); levels && levels->currentSelectedLevel) levels->LevelCompleted();
+            if (auto* levels = LevelsManager::Instance(world()); levels && levels->currentSelectedLevel) levels->LevelCompleted();
     });
     lastWin = {stars, coins, levelTime, midLevel};
-    if (auto* v = ZQVibrationsManager::Instance()) v->Success();
+    if (auto* v = ZQVibrationsManager::Instance(world())) v->Success();
     if (auto* vp = truckPhysics()) vp->stopEngine();
     StopReverseSound();
     engine::log::info("GamePlay", std::string(midLevel ? "stage" : "level") + " won with " + std::to_string(stars) +
@@ -307,7 +307,7 @@ engine::Routine GameManager::WinFireRoutine() {
     for (float next : {0.2f, 0.5f, 1.0f, 1.2f}) {
         co_await engine::WaitRealSeconds{next - at};
         at = next;
-        PlaySound(SoundType::WinFire);
+        PlaySound(world(), SoundType::WinFire);
     }
 }
 
@@ -327,7 +327,7 @@ engine::Routine GameManager::FailRoutine() {
     // A revive or a win may have come in meanwhile.
     if (!isLevelFailed_ || isLevelComplete) co_return;
     OpenScreen(world(), isLevelFail ? RunScreen::Lose : RunScreen::Revive);
-    if (auto* v = ZQVibrationsManager::Instance()) v->Failure();
+    if (auto* v = ZQVibrationsManager::Instance(world())) v->Failure();
     StopReverseSound();
     engine::log::info("GamePlay", std::string("the run failed; ") + (isLevelFail ? "the lose screen" : "the revive offer") +
                                       " opens");
@@ -402,7 +402,7 @@ engine::Routine GameManager::PanelRoutine() {
     } else {
         isMobileEnabled_ = true;
         SlidePanel(transform_MobileEnable.get());
-        PlaySound(SoundType::MessageNotification);
+        PlaySound(world(), SoundType::MessageNotification);
     }
 }
 
@@ -424,7 +424,7 @@ void GameManager::SlidePanel(engine::SceneObject* to) {
 // Fuel
 
 void GameManager::FuelSystemActivate() {
-    auto* app = AppDataManager::Instance();
+    auto* app = AppDataManager::Instance(world());
     if (!app) return;
     if (app->COINS() < fuelPrice) {
         // No fuel and no coins taken, and the station is spent; but the player learns why, on the
@@ -477,7 +477,7 @@ engine::Routine GameManager::FuelRoutine() {
 
 void GameManager::Add_Fuel_In_Tank() {
     SetShown(fuelTankPanel, true);
-    auto* truck = TruckController::Instance();
+    auto* truck = TruckController::Instance(world());
     if (truck) SetShown(truck->fuelNull, true);
     if (tank_) stopRoutine(tank_);
     tank_ = startRoutine(TankRoutine());
@@ -485,7 +485,7 @@ void GameManager::Add_Fuel_In_Tank() {
 
 engine::Routine GameManager::TankRoutine() {
     co_await engine::WaitRealSeconds{6.0f};
-    auto* truck = TruckController::Instance();
+    auto* truck = TruckController::Instance(world());
     engine::SceneObject* hoses = truck ? truck->fuelNull.get() : nullptr;
     if (hoses) {
         for (engine::SceneObject* hose : hoses->children()) {
@@ -516,7 +516,7 @@ void GameManager::ShowCutScene() {
 
 engine::Routine GameManager::CutSceneRoutine() {
     co_await engine::WaitRealSeconds{0.6f};
-    auto* handler = LevelHandler::Instance();
+    auto* handler = LevelHandler::Instance(world());
     SetShown(vehicle, false);
     engine::SceneObject* dummy = nullptr;
     if (currentSelectedTruckIndex >= 0 && currentSelectedTruckIndex < static_cast<int>(cutSceneTrucks.size()))
@@ -541,7 +541,7 @@ engine::Routine GameManager::CutSceneRoutine() {
 void GameManager::EndCutScene() {
     auto* vp = truckPhysics();
     if (vp) vp->setEngineRunning(true);
-    if (auto* handler = LevelHandler::Instance()) handler->LoadTanker();
+    if (auto* handler = LevelHandler::Instance(world())) handler->LoadTanker();
     if (currentSelectedTruckIndex >= 0 && currentSelectedTruckIndex < static_cast<int>(cutSceneTrucks.size()))
         SetShown(cutSceneTrucks[static_cast<std::size_t>(currentSelectedTruckIndex)], false);
     SetShown(vehicle, true);
@@ -577,7 +577,7 @@ void GameManager::StartMidLevelAgain() {
 
 void GameManager::PlayReverseSound() {
     auto* source = reverseSoundEffect.get();
-    auto* sounds = ZQSoundManager::Instance();
+    auto* sounds = ZQSoundManager::Instance(world());
     if (!source || !sounds || !sounds->IsSoundEnabled()) return;
     source->setVolume(sounds->SOUND_VOLUME());
     source->play();

@@ -55,7 +55,7 @@ public:
 
 class GameManager : public engine::Component {
 public:
-    static GameManager* Instance() { return instance_.get(); }
+    static GameManager* Instance(const engine::World& world) { return instance_.get(world); }
 
     // --- the run (fields in the order the game declares them) ---
     engine::Ref<engine::SceneObject> drivingCamera;    // the driving camera's object; the finish view hides it
@@ -202,7 +202,7 @@ private:
     float steerHeldSeconds_ = 0.0f;
     std::string levelProblem_;
 
-    static inline InstanceSlot<GameManager> instance_;
+    static constexpr InstanceSlot<GameManager> instance_{};
 };
 
 }  // namespace game

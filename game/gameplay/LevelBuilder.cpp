@@ -531,7 +531,7 @@ engine::SceneObject& BuildLevelContent(engine::World& w, const LevelFile& f) {
 
 std::vector<engine::SceneObject*> BuildCutSceneTrucks(engine::World& w) {
     std::vector<engine::SceneObject*> out;
-    auto* vehicles = VehiclesManager::Instance();
+    auto* vehicles = VehiclesManager::Instance(w);
     if (!vehicles) return out;
     w.instantiate([&](engine::World& world) {
         for (std::size_t i = 0; i < vehicles->vehicleList.size(); ++i) {

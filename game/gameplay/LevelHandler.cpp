@@ -50,7 +50,7 @@ void LevelHandler::onStart() {
 
 void LevelHandler::WriteInstruction(int index) {
     if (index < 0 || index >= static_cast<int>(instructionText.size())) return;
-    if (auto* gm = GameManager::Instance())
+    if (auto* gm = GameManager::Instance(world()))
         if (auto* label = gm->text_instructionText.get()) label->text = instructionText[static_cast<std::size_t>(index)];
 }
 
@@ -64,7 +64,7 @@ void LevelHandler::ArrowShow() {
 void LevelHandler::GoToNextPath() {
     if (currentPointIndex >= totalPathNumber) {
         canGoToNextPoint = false;
-        if (auto* gm = GameManager::Instance()) gm->LevelCompleted();
+        if (auto* gm = GameManager::Instance(world())) gm->LevelCompleted();
         return;
     }
     if (auto* p = At(points, currentPointIndex)) p->setActive(true);
@@ -76,16 +76,16 @@ void LevelHandler::GoToNextPath() {
 
 void LevelHandler::SetTanker() {
     if (isNexPointCalled) return;
-    if (auto* truck = TruckController::Instance())
+    if (auto* truck = TruckController::Instance(world()))
         if (auto* loader = At(truck->truckLoader, static_cast<int>(currentLoader))) loader->setActive(true);
     isNexPointCalled = true;
     GoToNextPath();
-    if (auto* gm = GameManager::Instance()) gm->PressGear(true);
+    if (auto* gm = GameManager::Instance(world())) gm->PressGear(true);
 }
 
 void LevelHandler::LoadTanker() {
     if (isNexPointCalled) return;
-    auto* gm = GameManager::Instance();
+    auto* gm = GameManager::Instance(world());
     engine::SceneObject* truck = gm ? gm->vehicle.get() : nullptr;
     engine::RigidBody* body = truck ? truck->getComponent<engine::RigidBody>() : nullptr;
     if (body) body->setKinematic(true);
@@ -94,7 +94,7 @@ void LevelHandler::LoadTanker() {
         glm::vec3 p = truck->worldPosition();
         truck->setWorldPosition({truckPosition.x, p.y, truckPosition.z});
     }
-    if (auto* tc = TruckController::Instance()) {
+    if (auto* tc = TruckController::Instance(world())) {
         const Loading_Objects& loads = tc->currentLoadingObject;
         engine::SceneObject* shown = nullptr;
         switch (currentLoader) {

@@ -29,7 +29,7 @@ public:
     enum class OIL_OBJECTS : int { Oil = 0 };
     enum class VEHICLE_OBJECTS : int { Cars = 0, PolicePradoCar = 1, VigoCar = 2 };
 
-    static LevelHandler* Instance() { return instance_.get(); }
+    static LevelHandler* Instance(const engine::World& world) { return instance_.get(world); }
 
     engine::Ref<engine::SceneObject> vehicleSpawner;
     std::vector<engine::Ref<engine::SceneObject>> points;
@@ -74,7 +74,7 @@ private:
     bool isNexPointCalled = false;
     glm::vec3 truckPosition{0.0f};
 
-    static inline InstanceSlot<LevelHandler> instance_;
+    static constexpr InstanceSlot<LevelHandler> instance_{};
 };
 
 const char* LoaderName(LevelHandler::Loaders loader);

@@ -32,14 +32,14 @@ int RayCastControllerScript::FramesToFill(float gain) {
 
 void RayCastControllerScript::onCreate() {
     // The newest probe is the one that counts.
-    if (auto* old = instance_.get(); old && old != this) instance_.release(old);
+    if (auto* old = instance_.get(world()); old && old != this) instance_.release(old);
     instance_.claim(this);
 }
 
 void RayCastControllerScript::onDestroy() { instance_.release(this); }
 
 void RayCastControllerScript::onUpdate() {
-    auto* gm = GameManager::Instance();
+    auto* gm = GameManager::Instance(world());
     // Behind the pause, revive or win screens a parked truck neither wins nor pays.
     if (gm && (gm->isPaused || gm->isLevelFailedNow() || gm->isLevelComplete)) return;
     auto* physics = world().service<engine::PhysicsWorld>();
@@ -74,8 +74,8 @@ void RayCastControllerScript::onUpdate() {
 }
 
 void RayCastControllerScript::Act(engine::SceneObject& marker, engine::Collider* collider, const std::string& tag) {
-    auto* gm = GameManager::Instance();
-    auto* handler = LevelHandler::Instance();
+    auto* gm = GameManager::Instance(world());
+    auto* handler = LevelHandler::Instance(world());
     engine::log::info("GamePlay", "the gauge is full on the '" + tag + "' marker");
     if (gm) ++gm->gaugesFilled;
     // Done with: its route point's beam and pad go before the next step shows.

@@ -19,7 +19,7 @@ namespace game {
 
 class RayCastControllerScript : public engine::Component {
 public:
-    static RayCastControllerScript* Instance() { return instance_.get(); }
+    static RayCastControllerScript* Instance(const engine::World& world) { return instance_.get(world); }
 
     // The gain per frame of a marker tag, 0 for a tag that is no marker.
     static float GainFor(const std::string& tag);
@@ -36,7 +36,7 @@ private:
     void Act(engine::SceneObject& marker, engine::Collider* collider, const std::string& tag);
     float fillbaramount = 0.0f;
 
-    static inline InstanceSlot<RayCastControllerScript> instance_;
+    static constexpr InstanceSlot<RayCastControllerScript> instance_{};
 };
 
 }  // namespace game

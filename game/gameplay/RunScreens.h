@@ -12,6 +12,9 @@ class SceneObject;
 
 namespace game {
 
+// How long the line saying why a tap was refused stays (the run hides its fuel sign with it).
+inline constexpr float kRefusalNoticeSeconds = 1.6f;
+
 enum class RunScreen { Hud, Win, MidLevelWin, Lose, Revive };
 
 class RunScreens {

@@ -64,7 +64,7 @@ void TruckController::onDestroy() {
 }
 
 void TruckController::SetVehicleEngineProperties() {
-    auto* vehicles = VehiclesManager::Instance();
+    auto* vehicles = VehiclesManager::Instance(world());
     ApplyEngineValues(vehicles ? vehicles->GetCurrentSelectedVehicle() : nullptr, object());
 }
 
@@ -79,8 +79,8 @@ void TruckController::ApplyEngineValues(const Vehicle* record, engine::SceneObje
 void TruckController::KillFinishTween() { finishTween_.kill(); }
 
 void TruckController::onTriggerEnter(engine::SceneObject& other) {
-    auto* handler = LevelHandler::Instance();
-    auto* gm = GameManager::Instance();
+    auto* handler = LevelHandler::Instance(world());
+    auto* gm = GameManager::Instance(world());
     const std::string& tag = other.tag();
     if (tag == "Finish") {
         const bool wasComplete = gm && gm->isLevelComplete;
@@ -110,9 +110,9 @@ void TruckController::onTriggerEnter(engine::SceneObject& other) {
 
 void TruckController::onCollisionBegin(engine::SceneObject& other) {
     if (!other.compareTag("Hurdle")) return;
-    auto* gm = GameManager::Instance();
+    auto* gm = GameManager::Instance(world());
     if (isLevelFailed || (gm && gm->isLevelComplete)) return;
-    if (auto* v = ZQVibrationsManager::Instance()) v->Failure();
+    if (auto* v = ZQVibrationsManager::Instance(world())) v->Failure();
     // Each hurdle draws with its own renderer, so only the one hit turns red.
     if (auto* r = other.getComponentInChildren<engine::MeshRenderer>()) r->color = {1, 0, 0, 1};
     isLevelFailed = true;

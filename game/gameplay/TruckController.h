@@ -27,7 +27,7 @@ struct Vehicle;
 
 class TruckController : public engine::Component {
 public:
-    static TruckController* Instance() { return instance_.get(); }
+    static TruckController* Instance(const engine::World& world) { return instance_.get(world); }
 
     std::vector<engine::Ref<engine::SceneObject>> truckLoader;  // by LevelHandler::Loaders
     Loading_Objects currentLoadingObject;
@@ -62,7 +62,7 @@ private:
     float emptyMass_ = 0.0f;
     float loadShare_ = 0.0f;
 
-    static inline InstanceSlot<TruckController> instance_;
+    static constexpr InstanceSlot<TruckController> instance_{};
 };
 
 // Fits the gameplay parts onto a truck built from a template: its controller with loader

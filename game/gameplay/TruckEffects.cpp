@@ -88,7 +88,7 @@ void TruckEffects::onUpdate() {
     // Dust only once the truck really moves, thicker the faster it goes.
     if (auto* e = dust.get()) e->rate = speed > 15.0f ? std::min(40.0f, (speed - 15.0f) * 0.8f) : 0.0f;
 
-    GameManager* run = GameManager::Instance();
+    GameManager* run = GameManager::Instance(world());
     if (auto* e = fuel.get()) e->emitting = run && (Showing(run->fuelPanel) || Showing(run->fuelTankPanel));
     if (auto* e = celebration.get(); e && run && run->isLevelComplete && !run->isCutSceneLevelCompeleted && !celebrated_) {
         celebrated_ = true;

@@ -33,7 +33,7 @@ void Keep(engine::AudioSource& s, bool sounding) {
 void TruckSounds::onCreate() {
     engine::SceneObject* sources = object().findChild("All Audio Sources");
     if (!sources) sources = &world().createObject("All Audio Sources", &object());
-    const GameSounds& sounds = GameSounds::Shared();
+    const GameSounds& sounds = GameSounds::Shared(world());
     engineSource.reset(&Source(*sources, "EngineSound", sounds.engineHum, true));
     tyreSource.reset(&Source(*sources, "TyreSound", sounds.tyreSqueal, true));
     crashSource.reset(&Source(*sources, "CrashSound", nullptr, false));
@@ -45,7 +45,7 @@ engine::VehiclePhysics* TruckSounds::vehicle() const { return object().getCompon
 // The intro, the pause, a fail on its way to its screen and a won level all stand the run still.
 bool TruckSounds::runGoesOn() const {
     if (world().time().timeScale <= 0.0f) return false;
-    const GameManager* run = GameManager::Instance();
+    const GameManager* run = GameManager::Instance(world());
     return !run || (!run->isPaused && !run->isLevelComplete);
 }
 
@@ -57,7 +57,7 @@ float TruckSounds::CrashVolume(float kmhLost) const {
 void TruckSounds::onUpdate() {
     engine::VehiclePhysics* v = vehicle();
     if (!v) return;
-    const ZQSoundManager* manager = ZQSoundManager::Instance();
+    const ZQSoundManager* manager = ZQSoundManager::Instance(world());
     const float volume = manager ? manager->SOUND_VOLUME() : 0.0f;
     const bool running = runGoesOn() && volume > 0.0f;
     UpdateEngine(*v, volume, running);
@@ -103,11 +103,11 @@ void TruckSounds::UpdateCrash(engine::VehiclePhysics& v, float volume) {
     // A hit is heard even when it fails the run: it happened while the truck was driving.
     if (!s || !s->isActiveAndEnabled() || volume <= 0.0f) return;
     s->setVolume(volume);
-    s->playOneShot(GameSounds::Shared().crash, CrashVolume(v.lastCrashKmh()));
+    s->playOneShot(GameSounds::Shared(world()).crash, CrashVolume(v.lastCrashKmh()));
 }
 
 void TruckSounds::UpdateBeeper(engine::VehiclePhysics& v, bool running) {
-    GameManager* run = GameManager::Instance();
+    GameManager* run = GameManager::Instance(world());
     if (!run) return;
     const bool wanted = running && v.inReverse();
     if (wanted == beeping_) return;
@@ -118,7 +118,7 @@ void TruckSounds::UpdateBeeper(engine::VehiclePhysics& v, bool running) {
 
 void TruckSounds::onDisable() {
     if (beeping_)
-        if (GameManager* run = GameManager::Instance()) run->StopReverseSound();
+        if (GameManager* run = GameManager::Instance(world())) run->StopReverseSound();
     beeping_ = false;
     squealing_ = false;
 }

@@ -42,7 +42,7 @@ GameApp::GameApp(LaunchOptions options) : options_(std::move(options)) {
     // after the audio device is open: opening it may fork a helper process (the desktop bus's
     // autolaunch, where no session bus runs), and a fork while the workers hold an allocator lock
     // leaves the child hung before it can start the helper, and this process waiting on it.
-    GameSounds::Prepare(options_.dataDir.empty() ? std::filesystem::path() : options_.dataDir / "sounds.cache");
+    GameSounds::Prepare(world_, options_.dataDir.empty() ? std::filesystem::path() : options_.dataDir / "sounds.cache");
     RegisterGameScenes(world_);
 }
 
@@ -86,8 +86,8 @@ bool GameApp::start() {
     // Started straight in a level (--scene) with none chosen: LaunchOptions::level (--level), or
     // else the player's next EASY level, as the menus would start it. The run reads the choice on
     // its first frame, still to come.
-    auto* levels = LevelsManager::Instance();
-    auto* app = AppDataManager::Instance();
+    auto* levels = LevelsManager::Instance(world());
+    auto* app = AppDataManager::Instance(world());
     if (!levels || !app || scene != app->SCENE_GAMEPLAY || levels->currentSelectedLevel) return true;
     if (!options_.level) {
         app->currentGameMode = LevelType::EASY;
@@ -187,7 +187,7 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
     };
     InstallDesktopControls(world_);
     window->onApplicationPause = [this](bool paused) {
-        if (auto* ads = ZQAdsManager::Instance())
+        if (auto* ads = ZQAdsManager::Instance(world()))
             if (auto* iron = ads->object().getComponent<ZQIronSourceImplementation>()) iron->OnApplicationPause(paused);
     };
     // The process's watchdog, or one of this run's own: a frame stuck in the driver is logged,

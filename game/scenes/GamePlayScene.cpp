@@ -62,12 +62,12 @@ void BuildGamePlayScene(engine::World& w) {
     gm.currentPosition.reset(&w.createObject("CurrentPosition", &run));
     // The reversing beeper: beeps on while the truck is in reverse.
     auto& beeper = run.addComponent<engine::AudioSource>();
-    beeper.setClip(GameSounds::Shared().reverseBeep);
+    beeper.setClip(GameSounds::Shared(w).reverseBeep);
     beeper.setLoop(true);
     gm.reverseSoundEffect.reset(&beeper);
 
     auto mode = engine::ControlMode::SteeringWheel;
-    if (auto* app = AppDataManager::Instance())
+    if (auto* app = AppDataManager::Instance(w))
         if (int c = static_cast<int>(app->CURRENT_CONTROLS()); c >= 1 && c <= 3) mode = static_cast<engine::ControlMode>(c);
     engine::SceneObject& controls = w.createObject("DrivingControls");
     controls.addComponent<engine::DrivingControls>(mode);

@@ -57,7 +57,7 @@ class MenuStarter : public engine::Component {
 public:
     void onUpdate() override {
         if (done_) return;
-        GUIManager* gui = GUIManager::Instance();
+        GUIManager* gui = GUIManager::Instance(world());
         if (!gui || gui->currentScreenName() == ZQScreenName::None) return;
         done_ = true;
         MenuRun& run = RunState(world());

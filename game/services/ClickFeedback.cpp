@@ -5,9 +5,9 @@
 
 namespace game {
 
-void ClickFeedback() {
-    if (ZQSoundManager* sound = ZQSoundManager::Instance()) sound->Play(SoundType::BUTTON);
-    if (ZQVibrationsManager* haptics = ZQVibrationsManager::Instance()) haptics->MediumImpact();
+void ClickFeedback(const engine::World& world) {
+    if (ZQSoundManager* sound = ZQSoundManager::Instance(world)) sound->Play(SoundType::BUTTON);
+    if (ZQVibrationsManager* haptics = ZQVibrationsManager::Instance(world)) haptics->MediumImpact();
 }
 
 }  // namespace game

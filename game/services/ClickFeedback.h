@@ -3,8 +3,12 @@
 // impact. Either manager may be missing (haptics end with each scene), in which case that half is
 // left out.
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
-void ClickFeedback();
+void ClickFeedback(const engine::World& world);
 
 }  // namespace game

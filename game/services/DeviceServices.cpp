@@ -19,9 +19,9 @@ void InstallDeviceBackends(engine::World& world, bool headless) {
 }
 
 SoundManagers CreateSoundManagers(engine::World& world) {
-    SoundManagers made{ZQSoundManager::Instance(), ZQMusicManager::Instance()};
+    SoundManagers made{ZQSoundManager::Instance(world), ZQMusicManager::Instance(world)};
     if (made.sound && made.music) return made;
-    const GameSounds& sounds = GameSounds::Shared();
+    const GameSounds& sounds = GameSounds::Shared(world);
     // One batch, so the records and the music source are set before the managers' onCreate.
     world.instantiate([&](engine::World& w) {
         if (!made.sound) {
@@ -45,14 +45,14 @@ SoundManagers CreateSoundManagers(engine::World& world) {
 }
 
 ZQQualityLevelController* CreateQualityLevelController(engine::World& world) {
-    if (auto* alive = ZQQualityLevelController::Instance()) return alive;
+    if (auto* alive = ZQQualityLevelController::Instance(world)) return alive;
     engine::SceneObject& o = world.createObject("ZQQualityLevelController");
     o.keepAcrossLoads();
     return &o.addComponent<ZQQualityLevelController>();
 }
 
 ZQVibrationsManager* CreateVibrationsManager(engine::World& world) {
-    if (auto* alive = ZQVibrationsManager::Instance()) return alive;
+    if (auto* alive = ZQVibrationsManager::Instance(world)) return alive;
     return &world.createObject("ZQVibrationsManager").addComponent<ZQVibrationsManager>();
 }
 

@@ -3,11 +3,11 @@
 #include "engine/audio/ClipCache.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 #include <array>
 #include <cmath>
 #include <future>
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <string>
@@ -282,16 +282,11 @@ GameSounds Assemble(const std::vector<ClipPtr>& c) {
     return s;
 }
 
+// A world's sounds in the making and, once asked for, made: a service of that world.
 struct Preparation {
-    std::mutex mutex;
     std::shared_future<std::pair<GameSounds, std::vector<std::string>>> building;
     std::optional<GameSounds> ready;
 };
-
-Preparation& Prepared() {
-    static Preparation p;
-    return p;
-}
 
 }  // namespace
 
@@ -317,31 +312,32 @@ GameSounds GameSounds::Build(const std::filesystem::path& cacheFile, std::vector
     return Assemble(clips);
 }
 
-void GameSounds::Prepare(const std::filesystem::path& cacheFile) {
-    Preparation& p = Prepared();
-    std::lock_guard lock(p.mutex);
-    if (p.ready || p.building.valid()) return;
-    p.building = std::async(std::launch::async, [cacheFile] {
-                     std::vector<std::string> notes;
-                     GameSounds sounds = Build(cacheFile, &notes);
-                     return std::make_pair(std::move(sounds), std::move(notes));
-                 }).share();
+void GameSounds::Prepare(engine::World& world, const std::filesystem::path& cacheFile) {
+    if (world.service<Preparation>()) return;
+    auto p = std::make_shared<Preparation>();
+    p->building = std::async(std::launch::async, [cacheFile] {
+                      std::vector<std::string> notes;
+                      GameSounds sounds = Build(cacheFile, &notes);
+                      return std::make_pair(std::move(sounds), std::move(notes));
+                  }).share();
+    world.setService(std::move(p));
+}
+
+const GameSounds& GameSounds::Shared(const engine::World& world) {
+    Preparation* p = world.service<Preparation>();
+    if (!p) return Shared();
+    if (!p->ready) {
+        const auto& [sounds, notes] = p->building.get();
+        // Said here, on the main thread, rather than from the worker.
+        for (const auto& line : notes) engine::log::warn("Sound", line);
+        p->ready = sounds;
+    }
+    return *p->ready;
 }
 
 const GameSounds& GameSounds::Shared() {
-    Preparation& p = Prepared();
-    std::lock_guard lock(p.mutex);
-    if (!p.ready) {
-        if (p.building.valid()) {
-            const auto& [sounds, notes] = p.building.get();
-            // Said here, on the main thread, rather than from the worker.
-            for (const auto& line : notes) engine::log::warn("Sound", line);
-            p.ready = sounds;
-        } else {
-            p.ready = Build({}, nullptr);
-        }
-    }
-    return *p.ready;
+    static const GameSounds recipes = Build({}, nullptr);
+    return recipes;
 }
 
 const std::vector<ClipPtr>& GameSounds::effect(SoundType type) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's own sounds, made in code when first asked for and shared for the rest of the run
-// (clips are immutable, so every world may use the same ones):
+// (clips are immutable, so every world may use the same ones; a world that prepares its own, from
+// a cache, keeps them to itself):
 //
 //   BUTTON               a short dry click
 //   Coins                a bright two-note coin pick-up (three variants a tone apart)
@@ -26,17 +27,24 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 struct GameSounds {
     static constexpr int kSampleRate = 44100;
 
-    // Built once: on first use, or by the work Prepare() started, which this waits for.
+    // The sounds of `world`: those its Prepare() made, waiting for that work when it is still
+    // under way, or, for a world that prepared none, the recipes' own (Shared()).
+    static const GameSounds& Shared(const engine::World& world);
+    // The recipes' sounds, made on first use (no cache) and the same for every world.
     static const GameSounds& Shared();
-    // Starts making the sounds on a worker thread, from the cache file when it holds them (a
-    // missing, stale or damaged cache is made again and rewritten), so start-up goes on meanwhile.
-    // Only the first call counts; an empty path caches nothing.
-    static void Prepare(const std::filesystem::path& cacheFile);
+    // Starts making the sounds of `world` on a worker thread, from the cache file when it holds
+    // them (a missing, stale or damaged cache is made again and rewritten), so start-up goes on
+    // meanwhile. Only a world's first call counts; an empty path caches nothing.
+    static void Prepare(engine::World& world, const std::filesystem::path& cacheFile);
     // Reads the cache or makes every clip (and writes the cache); lines worth telling the player
     // or maintainer go to `notes`.
     static GameSounds Build(const std::filesystem::path& cacheFile, std::vector<std::string>* notes);

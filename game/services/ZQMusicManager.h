@@ -21,7 +21,7 @@ class ZQMusicManager : public engine::Component {
 public:
     static constexpr const char* kMusicVolumeKey = "MUSIC_VOLUME";
 
-    static ZQMusicManager* Instance() { return instance_.get(); }
+    static ZQMusicManager* Instance(const engine::World& world) { return instance_.get(world); }
 
     // The music source on the manager's own object.
     engine::Ref<engine::AudioSource> audioSource;
@@ -37,7 +37,7 @@ public:
 private:
     engine::PreferenceStore& store() const;
 
-    static inline InstanceSlot<ZQMusicManager> instance_;
+    static constexpr InstanceSlot<ZQMusicManager> instance_{};
 };
 
 }  // namespace game

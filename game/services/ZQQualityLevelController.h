@@ -15,7 +15,7 @@ namespace game {
 
 class ZQQualityLevelController : public engine::Component {
 public:
-    static ZQQualityLevelController* Instance() { return instance_.get(); }
+    static ZQQualityLevelController* Instance(const engine::World& world) { return instance_.get(world); }
 
     // The level a stored "GRAPHICS_QUALITY" value starts the game at.
     static int StartLevelFor(int storedQuality);
@@ -24,7 +24,7 @@ public:
     void onDestroy() override;
 
 private:
-    static inline InstanceSlot<ZQQualityLevelController> instance_;
+    static constexpr InstanceSlot<ZQQualityLevelController> instance_{};
 };
 
 }  // namespace game

@@ -26,7 +26,7 @@ class ZQSoundManager : public engine::Component {
 public:
     static constexpr const char* kSoundVolumeKey = "SOUND_VOLUME";
 
-    static ZQSoundManager* Instance() { return instance_.get(); }
+    static ZQSoundManager* Instance(const engine::World& world) { return instance_.get(world); }
 
     // The configured effects in scene order; the first record of a type is the one that plays.
     std::vector<ZQSound> sounds;
@@ -57,7 +57,7 @@ private:
     const ZQSound* find(int soundType) const;
 
     engine::Ref<engine::AudioSource> audioSource;
-    static inline InstanceSlot<ZQSoundManager> instance_;
+    static constexpr InstanceSlot<ZQSoundManager> instance_{};
 };
 
 }  // namespace game

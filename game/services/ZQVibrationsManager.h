@@ -17,7 +17,7 @@ class ZQVibrationsManager : public engine::Component {
 public:
     static constexpr const char* kVibrationKey = "IsVibrationEnabled";
 
-    static ZQVibrationsManager* Instance() { return instance_.get(); }
+    static ZQVibrationsManager* Instance(const engine::World& world) { return instance_.get(world); }
 
     bool IsVibrationEnabled() const;
     void SetVibration(bool enabled);
@@ -37,7 +37,7 @@ public:
 private:
     void give(engine::HapticPattern pattern);
 
-    static inline InstanceSlot<ZQVibrationsManager> instance_;
+    static constexpr InstanceSlot<ZQVibrationsManager> instance_{};
 };
 
 }  // namespace game

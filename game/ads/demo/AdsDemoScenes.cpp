@@ -127,8 +127,8 @@ void BuildDemoMain(engine::World& w) {
     }
     // Back down the stack; not one of the staggered test buttons.
     ui::Button& back = MenuButton(d, "Button_Back", "BACK", {0, 420}, {320, 90}, kMuted);
-    back.onClick.subscribe([] {
-        if (auto* gui = GUIManager::Instance()) gui->Back();
+    back.onClick.subscribe([&w] {
+        if (auto* gui = GUIManager::Instance(w)) gui->Back();
     });
 
     auto& rect = MakeScreen<Screen_RectangleDemo>(canvas, "Screen_RectangleDemo", ZQScreenName::RectangleDemo);

@@ -14,14 +14,14 @@
 namespace game {
 namespace {
 
-ZQAdsManager* Ads() { return ZQAdsManager::Instance(); }
+ZQAdsManager* Ads(const engine::World& world) { return ZQAdsManager::Instance(world); }
 
-void LoadThroughTransition(const char* scene) {
-    if (ZQSceneTransitioner* t = ZQSceneTransitioner::Instance()) t->LoadScene(scene);
+void LoadThroughTransition(const engine::World& world, const char* scene) {
+    if (ZQSceneTransitioner* t = ZQSceneTransitioner::Instance(world)) t->LoadScene(scene);
 }
 
-void GoBack() {
-    if (GUIManager* gui = GUIManager::Instance()) gui->Back();
+void GoBack(const engine::World& world) {
+    if (GUIManager* gui = GUIManager::Instance(world)) gui->Back();
 }
 
 }  // namespace
@@ -66,12 +66,12 @@ void Screen_PackageMain::Show() {
 void Screen_PackageMain::PreHide(ScreenEvent onComplete) { CallCompleteEvent(std::move(onComplete), 0.05f); }
 
 void Screen_PackageMain::Button_AdsManagerClicked() {
-    if (GUIManager* gui = GUIManager::Instance()) gui->OpenScreenExplicitly(ZQScreenName::AdsDemo);
+    if (GUIManager* gui = GUIManager::Instance(world())) gui->OpenScreenExplicitly(ZQScreenName::AdsDemo);
 }
 
-void Screen_PackageMain::LoadTempScene() { LoadThroughTransition("Demo_Temp"); }
+void Screen_PackageMain::LoadTempScene() { LoadThroughTransition(world(), "Demo_Temp"); }
 
-void Screen_PackageMain::Button_BackClicked() { GoBack(); }
+void Screen_PackageMain::Button_BackClicked() { GoBack(world()); }
 
 // --- Screen_AdsDemo
 
@@ -102,39 +102,39 @@ void Screen_AdsDemo::PreHide(ScreenEvent onComplete) {
 }
 
 void Screen_AdsDemo::ShowInterstitialAd() {
-    if (ZQAdsManager* a = Ads()) a->ShowInterstitial();
+    if (ZQAdsManager* a = Ads(world())) a->ShowInterstitial();
 }
 
 void Screen_AdsDemo::ShowRewardedVideo() {
-    if (ZQAdsManager* a = Ads()) a->ShowRewarded(nullptr, nullptr);
+    if (ZQAdsManager* a = Ads(world())) a->ShowRewarded(nullptr, nullptr);
 }
 
 void Screen_AdsDemo::ShowBannerAd() {
-    if (ZQAdsManager* a = Ads()) a->ShowBanner();
+    if (ZQAdsManager* a = Ads(world())) a->ShowBanner();
 }
 
 void Screen_AdsDemo::HideBannerAd() {
-    if (ZQAdsManager* a = Ads()) a->HideBanner();
+    if (ZQAdsManager* a = Ads(world())) a->HideBanner();
 }
 
 void Screen_AdsDemo::Button_RectangleDemoClicked() {
-    if (GUIManager* gui = GUIManager::Instance()) gui->OpenScreenExplicitly(ZQScreenName::RectangleDemo);
+    if (GUIManager* gui = GUIManager::Instance(world())) gui->OpenScreenExplicitly(ZQScreenName::RectangleDemo);
 }
 
 // --- Screen_RectangleDemo
 
 void Screen_RectangleDemo::onEnable() {
-    if (ZQAdsManager* a = Ads()) a->ShowRectangle();
+    if (ZQAdsManager* a = Ads(world())) a->ShowRectangle();
 }
 
 void Screen_RectangleDemo::onDisable() {
-    if (ZQAdsManager* a = Ads()) a->HideRectangle();
+    if (ZQAdsManager* a = Ads(world())) a->HideRectangle();
 }
 
-void Screen_RectangleDemo::Button_BackClicked() { GoBack(); }
+void Screen_RectangleDemo::Button_BackClicked() { GoBack(world()); }
 
 // --- Screen_Temp
 
-void Screen_Temp::Button_BackClicked() { LoadThroughTransition("Demo_Main"); }
+void Screen_Temp::Button_BackClicked() { LoadThroughTransition(world(), "Demo_Main"); }
 
 }  // namespace game

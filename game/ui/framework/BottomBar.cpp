@@ -25,12 +25,12 @@ void BottomBar::Hide() {
 }
 
 void BottomBar::Button_SettingsClicked() {
-    if (GUIManager* gui = GUIManager::Instance()) gui->OpenScreenExplicitly(ZQScreenName::Settings);
-    PlayButtonFeedback();
+    if (GUIManager* gui = GUIManager::Instance(world())) gui->OpenScreenExplicitly(ZQScreenName::Settings);
+    PlayButtonFeedback(world());
 }
 
 void BottomBar::Button_MoreGameClicked() {
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
     const std::string& address = Settings(world()).moreGamesAddress;
     engine::UrlOpener* opener = world().service<engine::UrlOpener>();
     if (address.empty() || !opener) {

@@ -9,7 +9,7 @@ namespace game {
 
 class BottomBar : public engine::Component {
 public:
-    static BottomBar* Instance() { return instance_.get(); }
+    static BottomBar* Instance(const engine::World& world) { return instance_.get(world); }
 
     void Show();
     void Hide();
@@ -20,7 +20,7 @@ public:
     void onDestroy() override;
 
 private:
-    static inline InstanceSlot<BottomBar> instance_;
+    static constexpr InstanceSlot<BottomBar> instance_{};
 };
 
 }  // namespace game

@@ -28,7 +28,7 @@ bool FullScreenAdvertShown(engine::World& world) {
 
 // The back button on the screen on view, by that screen's own rule.
 void Back(engine::World& world) {
-    GUIManager* gui = GUIManager::Instance();
+    GUIManager* gui = GUIManager::Instance(world);
     if (!gui) return;
     ZQScreen* screen = gui->currentScreenAs<ZQScreen>();
     const ZQScreen::BackKey rule = screen ? screen->backKey : ZQScreen::BackKey::Manager;

@@ -7,17 +7,17 @@
 
 namespace game {
 
-void GiveMediumHaptic() {
-    if (ZQVibrationsManager* v = ZQVibrationsManager::Instance()) v->MediumImpact();
+void GiveMediumHaptic(const engine::World& world) {
+    if (ZQVibrationsManager* v = ZQVibrationsManager::Instance(world)) v->MediumImpact();
 }
 
-void PlayButtonFeedback() {
-    if (ZQSoundManager* s = ZQSoundManager::Instance()) s->Play(SoundType::BUTTON);
-    GiveMediumHaptic();
+void PlayButtonFeedback(const engine::World& world) {
+    if (ZQSoundManager* s = ZQSoundManager::Instance(world)) s->Play(SoundType::BUTTON);
+    GiveMediumHaptic(world);
 }
 
-bool ShowRewardedAdvert(std::function<void()> rewardedCompleted) {
-    ZQAdsManager* ads = ZQAdsManager::Instance();
+bool ShowRewardedAdvert(const engine::World& world, std::function<void()> rewardedCompleted) {
+    ZQAdsManager* ads = ZQAdsManager::Instance(world);
     if (!ads) return false;
     ads->ShowRewarded(std::move(rewardedCompleted), nullptr);
     return true;

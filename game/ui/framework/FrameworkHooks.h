@@ -5,13 +5,17 @@
 
 #include <functional>
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 // The "BUTTON" effect followed by a medium haptic impact.
-void PlayButtonFeedback();
-void GiveMediumHaptic();
+void PlayButtonFeedback(const engine::World& world);
+void GiveMediumHaptic(const engine::World& world);
 // A rewarded video; `rewardedCompleted` runs once if the reward is granted. False when there is
 // no ads manager to ask.
-bool ShowRewardedAdvert(std::function<void()> rewardedCompleted);
+bool ShowRewardedAdvert(const engine::World& world, std::function<void()> rewardedCompleted);
 
 }  // namespace game

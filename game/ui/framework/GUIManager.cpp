@@ -26,7 +26,7 @@ public:
     explicit ManagedRunScreens(const engine::World& world) : world_(world) {}
 
     engine::SceneObject* Open(RunScreen screen) override {
-        GUIManager* gui = GUIManager::Instance();
+        GUIManager* gui = GUIManager::Instance(world_);
         ZQScreen* s = gui ? gui->OpenScreenExplicitly(NameOf(screen)) : nullptr;
         return s ? &s->object() : nullptr;
     }
@@ -44,7 +44,7 @@ private:
         return ZQScreenName::None;
     }
 
-    [[maybe_unused]] const engine::World& world_;
+    const engine::World& world_;
 };
 
 }  // namespace

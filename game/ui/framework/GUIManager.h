@@ -26,7 +26,7 @@ namespace game {
 
 class GUIManager : public engine::Component {
 public:
-    static GUIManager* Instance() { return instance_.get(); }
+    static GUIManager* Instance(const engine::World& world) { return instance_.get(world); }
 
     // Every screen of the scene when the manager was created, in discovery order.
     std::vector<engine::Ref<ZQScreen>> screens;
@@ -71,7 +71,7 @@ private:
     engine::Ref<ZQScreen> currentScreen_;
     bool unknownRequest_ = false;  // the last open request named no screen of this scene
 
-    static inline InstanceSlot<GUIManager> instance_;
+    static constexpr InstanceSlot<GUIManager> instance_{};
 };
 
 }  // namespace game

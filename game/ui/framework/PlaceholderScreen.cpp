@@ -20,7 +20,7 @@ void PlaceholderScreen::PreHide(ScreenEvent onComplete) {
 void PlaceholderScreen::Hide() { ++hides; }
 
 void PlaceholderScreen::onEnable() {
-    if (TopBar* bar = TopBar::Instance())
+    if (TopBar* bar = TopBar::Instance(world()))
         if (engine::ui::Text* t = bar->text_topBarTitle.get()) t->text = text_Title;
 }
 

@@ -42,7 +42,7 @@ private:
         const engine::SceneObject* c = control.get();
         if (!c || c->destroyed() || !c->activeInHierarchy()) return false;
         const ZQScreen* s = screen.get();
-        const GUIManager* gui = GUIManager::Instance();
+        const GUIManager* gui = GUIManager::Instance(world());
         return !s || !gui || gui->currentScreenObject() == &s->object();
     }
 };
@@ -105,7 +105,7 @@ void ShowNotice(engine::SceneObject& control, const std::string& message) {
 void RefuseTap(engine::SceneObject& control, const std::string& message) {
     Shake(control);
     ShowNotice(control, message);
-    PlayButtonFeedback();
+    PlayButtonFeedback(control.world());
 }
 
 engine::SceneObject* FindRefusalNotice(engine::SceneObject& anyObject) {

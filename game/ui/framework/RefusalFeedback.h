@@ -10,6 +10,8 @@
 // goes early when another screen comes over the control's, or the control goes.
 // Both the shake and the notice run in real time, so they also play while the game is frozen.
 
+#include "game/gameplay/RunScreens.h"
+
 #include <string>
 
 namespace engine {
@@ -19,7 +21,6 @@ class SceneObject;
 namespace game {
 
 inline constexpr const char* kRefusalNoticeName = "RefusalNotice";
-inline constexpr float kRefusalNoticeSeconds = 1.6f;
 inline constexpr float kRefusalShakeSeconds = 0.35f;
 inline constexpr float kRefusalShakeStrength = 14.0f;  // canvas units
 

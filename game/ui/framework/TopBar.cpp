@@ -28,14 +28,14 @@ void TopBar::onDestroy() {
 
 void TopBar::listenForCoins() {
     if (coinsSource_) return;
-    AppDataManager* app = AppDataManager::Instance();
+    AppDataManager* app = AppDataManager::Instance(world());
     if (!app) return;
     coinsSource_.reset(app);
     engine::Ref<TopBar> bar(this);
     coinsListener_ = app->coinsChanged.subscribe([bar](int previous, int) {
         TopBar* b = bar.get();
         const AppDataManager* source = b ? b->coinsSource_.get() : nullptr;
-        if (b && source && !source->countsLater() && TopBar::Instance() == b) b->UpdateUI(previous);
+        if (b && source && !source->countsLater() && TopBar::Instance(b->world()) == b) b->UpdateUI(previous);
     });
 }
 
@@ -46,7 +46,7 @@ void TopBar::onStart() {
         HoldCoins(*held_);
         return;
     }
-    const AppDataManager* app = AppDataManager::Instance();
+    const AppDataManager* app = AppDataManager::Instance(world());
     UpdateUI(app ? app->COINS() : AppDataManager::kDefaultCoins);
 }
 
@@ -68,7 +68,7 @@ void TopBar::writeAvatar() {
 bool TopBar::exists() const { return !object().destroyed(); }
 
 void TopBar::writeFreeReward() {
-    const AppDataManager* app = AppDataManager::Instance();
+    const AppDataManager* app = AppDataManager::Instance(world());
     if (engine::ui::Text* t = text_freeCurrencyReward.get(); t && app) t->text = std::to_string(app->freeCurrencyReward);
 }
 
@@ -78,7 +78,7 @@ void TopBar::UpdateUI(int previousCoinsValue) {
     writeAvatar();
     writeFreeReward();
     if (engine::ui::Text* coins = text_coins.get()) {
-        const AppDataManager* app = AppDataManager::Instance();
+        const AppDataManager* app = AppDataManager::Instance(world());
         const int now = app ? app->COINS() : previousCoinsValue;
         engine::Ref<engine::ui::Text> text(coins);
         // The count runs over a fraction and adds it to the start in whole numbers, so a large
@@ -102,7 +102,7 @@ void TopBar::UpdateUI(int previousCoinsValue) {
 }
 
 int TopBar::CurrentAvatarID() const {
-    if (const AvatarManager* avatars = AvatarManager::Instance()) return avatars->GetCurrentAvatarID();
+    if (const AvatarManager* avatars = AvatarManager::Instance(world())) return avatars->GetCurrentAvatarID();
     // A scene without an avatar manager still shows the player's own picture, read where the
     // avatar manager keeps it.
     return Prefs(world()).getInt(AvatarManager::kCurrentAvatarKey, 0);
@@ -111,13 +111,13 @@ int TopBar::CurrentAvatarID() const {
 void TopBar::HideButtonBack() {
     if (!exists()) return;
     if (engine::SceneObject* b = buttonBack.get()) b->setActive(false);
-    GiveMediumHaptic();
+    GiveMediumHaptic(world());
 }
 
 void TopBar::ShowButtonBack() {
     if (!exists()) return;
     if (engine::SceneObject* b = buttonBack.get()) b->setActive(true);
-    GiveMediumHaptic();
+    GiveMediumHaptic(world());
 }
 
 void TopBar::Show() {
@@ -130,28 +130,28 @@ void TopBar::Hide() {
 
 void TopBar::Button_SettingsClicked() {
     if (!exists()) return;
-    if (GUIManager* gui = GUIManager::Instance()) gui->OpenScreenExplicitly(ZQScreenName::Settings);
-    PlayButtonFeedback();
+    if (GUIManager* gui = GUIManager::Instance(world())) gui->OpenScreenExplicitly(ZQScreenName::Settings);
+    PlayButtonFeedback(world());
 }
 
 void TopBar::Button_BackClicked() {
     if (!exists()) return;
-    if (GUIManager* gui = GUIManager::Instance()) gui->Back();
-    PlayButtonFeedback();
+    if (GUIManager* gui = GUIManager::Instance(world())) gui->Back();
+    PlayButtonFeedback(world());
 }
 
 void TopBar::Button_AvatarClicked() {
     if (!exists()) return;
-    if (GUIManager* gui = GUIManager::Instance()) gui->OpenScreenExplicitly(ZQScreenName::Avatar);
-    PlayButtonFeedback();
+    if (GUIManager* gui = GUIManager::Instance(world())) gui->OpenScreenExplicitly(ZQScreenName::Avatar);
+    PlayButtonFeedback(world());
 }
 
 void TopBar::Button_AddFreeCoinsClicked() {
     // The reward is paid through the coin setter, which brings the new balance to whichever top
     // bar is alive then; it does not depend on this bar still existing.
     if (!exists()) return;
-    ShowRewardedAdvert([] {
-        if (AppDataManager* app = AppDataManager::Instance()) app->AddCoins(app->freeCurrencyReward);
+    ShowRewardedAdvert(world(), [&w = world()] {
+        if (AppDataManager* app = AppDataManager::Instance(w)) app->AddCoins(app->freeCurrencyReward);
     });
 }
 

@@ -27,7 +27,7 @@ public:
     static constexpr const char* kAvatarPictureFolder = "Avatars-assets/";
     static constexpr float kCoinCountSeconds = 1.0f;
 
-    static TopBar* Instance() { return instance_.get(); }
+    static TopBar* Instance(const engine::World& world) { return instance_.get(world); }
 
     engine::Ref<engine::ui::Text> text_topBarTitle;
     engine::Ref<engine::ui::Text> text_freeCurrencyReward;
@@ -72,7 +72,7 @@ private:
 
     std::optional<int> held_;  // the balance shown until the next count
 
-    static inline InstanceSlot<TopBar> instance_;
+    static constexpr InstanceSlot<TopBar> instance_{};
 };
 
 }  // namespace game

@@ -4,7 +4,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <memory>
+
 namespace game {
+namespace {
+
+// Kept by each world once it has changed scenes through a transitioner.
+struct ChangedThroughTransitioner {};
+
+}  // namespace
+
+bool ZQSceneTransitioner::IsFirstTime(const engine::World& world) {
+    return world.service<ChangedThroughTransitioner>() == nullptr;
+}
 
 void ZQSceneTransitioner::onCreate() {
     // A second transitioner in a scene stays, unregistered; the first keeps the slot.
@@ -12,7 +24,7 @@ void ZQSceneTransitioner::onCreate() {
     animator.reset(object().getComponent<engine::Animator>());
     if (engine::Animator* a = animator.get()) {
         a->unscaledTime = true;  // the cover plays while the game is paused too
-        if (isFirstTime) a->setEnabled(false);
+        if (IsFirstTime(world())) a->setEnabled(false);
     }
 }
 
@@ -27,7 +39,7 @@ void ZQSceneTransitioner::LoadScene(std::string sceneName) {
         engine::log::info("Screens", "a scene load is already under way; the request for '" + sceneName + "' is ignored");
         return;
     }
-    isFirstTime = false;
+    if (IsFirstTime(world())) world().setService(std::make_shared<ChangedThroughTransitioner>());
     if (engine::Animator* a = animator.get()) a->setEnabled(true);
     loading_ = true;
     loadingGeneration_ = world().sceneGeneration();

@@ -3,8 +3,8 @@
 // second of real time and loads the named scene. Both the cover and the wait run on real time, so
 // leaving a paused level (time scale 0) works.
 //
-// The first scene of a run starts with the overlay's animator switched off; after the first change
-// through the transitioner every new scene starts with it running from its default state.
+// The first scene of a world starts with the overlay's animator switched off; after the world's
+// first change through a transitioner every new scene starts with it running from its default state.
 //
 // While a load is under way further requests are ignored, so a double tap never starts two loads
 // or changes the chosen scene under the cover.
@@ -27,10 +27,10 @@ public:
     static constexpr float kCoverSeconds = 1.0f;
     static constexpr const char* kStartTrigger = "start";
 
-    static ZQSceneTransitioner* Instance() { return instance_.get(); }
+    static ZQSceneTransitioner* Instance(const engine::World& world) { return instance_.get(world); }
 
-    // True from the start of the application until the first change through a transitioner.
-    static inline bool isFirstTime = true;
+    // True from the start of the world until its first change through a transitioner.
+    static bool IsFirstTime(const engine::World& world);
 
     void LoadScene(std::string sceneName);
     bool loadPending() const;
@@ -47,7 +47,7 @@ private:
     bool loading_ = false;
     int loadingGeneration_ = -1;  // the scene generation the pending load was asked from
 
-    static inline InstanceSlot<ZQSceneTransitioner> instance_;
+    static constexpr InstanceSlot<ZQSceneTransitioner> instance_{};
 };
 
 }  // namespace game

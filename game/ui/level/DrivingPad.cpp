@@ -25,7 +25,7 @@ namespace game {
 namespace {
 
 engine::DrivingControls* ControlsOf(const engine::Component& c) {
-    if (GameManager* run = GameManager::Instance())
+    if (GameManager* run = GameManager::Instance(c.world()))
         if (engine::DrivingControls* d = run->controls()) return d;
     return c.world().findComponent<engine::DrivingControls>();
 }
@@ -128,7 +128,7 @@ void DrivingPad::Follow() {
     }
     if (engine::GearButton* g = gear.get()) {
         if (!truck_)
-            if (GameManager* run = GameManager::Instance())
+            if (GameManager* run = GameManager::Instance(world()))
                 if (engine::VehiclePhysics* v = run->truckPhysics()) {
                     truck_.reset(v);
                     g->setTarget(v);

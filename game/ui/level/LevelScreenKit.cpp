@@ -23,7 +23,7 @@ void InstantScreen::Show() {
 
 void InstantScreen::TakeTopBar() {
     tookTopBar_ = true;
-    TopBar* bar = TopBar::Instance();
+    TopBar* bar = TopBar::Instance(world());
     if (!bar) return;
     bar->HideButtonBack();
     if (engine::ui::Text* t = bar->text_topBarTitle.get()) t->text = text_Title;
@@ -31,77 +31,77 @@ void InstantScreen::TakeTopBar() {
 
 namespace levelscreens {
 
-GameManager* Run() { return GameManager::Instance(); }
+GameManager* Run(const engine::World& world) { return GameManager::Instance(world); }
 
 void SetTimeScale(engine::World& world, float scale) { world.time().timeScale = scale; }
 
-void Open(ZQScreenName name) {
-    if (GUIManager* gui = GUIManager::Instance()) gui->OpenScreenExplicitly(name);
+void Open(const engine::World& world, ZQScreenName name) {
+    if (GUIManager* gui = GUIManager::Instance(world)) gui->OpenScreenExplicitly(name);
 }
 
-void Back() {
-    if (GUIManager* gui = GUIManager::Instance()) gui->Back();
+void Back(const engine::World& world) {
+    if (GUIManager* gui = GUIManager::Instance(world)) gui->Back();
 }
 
-void LoadScene(const std::string& sceneName) {
-    if (ZQSceneTransitioner* t = ZQSceneTransitioner::Instance()) t->LoadScene(sceneName);
+void LoadScene(const engine::World& world, const std::string& sceneName) {
+    if (ZQSceneTransitioner* t = ZQSceneTransitioner::Instance(world)) t->LoadScene(sceneName);
 }
 
-std::string SceneMain() {
-    const AppDataManager* app = AppDataManager::Instance();
+std::string SceneMain(const engine::World& world) {
+    const AppDataManager* app = AppDataManager::Instance(world);
     return app ? app->SCENE_MAIN : "MainMenu";
 }
 
-std::string SceneGameplay() {
-    const AppDataManager* app = AppDataManager::Instance();
+std::string SceneGameplay(const engine::World& world) {
+    const AppDataManager* app = AppDataManager::Instance(world);
     return app ? app->SCENE_GAMEPLAY : "GamePlay";
 }
 
-void ShowInterstitial() {
-    if (ZQAdsManager* ads = ZQAdsManager::Instance()) ads->ShowInterstitial();
+void ShowInterstitial(const engine::World& world) {
+    if (ZQAdsManager* ads = ZQAdsManager::Instance(world)) ads->ShowInterstitial();
 }
 
-void PlaySound(SoundType type) {
-    if (ZQSoundManager* s = ZQSoundManager::Instance()) s->Play(type);
+void PlaySound(const engine::World& world, SoundType type) {
+    if (ZQSoundManager* s = ZQSoundManager::Instance(world)) s->Play(type);
 }
 
-void Feedback() { PlayButtonFeedback(); }
+void Feedback(const engine::World& world) { PlayButtonFeedback(world); }
 
 namespace {
-engine::SceneObject* Truck() {
-    GameManager* run = Run();
+engine::SceneObject* Truck(const engine::World& world) {
+    GameManager* run = Run(world);
     return run ? run->vehicle.get() : nullptr;
 }
 }  // namespace
 
-void SetTruckSounds(bool on) {
-    if (engine::SceneObject* truck = Truck())
+void SetTruckSounds(const engine::World& world, bool on) {
+    if (engine::SceneObject* truck = Truck(world))
         if (engine::SceneObject* sources = truck->findChild("All Audio Sources")) sources->setActive(on);
 }
 
-void SetTruckKinematic(bool kinematic) {
-    if (engine::SceneObject* truck = Truck())
+void SetTruckKinematic(const engine::World& world, bool kinematic) {
+    if (engine::SceneObject* truck = Truck(world))
         if (auto* body = truck->getComponent<engine::RigidBody>()) body->setKinematic(kinematic);
 }
 
-void ShowBars() {
-    if (TopBar* t = TopBar::Instance()) t->Show();
-    if (BottomBar* b = BottomBar::Instance()) b->Show();
+void ShowBars(const engine::World& world) {
+    if (TopBar* t = TopBar::Instance(world)) t->Show();
+    if (BottomBar* b = BottomBar::Instance(world)) b->Show();
 }
 
-void HideBars() {
-    if (TopBar* t = TopBar::Instance()) t->Hide();
-    if (BottomBar* b = BottomBar::Instance()) b->Hide();
+void HideBars(const engine::World& world) {
+    if (TopBar* t = TopBar::Instance(world)) t->Hide();
+    if (BottomBar* b = BottomBar::Instance(world)) b->Hide();
 }
 
-Level* SelectedLevel() {
-    LevelsManager* levels = LevelsManager::Instance();
+Level* SelectedLevel(const engine::World& world) {
+    LevelsManager* levels = LevelsManager::Instance(world);
     return levels ? levels->currentSelectedLevel : nullptr;
 }
 
-int SelectedLevelIndex() {
-    LevelsManager* levels = LevelsManager::Instance();
-    Level* level = SelectedLevel();
+int SelectedLevelIndex(const engine::World& world) {
+    LevelsManager* levels = LevelsManager::Instance(world);
+    Level* level = SelectedLevel(world);
     return levels && level ? levels->GetLevelIndex(*level) : -1;
 }
 

@@ -42,26 +42,26 @@ private:
 
 namespace levelscreens {
 
-GameManager* Run();
+GameManager* Run(const engine::World& world);
 void SetTimeScale(engine::World& world, float scale);
-void Open(ZQScreenName name);
-void Back();
-void LoadScene(const std::string& sceneName);
-std::string SceneMain();
-std::string SceneGameplay();
-void ShowInterstitial();
-void PlaySound(SoundType type);
+void Open(const engine::World& world, ZQScreenName name);
+void Back(const engine::World& world);
+void LoadScene(const engine::World& world, const std::string& sceneName);
+std::string SceneMain(const engine::World& world);
+std::string SceneGameplay(const engine::World& world);
+void ShowInterstitial(const engine::World& world);
+void PlaySound(const engine::World& world, SoundType type);
 // The BUTTON effect and a medium haptic.
-void Feedback();
+void Feedback(const engine::World& world);
 // The truck's "All Audio Sources" child on or off (the truck's own sounds).
-void SetTruckSounds(bool on);
+void SetTruckSounds(const engine::World& world, bool on);
 // The truck's physics body kinematic (frozen where it stands) or moved by physics again.
-void SetTruckKinematic(bool kinematic);
-void ShowBars();
-void HideBars();
+void SetTruckKinematic(const engine::World& world, bool kinematic);
+void ShowBars(const engine::World& world);
+void HideBars(const engine::World& world);
 // The selected level and its index in its mode (0 for free levels, -1 when there is none).
-Level* SelectedLevel();
-int SelectedLevelIndex();
+Level* SelectedLevel(const engine::World& world);
+int SelectedLevelIndex(const engine::World& world);
 // "HH:MM:SS" of the run's formatter.
 std::string TimeText(float seconds);
 

@@ -101,7 +101,7 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     hud.button_pause = &pause.object();
     Wire(horn, hud, &Screen_GameplayHUD::Button_HornClicked);
     hud.audioSource = &hud.object().addComponent<engine::AudioSource>();
-    hud.hornSoudClip = GameSounds::Shared().horn;
+    hud.hornSoudClip = GameSounds::Shared(hud.world()).horn;
 
     // The route instruction on a panel at the left edge, which the run can slide out and in. It
     // starts in view: the instruction is how the player learns the route.
@@ -346,7 +346,7 @@ Screen_AdLoading& BuildAdLoading(engine::SceneObject& canvas) {
 
 }  // namespace
 
-LevelScreens BuildLevelScreens(engine::World&, const ScreenFramework& ui, GameManager* run) {
+LevelScreens BuildLevelScreens(engine::World& world, const ScreenFramework& ui, GameManager* run) {
     engine::SceneObject& canvas = *ui.screens;
     LevelScreens s;
     s.intro = &BuildIntro(canvas);
@@ -359,8 +359,8 @@ LevelScreens BuildLevelScreens(engine::World&, const ScreenFramework& ui, GameMa
     s.adLoading = &BuildAdLoading(canvas);
     // The menus' own rating prompt and settings; a control scheme chosen here reaches the truck at once.
     BuildRatingPrompt(canvas);
-    BuildSettingsScreen(canvas, [](VehicleControlType type) {
-        if (auto* gm = GameManager::Instance()) gm->VehicleControls(type);
+    BuildSettingsScreen(canvas, [&world](VehicleControlType type) {
+        if (auto* gm = GameManager::Instance(world)) gm->VehicleControls(type);
     });
     // Built switched off: a screen's enable-time work (freezing the game, asking for adverts,
     // storing the drag hint) belongs to its being opened, and the screen manager finds screens

@@ -29,7 +29,7 @@ void PadPointer::Show(Way way) {
 }
 
 void PadPointer::onUpdate() {
-    auto* handler = LevelHandler::Instance();
+    auto* handler = LevelHandler::Instance(world());
     engine::SceneObject* point = handler ? handler->shownPoint() : nullptr;
     engine::Camera* camera = engine::Camera::current(world());
     auto* widget = object().getComponent<engine::ui::Widget>();

@@ -10,12 +10,12 @@ using namespace levelscreens;
 
 void Screen_AdLoading::Show() {
     scaleBefore_ = world().time().timeScale;
-    GameManager* run = Run();
+    GameManager* run = Run(world());
     pausedBefore_ = run && run->isPaused;
     // The break is no driving time: the level clock stands still with the game.
     if (run) run->isPaused = true;
     SetTimeScale(world(), 0.0f);
-    if (ZQAdsManager* ads = ZQAdsManager::Instance()) {
+    if (ZQAdsManager* ads = ZQAdsManager::Instance(world())) {
         ads->ShowRectangle();
         ads->HideBanner();
     }
@@ -25,15 +25,15 @@ void Screen_AdLoading::Show() {
 
 engine::Routine Screen_AdLoading::HideAdLoader() {
     co_await engine::WaitRealSeconds{kBreakSeconds};
-    ShowInterstitial();
+    ShowInterstitial(world());
     co_await engine::WaitRealSeconds{kAfterInterstitialSeconds};
     running_ = false;
     SetTimeScale(world(), 1.0f);
-    Back();
+    Back(world());
 }
 
 void Screen_AdLoading::Hide() {
-    if (ZQAdsManager* ads = ZQAdsManager::Instance()) {
+    if (ZQAdsManager* ads = ZQAdsManager::Instance(world())) {
         ads->ShowBanner();
         ads->HideRectangle();
     }
@@ -44,7 +44,7 @@ void Screen_AdLoading::onDisable() {
     // frozen by a break that is no longer on view.
     if (!running_) return;
     running_ = false;
-    GameManager* run = Run();
+    GameManager* run = Run(world());
     // A failure or a win that took over has set the run's state itself; leave it as it is.
     if (run && (run->isLevelFailedNow() || run->isLevelComplete)) return;
     SetTimeScale(world(), scaleBefore_);

@@ -31,8 +31,8 @@ void Screen_GameplayHUD::onDestroy() { instance_.release(this); }
 void Screen_GameplayHUD::onEnable() {
     instance_.claim(this);
     SetTimeScale(world(), 1.0f);
-    HideBars();
-    GameManager* run = Run();
+    HideBars(world());
+    GameManager* run = Run(world());
     if (run) run->isPaused = false;
     // Showing the HUD again starts no blinking, so the clock reads in its plain colour: a revive
     // gave the time back, and a blink cut short by the screen over the HUD left it red.
@@ -41,14 +41,14 @@ void Screen_GameplayHUD::onEnable() {
     ShowSpeedAndGear();
 
     if (engine::ui::Text* t = text_levelNumber.get()) {
-        if (Level* level = SelectedLevel()) {
+        if (Level* level = SelectedLevel(world())) {
             if (level->type == LevelType::FREE) {
                 t->text = "Free Mode";
                 // Nine letters in the plate made for a two-digit number: a smaller size fits them.
                 t->fontSize = kFreeModeFontSize;
             } else {
                 char buf[16];
-                std::snprintf(buf, sizeof buf, "%02d", std::max(0, SelectedLevelIndex()) + 1);
+                std::snprintf(buf, sizeof buf, "%02d", std::max(0, SelectedLevelIndex(world())) + 1);
                 t->text = buf;
             }
         }
@@ -62,7 +62,7 @@ void Screen_GameplayHUD::onEnable() {
 
 void Screen_GameplayHUD::onUpdate() {
     // An empty instruction panel says nothing: it shows once the route has given it a text.
-    GameManager* run = Run();
+    GameManager* run = Run(world());
     if (!run) return;
     ShowSpeedAndGear();
     UpdateParkHint(*run);
@@ -93,7 +93,7 @@ void Screen_GameplayHUD::UpdateParkHint(GameManager& run) {
 bool Screen_GameplayHUD::PadNear(GameManager& run) const {
     if (engine::ui::Image* gauge = run.pickFillBar.get(); gauge && gauge->object().activeInHierarchy()) return true;
     engine::SceneObject* truck = run.vehicle.get();
-    LevelHandler* handler = LevelHandler::Instance();
+    LevelHandler* handler = LevelHandler::Instance(world());
     engine::SceneObject* point = handler ? handler->shownPoint() : nullptr;
     if (!truck || !point || !point->activeInHierarchy()) return false;
     glm::vec3 d = point->worldPosition() - truck->worldPosition();
@@ -108,7 +108,7 @@ std::string Screen_GameplayHUD::SpeedText(float kmh) {
 std::string Screen_GameplayHUD::GearText(int gear) { return gear < 0 ? "R" : gear == 0 ? "N" : "D"; }
 
 void Screen_GameplayHUD::ShowSpeedAndGear() {
-    GameManager* run = Run();
+    GameManager* run = Run(world());
     engine::VehiclePhysics* truck = run ? run->truckPhysics() : nullptr;
     if (!truck) return;
     if (engine::ui::Text* t = text_speed.get()) t->text = SpeedText(truck->speedKmh());
@@ -118,12 +118,12 @@ void Screen_GameplayHUD::ShowSpeedAndGear() {
 void Screen_GameplayHUD::onDisable() {
     // The routines end with the screen; so do their blinking cycles.
     alerts_.clear();
-    ShowBars();
+    ShowBars(world());
 }
 
 engine::Routine Screen_GameplayHUD::PrintTimer() {
     for (;;) {
-        if (GameManager* run = Run())
+        if (GameManager* run = Run(world()))
             if (engine::ui::Text* t = text_levelTimer.get()) t->text = TimeText(run->timer);
         co_await engine::WaitRealSeconds{1.0f};
     }
@@ -158,18 +158,18 @@ void Screen_GameplayHUD::Button_PauseClicked() {
         if (engine::SceneObject* b = button_pause.get()) RefuseTap(*b, "Steer first, then you can pause");
         return;
     }
-    GameManager* run = Run();
+    GameManager* run = Run(world());
     // A fail or a win on its way to its screen is not interrupted by a pause.
     if (run && run->outcomePending()) return;
     if (run) run->PauseGame();
-    Open(ZQScreenName::Pause);
-    Feedback();
-    SetTruckSounds(false);
-    SetTruckKinematic(true);
+    Open(world(), ZQScreenName::Pause);
+    Feedback(world());
+    SetTruckSounds(world(), false);
+    SetTruckKinematic(world(), true);
 }
 
 void Screen_GameplayHUD::Button_HornClicked() {
-    ZQSoundManager* sound = ZQSoundManager::Instance();
+    ZQSoundManager* sound = ZQSoundManager::Instance(world());
     if (!sound || !sound->IsSoundEnabled()) return;
     if (engine::AudioSource* source = audioSource.get(); source && hornSoudClip) source->playOneShot(hornSoudClip);
 }
@@ -179,7 +179,7 @@ void Screen_GameplayHUD::StartShowAds() { startRoutine(ShowAds()); }
 engine::Routine Screen_GameplayHUD::ShowAds() {
     const int seconds = world().random().range(kAdsMinSeconds, kAdsMaxSeconds + 1);
     co_await engine::WaitRealSeconds{static_cast<float>(seconds)};
-    if (object().activeInHierarchy()) Open(ZQScreenName::AdLoading);
+    if (object().activeInHierarchy()) Open(world(), ZQScreenName::AdLoading);
 }
 
 }  // namespace game

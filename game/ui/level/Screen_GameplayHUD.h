@@ -42,7 +42,7 @@ public:
     static constexpr const char* kParkHintText = "Stop on the pad until the gauge fills";
     static constexpr float kParkHintMetres = 25.0f;
 
-    static Screen_GameplayHUD* Instance() { return instance_.get(); }
+    static Screen_GameplayHUD* Instance(const engine::World& world) { return instance_.get(world); }
 
     engine::Ref<engine::ui::Text> text_levelNumber;
     engine::Ref<engine::ui::Text> text_levelTimer;
@@ -90,7 +90,7 @@ private:
     bool parkHintShown_ = false;
     int fillsWhenHintShown_ = 0;
 
-    static inline InstanceSlot<Screen_GameplayHUD> instance_;
+    static constexpr InstanceSlot<Screen_GameplayHUD> instance_{};
 };
 
 }  // namespace game

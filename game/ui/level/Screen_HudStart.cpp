@@ -14,16 +14,16 @@ namespace game {
 using namespace levelscreens;
 
 void Screen_HudStart::Show() {
-    if (ZQAdsManager* ads = ZQAdsManager::Instance()) ads->ShowBanner();
+    if (ZQAdsManager* ads = ZQAdsManager::Instance(world())) ads->ShowBanner();
 }
 
-void Screen_HudStart::onEnable() { HideBars(); }
+void Screen_HudStart::onEnable() { HideBars(world()); }
 
 void Screen_HudStart::onStart() {
-    if (GameManager* run = Run()) run->isPaused = true;
+    if (GameManager* run = Run(world())) run->isPaused = true;
     // The count starts after a second of game time, as a delayed call would.
     startRoutine(ScheduleCinematicCamera());
-    if (ZQSoundManager* s = ZQSoundManager::Instance()) s->Stop(SoundType::Win);
+    if (ZQSoundManager* s = ZQSoundManager::Instance(world())) s->Stop(SoundType::Win);
 }
 
 void Screen_HudStart::onDisable() {
@@ -37,7 +37,7 @@ engine::Routine Screen_HudStart::ScheduleCinematicCamera() {
 }
 
 void Screen_HudStart::SetCinemticCamera() {
-    PlaySound(SoundType::GameStart);
+    PlaySound(world(), SoundType::GameStart);
     // Moved in, not assigned from the literal: GCC 12 at -O3 warns falsely (-Wrestrict) there.
     if (engine::ui::Text* t = text_Counter.get()) t->text = std::string("3");
     if (engine::SceneObject* plate = counterPlate.get()) plate->setActive(true);
@@ -49,11 +49,11 @@ engine::Routine Screen_HudStart::StarCounter() {
         co_await engine::WaitRealSeconds{kStepSeconds};
         --counterNumber_;
         if (counterNumber_ == 0) {
-            SetTruckSounds(true);
+            SetTruckSounds(world(), true);
             if (engine::SceneObject* cam = mainCamera.get()) cam->setActive(true);
             if (engine::SceneObject* cam = cinematicCamera.get()) cam->setActive(false);
             if (engine::ui::Text* t = text_Counter.get()) t->text = "Go";
-            Open(ZQScreenName::Hud);
+            Open(world(), ZQScreenName::Hud);
             co_return;  // "Go" is the last count, even if no HUD could take over
         } else {
             const std::string count = std::to_string(counterNumber_);

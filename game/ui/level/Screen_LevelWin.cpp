@@ -23,7 +23,7 @@ namespace game {
 using namespace levelscreens;
 
 void Screen_LevelWin::onEnable() {
-    GameManager* run = Run();
+    GameManager* run = Run(world());
     if (run) run->DisableMobileDrag();
     TakeTopBar();
     if (run)
@@ -35,9 +35,9 @@ void Screen_LevelWin::onDisable() {
     // balance that is stored: the coins were paid when they were won.
     if (pendingCountUps_ > 0) {
         pendingCountUps_ = 0;
-        if (TopBar* bar = TopBar::Instance()) bar->UpdateUI(countFrom_);
+        if (TopBar* bar = TopBar::Instance(world())) bar->UpdateUI(countFrom_);
     }
-    if (GameManager* run = Run()) run->EnableMobileDrag();
+    if (GameManager* run = Run(world())) run->EnableMobileDrag();
 }
 
 void Screen_LevelWin::Show(Level* level, float levelTime, int coinGained, int achievedStars) {
@@ -51,8 +51,8 @@ void Screen_LevelWin::Fill(Level* level, float levelTime, int coinGained, int ac
     if (engine::ui::Text* t = text_coinsGained.get()) t->text = std::to_string(coinGained);
     if (engine::SceneObject* badge = buttonNewRecord.get()) badge->setActive(false);
 
-    LevelsManager* levels = LevelsManager::Instance();
-    GameManager* run = Run();
+    LevelsManager* levels = LevelsManager::Instance(world());
+    GameManager* run = Run(world());
     const bool midLevel = run && run->isCutSceneLevelCompeleted;
     // A stage of a level is not the level's result: its clock is still running, so it is no best
     // time and no stars of the level.
@@ -74,7 +74,7 @@ void Screen_LevelWin::Fill(Level* level, float levelTime, int coinGained, int ac
     if (!midLevel) Pay();
 
     // Counts the win; the first win ever asks for a rating, over this screen.
-    CountWinAndAskForRating();
+    CountWinAndAskForRating(world());
 }
 
 engine::Routine Screen_LevelWin::ShowAchievedStars(int achieveStar) {
@@ -85,7 +85,7 @@ engine::Routine Screen_LevelWin::ShowAchievedStars(int achieveStar) {
             star->object().setActive(true);
             world().tweens().scaleTo(star->object(), {1, 1, 1}, kStarGrowSeconds).target(&star->object()).realTime();
         }
-        PlaySound(SoundType::Star);
+        PlaySound(world(), SoundType::Star);
         co_await engine::WaitRealSeconds{kStarStepSeconds};
     }
 }
@@ -101,13 +101,13 @@ engine::Routine Screen_LevelWin::CoinsAnimation(bool doubled) {
 }
 
 void Screen_LevelWin::Pay() {
-    AppDataManager* app = AppDataManager::Instance();
+    AppDataManager* app = AppDataManager::Instance(world());
     if (!app) return;
     // Stored at once; only the top bar's count waits, so what the player sees paid is paid.
     const int before = app->COINS();
     app->AddCoins(coinsGained_, true);
     if (pendingCountUps_ == 0) countFrom_ = before;
-    TopBar* bar = TopBar::Instance();
+    TopBar* bar = TopBar::Instance(world());
     if (startRoutine(CountUpAfterDelay(before))) {
         ++pendingCountUps_;
         if (bar) bar->HoldCoins(countFrom_);
@@ -120,17 +120,17 @@ engine::Routine Screen_LevelWin::CountUpAfterDelay(int from) {
     co_await engine::WaitRealSeconds{kPayoutDelaySeconds};
     if (pendingCountUps_ == 0) co_return;
     --pendingCountUps_;
-    if (TopBar* bar = TopBar::Instance()) bar->UpdateUI(from);
+    if (TopBar* bar = TopBar::Instance(world())) bar->UpdateUI(from);
 }
 
 void Screen_LevelWin::Button_DoubleCoinsClicked() {
     engine::Ref<Screen_LevelWin> self(this);
-    ShowRewardedAdvert([self] {
+    ShowRewardedAdvert(world(), [self] {
         Screen_LevelWin* s = self.get();
         if (!s) return;
         if (!s->object().activeInHierarchy()) {
             // The screen has gone meanwhile: the reward is still the player's.
-            if (AppDataManager* app = AppDataManager::Instance()) app->AddCoins(s->coinsGained_);
+            if (AppDataManager* app = AppDataManager::Instance(s->world())) app->AddCoins(s->coinsGained_);
             return;
         }
         if (engine::ui::Text* t = s->text_coinsGained.get()) t->text = std::to_string(2 * s->coinsGained_);
@@ -138,45 +138,45 @@ void Screen_LevelWin::Button_DoubleCoinsClicked() {
         // The extra is a commit of its own: the win itself was stored when it was won.
         s->Pay();
         if (engine::SceneObject* b = s->buttonDoubleCoins.get()) b->setActive(false);
-        Feedback();
+        Feedback(s->world());
     });
 }
 
 void Screen_LevelWin::Button_NextLevelClicked() {
     SetTimeScale(world(), 1.0f);
-    GameManager* run = Run();
+    GameManager* run = Run(world());
     if (run && run->isCutSceneLevelCompeleted) {
         engine::log::game("LOG Intersitial Ad");
-        ShowInterstitial();
+        ShowInterstitial(world());
         run->StartMidLevelAgain();
         return;
     }
     // A second tap under the cover must not change the level that is about to load.
-    if (ZQSceneTransitioner* t = ZQSceneTransitioner::Instance(); t && t->loadPending()) return;
-    LevelsManager* levels = LevelsManager::Instance();
-    AppDataManager* app = AppDataManager::Instance();
+    if (ZQSceneTransitioner* t = ZQSceneTransitioner::Instance(world()); t && t->loadPending()) return;
+    LevelsManager* levels = LevelsManager::Instance(world());
+    AppDataManager* app = AppDataManager::Instance(world());
     if (levels && app) {
         Level* next = app->currentGameMode == LevelType::FREE ? levels->GetRandomFreeLevel() : levels->GetNextLevel(app->currentGameMode);
         if (next) levels->currentSelectedLevel = next;
     }
-    LoadScene(SceneGameplay());
-    Feedback();
+    LoadScene(SceneGameplay(world()));
+    Feedback(world());
 }
 
 void Screen_LevelWin::Button_RestartClicked() {
-    levelscreens::LoadScene(SceneGameplay());
-    Feedback();
+    levelscreens::LoadScene(world(), SceneGameplay(world()));
+    Feedback(world());
 }
 
 void Screen_LevelWin::Button_HomeClicked() {
     SetTimeScale(world(), 1.0f);
-    LoadScene(SceneMain());
-    Feedback();
+    LoadScene(SceneMain(world()));
+    Feedback(world());
 }
 
 void Screen_LevelWin::LoadScene(const std::string& sceneName) {
-    levelscreens::LoadScene(sceneName);
-    ShowInterstitial();
+    levelscreens::LoadScene(world(), sceneName);
+    ShowInterstitial(world());
 }
 
 }  // namespace game

@@ -19,11 +19,11 @@ namespace game {
 using namespace levelscreens;
 
 namespace {
-void DisableDriving() {
-    if (GameManager* run = Run()) run->DisableMobileDrag();
+void DisableDriving(const engine::World& world) {
+    if (GameManager* run = Run(world)) run->DisableMobileDrag();
 }
-void EnableDriving() {
-    if (GameManager* run = Run()) run->EnableMobileDrag();
+void EnableDriving(const engine::World& world) {
+    if (GameManager* run = Run(world)) run->EnableMobileDrag();
 }
 }  // namespace
 
@@ -34,22 +34,22 @@ void Screen_Revive::onEnable() {
         b->setActive(false);
         b->setActive(true);
     }
-    const AppDataManager* app = AppDataManager::Instance();
+    const AppDataManager* app = AppDataManager::Instance(world());
     if (engine::ui::Text* t = text_reviveCurrencyCost.get(); t && app) t->text = engine::withThousands(app->reviveCurrencyCost);
     ShowBalance();
     TakeTopBar();
     // Nobody drives behind the offer, as behind the other screens over the game.
-    DisableDriving();
+    DisableDriving(world());
 }
 
-void Screen_Revive::onDisable() { EnableDriving(); }
+void Screen_Revive::onDisable() { EnableDriving(world()); }
 
 std::string Screen_Revive::BalanceText(long long coins) {
     return "You have " + engine::withThousands(coins) + (coins == 1 ? " coin" : " coins");
 }
 
 void Screen_Revive::ShowBalance() {
-    const AppDataManager* app = AppDataManager::Instance();
+    const AppDataManager* app = AppDataManager::Instance(world());
     engine::ui::Text* t = text_balance.get();
     if (!t || !app) return;
     t->text = BalanceText(app->COINS());
@@ -58,14 +58,14 @@ void Screen_Revive::ShowBalance() {
 }
 
 void Screen_Revive::Button_ReviveFromCurrencyClicked() {
-    AppDataManager* app = AppDataManager::Instance();
+    AppDataManager* app = AppDataManager::Instance(world());
     if (app && app->COINS() >= app->reviveCurrencyCost) {
         SetTimeScale(world(), 1.0f);
         // Whatever the revive stores goes with its price in one commit.
         Prefs(world()).transaction([&] {
             app->AddCoins(-static_cast<std::int64_t>(app->reviveCurrencyCost));
-            Back();
-            if (GameManager* run = Run()) run->ReviveGame();
+            Back(world());
+            if (GameManager* run = Run(world())) run->ReviveGame();
         });
     } else if (app && button_reviveFromCurrency) {
         RefuseTap(*button_reviveFromCurrency.get(),
@@ -73,94 +73,94 @@ void Screen_Revive::Button_ReviveFromCurrencyClicked() {
         ShowBalance();
         return;
     }
-    Feedback();
+    Feedback(world());
 }
 
 void Screen_Revive::Button_ReviveFromVideoAdClicked() {
-    ShowRewardedAdvert([] {
-        Back();
-        if (GameManager* run = Run()) run->ReviveGame();
+    ShowRewardedAdvert(world(), [&w = world()] {
+        Back(w);
+        if (GameManager* run = Run(w)) run->ReviveGame();
     });
-    Feedback();
+    Feedback(world());
 }
 
 void Screen_Revive::Button_NoThanksClicked() {
-    if (GameManager* run = Run()) run->isLevelFail = true;
-    Open(ZQScreenName::Lose);
-    Feedback();
+    if (GameManager* run = Run(world())) run->isLevelFail = true;
+    Open(world(), ZQScreenName::Lose);
+    Feedback(world());
 }
 
 void Screen_Revive::Button_RestartClicked() {
     SetTimeScale(world(), 1.0f);
-    Feedback();
-    LoadScene(SceneGameplay());
-    ShowInterstitial();
+    Feedback(world());
+    LoadScene(world(), SceneGameplay(world()));
+    ShowInterstitial(world());
 }
 
 // --- level failed ---
 
 void Screen_LevelFailed::onEnable() {
-    DisableDriving();
-    LevelsManager* levels = LevelsManager::Instance();
-    Level* level = SelectedLevel();
-    if (engine::ui::Text* t = text_levelNumber.get()) t->text = std::to_string(std::max(0, SelectedLevelIndex()) + 1);
+    DisableDriving(world());
+    LevelsManager* levels = LevelsManager::Instance(world());
+    Level* level = SelectedLevel(world());
+    if (engine::ui::Text* t = text_levelNumber.get()) t->text = std::to_string(std::max(0, SelectedLevelIndex(world())) + 1);
     if (engine::ui::Text* t = text_bestTime.get()) t->text = TimeText(levels && level ? levels->GetLevelTime(*level) : 0.0f);
     // Nothing is won by a failed run.
     if (engine::ui::Text* t = text_coinsGained.get()) t->text = std::to_string(0);
     if (engine::ui::Text* t = text_currentTime.get()) {
-        GameManager* run = Run();
+        GameManager* run = Run(world());
         t->text = TimeText(run ? run->timer : 0.0f);
     }
-    PlaySound(SoundType::Fail);
+    PlaySound(world(), SoundType::Fail);
     TakeTopBar();
     SetTimeScale(world(), 0.0f);
 }
 
-void Screen_LevelFailed::onDisable() { EnableDriving(); }
+void Screen_LevelFailed::onDisable() { EnableDriving(world()); }
 
 void Screen_LevelFailed::Button_HomeClicked() {
     SetTimeScale(world(), 1.0f);
-    LoadScene(SceneMain());
-    ShowInterstitial();
-    Feedback();
+    LoadScene(world(), SceneMain(world()));
+    ShowInterstitial(world());
+    Feedback(world());
 }
 
 void Screen_LevelFailed::Button_RestartClicked() {
     SetTimeScale(world(), 1.0f);
-    ShowInterstitial();
-    LoadScene(SceneGameplay());
-    Feedback();
+    ShowInterstitial(world());
+    LoadScene(world(), SceneGameplay(world()));
+    Feedback(world());
 }
 
 // --- pause ---
 
 void Screen_Pause::onEnable() {
-    DisableDriving();
+    DisableDriving(world());
     TakeTopBar();
-    ShowInterstitial();
+    ShowInterstitial(world());
 }
 
-void Screen_Pause::onDisable() { EnableDriving(); }
+void Screen_Pause::onDisable() { EnableDriving(world()); }
 
 void Screen_Pause::Button_ResumeClicked() {
-    Back();
-    if (GameManager* run = Run()) run->ResumeGame();
+    Back(world());
+    if (GameManager* run = Run(world())) run->ResumeGame();
     SetTimeScale(world(), 1.0f);
     engine::setAudioPaused(world(), false);
-    Feedback();
-    SetTruckSounds(true);
-    SetTruckKinematic(false);
+    Feedback(world());
+    SetTruckSounds(world(), true);
+    SetTruckKinematic(world(), false);
 }
 
 void Screen_Pause::Button_RestartClicked() {
-    LoadScene(SceneGameplay());
-    Feedback();
+    LoadScene(world(), SceneGameplay(world()));
+    Feedback(world());
 }
 
 void Screen_Pause::Button_HomeClicked() {
-    Feedback();
-    LoadScene(SceneMain());
-    ShowInterstitial();
+    Feedback(world());
+    LoadScene(world(), SceneMain(world()));
+    ShowInterstitial(world());
 }
 
 }  // namespace game

@@ -11,27 +11,27 @@
 namespace game {
 
 void MenuScreen::PutTitleIntoTopBar() const {
-    if (!text_Title.empty()) SetTopBarTitle(text_Title);
+    if (!text_Title.empty()) SetTopBarTitle(world(), text_Title);
 }
 
 void MenuScreen::Show() {
     // Also after a pop-up over this screen closes, which wrote its own title.
     PutTitleIntoTopBar();
     if (!showsBackButton) return;
-    if (TopBar* bar = TopBar::Instance()) bar->ShowButtonBack();
+    if (TopBar* bar = TopBar::Instance(world())) bar->ShowButtonBack();
 }
 
-void SetTopBarTitle(const std::string& title) {
-    if (TopBar* bar = TopBar::Instance())
+void SetTopBarTitle(const engine::World& world, const std::string& title) {
+    if (TopBar* bar = TopBar::Instance(world))
         if (engine::ui::Text* t = bar->text_topBarTitle.get()) t->text = title;
 }
 
-void OpenMenuScreen(ZQScreenName name) {
-    if (GUIManager* gui = GUIManager::Instance()) gui->OpenScreenExplicitly(name);
+void OpenMenuScreen(const engine::World& world, ZQScreenName name) {
+    if (GUIManager* gui = GUIManager::Instance(world)) gui->OpenScreenExplicitly(name);
 }
 
-bool SceneChangeUnderWay() {
-    ZQSceneTransitioner* t = ZQSceneTransitioner::Instance();
+bool SceneChangeUnderWay(const engine::World& world) {
+    ZQSceneTransitioner* t = ZQSceneTransitioner::Instance(world);
     return t && t->loadPending();
 }
 

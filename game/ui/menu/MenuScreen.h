@@ -29,11 +29,11 @@ protected:
 };
 
 // Helpers the menu screens share.
-void SetTopBarTitle(const std::string& title);
+void SetTopBarTitle(const engine::World& world, const std::string& title);
 // Opens a screen by name through the scene's screen manager (when there is one).
-void OpenMenuScreen(ZQScreenName name);
+void OpenMenuScreen(const engine::World& world, ZQScreenName name);
 // True while a scene change through the transitioner is under way: taps then change nothing.
-bool SceneChangeUnderWay();
+bool SceneChangeUnderWay(const engine::World& world);
 // Opens an address from the settings with the platform's opener; an empty address or a refused
 // one is logged, naming `what`.
 void OpenAddress(engine::World& world, const std::string& address, const std::string& what);

@@ -335,7 +335,7 @@ Screen_Garage& BuildGarageScreen(SceneObject& canvas, const std::vector<SceneObj
 
     ui::Button& next = MenuButton(c, "Button_Next", "CONTINUE", {590, 420}, {640, 110}, kPrimary);
     SetLabel(next, "CONTINUE", 48.0f);
-    Wire<Screen_Garage>(next, screen, [](Screen_Garage&) { OpenMenuScreen(ZQScreenName::ModeSelect); });
+    Wire<Screen_Garage>(next, screen, [](Screen_Garage& s) { OpenMenuScreen(s.world(), ZQScreenName::ModeSelect); });
     return screen;
 }
 

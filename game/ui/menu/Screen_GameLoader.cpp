@@ -12,7 +12,7 @@ void Screen_GameLoader::Button_TapToContinueClicked() {
         continueAction();
         return;
     }
-    GUIManager* gui = GUIManager::Instance();
+    GUIManager* gui = GUIManager::Instance(world());
     if (!gui) return;
     if (gui->stackDepth() < 2) {
         engine::log::info("Menu", "the loader is the only screen; a tap does not quit the game");

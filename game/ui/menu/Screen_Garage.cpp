@@ -27,23 +27,23 @@ float Screen_Garage::BarFill(float value, float lastValue) {
 
 void Screen_Garage::onEnable() {
     if (engine::SceneObject* bg = bgImage.get()) bg->setActive(false);
-    if (VehiclesManager* vehicles = VehiclesManager::Instance()) CreateVehicle(vehicles->GetCurrentSelectedVehicle());
+    if (VehiclesManager* vehicles = VehiclesManager::Instance(world())) CreateVehicle(vehicles->GetCurrentSelectedVehicle());
     PutTitleIntoTopBar();
-    if (BottomBar* bar = BottomBar::Instance()) bar->Hide();
+    if (BottomBar* bar = BottomBar::Instance(world())) bar->Hide();
 }
 
 void Screen_Garage::onDisable() {
     if (engine::SceneObject* bg = bgImage.get(); bg && !bg->destroyed()) bg->setActive(true);
-    if (BottomBar* bar = BottomBar::Instance()) bar->Show();
+    if (BottomBar* bar = BottomBar::Instance(world())) bar->Show();
 }
 
 void Screen_Garage::Show() {
     PutTitleIntoTopBar();  // again after a pop-up over the garage closes
-    if (TopBar* bar = TopBar::Instance()) bar->ShowButtonBack();
+    if (TopBar* bar = TopBar::Instance(world())) bar->ShowButtonBack();
 }
 
 void Screen_Garage::CreateVehicle(Vehicle* vehicle) {
-    VehiclesManager* vehicles = VehiclesManager::Instance();
+    VehiclesManager* vehicles = VehiclesManager::Instance(world());
     if (!vehicles || !vehicle) return;
     // The index is the one of this truck, looked up before the range check (the recorded number
     // of an earlier lookup says nothing about it), and -1 for a truck not in the list.
@@ -61,7 +61,7 @@ void Screen_Garage::CreateVehicle(Vehicle* vehicle) {
 }
 
 void Screen_Garage::SetVehicleOnUI() {
-    VehiclesManager* vehicles = VehiclesManager::Instance();
+    VehiclesManager* vehicles = VehiclesManager::Instance(world());
     if (!vehicles || !currentVehicle) return;
     const Vehicle& v = *currentVehicle;
     const int index = vehicles->vehicleList.indexOf(v);
@@ -84,20 +84,20 @@ void Screen_Garage::SetVehicleOnUI() {
 }
 
 void Screen_Garage::Button_LeftClicked() {
-    if (VehiclesManager* vehicles = VehiclesManager::Instance(); vehicles && currentVehicle)
+    if (VehiclesManager* vehicles = VehiclesManager::Instance(world()); vehicles && currentVehicle)
         CreateVehicle(vehicles->GetPreviousVehicle(*currentVehicle));
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
 }
 
 void Screen_Garage::Button_RightClicked() {
-    if (VehiclesManager* vehicles = VehiclesManager::Instance(); vehicles && currentVehicle)
+    if (VehiclesManager* vehicles = VehiclesManager::Instance(world()); vehicles && currentVehicle)
         CreateVehicle(vehicles->GetNextVehicle(*currentVehicle));
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
 }
 
 void Screen_Garage::Button_BuyVehicleClicked() {
-    VehiclesManager* vehicles = VehiclesManager::Instance();
-    AppDataManager* app = AppDataManager::Instance();
+    VehiclesManager* vehicles = VehiclesManager::Instance(world());
+    AppDataManager* app = AppDataManager::Instance(world());
     if (vehicles && app && currentVehicle && !vehicles->IsVehicleUnlocked(*currentVehicle) &&
         app->COINS() >= currentVehicle->vehiclePrice) {
         // The truck and its price are one commit: never a truck owned and not paid, nor paid and
@@ -112,16 +112,16 @@ void Screen_Garage::Button_BuyVehicleClicked() {
         RefuseTap(b->object(), "Not enough coins: " + engine::withThousands(currentVehicle->vehiclePrice - app->COINS()) + " more needed");
         return;
     }
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
 }
 
 void Screen_Garage::Button_SelectClicked() {
-    VehiclesManager* vehicles = VehiclesManager::Instance();
+    VehiclesManager* vehicles = VehiclesManager::Instance(world());
     if (vehicles && currentVehicle && vehicles->IsVehicleUnlocked(*currentVehicle)) {
         vehicles->SetCurrentSelectedVehicle(*currentVehicle);
         SetVehicleOnUI();
     }
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
 }
 
 }  // namespace game

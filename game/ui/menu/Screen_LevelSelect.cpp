@@ -27,20 +27,20 @@ namespace {
 
 // The mode the screen plays: HARD stays HARD; anything else (FREE, or a mode that names no list)
 // lists the easy levels.
-LevelType ShownMode() {
-    const AppDataManager* app = AppDataManager::Instance();
+LevelType ShownMode(const engine::World& world) {
+    const AppDataManager* app = AppDataManager::Instance(world);
     return app && app->currentGameMode == LevelType::HARD ? LevelType::HARD : LevelType::EASY;
 }
 
 }  // namespace
 
 void StarHandler::onCreate() {
-    if (const LevelsManager* manager = LevelsManager::Instance()) levelNumber = manager->currentLevelNumber;
+    if (const LevelsManager* manager = LevelsManager::Instance(world())) levelNumber = manager->currentLevelNumber;
 }
 
 void StarHandler::onEnable() {
-    const LevelsManager* manager = LevelsManager::Instance();
-    const AppDataManager* app = AppDataManager::Instance();
+    const LevelsManager* manager = LevelsManager::Instance(world());
+    const AppDataManager* app = AppDataManager::Instance(world());
     if (!manager || !app) return;
     if (app->currentGameMode == LevelType::EASY) levels = &manager->easyLevels;
     if (app->currentGameMode == LevelType::HARD) levels = &manager->hardLevels;
@@ -56,15 +56,15 @@ void Screen_LevelSelect::onEnable() {
     PutTitleIntoTopBar();
     // The mode the mode select stored is kept (a stored mode other than HARD plays EASY), so the
     // hard list can be played too.
-    if (AppDataManager* app = AppDataManager::Instance()) app->currentGameMode = ShownMode();
+    if (AppDataManager* app = AppDataManager::Instance(world())) app->currentGameMode = ShownMode(world());
     CreateLevelPages();
     // The heading names the list on show, so EASY and HARD never look alike.
-    if (engine::ui::Text* t = text_levelsCategory.get()) t->text = ShownMode() == LevelType::HARD ? "HARD LEVELS" : "EASY LEVELS";
+    if (engine::ui::Text* t = text_levelsCategory.get()) t->text = ShownMode(world()) == LevelType::HARD ? "HARD LEVELS" : "EASY LEVELS";
 }
 
 void Screen_LevelSelect::Show() {
     PutTitleIntoTopBar();  // again after a pop-up over the list closes
-    if (TopBar* bar = TopBar::Instance()) bar->ShowButtonBack();
+    if (TopBar* bar = TopBar::Instance(world())) bar->ShowButtonBack();
 }
 
 engine::ui::ScrollSnap* Screen_LevelSelect::scrollView() const {
@@ -73,8 +73,8 @@ engine::ui::ScrollSnap* Screen_LevelSelect::scrollView() const {
 }
 
 void Screen_LevelSelect::SelectLevelsList() {
-    LevelsManager* manager = LevelsManager::Instance();
-    const AppDataManager* app = AppDataManager::Instance();
+    LevelsManager* manager = LevelsManager::Instance(world());
+    const AppDataManager* app = AppDataManager::Instance(world());
     if (!manager || !app) return;
     if (app->currentGameMode == LevelType::EASY) levels = &manager->easyLevels;
     if (app->currentGameMode == LevelType::HARD) levels = &manager->hardLevels;
@@ -89,9 +89,9 @@ void Screen_LevelSelect::ClearContent() {
 void Screen_LevelSelect::CreateLevelPages() {
     ClearContent();
     SelectLevelsList();
-    LevelsManager* manager = LevelsManager::Instance();
+    LevelsManager* manager = LevelsManager::Instance(world());
     if (!manager || !levels || !scrollSnapPrefab) return;
-    const LevelType mode = ShownMode();
+    const LevelType mode = ShownMode(world());
     if (engine::ui::Text* t = text_unlockedLevel.get()) {
         // The progress line counts the shown mode's own list.
         const Level* next = manager->GetNextLevel(mode);
@@ -123,7 +123,7 @@ void Screen_LevelSelect::CreateLevelPages() {
 }
 
 void Screen_LevelSelect::CreateLevelButton(engine::SceneObject& page, int index, int slot) {
-    LevelsManager* manager = LevelsManager::Instance();
+    LevelsManager* manager = LevelsManager::Instance(world());
     // Before the copy is made: its StarHandler reads it as the copy is enabled.
     manager->currentLevelNumber = index;
     engine::SceneObject& item = world().instantiate([&](engine::World&) -> engine::SceneObject& { return levelItem(page); });
@@ -169,8 +169,8 @@ void Screen_LevelSelect::CreateLevelButton(engine::SceneObject& page, int index,
 }
 
 void Screen_LevelSelect::LevelButtonClicked(const engine::SceneObject& button) {
-    if (SceneChangeUnderWay()) return;  // the level under the cover stays the one chosen
-    LevelsManager* manager = LevelsManager::Instance();
+    if (SceneChangeUnderWay(world())) return;  // the level under the cover stays the one chosen
+    LevelsManager* manager = LevelsManager::Instance(world());
     if (!manager || !levels) return;
     int index = -1;
     const std::string& name = button.name();
@@ -178,15 +178,15 @@ void Screen_LevelSelect::LevelButtonClicked(const engine::SceneObject& button) {
     Level* level = ec == std::errc() && end == name.data() + name.size() ? levels->at(index) : nullptr;
     if (!level) return;
     manager->currentSelectedLevel = level;
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
     LoadGameScene();
 }
 
 void Screen_LevelSelect::Button_LetsGoClicked() {
-    if (SceneChangeUnderWay()) return;
-    LevelsManager* manager = LevelsManager::Instance();
+    if (SceneChangeUnderWay(world())) return;
+    LevelsManager* manager = LevelsManager::Instance(world());
     if (!manager) return;
-    const LevelType mode = ShownMode();
+    const LevelType mode = ShownMode(world());
     Level* next = manager->GetNextLevel(mode);
     const std::string problem = next ? CheckLevelFile(world(), *next) : "the mode has no level to play";
     if (!problem.empty()) {
@@ -196,14 +196,14 @@ void Screen_LevelSelect::Button_LetsGoClicked() {
         manager->currentSelectedLevel = next;
         LoadGameScene();
     }
-    if (ZQSoundManager* sound = ZQSoundManager::Instance()) sound->Play(SoundType::LetsGo);
-    GiveMediumHaptic();
+    if (ZQSoundManager* sound = ZQSoundManager::Instance(world())) sound->Play(SoundType::LetsGo);
+    GiveMediumHaptic(world());
 }
 
 void Screen_LevelSelect::LoadGameScene() {
-    const AppDataManager* app = AppDataManager::Instance();
-    if (ZQSceneTransitioner* t = ZQSceneTransitioner::Instance()) t->LoadScene(app ? app->SCENE_GAMEPLAY : "GamePlay");
-    if (ZQAdsManager* ads = ZQAdsManager::Instance()) ads->ShowInterstitial();
+    const AppDataManager* app = AppDataManager::Instance(world());
+    if (ZQSceneTransitioner* t = ZQSceneTransitioner::Instance(world())) t->LoadScene(app ? app->SCENE_GAMEPLAY : "GamePlay");
+    if (ZQAdsManager* ads = ZQAdsManager::Instance(world())) ads->ShowInterstitial();
 }
 
 }  // namespace game

@@ -13,7 +13,7 @@
 namespace game {
 
 void Screen_Main::onEnable() {
-    if (TopBar* bar = TopBar::Instance()) bar->HideButtonBack();
+    if (TopBar* bar = TopBar::Instance(world())) bar->HideButtonBack();
     PutTitleIntoTopBar();
     // A level left from its pause screen arrives with the game stopped and the sound paused.
     world().time().timeScale = 1.0f;
@@ -21,17 +21,17 @@ void Screen_Main::onEnable() {
 }
 
 void Screen_Main::onDisable() {
-    if (TopBar* bar = TopBar::Instance()) bar->ShowButtonBack();
+    if (TopBar* bar = TopBar::Instance(world())) bar->ShowButtonBack();
 }
 
 void Screen_Main::Show() {
     PutTitleIntoTopBar();  // again after a pop-up over the menu closes
-    if (ZQAdsManager* ads = ZQAdsManager::Instance()) ads->ShowBanner();
+    if (ZQAdsManager* ads = ZQAdsManager::Instance(world())) ads->ShowBanner();
 }
 
 void Screen_Main::Button_PlayClicked() {
-    PlayButtonFeedback();
-    OpenMenuScreen(ZQScreenName::Garage);
+    PlayButtonFeedback(world());
+    OpenMenuScreen(world(), ZQScreenName::Garage);
 }
 
 void Screen_Main::ExitButtonClick() { world().requestQuit(); }
@@ -54,7 +54,7 @@ void Screen_Main::Button_DummyAddCoins() {
         return;
     }
     // AddCoins stops at the integer limit instead of wrapping the balance negative.
-    if (AppDataManager* app = AppDataManager::Instance()) app->AddCoins(kDummyCoins);
+    if (AppDataManager* app = AppDataManager::Instance(world())) app->AddCoins(kDummyCoins);
 }
 
 void Screen_CrossPromo::Button_CrossPromoClicked() {

@@ -25,7 +25,7 @@ void Screen_ModeSelect::CURRENT_LEVELTYPE(LevelType type) { Prefs(world()).setIn
 void Screen_ModeSelect::onEnable() {
     startingFreeLevel_ = false;
     HoverSetter(Prefs(world()).getInt(kCurrentModeKey, 1));
-    if (AppDataManager* app = AppDataManager::Instance()) app->currentGameMode = StoredLevelType();
+    if (AppDataManager* app = AppDataManager::Instance(world())) app->currentGameMode = StoredLevelType();
 }
 
 void Screen_ModeSelect::HoverSetter(int currentHover) {
@@ -39,7 +39,7 @@ void Screen_ModeSelect::HoverSetter(int currentHover) {
 void Screen_ModeSelect::ChooseMode(LevelType type, int currentHover) {
     CURRENT_LEVELTYPE(type);
     HoverSetter(currentHover);
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
 }
 
 void Screen_ModeSelect::Button_FreeModeClicked(int currentHover) { ChooseMode(LevelType::FREE, currentHover); }
@@ -47,13 +47,13 @@ void Screen_ModeSelect::Button_EasyModeClicked(int currentHover) { ChooseMode(Le
 void Screen_ModeSelect::Button_HardModeClicked(int currentHover) { ChooseMode(LevelType::HARD, currentHover); }
 
 void Screen_ModeSelect::ModeSelect() {
-    if (startingFreeLevel_ || SceneChangeUnderWay()) return;
-    AppDataManager* app = AppDataManager::Instance();
+    if (startingFreeLevel_ || SceneChangeUnderWay(world())) return;
+    AppDataManager* app = AppDataManager::Instance(world());
     const LevelType mode = StoredLevelType();
     if (app) app->currentGameMode = mode;
     if (mode != LevelType::FREE) {
-        OpenMenuScreen(ZQScreenName::LevelSelect);
-    } else if (LevelsManager* levels = LevelsManager::Instance()) {
+        OpenMenuScreen(world(), ZQScreenName::LevelSelect);
+    } else if (LevelsManager* levels = LevelsManager::Instance(world())) {
         Level* level = levels->GetRandomFreeLevel();
         const std::string problem = level ? CheckLevelFile(world(), *level) : "there is no free level to play";
         if (!problem.empty()) {
@@ -65,7 +65,7 @@ void Screen_ModeSelect::ModeSelect() {
             world().loadScene(app ? app->SCENE_GAMEPLAY : "GamePlay");
         }
     }
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
 }
 
 }  // namespace game

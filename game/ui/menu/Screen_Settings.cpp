@@ -31,22 +31,22 @@ void ShowOnly(std::vector<engine::Ref<engine::SceneObject>>& entries, int value)
     if (engine::SceneObject* o = entries[static_cast<std::size_t>(index)].get()) o->setActive(true);
 }
 
-float SoundVolume() {
-    const ZQSoundManager* s = ZQSoundManager::Instance();
+float SoundVolume(const engine::World& world) {
+    const ZQSoundManager* s = ZQSoundManager::Instance(world);
     return s ? s->SOUND_VOLUME() : 1.0f;
 }
 
-float MusicVolume() {
-    const ZQMusicManager* m = ZQMusicManager::Instance();
+float MusicVolume(const engine::World& world) {
+    const ZQMusicManager* m = ZQMusicManager::Instance(world);
     return m ? m->MUSIC_VOLUME() : 1.0f;
 }
 
-void SetSoundVolume(float v) {
-    if (ZQSoundManager* s = ZQSoundManager::Instance()) s->SOUND_VOLUME(v);
+void SetSoundVolume(const engine::World& world, float v) {
+    if (ZQSoundManager* s = ZQSoundManager::Instance(world)) s->SOUND_VOLUME(v);
 }
 
-void SetMusicVolume(float v) {
-    if (ZQMusicManager* m = ZQMusicManager::Instance()) m->MUSIC_VOLUME(v);
+void SetMusicVolume(const engine::World& world, float v) {
+    if (ZQMusicManager* m = ZQMusicManager::Instance(world)) m->MUSIC_VOLUME(v);
 }
 
 }  // namespace
@@ -59,21 +59,21 @@ std::string Screen_Settings::Percent(float fill) {
 
 void Screen_Settings::onEnable() {
     UpdateUI();
-    if (ZQAdsManager* ads = ZQAdsManager::Instance()) ads->ShowInterstitial();
-    if (TopBar* bar = TopBar::Instance()) bar->ShowButtonBack();
+    if (ZQAdsManager* ads = ZQAdsManager::Instance(world())) ads->ShowInterstitial();
+    if (TopBar* bar = TopBar::Instance(world())) bar->ShowButtonBack();
     PutTitleIntoTopBar();
 }
 
 void Screen_Settings::onDisable() {
-    if (TopBar* bar = TopBar::Instance()) bar->HideButtonBack();
+    if (TopBar* bar = TopBar::Instance(world())) bar->HideButtonBack();
 }
 
 void Screen_Settings::Show() {
-    if (ZQAdsManager* ads = ZQAdsManager::Instance()) ads->ShowRectangle();
+    if (ZQAdsManager* ads = ZQAdsManager::Instance(world())) ads->ShowRectangle();
 }
 
 void Screen_Settings::Hide() {
-    if (ZQAdsManager* ads = ZQAdsManager::Instance()) {
+    if (ZQAdsManager* ads = ZQAdsManager::Instance(world())) {
         ads->HideRectangle();
         ads->ShowBanner();
     }
@@ -81,11 +81,11 @@ void Screen_Settings::Hide() {
 
 void Screen_Settings::UpdateUI() {
     if (engine::ui::Image* b = button_sound.get()) {
-        const ZQSoundManager* s = ZQSoundManager::Instance();
+        const ZQSoundManager* s = ZQSoundManager::Instance(world());
         b->picture = (s ? s->IsSoundEnabled() : true) ? sprite_soundOn : sprite_soundOff;
     }
-    if (engine::ui::Slider* s = soundSlider.get()) s->setValue(SoundVolume());
-    if (engine::ui::Slider* s = musicSlider.get()) s->setValue(MusicVolume());
+    if (engine::ui::Slider* s = soundSlider.get()) s->setValue(SoundVolume(world()));
+    if (engine::ui::Slider* s = musicSlider.get()) s->setValue(MusicVolume(world()));
     if (engine::ui::Slider* s = musicSlider.get()) {
         if (engine::ui::Image* bar = imageMusicProgress.get()) bar->setFillAmount(s->value());
         if (engine::ui::Text* t = text_MusicProgressPercent.get()) t->text = Percent(s->value());
@@ -97,94 +97,94 @@ void Screen_Settings::UpdateUI() {
     engine::ui::Image* on = image_vibrationOn.get();
     engine::ui::Image* off = image_vibrationOff.get();
     if (on && off) {
-        const ZQVibrationsManager* v = ZQVibrationsManager::Instance();
+        const ZQVibrationsManager* v = ZQVibrationsManager::Instance(world());
         const bool enabled = v && v->IsVibrationEnabled();
         on->object().setActive(enabled);
         off->object().setActive(!enabled);
     }
-    if (const AppDataManager* app = AppDataManager::Instance()) {
+    if (const AppDataManager* app = AppDataManager::Instance(world())) {
         ShowOnly(controlHighlighters, static_cast<int>(app->CURRENT_CONTROLS()));
         ShowOnly(graphicsHighlighters, static_cast<int>(app->GRAPHICS_QUALITY()));
     }
 }
 
 void Screen_Settings::SetValueOfMusic() {
-    if (engine::ui::Slider* s = musicSlider.get()) SetMusicVolume(s->value());
+    if (engine::ui::Slider* s = musicSlider.get()) SetMusicVolume(world(), s->value());
     UpdateUI();
 }
 
 void Screen_Settings::SetValueOfSound() {
-    if (engine::ui::Slider* s = soundSlider.get()) SetSoundVolume(s->value());
+    if (engine::ui::Slider* s = soundSlider.get()) SetSoundVolume(world(), s->value());
     UpdateUI();
 }
 
 void Screen_Settings::Slider_SoundValueChanged() {
-    if (engine::ui::Slider* s = soundSlider.get()) SetSoundVolume(s->value());
+    if (engine::ui::Slider* s = soundSlider.get()) SetSoundVolume(world(), s->value());
 }
 
 void Screen_Settings::Button_SoundClicked_Plus(float volume) {
-    SetSoundVolume(SoundVolume() + volume);
+    SetSoundVolume(world(), SoundVolume(world()) + volume);
     UpdateUI();
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
 }
 
 void Screen_Settings::Button_SoundClicked_Negtive(float volume) {
-    SetSoundVolume(SoundVolume() - volume);
+    SetSoundVolume(world(), SoundVolume(world()) - volume);
     UpdateUI();
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
 }
 
 void Screen_Settings::Button_MusicClicked_Plus(float volume) {
-    SetMusicVolume(MusicVolume() + volume);
+    SetMusicVolume(world(), MusicVolume(world()) + volume);
     UpdateUI();
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
 }
 
 void Screen_Settings::Button_MusicClicked_Negtive(float volume) {
-    SetMusicVolume(MusicVolume() - volume);
+    SetMusicVolume(world(), MusicVolume(world()) - volume);
     UpdateUI();
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
 }
 
 void Screen_Settings::ToggleVibration() {
-    if (ZQVibrationsManager* v = ZQVibrationsManager::Instance()) v->SetVibration(!v->IsVibrationEnabled());
+    if (ZQVibrationsManager* v = ZQVibrationsManager::Instance(world())) v->SetVibration(!v->IsVibrationEnabled());
     UpdateUI();
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
 }
 
 void Screen_Settings::Button_VibrationOnClicked() { ToggleVibration(); }
 void Screen_Settings::Button_VibrationOffClicked() { ToggleVibration(); }
 
 void Screen_Settings::Button_VehicleControlsClicked(int index) {
-    AppDataManager* app = AppDataManager::Instance();
+    AppDataManager* app = AppDataManager::Instance(world());
     const auto type = static_cast<VehicleControlType>(index);
     if (app && IsKnownControlType(type)) {
         app->CURRENT_CONTROLS(type);
         UpdateUI();
         if (controlsChanged) controlsChanged(app->CURRENT_CONTROLS());
     }
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
 }
 
 void Screen_Settings::Button_GameGraphicsQualityClicked(int index) {
-    AppDataManager* app = AppDataManager::Instance();
+    AppDataManager* app = AppDataManager::Instance(world());
     const auto quality = static_cast<QualityType>(index);
     if (app && EngineQualityLevel(quality) > 0) {
         app->GRAPHICS_QUALITY(quality);
         engine::qualitySettings(world()).setLevel(2 * index - 1);
         UpdateUI();
     }
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
 }
 
 void Screen_Settings::Button_PrivacyClicked() {
     OpenAddress(world(), Settings(world()).privacyPolicyAddress, "the privacy policy");
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
 }
 
 void Screen_Settings::Button_CloseClicked() {
-    if (GUIManager* gui = GUIManager::Instance()) gui->Back();
-    PlayButtonFeedback();
+    if (GUIManager* gui = GUIManager::Instance(world())) gui->Back();
+    PlayButtonFeedback(world());
 }
 
 }  // namespace game

@@ -48,7 +48,7 @@ glm::vec3 Slerp(glm::vec3 a, glm::vec3 b, float t) {
 }  // namespace
 
 void UI_AvatarSelection::onStart() {
-    if (const AvatarManager* avatars = AvatarManager::Instance()) currentAvatar = avatars->GetCurrentAvatarID();
+    if (const AvatarManager* avatars = AvatarManager::Instance(world())) currentAvatar = avatars->GetCurrentAvatarID();
     RefreshAvatars();
     built_ = true;
 }
@@ -59,7 +59,7 @@ void UI_AvatarSelection::onEnable() {
 }
 
 void UI_AvatarSelection::SetTopBarAvatar() const {
-    if (TopBar* bar = TopBar::Instance())
+    if (TopBar* bar = TopBar::Instance(world()))
         if (engine::ui::Image* image = bar->Image_AvatarButton.get())
             image->picture = std::string(TopBar::kAvatarPictureFolder) + std::to_string(currentAvatar);
 }
@@ -68,8 +68,8 @@ void UI_AvatarSelection::RefreshAvatars() {
     CleanAvatars();
     ShowAvatars();
     SetTopBarAvatar();
-    if (TopBar* bar = TopBar::Instance())
-        if (const AppDataManager* app = AppDataManager::Instance()) bar->UpdateUI(app->COINS());
+    if (TopBar* bar = TopBar::Instance(world()))
+        if (const AppDataManager* app = AppDataManager::Instance(world())) bar->UpdateUI(app->COINS());
 }
 
 glm::vec3 UI_AvatarSelection::InPanel(const engine::SceneObject& o) const {
@@ -105,7 +105,7 @@ void UI_AvatarSelection::CleanAvatars() {
 }
 
 void UI_AvatarSelection::ShowAvatars() {
-    const AvatarManager* avatars = AvatarManager::Instance();
+    const AvatarManager* avatars = AvatarManager::Instance(world());
     engine::SceneObject* grid = gridContainer.get();
     if (!avatars || !grid || !itemAvatar) return;
     int n = 0;
@@ -152,7 +152,7 @@ void UI_AvatarSelection::ShowAvatars() {
 }
 
 void UI_AvatarSelection::SelectAvatar(engine::SceneObject* id) {
-    AvatarManager* avatars = AvatarManager::Instance();
+    AvatarManager* avatars = AvatarManager::Instance(world());
     if (!id || !avatars) return;
     int avatarID = 0;
     const std::string& name = id->name();
@@ -164,8 +164,8 @@ void UI_AvatarSelection::SelectAvatar(engine::SceneObject* id) {
         avatars->SetCurrentAvatar(avatarID);
         currentAvatar = avatars->GetCurrentAvatarID();
         SetTopBarAvatar();
-        if (TopBar* bar = TopBar::Instance())
-            if (const AppDataManager* app = AppDataManager::Instance()) bar->UpdateUI(app->COINS());
+        if (TopBar* bar = TopBar::Instance(world()))
+            if (const AppDataManager* app = AppDataManager::Instance(world())) bar->UpdateUI(app->COINS());
     } else if (entry->type == UserAvatar::BuyType::SOFT) {
         if (!avatars->CanUserBuyItem(entry->price, 0)) {
             RefuseTap(*id, "Not enough coins for this avatar");
@@ -187,7 +187,7 @@ void UI_AvatarSelection::SelectAvatar(engine::SceneObject* id) {
 }
 
 void UI_AvatarSelection::Button_Back() {
-    if (GUIManager* gui = GUIManager::Instance()) gui->Back();
+    if (GUIManager* gui = GUIManager::Instance(world())) gui->Back();
 }
 
 engine::SceneObject* UI_AvatarSelection::CellOf(int id) const {

@@ -15,7 +15,7 @@ void ZQRateManager::onCreate() { instance_.registerAppWide(this); }
 void ZQRateManager::onDestroy() { instance_.release(this); }
 
 void ZQRateManager::RateGame() {
-    GUIManager* gui = GUIManager::Instance();
+    GUIManager* gui = GUIManager::Instance(world());
     if (!gui) return;
     gui->OpenScreenExplicitly(ZQScreenName::RatingPopUp);
     // The prompt is current as soon as the call returns (it is laid over the current screen);
@@ -30,17 +30,17 @@ void ZQRateManager::RateGame() {
 }
 
 ZQRateManager* CreateRateManager(engine::World& world) {
-    if (ZQRateManager* alive = ZQRateManager::Instance()) return alive;
+    if (ZQRateManager* alive = ZQRateManager::Instance(world)) return alive;
     engine::SceneObject& o = world.createObject("ZQRateManager");
     return &o.addComponent<ZQRateManager>();
 }
 
-bool CountWinAndAskForRating() {
-    AppDataManager* app = AppDataManager::Instance();
+bool CountWinAndAskForRating(const engine::World& world) {
+    AppDataManager* app = AppDataManager::Instance(world);
     if (!app) return false;
     const int sessions = app->AddLevelSession();
     if (sessions != 1) return false;
-    ZQRateManager* rate = ZQRateManager::Instance();
+    ZQRateManager* rate = ZQRateManager::Instance(world);
     if (!rate) return false;
     rate->RateGame();
     return true;

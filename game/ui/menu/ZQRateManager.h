@@ -14,7 +14,7 @@ namespace game {
 
 class ZQRateManager : public engine::Component {
 public:
-    static ZQRateManager* Instance() { return instance_.get(); }
+    static ZQRateManager* Instance(const engine::World& world) { return instance_.get(world); }
 
     void RateGame();
 
@@ -22,7 +22,7 @@ public:
     void onDestroy() override;
 
 private:
-    static inline InstanceSlot<ZQRateManager> instance_;
+    static constexpr InstanceSlot<ZQRateManager> instance_{};
 };
 
 // The kept object "ZQRateManager" with its manager; not built again while one is alive.
@@ -30,7 +30,7 @@ ZQRateManager* CreateRateManager(engine::World& world);
 
 // What the level win screen does with each win: counts it in LEVEL_SESSIONS and, when the count
 // becomes exactly 1 (the first win on this install), asks for a rating. True when it asked.
-bool CountWinAndAskForRating();
+bool CountWinAndAskForRating(const engine::World& world);
 
 // The native review request of another platform; nothing here.
 struct iOSReviewRequest {

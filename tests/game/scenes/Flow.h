@@ -66,7 +66,7 @@ struct Flow {
     // Waits out the transition cover (or a direct load) until the scene is on.
     void waitForScene(const std::string& scene, int maxFrames = 120) {
         // A level reloading itself keeps the scene's name: wait for the cover to finish too.
-        for (int i = 0; i < maxFrames && (world().sceneName() != scene || game::SceneChangeUnderWay()); ++i) frames(1);
+        for (int i = 0; i < maxFrames && (world().sceneName() != scene || game::SceneChangeUnderWay(world())); ++i) frames(1);
         ASSERT_EQ(world().sceneName(), scene);
         frames(2);
     }

@@ -197,7 +197,7 @@ TEST_F(KeysInLevel, BackOnTheWinScreenDoesNothing) {
     for (engine::Key back : {engine::Key::Escape, engine::Key::PadB}) {
         key(back);
         EXPECT_EQ(screen(), ZQScreenName::Win);
-        EXPECT_FALSE(SceneChangeUnderWay());
+        EXPECT_FALSE(SceneChangeUnderWay(world()));
         EXPECT_FALSE(world().quitRequested());
     }
 }
@@ -243,9 +243,9 @@ TEST_F(KeysInLevel, BackOnTheFailedLevelGoesHome) {
 
         EXPECT_NE(screen(), ZQScreenName::Hud);
         EXPECT_NE(screen(), ZQScreenName::Revive);
-        EXPECT_TRUE(SceneChangeUnderWay()) << "the Home button's scene change";
+        EXPECT_TRUE(SceneChangeUnderWay(world())) << "the Home button's scene change";
         EXPECT_EQ(world().time().timeScale, 1.0f);
-        ASSERT_TRUE(until([&] { return world().sceneName() == "MainMenu" && !SceneChangeUnderWay(); }, 60 * 5));
+        ASSERT_TRUE(until([&] { return world().sceneName() == "MainMenu" && !SceneChangeUnderWay(world()); }, 60 * 5));
         EXPECT_FALSE(world().quitRequested());
         // Back while the Home button's interstitial covers the menu is the advert's, not the
         // menu's: it must not go back from the menu's first screen, which would quit.

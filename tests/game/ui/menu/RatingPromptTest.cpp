@@ -49,13 +49,13 @@ struct RatingScene {
 
 TEST(RatingPrompt, OnlyTheFirstWinOfAnInstallAsksForARating) {
     RatingScene s;
-    EXPECT_TRUE(CountWinAndAskForRating());
+    EXPECT_TRUE(CountWinAndAskForRating(world()));
     EXPECT_EQ(s.gui().currentScreenName(), ZQScreenName::RatingPopUp);
     EXPECT_EQ(s.gui().stackDepth(), 2u) << "laid over the win screen";
     s.prompt->Button_NotNowClicked();
     EXPECT_EQ(s.gui().currentScreenName(), ZQScreenName::Win);
     for (int win = 2; win <= 4; ++win) {
-        EXPECT_FALSE(CountWinAndAskForRating());
+        EXPECT_FALSE(CountWinAndAskForRating(world()));
         EXPECT_EQ(AppDataManager::Instance()->LEVEL_SESSIONS(), win);
         EXPECT_EQ(s.gui().currentScreenName(), ZQScreenName::Win);
     }
