@@ -38,7 +38,7 @@ Heaviest FindHeaviest() {
         game::GameApp app(game::LaunchOptions{});
         app.start();
         Heaviest best;
-        auto* levels = game::LevelsManager::Instance();
+        auto* levels = game::LevelsManager::Instance(app.world());
         for (game::LevelType t : {game::LevelType::EASY, game::LevelType::HARD, game::LevelType::FREE}) {
             const auto& list = levels->ListOf(t);
             for (std::size_t i = 0; i < list.size(); ++i) {
@@ -61,8 +61,8 @@ void BM_HeaviestLevelFrameWhileDriving(benchmark::State& state) {
     game::GameApp app(game::LaunchOptions{});
     app.start();
     engine::World& w = app.world();
-    auto* levels = game::LevelsManager::Instance();
-    game::AppDataManager::Instance()->currentGameMode = h.mode;
+    auto* levels = game::LevelsManager::Instance(app.world());
+    game::AppDataManager::Instance(app.world())->currentGameMode = h.mode;
     levels->currentSelectedLevel = &levels->ListOf(h.mode)[static_cast<std::size_t>(h.index)];
     w.loadSceneNow("GamePlay");
     game::Autopilot& pilot = game::StartAutopilot(w, 1);

@@ -386,7 +386,7 @@ int main(int argc, char** argv) {
         ran = game.runHeadless(frames, pilotDone);
     }
     if (a.autopilot) {
-        auto* app = game::AppDataManager::Instance();
+        auto* app = game::AppDataManager::Instance(game.world());
         std::cout << "Autopilot: " << (pilot && pilot->finished() ? "finished" : "stopped") << " after " << ran
                   << " frames; levels won: " << (pilot ? pilot->levelsWon() : 0)
                   << "; coins: " << (app ? app->COINS() : 0) << "; scene: " << game.world().sceneName() << '\n';

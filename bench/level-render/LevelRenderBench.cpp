@@ -31,10 +31,10 @@
 namespace {
 
 // The level of the catalogues whose file is the largest.
-std::pair<game::LevelType, int> HeaviestLevel(const std::filesystem::path& content) {
+std::pair<game::LevelType, int> HeaviestLevel(const engine::World& world, const std::filesystem::path& content) {
     std::pair<game::LevelType, int> best{game::LevelType::EASY, 0};
     std::uintmax_t size = 0;
-    auto* levels = game::LevelsManager::Instance();
+    auto* levels = game::LevelsManager::Instance(world);
     for (game::LevelType mode : {game::LevelType::EASY, game::LevelType::HARD, game::LevelType::FREE}) {
         const game::LevelsList& list = levels->ListOf(mode);
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -54,10 +54,10 @@ void BM_HeaviestLevel(benchmark::State& state) {
     game::GameApp app(o);
     app.start();
     engine::World& world = app.world();
-    auto* levels = game::LevelsManager::Instance();
-    const auto [mode, index] = HeaviestLevel(game::Context(world).contentDir);
+    auto* levels = game::LevelsManager::Instance(app.world());
+    const auto [mode, index] = HeaviestLevel(world, game::Context(world).contentDir);
     levels->currentSelectedLevel = &levels->ListOf(mode)[static_cast<std::size_t>(index)];
-    game::AppDataManager::Instance()->currentGameMode = mode;
+    game::AppDataManager::Instance(app.world())->currentGameMode = mode;
     world.loadSceneNow("GamePlay");
     app.runHeadless(1200, [&] { return engine::ui::wouldReach(world, "Button_Throttle"); });
     engine::qualitySettings(world).setLevel(2 * quality - 1);

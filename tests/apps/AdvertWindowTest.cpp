@@ -51,10 +51,10 @@ TEST(AdvertWindow, TheLevelStartInterstitialHoldsTheLevelAndEveryControlWorksOnc
     a.start();
     engine::World& w = a.world();
     Prefs(w).setInt("Drag", 0);  // the drag hint learnt, so pausing works
-    AppDataManager::Instance()->currentGameMode = LevelType::EASY;
+    AppDataManager::Instance(a.world())->currentGameMode = LevelType::EASY;
     Prefs(w).setInt("CURRENT_LEVELTYPE", static_cast<int>(LevelType::EASY));
     // One window for the whole run, as a player has; each frame the script takes the next step.
-    ZQAdsManager* ads = ZQAdsManager::Instance();
+    ZQAdsManager* ads = ZQAdsManager::Instance(a.world());
     enum class Step { Loading, LevelSelect, Play, Covered, UnderAdvert, Close, Hud, Gas, Escape, Done };
     Step step = Step::Loading;
     int at = 0;  // frames into the current step
@@ -66,12 +66,12 @@ TEST(AdvertWindow, TheLevelStartInterstitialHoldsTheLevelAndEveryControlWorksOnc
     const glm::vec4 close = engine::AdOverlay::closeButton({800.0f, 450.0f});
     const glm::vec2 closeAt{close.x + close.z / 2, close.y + close.w / 2};
     auto next = [&](Step s) { step = s, at = 0; };
-    auto screen = [] { return GUIManager::Instance()->currentScreenName(); };
+    auto screen = [&a] { return GUIManager::Instance(a.world())->currentScreenName(); };
     a.runWindow(100000, {}, [&] {
         ++at;
         switch (step) {
             case Step::Loading:
-                if (!ads->interstitialQueue.empty()) GUIManager::Instance()->OpenScreenExplicitly(ZQScreenName::LevelSelect), next(Step::LevelSelect);
+                if (!ads->interstitialQueue.empty()) GUIManager::Instance(a.world())->OpenScreenExplicitly(ZQScreenName::LevelSelect), next(Step::LevelSelect);
                 if (at > 600) return true;
                 break;
             case Step::LevelSelect:
@@ -86,7 +86,7 @@ TEST(AdvertWindow, TheLevelStartInterstitialHoldsTheLevelAndEveryControlWorksOnc
                 // Longer than the cover and the whole count-down would take.
                 if (w.time().unscaledTime - shown < 6.0) break;
                 screenUnder = screen();
-                if (GameManager* run = GameManager::Instance()) timeUnder = run->currentLevel->levelTime - run->timer;
+                if (GameManager* run = GameManager::Instance(a.world())) timeUnder = run->currentLevel->levelTime - run->timer;
                 // Escape and a finger on the game under the advert.
                 KeyEvent(SDLK_ESCAPE, true), Finger(SDL_FINGERDOWN, 5, {40.0f, 200.0f});
                 next(Step::UnderAdvert);
@@ -105,7 +105,7 @@ TEST(AdvertWindow, TheLevelStartInterstitialHoldsTheLevelAndEveryControlWorksOnc
                 break;
             case Step::Gas:
                 if (at > 4)
-                    if (engine::DrivingControls* c = GameManager::Instance()->controls()) throttle = std::max(throttle, c->output().throttle);
+                    if (engine::DrivingControls* c = GameManager::Instance(a.world())->controls()) throttle = std::max(throttle, c->output().throttle);
                 if (at == 12) Finger(SDL_FINGERUP, 6, gas), next(Step::Escape);
                 break;
             case Step::Escape:

@@ -79,10 +79,10 @@ struct Picture {
 };
 
 // The level whose file is the largest: the most to draw.
-std::pair<LevelType, int> HeaviestLevel(const std::filesystem::path& content) {
+std::pair<LevelType, int> HeaviestLevel(const engine::World& world, const std::filesystem::path& content) {
     std::pair<LevelType, int> best{LevelType::EASY, 0};
     std::uintmax_t size = 0;
-    auto* levels = LevelsManager::Instance();
+    auto* levels = LevelsManager::Instance(world);
     for (LevelType mode : {LevelType::EASY, LevelType::HARD, LevelType::FREE}) {
         const LevelsList& list = levels->ListOf(mode);
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -116,10 +116,10 @@ protected:
     // The heaviest level, stepped without a window until its HUD's controls take taps.
     GameApp& StartLevel(std::optional<QualityType> quality = {}) {
         Start({}, quality);
-        auto* levels = LevelsManager::Instance();
-        const auto [mode, index] = HeaviestLevel(Context(app->world()).contentDir);
+        auto* levels = LevelsManager::Instance(app->world());
+        const auto [mode, index] = HeaviestLevel(app->world(), Context(app->world()).contentDir);
         levels->currentSelectedLevel = &levels->ListOf(mode)[static_cast<std::size_t>(index)];
-        AppDataManager::Instance()->currentGameMode = mode;
+        AppDataManager::Instance(app->world())->currentGameMode = mode;
         app->world().loadSceneNow("GamePlay");
         app->runHeadless(1200, [this] { return engine::ui::wouldReach(app->world(), "Button_Throttle"); });
         EXPECT_TRUE(engine::ui::wouldReach(app->world(), "Button_Throttle")) << "the HUD never showed";
@@ -177,7 +177,7 @@ TEST_F(DesktopWindow, ATouchAtAButtonsDrawnPlacePressesIt) {
         std::function<bool(GameApp&)> pressed;
     };
     const Case cases[] = {
-        {"Main", "Button_Play", [](GameApp&) { return GUIManager::Instance()->currentScreenName() == ZQScreenName::Garage; }},
+        {"Main", "Button_Play", [](GameApp& a) { return GUIManager::Instance(a.world())->currentScreenName() == ZQScreenName::Garage; }},
         {"ModeSelect", "Button_HardMode", [](GameApp& a) { return Prefs(a.world()).getInt("CURRENT_LEVELTYPE", -1) == 2; }},
     };
     for (const Case& c : cases) {
@@ -280,12 +280,12 @@ TEST_F(DesktopWindow, TheRectangleAdvertCoversNoControlOfSettings) {
         // The rectangle is asked for a second after start; Settings shows the loaded one.
         int frame = 0;
         app->runWindow(600, {}, [&] {
-            if (++frame % 20 == 0) ZQAdsManager::Instance()->ShowRectangle();
+            if (++frame % 20 == 0) ZQAdsManager::Instance(w)->ShowRectangle();
             return rectangle().has_value();
         });
         ASSERT_TRUE(rectangle()) << "no rectangle loaded";
-        GUIManager::Instance()->OpenScreenExplicitly(ZQScreenName::Settings);
-        ASSERT_EQ(GUIManager::Instance()->currentScreenName(), ZQScreenName::Settings);
+        GUIManager::Instance(w)->OpenScreenExplicitly(ZQScreenName::Settings);
+        ASSERT_EQ(GUIManager::Instance(w)->currentScreenName(), ZQScreenName::Settings);
         // The interstitial Settings asks for is closed, so the pictures show the screen itself.
         Frames(4, [](int) {});
         if (auto* k = w.service<engine::ads::AdMobSandbox>()) k->closeFullScreen();
@@ -297,7 +297,7 @@ TEST_F(DesktopWindow, TheRectangleAdvertCoversNoControlOfSettings) {
             }, shots ? std::filesystem::path(shots) / ("settings-rectangle-" + where + "-" + shape.name + ".png") : std::filesystem::path());
             const std::optional<engine::ui::Rect> advert = rectangle();
             ASSERT_TRUE(advert) << "the rectangle went away";
-            engine::SceneObject* settings = GUIManager::Instance()->currentScreenObject();
+            engine::SceneObject* settings = GUIManager::Instance(w)->currentScreenObject();
             ASSERT_NE(settings, nullptr);
             std::vector<std::string> covered;
             std::size_t controls = 0;
@@ -318,7 +318,7 @@ TEST_F(DesktopWindow, TheRectangleAdvertCoversNoControlOfSettings) {
             EXPECT_GT(engine::ui::screenRectOf(*close).size.y, 0.03f * static_cast<float>(shape.h));
         }
         // And the card is back at its place once no rectangle shows.
-        ZQAdsManager::Instance()->HideRectangle();
+        ZQAdsManager::Instance(w)->HideRectangle();
         Frames(3, [](int) {});
         SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1280, 720);
         Frames(4, [](int) {});
@@ -328,7 +328,7 @@ TEST_F(DesktopWindow, TheRectangleAdvertCoversNoControlOfSettings) {
         // Close still closes from where it stands.
         EXPECT_TRUE(engine::ui::tap(w, "Button_Close"));
         Frames(2, [](int) {});
-        EXPECT_NE(GUIManager::Instance()->currentScreenName(), ZQScreenName::Settings);
+        EXPECT_NE(GUIManager::Instance(w)->currentScreenName(), ZQScreenName::Settings);
     };
     // In a level the same card is used; tests/game/ui checks it there, without a window (a 3D
     // level reshaped to every window shape here leaves the software GL driver's own allocations
@@ -370,7 +370,7 @@ TEST_F(DesktopWindow, EscapePausesALevelAndEscapeAgainResumesIt) {
     GameApp& a = StartLevel();
     engine::World& w = a.world();
     Prefs(w).setInt("Drag", 0);
-    auto* gui = GUIManager::Instance();
+    auto* gui = GUIManager::Instance(a.world());
     ZQScreenName paused = ZQScreenName::None;
     Frames(40, [&](int f) {
         if (f == 5 || f == 25) KeyEvent(SDLK_ESCAPE, true);
@@ -384,7 +384,7 @@ TEST_F(DesktopWindow, EscapePausesALevelAndEscapeAgainResumesIt) {
     EXPECT_EQ(paused, ZQScreenName::Pause);
     EXPECT_EQ(gui->currentScreenName(), ZQScreenName::Hud);
     EXPECT_EQ(w.time().timeScale, 1.0f);
-    auto* run = GameManager::Instance();
+    auto* run = GameManager::Instance(a.world());
     ASSERT_NE(run, nullptr);
     EXPECT_FALSE(run->vehicle->getComponent<engine::RigidBody>()->isKinematic()) << "the truck is left frozen";
 }
@@ -420,7 +420,7 @@ TEST_F(DesktopWindow, AdvertsAreDrawnWhereTheGameAsksAndCloseWithTheirButton) {
         if (shot) a.runWindow(2, dir.file(shot));
         return ran < frames;
     };
-    ZQAdsManager* ads = ZQAdsManager::Instance();
+    ZQAdsManager* ads = ZQAdsManager::Instance(a.world());
     ASSERT_NE(ads, nullptr);
 
     // The main menu asked for the banner before one had loaded; as any screen does, it shows

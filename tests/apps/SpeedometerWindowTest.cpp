@@ -63,13 +63,13 @@ TEST(SpeedometerWindow, ShowsTheSpeedAndTheGearDrivingForwardAndInReverse) {
     auto app = std::make_unique<GameApp>(o);
     app->start();
     engine::World& w = app->world();
-    auto* levels = LevelsManager::Instance();
+    auto* levels = LevelsManager::Instance(w);
     levels->currentSelectedLevel = &levels->ListOf(LevelType::EASY)[0];
-    AppDataManager::Instance()->currentGameMode = LevelType::EASY;
+    AppDataManager::Instance(w)->currentGameMode = LevelType::EASY;
     w.loadSceneNow("GamePlay");
     app->runHeadless(1200, [&] { return engine::ui::wouldReach(w, "Button_Throttle"); });
     ASSERT_TRUE(engine::ui::wouldReach(w, "Button_Throttle")) << "the HUD never showed";
-    engine::VehiclePhysics* truck = GameManager::Instance()->truckPhysics();
+    engine::VehiclePhysics* truck = GameManager::Instance(w)->truckPhysics();
     ASSERT_NE(truck, nullptr);
 
     // Readable in a 1280x720 window: each figure's box is a good part of the window's height.

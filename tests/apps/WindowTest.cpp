@@ -105,23 +105,23 @@ TEST(Window, EachMenuScreenDrawsItsButtonsWhereAClickPressesThem) {
     using namespace game;
     const ScreenCase cases[] = {
         {"Main", "Button_Play", {0.08f, 0.15f}, menu::kPrimary,
-         [](GameApp&) { return GUIManager::Instance()->currentScreenName() == ZQScreenName::Garage; }},
+         [](GameApp& a) { return GUIManager::Instance(a.world())->currentScreenName() == ZQScreenName::Garage; }},
         {"Garage", "Button_Right", {0.5f, 0.1f}, menu::kSecondary,
-         [](GameApp&) {
-             auto* g = GUIManager::Instance()->currentScreenAs<Screen_Garage>();
-             return g && VehiclesManager::Instance()->vehicleList.indexOf(g->displayedVehicle()) == 1;
+         [](GameApp& a) {
+             auto* g = GUIManager::Instance(a.world())->currentScreenAs<Screen_Garage>();
+             return g && VehiclesManager::Instance(a.world())->vehicleList.indexOf(g->displayedVehicle()) == 1;
          }},
         {"ModeSelect", "Button_HardMode", {0.08f, 0.92f}, menu::kPanel,
          [](GameApp& a) { return Prefs(a.world()).getInt("CURRENT_LEVELTYPE", -1) == 2; }},
         {"LevelSelect", "Button_NextPage", {0.5f, 0.1f}, menu::kSecondary,
-         [](GameApp&) {
-             auto* s = GUIManager::Instance()->currentScreenAs<Screen_LevelSelect>();
+         [](GameApp& a) {
+             auto* s = GUIManager::Instance(a.world())->currentScreenAs<Screen_LevelSelect>();
              return s && s->scrollView() && s->scrollView()->currentPage() == 1;
          }},
         {"Settings", "Button_QualityHigh", {0.06f, 0.15f}, menu::kSecondary,
          [](GameApp& a) { return Prefs(a.world()).getInt("GRAPHICS_QUALITY", -1) == 3; }},
         {"Avatar", "Button_Close", {0.06f, 0.15f}, menu::kSecondary,
-         [](GameApp&) { return GUIManager::Instance()->currentScreenName() == ZQScreenName::Main; }},
+         [](GameApp& a) { return GUIManager::Instance(a.world())->currentScreenName() == ZQScreenName::Main; }},
     };
     for (const ScreenCase& c : cases) {
         SCOPED_TRACE(c.screen);

@@ -25,7 +25,7 @@ TEST(CreateAdsManager, TheFirstSecondsLogTheStartAndTheFourFilledRequests) {
     world.registerScene("MainMenu", [](engine::World& w) { game::CreateAdsManager(w); });
     engine::log::Capture log;
     world.loadSceneNow("MainMenu");
-    ZQAdsManager* manager = ZQAdsManager::Instance();
+    ZQAdsManager* manager = ZQAdsManager::Instance(world);
     ASSERT_NE(manager, nullptr);
     EXPECT_NE(manager->object().getComponent<game::ZQAdmobImplementation>(), nullptr);
     EXPECT_NE(manager->object().getComponent<game::ZQIronSourceImplementation>(), nullptr);
@@ -53,10 +53,10 @@ TEST(CreateAdsManager, OneManagerAndOneSetOfKitsPerWorld) {
     world.registerScene("MainMenu", [](engine::World& w) { game::CreateAdsManager(w); });
     world.loadSceneNow("MainMenu");
     auto* kit = world.service<engine::ads::AdMobSandbox>();
-    ZQAdsManager* first = ZQAdsManager::Instance();
+    ZQAdsManager* first = ZQAdsManager::Instance(world);
     world.loadSceneNow("MainMenu");
     EXPECT_EQ(game::CreateAdsManager(world), first);
-    EXPECT_EQ(ZQAdsManager::Instance(), first);
+    EXPECT_EQ(ZQAdsManager::Instance(world), first);
     EXPECT_EQ(world.service<engine::ads::AdMobSandbox>(), kit);
     int managers = 0;
     for (auto* o : world.objects()) managers += o->getComponent<ZQAdsManager>() != nullptr;

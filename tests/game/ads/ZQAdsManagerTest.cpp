@@ -213,7 +213,7 @@ TEST(ZQAdsManager, InterstitialsAtLeastOneSecondOfGameTimeApart) {
 
     // The clock is the app's: a scene load does not restart it.
     ads.world.loadSceneNow("Other");
-    ASSERT_EQ(ZQAdsManager::Instance(), ads.manager);
+    ASSERT_EQ(ZQAdsManager::Instance(ads.world), ads.manager);
     ads.manager->ShowInterstitial();
     EXPECT_FALSE(covered());
 
@@ -588,7 +588,7 @@ TEST(ZQAdsManagerInstance, ADuplicateDestroysItselfBeforeStartingOrSubscribing) 
         copy.reset(&o);
     });
     EXPECT_FALSE(copy) << "the copy's object is destroyed";
-    EXPECT_EQ(ZQAdsManager::Instance(), ads.manager);
+    EXPECT_EQ(ZQAdsManager::Instance(ads.world), ads.manager);
     EXPECT_EQ(ads.ironKit->events().subscriberCount(), subscribers);
     ads.step(30);
     EXPECT_EQ(ads.admobKit->startCalls(), 1);
@@ -602,7 +602,7 @@ TEST(ZQAdsManagerInstance, SurvivesSceneLoads) {
     ads.world.loadSceneNow("Other");
     ads.world.loadSceneNow("Other");
     ads.step(2);
-    EXPECT_EQ(ZQAdsManager::Instance(), ads.manager);
+    EXPECT_EQ(ZQAdsManager::Instance(ads.world), ads.manager);
     EXPECT_EQ(ads.manager->interstitialQueue.size(), 1u);
 }
 

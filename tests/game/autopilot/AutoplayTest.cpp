@@ -123,8 +123,8 @@ TEST(Autoplay, ACrawlWinsWithFewerStarsThanACarefulDrive) {
             o.dataDir = dir.path();
             GameApp app(o);
             app.start();
-            auto* levels = LevelsManager::Instance();
-            AppDataManager::Instance()->currentGameMode = mode;
+            auto* levels = LevelsManager::Instance(app.world());
+            AppDataManager::Instance(app.world())->currentGameMode = mode;
             levels->currentSelectedLevel = &levels->ListOf(mode)[static_cast<std::size_t>(index)];
             app.world().loadSceneNow("GamePlay");
             Autopilot& pilot = StartAutopilot(app.world(), 1);

@@ -93,7 +93,7 @@ TEST_F(AppDataTest, CoinWriteIsSafeWhateverStateTheTopBarIsIn) {
     EXPECT_EQ(app->COINS(), 10);
 
     game::TopBar* bar = t.add<game::TopBar>("TopBar");
-    ASSERT_EQ(game::TopBar::Instance(), bar);
+    ASSERT_EQ(game::TopBar::Instance(t.world), bar);
     app->COINS(20);
     EXPECT_EQ(app->COINS(), 20);
 
@@ -102,15 +102,15 @@ TEST_F(AppDataTest, CoinWriteIsSafeWhateverStateTheTopBarIsIn) {
         AppDataManager* app = nullptr;
         bool sawBar = true;
         void onUpdate() override {
-            if (auto* b = game::TopBar::Instance()) world().destroy(b->object());
-            sawBar = game::TopBar::Instance() != nullptr;
+            if (auto* b = game::TopBar::Instance(world())) world().destroy(b->object());
+            sawBar = game::TopBar::Instance(world()) != nullptr;
             app->COINS(30);
         }
     };
     auto* writer = t.add<WriteAfterTheBarGoes>("Writer", [&](WriteAfterTheBarGoes& w) { w.app = app; });
     t.world.step(0.02f);
     EXPECT_FALSE(writer->sawBar);
-    EXPECT_EQ(game::TopBar::Instance(), nullptr);
+    EXPECT_EQ(game::TopBar::Instance(t.world), nullptr);
     EXPECT_EQ(app->COINS(), 30);
 }
 
@@ -187,7 +187,7 @@ TEST(AppDataStore, ACoinWriteTheStoreRefusesIsNotReportedAsDone) {
 TEST(AppDataSingleton, TheFirstCopyRegistersAndIsKept) {
     datatest::DataTestWorld t;
     auto* first = t.add<AppDataManager>("AppDataManager");
-    EXPECT_EQ(AppDataManager::Instance(), first);
+    EXPECT_EQ(AppDataManager::Instance(t.world), first);
     EXPECT_TRUE(first->object().keptAcrossLoads());
 }
 
@@ -195,7 +195,7 @@ TEST(AppDataSingleton, ALaterCopyDestroysItsOwnObject) {
     datatest::DataTestWorld t;
     auto* first = t.add<AppDataManager>("First");
     t.add<AppDataManager>("Copy");
-    EXPECT_EQ(AppDataManager::Instance(), first);
+    EXPECT_EQ(AppDataManager::Instance(t.world), first);
     EXPECT_EQ(t.world.find("Copy"), nullptr);
     EXPECT_EQ(t.world.findComponents<AppDataManager>(true).size(), 1u);
 }
@@ -207,7 +207,7 @@ TEST(AppDataSingleton, ACopyAddedOutsideAnyBatchAlsoGoesQuietly) {
     engine::Ref<engine::SceneObject> copy(&copyObject);
     copyObject.addComponent<AppDataManager>();  // onCreate runs at once and sends the copy away
     EXPECT_FALSE(copy);
-    EXPECT_EQ(AppDataManager::Instance(), first);
+    EXPECT_EQ(AppDataManager::Instance(t.world), first);
 }
 
 TEST(AppDataSingleton, LoadingAgainASceneThatHoldsACopyKeepsOnlyTheFirstWithItsValues) {
@@ -217,7 +217,7 @@ TEST(AppDataSingleton, LoadingAgainASceneThatHoldsACopyKeepsOnlyTheFirstWithItsV
         m.freeCurrencyReward = 1000;  // what the scene sets on every copy
     });
     t.world.loadSceneNow("Menu");
-    AppDataManager* first = AppDataManager::Instance();
+    AppDataManager* first = AppDataManager::Instance(t.world);
     ASSERT_NE(first, nullptr);
     first->freeCurrencyReward = 42;
     first->currentGameMode = game::LevelType::HARD;
@@ -228,7 +228,7 @@ TEST(AppDataSingleton, LoadingAgainASceneThatHoldsACopyKeepsOnlyTheFirstWithItsV
     t.world.loadSceneNow("Menu");
     t.world.step(0.02f);
 
-    EXPECT_EQ(AppDataManager::Instance(), first);
+    EXPECT_EQ(AppDataManager::Instance(t.world), first);
     EXPECT_EQ(t.world.findComponents<AppDataManager>(true).size(), 1u);
     EXPECT_EQ(first->freeCurrencyReward, 42);
     EXPECT_EQ(first->currentGameMode, game::LevelType::HARD);
@@ -238,10 +238,10 @@ TEST(AppDataSingleton, InstanceReadsEmptyOnceItsObjectIsDestroyed) {
     datatest::DataTestWorld t;
     auto* first = t.add<AppDataManager>("AppDataManager");
     t.world.destroy(first->object());
-    EXPECT_EQ(AppDataManager::Instance(), nullptr);
+    EXPECT_EQ(AppDataManager::Instance(t.world), nullptr);
     // A new manager may then take the place.
     auto* next = t.add<AppDataManager>("Next");
-    EXPECT_EQ(AppDataManager::Instance(), next);
+    EXPECT_EQ(AppDataManager::Instance(t.world), next);
 }
 
 TEST(AppDataSingleton, InstanceReadsEmptyAsSoonAsTheObjectIsMarkedDuringAFrame) {
@@ -250,9 +250,9 @@ TEST(AppDataSingleton, InstanceReadsEmptyAsSoonAsTheObjectIsMarkedDuringAFrame) 
     struct Destroyer : engine::Component {
         bool* emptyAtOnce = nullptr;
         void onUpdate() override {
-            if (auto* app = AppDataManager::Instance()) {
+            if (auto* app = AppDataManager::Instance(world())) {
                 world().destroy(app->object());
-                *emptyAtOnce = AppDataManager::Instance() == nullptr;  // not yet freed, already gone
+                *emptyAtOnce = AppDataManager::Instance(world()) == nullptr;  // not yet freed, already gone
             }
         }
     };
@@ -260,7 +260,7 @@ TEST(AppDataSingleton, InstanceReadsEmptyAsSoonAsTheObjectIsMarkedDuringAFrame) 
     t.add<Destroyer>("Destroyer", [&](Destroyer& d) { d.emptyAtOnce = &emptyAtOnce; });
     t.world.step(0.02f);
     EXPECT_TRUE(emptyAtOnce);
-    EXPECT_EQ(AppDataManager::Instance(), nullptr);
+    EXPECT_EQ(AppDataManager::Instance(t.world), nullptr);
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST(AvatarManagerRule, ASecondManagerGoesAndTheFirstStays) {
     datatest::DataTestWorld t;
     auto* first = t.add<AvatarManager>("First");
     t.add<AvatarManager>("Second");
-    EXPECT_EQ(AvatarManager::Instance(), first);
+    EXPECT_EQ(AvatarManager::Instance(t.world), first);
     EXPECT_NE(t.world.find("First"), nullptr);
     EXPECT_EQ(t.world.find("Second"), nullptr);
 }
@@ -150,21 +150,21 @@ TEST(AvatarManagerRule, TwoManagersBuiltInOneBatchLeaveExactlyOne) {
         w.createObject("B").addComponent<AvatarManager>();
     });
     EXPECT_EQ(t.world.findComponents<AvatarManager>(true).size(), 1u);
-    ASSERT_NE(AvatarManager::Instance(), nullptr);
-    EXPECT_EQ(AvatarManager::Instance()->object().name(), "A");
+    ASSERT_NE(AvatarManager::Instance(t.world), nullptr);
+    EXPECT_EQ(AvatarManager::Instance(t.world)->object().name(), "A");
 }
 
 TEST(AvatarManagerRule, EachSceneCarriesItsOwnManager) {
     datatest::DataTestWorld t;
     t.world.registerScene("Menu", [](engine::World& w) { w.createObject("AvatarManager").addComponent<AvatarManager>(); });
     t.world.loadSceneNow("Menu");
-    AvatarManager* first = AvatarManager::Instance();
+    AvatarManager* first = AvatarManager::Instance(t.world);
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->object().keptAcrossLoads());
     engine::Ref<AvatarManager> firstRef(first);
     t.world.loadSceneNow("Menu");
     EXPECT_FALSE(firstRef) << "the old scene's manager went with its scene";
-    ASSERT_NE(AvatarManager::Instance(), nullptr);
+    ASSERT_NE(AvatarManager::Instance(t.world), nullptr);
     EXPECT_EQ(t.world.findComponents<AvatarManager>(true).size(), 1u);
 }
 
@@ -172,7 +172,7 @@ TEST(AvatarManagerRule, InstanceReadsEmptyOnceItsObjectIsDestroyed) {
     datatest::DataTestWorld t;
     auto* m = t.add<AvatarManager>("AvatarManager");
     t.world.destroy(m->object());
-    EXPECT_EQ(AvatarManager::Instance(), nullptr);
+    EXPECT_EQ(AvatarManager::Instance(t.world), nullptr);
 }
 
 }  // namespace

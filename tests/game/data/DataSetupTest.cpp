@@ -31,9 +31,9 @@ TEST(DataSetup, AFirstLaunchStoresTheFirstUnlocksAndAnswersTheDefaults) {
     datatest::DataTestWorld t;
     game::DataManagers made = game::CreateDataManagers(t.world);
     EXPECT_TRUE(made.contentErrors.empty()) << ::testing::PrintToString(made.contentErrors);
-    ASSERT_EQ(game::AppDataManager::Instance(), made.app);
-    ASSERT_EQ(game::LevelsManager::Instance(), made.levels);
-    ASSERT_EQ(game::VehiclesManager::Instance(), made.vehicles);
+    ASSERT_EQ(game::AppDataManager::Instance(t.world), made.app);
+    ASSERT_EQ(game::LevelsManager::Instance(t.world), made.levels);
+    ASSERT_EQ(game::VehiclesManager::Instance(t.world), made.vehicles);
     EXPECT_EQ(t.store->getInt("Vehicle0Unlocked", 0), 1) << "on the trucks' creation";
     t.world.step(1.0f / 60.0f);
     EXPECT_EQ(t.store->getInt("EASYLevel0Unlocked", 0), 1) << "on the levels' first frame";
@@ -58,13 +58,13 @@ TEST(DataSetup, EveryScenesBuilderMayAskAndTheFirstManagersStay) {
         });
     t.world.loadSceneNow("MainMenu");
     t.world.step(1.0f / 60.0f);
-    game::AppDataManager* app = game::AppDataManager::Instance();
-    game::LevelsManager* levels = game::LevelsManager::Instance();
+    game::AppDataManager* app = game::AppDataManager::Instance(t.world);
+    game::LevelsManager* levels = game::LevelsManager::Instance(t.world);
     ASSERT_NE(app, nullptr);
     ASSERT_NE(levels, nullptr);
     levels->currentSelectedLevel = &levels->hardLevels[3];
     app->currentGameMode = game::LevelType::HARD;
-    engine::Ref<game::AvatarManager> menuAvatars(game::AvatarManager::Instance());
+    engine::Ref<game::AvatarManager> menuAvatars(game::AvatarManager::Instance(t.world));
     ASSERT_TRUE(menuAvatars);
 
     engine::log::Capture log;
@@ -73,8 +73,8 @@ TEST(DataSetup, EveryScenesBuilderMayAskAndTheFirstManagersStay) {
     t.world.loadSceneNow("MainMenu");
     t.world.step(1.0f / 60.0f);
 
-    EXPECT_EQ(game::AppDataManager::Instance(), app);
-    EXPECT_EQ(game::LevelsManager::Instance(), levels);
+    EXPECT_EQ(game::AppDataManager::Instance(t.world), app);
+    EXPECT_EQ(game::LevelsManager::Instance(t.world), levels);
     EXPECT_EQ(t.world.findComponents<game::AppDataManager>(true).size(), 1u);
     EXPECT_EQ(t.world.findComponents<game::LevelsManager>(true).size(), 1u);
     EXPECT_EQ(t.world.findComponents<game::VehiclesManager>(true).size(), 1u);
@@ -82,9 +82,9 @@ TEST(DataSetup, EveryScenesBuilderMayAskAndTheFirstManagersStay) {
     EXPECT_EQ(app->currentGameMode, game::LevelType::HARD);
     // The avatar manager is the scene's own.
     EXPECT_FALSE(menuAvatars);
-    ASSERT_NE(game::AvatarManager::Instance(), nullptr);
+    ASSERT_NE(game::AvatarManager::Instance(t.world), nullptr);
     EXPECT_EQ(t.world.findComponents<game::AvatarManager>(true).size(), 1u);
-    EXPECT_GE(game::AvatarManager::Instance()->avatars.size(), 12u);
+    EXPECT_GE(game::AvatarManager::Instance(t.world)->avatars.size(), 12u);
     EXPECT_FALSE(log.contains("Content")) << "the catalogues are read once, not per scene";
 }
 

@@ -184,7 +184,7 @@ TEST_F(LevelsTest, TheSelectedLevelIsTheRecordInTheListAndOutlivesSceneLoads) {
     levels->currentSelectedLevel = &levels->easyLevels[2];
     Level* chosen = levels->currentSelectedLevel;
     t.world.loadSceneNow("Menu");
-    ASSERT_EQ(LevelsManager::Instance(), levels);
+    ASSERT_EQ(LevelsManager::Instance(t.world), levels);
     EXPECT_EQ(levels->currentSelectedLevel, chosen);
     EXPECT_EQ(levels->GetLevelIndex(*levels->currentSelectedLevel), 2);
     // Adding records does not move the ones already held.
@@ -235,12 +235,12 @@ TEST(LevelsSingleton, ACopyGoesAndTheFirstKeepsItsLists) {
     datatest::DataTestWorld t;
     auto* first = t.add<LevelsManager>("First", [](LevelsManager& m) { m.easyLevels = makeList(LevelType::EASY, 3); });
     t.add<LevelsManager>("Copy", [](LevelsManager& m) { m.easyLevels = makeList(LevelType::EASY, 9); });
-    EXPECT_EQ(LevelsManager::Instance(), first);
+    EXPECT_EQ(LevelsManager::Instance(t.world), first);
     EXPECT_EQ(first->easyLevels.count(), 3);
     EXPECT_EQ(t.world.find("Copy"), nullptr);
     EXPECT_TRUE(first->object().keptAcrossLoads());
     t.world.destroy(first->object());
-    EXPECT_EQ(LevelsManager::Instance(), nullptr);
+    EXPECT_EQ(LevelsManager::Instance(t.world), nullptr);
 }
 
 }  // namespace

@@ -129,12 +129,12 @@ TEST(VehiclesSingleton, ACopyGoesWithoutTouchingTheStoreAgainAndTheFirstIsKept) 
     auto* first = t.add<VehiclesManager>("First", [](VehiclesManager& m) { m.vehicleList = makeTrucks(2); });
     t.store->setInt("Vehicle0Unlocked", 5);
     t.add<VehiclesManager>("Copy", [](VehiclesManager& m) { m.vehicleList = makeTrucks(2); });
-    EXPECT_EQ(VehiclesManager::Instance(), first);
+    EXPECT_EQ(VehiclesManager::Instance(t.world), first);
     EXPECT_EQ(t.world.find("Copy"), nullptr);
     EXPECT_EQ(t.store->getInt("Vehicle0Unlocked", 0), 5) << "the copy left before doing anything";
     EXPECT_TRUE(first->object().keptAcrossLoads());
     t.world.destroy(first->object());
-    EXPECT_EQ(VehiclesManager::Instance(), nullptr);
+    EXPECT_EQ(VehiclesManager::Instance(t.world), nullptr);
 }
 
 }  // namespace

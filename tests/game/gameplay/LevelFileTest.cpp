@@ -37,7 +37,7 @@ TEST(LevelFile, EveryShippedLevelLoadsAndTogetherTheyUseEveryKind) {
     o.dataDir = dir.path();
     GameApp app(o);
     app.start();
-    auto* levels = LevelsManager::Instance();
+    auto* levels = LevelsManager::Instance(app.world());
     ASSERT_NE(levels, nullptr);
     std::set<std::string> places, kinds;
     int cut = 0, fuel = 0, hurdles = 0, fails = 0, triggers = 0;

@@ -88,12 +88,12 @@ struct LevelRun {
         }
         app = std::make_unique<GameApp>(o);
         app->start();
-        if (!levelText.empty()) (*LevelsManager::Instance()).easyLevels[0].levelPrefab = "levels/test/strip.json";
+        if (!levelText.empty()) (*LevelsManager::Instance(world())).easyLevels[0].levelPrefab = "levels/test/strip.json";
     }
     engine::World& world() { return app->world(); }
     void play(LevelType mode, int index) {
-        auto* levels = LevelsManager::Instance();
-        AppDataManager::Instance()->currentGameMode = mode;
+        auto* levels = LevelsManager::Instance(world());
+        AppDataManager::Instance(world())->currentGameMode = mode;
         levels->currentSelectedLevel = &levels->ListOf(mode)[static_cast<std::size_t>(index)];
         world().loadSceneNow("GamePlay");
     }
@@ -108,10 +108,10 @@ struct LevelRun {
         return done();
     }
     ZQScreenName screen() {
-        auto* gui = GUIManager::Instance();
+        auto* gui = GUIManager::Instance(world());
         return gui ? gui->currentScreenName() : ZQScreenName::None;
     }
-    GameManager& run() { return *GameManager::Instance(); }
+    GameManager& run() { return *GameManager::Instance(world()); }
     engine::PreferenceStore& store() { return Prefs(world()); }
     // Waits out the intro until the HUD is up and the driving controls are live.
     void toHud() {
@@ -122,13 +122,13 @@ struct LevelRun {
 
 TEST(LevelPlay, AnEasyLevelIsWonByDrivingWithStarsCoinsAndUnlockStored) {
     LevelRun r;
-    const int coinsBefore = AppDataManager::Instance()->COINS();
+    const int coinsBefore = AppDataManager::Instance(r.world())->COINS();
     r.play(LevelType::EASY, 0);
     Autopilot& pilot = StartAutopilot(r.world(), 1);
     pilot.singleLevel = true;
     engine::Ref<Autopilot> ref(&pilot);
     // The finish throws its sparks over the truck.
-    ASSERT_TRUE(r.until([&] { return GameManager::Instance() && GameManager::Instance()->isLevelComplete; }, 60 * 240));
+    ASSERT_TRUE(r.until([&] { return GameManager::Instance(r.world()) && GameManager::Instance(r.world())->isLevelComplete; }, 60 * 240));
     r.frames(2);
     auto effects = r.world().findComponents<TruckEffects>();
     ASSERT_FALSE(effects.empty());
@@ -137,12 +137,12 @@ TEST(LevelPlay, AnEasyLevelIsWonByDrivingWithStarsCoinsAndUnlockStored) {
     ASSERT_TRUE(ref->result().won);
     EXPECT_EQ(ref->result().stars, 3);
     r.frames(60 * 3);  // the win screen counts its coins in
-    const Level& level = LevelsManager::Instance()->easyLevels[0];
-    EXPECT_EQ(LevelsManager::Instance()->GetLevelStarsAchieved(level), 3);
+    const Level& level = LevelsManager::Instance(r.world())->easyLevels[0];
+    EXPECT_EQ(LevelsManager::Instance(r.world())->GetLevelStarsAchieved(level), 3);
     EXPECT_EQ(r.store().getInt(LevelsManager::UnlockedKey(LevelType::EASY, 1)), 1);
-    EXPECT_GE(AppDataManager::Instance()->COINS(), coinsBefore + ref->result().coins);
+    EXPECT_GE(AppDataManager::Instance(r.world())->COINS(), coinsBefore + ref->result().coins);
     // The truck took its load on the way.
-    auto* truck = TruckController::Instance();
+    auto* truck = TruckController::Instance(r.world());
     ASSERT_NE(truck, nullptr);
     EXPECT_TRUE(truck->truckLoader[0]->activeSelf()) << "the concrete loader was fitted";
     EXPECT_TRUE(truck->currentLoadingObject.concreteLoadingObjects[0]->activeSelf()) << "the bricks are on";
@@ -189,7 +189,7 @@ TEST(LevelPlay, AHurdleCrashFailsOnceTurnsOnlyThatHurdleRedAndOffersARevive) {
     r.toHud();
     r.throttle(true);
     ASSERT_TRUE(r.until([&] { return r.run().isLevelFailedNow(); }, 60 * 20));
-    auto* truck = TruckController::Instance();
+    auto* truck = TruckController::Instance(r.world());
     EXPECT_TRUE(truck->hurdleCrashed());
     EXPECT_FLOAT_EQ(r.run().vehicle->getComponent<engine::RigidBody>()->drag(), 7.0f);
     auto* hit = r.world().find("Hurdle0")->getComponent<engine::MeshRenderer>();
@@ -243,7 +243,7 @@ TEST(LevelPlay, FuelIsBoughtOnlyWithTheCoinsForIt) {
     LevelRun r;
     r.play(LevelType::EASY, EasyLevelWithFuel());
     r.toHud();
-    auto* app = AppDataManager::Instance();
+    auto* app = AppDataManager::Instance(r.world());
     GameManager& gm = r.run();
     app->COINS(149);
     gm.FuelSystemActivate();
@@ -323,7 +323,7 @@ TEST(LevelPlay, TheAutopilotBacksOntoAPadItOvershot) {
     Autopilot& pilot = StartAutopilot(r.world(), 1);
     pilot.singleLevel = true;
     engine::log::Capture cap;
-    ASSERT_TRUE(r.until([&] { return LevelHandler::Instance() && LevelHandler::Instance()->shownStep() == 1; }, 60 * 30));
+    ASSERT_TRUE(r.until([&] { return LevelHandler::Instance(r.world()) && LevelHandler::Instance(r.world())->shownStep() == 1; }, 60 * 30));
     EXPECT_GE(cap.count("backs onto the Load marker"), 1);
 }
 
@@ -376,7 +376,7 @@ TEST(LevelPlay, TheTankDeliveryTakesEightAndAHalfSecondsAndKeepsAPause) {
         r.play(LevelType::EASY, EasyLevelWithFuel());
         r.toHud();
         GameManager& gm = r.run();
-        auto* truck = TruckController::Instance();
+        auto* truck = TruckController::Instance(r.world());
         gm.Add_Fuel_In_Tank();
         if (paused) gm.PauseGame();
         EXPECT_TRUE(truck->fuelNull->activeSelf());
@@ -405,12 +405,12 @@ TEST(LevelPlay, TheFinishGateFreezesTheGameUntilTheWinScreen) {
     swap(R"({"action": "finish", "marker": "pad", "position": [0, -120], "heading": 0})",
          R"({"action": "finish", "marker": "trigger", "position": [0, 60], "heading": 0})");
     LevelRun r(level);
-    AppDataManager::Instance()->LEVEL_SESSIONS(5);  // not the first win: no rating prompt over it
+    AppDataManager::Instance(r.world())->LEVEL_SESSIONS(5);  // not the first win: no rating prompt over it
     r.play(LevelType::EASY, 0);
     r.toHud();
     r.throttle(true);
     ASSERT_TRUE(r.until([&] { return r.run().isLevelComplete; }, 60 * 30));
-    EXPECT_TRUE(TruckController::Instance()->currentLoadingObject.oilLoadingObjects[0]->activeSelf()) << "loaded on the way";
+    EXPECT_TRUE(TruckController::Instance(r.world())->currentLoadingObject.oilLoadingObjects[0]->activeSelf()) << "loaded on the way";
     r.frames(30);
     EXPECT_FLOAT_EQ(r.world().time().timeScale, 0.0f);
     EXPECT_NE(r.screen(), ZQScreenName::Win);
@@ -433,10 +433,10 @@ TEST(LevelPlay, FittingTheLoaderPressesTheGearLeverIntoDrive) {
     engine::VehiclePhysics* vp = r.run().truckPhysics();
     vp->gearDown();
     ASSERT_TRUE(vp->inReverse());
-    LevelHandler::Instance()->SetTanker();
+    LevelHandler::Instance(r.world())->SetTanker();
     EXPECT_FALSE(vp->inReverse());
-    EXPECT_TRUE(TruckController::Instance()->truckLoader[0]->activeSelf());
-    EXPECT_EQ(LevelHandler::Instance()->shownStep(), 1);
+    EXPECT_TRUE(TruckController::Instance(r.world())->truckLoader[0]->activeSelf());
+    EXPECT_EQ(LevelHandler::Instance(r.world())->shownStep(), 1);
 }
 
 }  // namespace
@@ -545,7 +545,7 @@ TEST(LevelPlay, AFinishedPadsBeamAndMarkerGoAway) {
     Autopilot& pilot = StartAutopilot(r.world(), 1);
     pilot.singleLevel = true;
     LevelHandler* handler = nullptr;
-    ASSERT_TRUE(r.until([&] { return (handler = LevelHandler::Instance()) != nullptr && handler->shownStep() == 0; }, 60 * 10));
+    ASSERT_TRUE(r.until([&] { return (handler = LevelHandler::Instance(r.world())) != nullptr && handler->shownStep() == 0; }, 60 * 10));
     engine::SceneObject* first = handler->points[0].get();
     ASSERT_NE(first, nullptr);
     engine::SceneObject* beacon = first->findChild("Beacon");
@@ -629,7 +629,7 @@ TEST(LevelPlay, TheHudPointsTheWayToTheNextPad) {
             ASSERT_NE(cam, nullptr);
             const glm::vec2 screen = r.world().input().screenSize();
             const glm::vec4 clip = cam->projection(screen.x / screen.y) * cam->view() *
-                                   glm::vec4(LevelHandler::Instance()->shownPoint()->worldPosition(), 1.0f);
+                                   glm::vec4(LevelHandler::Instance(r.world())->shownPoint()->worldPosition(), 1.0f);
             const float pointY = (0.5f - 0.5f * clip.y / clip.w) * screen.y;
             const float y = engine::ui::screenRectOf(*face).centre().y;
             EXPECT_LT(y, pointY) << c.at;
@@ -646,7 +646,7 @@ TEST(LevelPlay, AFuelStationWithoutTheCoinsSaysWhy) {
     LevelRun r(StraightLevel(R"(, "fuelStation": {"position": [0, 150], "heading": 0})"));
     r.play(LevelType::EASY, 0);
     r.toHud();
-    auto* app = AppDataManager::Instance();
+    auto* app = AppDataManager::Instance(r.world());
     app->COINS(149);
     GameManager& gm = r.run();
     ASSERT_NE(gm.fuelRefusedSign.get(), nullptr);
@@ -674,16 +674,16 @@ TEST(LevelPlay, AFuelStationWithTheCoinsShowsNoRefusal) {
     LevelRun r(StraightLevel(R"(, "fuelStation": {"position": [0, 150], "heading": 0})"));
     r.play(LevelType::EASY, 0);
     r.toHud();
-    AppDataManager::Instance()->COINS(150);
+    AppDataManager::Instance(r.world())->COINS(150);
     GameManager& gm = r.run();
     ASSERT_TRUE(r.until([&] { return gm.fuelPanel->activeSelf(); }, 60 * 5));
-    EXPECT_EQ(AppDataManager::Instance()->COINS(), 0);
+    EXPECT_EQ(AppDataManager::Instance(r.world())->COINS(), 0);
     EXPECT_FALSE(gm.fuelRefusedSign->activeSelf());
 }
 
 namespace {
-engine::SceneObject* ParkHint() {
-    auto* hud = Screen_GameplayHUD::Instance();
+engine::SceneObject* ParkHint(const engine::World& world) {
+    auto* hud = Screen_GameplayHUD::Instance(world);
     return hud ? hud->parkHint.get() : nullptr;
 }
 }  // namespace
@@ -693,12 +693,12 @@ TEST(LevelPlay, TheParkingHintComesUpAsTheFirstPadNears) {
     LevelRun r(StraightLevel(""));
     r.play(LevelType::EASY, 0);
     r.toHud();
-    ASSERT_NE(ParkHint(), nullptr);
+    ASSERT_NE(ParkHint(r.world()), nullptr);
     r.frames(30);
-    EXPECT_FALSE(ParkHint()->activeSelf()) << "no pad is near the start";
+    EXPECT_FALSE(ParkHint(r.world())->activeSelf()) << "no pad is near the start";
     r.throttle(true);
-    ASSERT_TRUE(r.until([&] { return ParkHint()->activeSelf(); }, 60 * 25)) << "the hint never came";
-    EXPECT_EQ(ParkHint()->findChild("Text_ParkHint")->getComponent<engine::ui::Text>()->text, "Stop on the pad until the gauge fills");
+    ASSERT_TRUE(r.until([&] { return ParkHint(r.world())->activeSelf(); }, 60 * 25)) << "the hint never came";
+    EXPECT_EQ(ParkHint(r.world())->findChild("Text_ParkHint")->getComponent<engine::ui::Text>()->text, "Stop on the pad until the gauge fills");
     EXPECT_FALSE(r.store().hasKey("ParkHint")) << "not learnt before the gauge has filled";
 }
 
@@ -710,11 +710,11 @@ TEST(LevelPlay, TheParkingHintGoesWhenTheGaugeFillsAndNeverComesBack) {
     LevelRun r(level);
     r.play(LevelType::EASY, 0);
     r.toHud();
-    ASSERT_NE(ParkHint(), nullptr);
-    ASSERT_TRUE(r.until([&] { return ParkHint()->activeSelf(); }, 60 * 2));
+    ASSERT_NE(ParkHint(r.world()), nullptr);
+    ASSERT_TRUE(r.until([&] { return ParkHint(r.world())->activeSelf(); }, 60 * 2));
     ASSERT_TRUE(r.until([&] { return r.run().gaugesFilled > 0; }, 60 * 10)) << "the gauge never filled";
     r.frames(2);
-    EXPECT_FALSE(ParkHint()->activeSelf());
+    EXPECT_FALSE(ParkHint(r.world())->activeSelf());
     EXPECT_EQ(r.store().getInt("ParkHint", 0), 1);
 
     r.play(LevelType::EASY, 0);
@@ -722,7 +722,7 @@ TEST(LevelPlay, TheParkingHintGoesWhenTheGaugeFillsAndNeverComesBack) {
     bool seen = false;
     for (int i = 0; i < 60 * 4; ++i) {
         r.frames(1);
-        seen = seen || ParkHint()->activeSelf();
+        seen = seen || ParkHint(r.world())->activeSelf();
     }
     EXPECT_FALSE(seen) << "a learnt hint came back";
 }
@@ -739,7 +739,7 @@ TEST(LevelPlay, TheCutSceneShowsTheLoadGoingOntoTheTruck) {
         LevelRun r(level);
         r.play(LevelType::EASY, 0);
         r.toHud();
-        auto* handler = LevelHandler::Instance();
+        auto* handler = LevelHandler::Instance(r.world());
         ASSERT_NE(handler, nullptr);
         engine::SceneObject* cut = handler->cutSceneTimeLine.get();
         ASSERT_NE(cut, nullptr);

@@ -87,9 +87,9 @@ TEST(LoadWeight, EveryLoadWeighsAShareOfTheTruckUpToTheHeaviest) {
 TEST(LoadWeight, TakingTheLoadAtThePickUpPointPutsItsWeightOnTheTruck) {
     leveltest::LevelRun r;
     r.toHud();
-    LevelHandler* handler = LevelHandler::Instance();
+    LevelHandler* handler = LevelHandler::Instance(r.world());
     ASSERT_NE(handler, nullptr);
-    TruckController* tc = TruckController::Instance();
+    TruckController* tc = TruckController::Instance(r.world());
     ASSERT_NE(tc, nullptr);
     auto* body = r.run().vehicle->getComponent<engine::RigidBody>();
     const float empty = body->mass();

@@ -103,10 +103,10 @@ TEST(TruckSounds, TheEngineIsSilentWithTheEngineOffBehindThePauseAndWithSoundOff
     EXPECT_EQ(d.loop("EngineSound"), "EngineHum");
 
     // The hum is heard at the effects volume.
-    game::ZQSoundManager::Instance()->SOUND_VOLUME(0.5f);
+    game::ZQSoundManager::Instance(d.world())->SOUND_VOLUME(0.5f);
     d.frames(2);
     EXPECT_NEAR(d.heard("EngineSound").volume, 0.5f * d.sounds().idleVolume, 0.02f);
-    game::ZQSoundManager::Instance()->SetSound(false);
+    game::ZQSoundManager::Instance(d.world())->SetSound(false);
     d.frames(2);
     EXPECT_EQ(d.loop("EngineSound"), "");
 }
@@ -114,7 +114,7 @@ TEST(TruckSounds, TheEngineIsSilentWithTheEngineOffBehindThePauseAndWithSoundOff
 TEST(TruckSounds, TheReversingBeeperSoundsWhileTheTruckIsInReverse) {
     Drive d;
     EXPECT_EQ(d.loop("GameManager"), "");
-    game::ZQSoundManager::Instance()->SOUND_VOLUME(0.8f);
+    game::ZQSoundManager::Instance(d.world())->SOUND_VOLUME(0.8f);
     d.tap("Button_Gear");
     ASSERT_TRUE(d.truck().inReverse());
     EXPECT_EQ(d.loop("GameManager"), "ReverseBeep");

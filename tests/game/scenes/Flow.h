@@ -44,7 +44,7 @@ struct Flow {
         frames(2);
     }
     game::ZQScreenName screen() {
-        auto* gui = game::GUIManager::Instance();
+        auto* gui = game::GUIManager::Instance(app.world());
         return gui ? gui->currentScreenName() : game::ZQScreenName::None;
     }
     // Past the loader that greets a run, onto the main menu.

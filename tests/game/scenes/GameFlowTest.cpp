@@ -28,13 +28,13 @@ TEST(GameFlow, FirstLaunchStoresTheStartingUnlocksAndDefaults) {
     EXPECT_EQ(prefs.getInt("EASYLevel0Unlocked"), 1);
     EXPECT_EQ(prefs.getInt("HARDLevel0Unlocked"), 1);
     EXPECT_EQ(prefs.getInt("Vehicle0Unlocked"), 1);
-    ASSERT_NE(AppDataManager::Instance(), nullptr);
-    EXPECT_EQ(AppDataManager::Instance()->COINS(), 500);
-    EXPECT_EQ(AppDataManager::Instance()->CURRENT_CONTROLS(), VehicleControlType::STEERING);
-    EXPECT_EQ(AppDataManager::Instance()->GRAPHICS_QUALITY(), QualityType::MEDIUM);
+    ASSERT_NE(AppDataManager::Instance(f.world()), nullptr);
+    EXPECT_EQ(AppDataManager::Instance(f.world())->COINS(), 500);
+    EXPECT_EQ(AppDataManager::Instance(f.world())->CURRENT_CONTROLS(), VehicleControlType::STEERING);
+    EXPECT_EQ(AppDataManager::Instance(f.world())->GRAPHICS_QUALITY(), QualityType::MEDIUM);
     // The loader greets the run over the main menu.
     EXPECT_EQ(f.screen(), ZQScreenName::Loader);
-    EXPECT_EQ(GUIManager::Instance()->stackDepth(), 2u);
+    EXPECT_EQ(GUIManager::Instance(f.world())->stackDepth(), 2u);
     EXPECT_EQ(f.text("Text_Coins"), "500");
 }
 
@@ -72,7 +72,7 @@ TEST(GameFlow, FromTheLoaderThroughTheMenusIntoTwoEasyLevelsAndHome) {
     engine::ui::tap(f.world(), "Button_PlayNextLevel");  // a second tap under the cover starts no second load
     f.frames(2);
     f.waitForScene("GamePlay");
-    auto* levels = LevelsManager::Instance();
+    auto* levels = LevelsManager::Instance(f.world());
     ASSERT_NE(levels, nullptr);
     ASSERT_NE(levels->currentSelectedLevel, nullptr);
     EXPECT_EQ(levels->currentSelectedLevel->type, LevelType::EASY);
@@ -82,7 +82,7 @@ TEST(GameFlow, FromTheLoaderThroughTheMenusIntoTwoEasyLevelsAndHome) {
     f.winLevel();
     EXPECT_EQ(Prefs(f.world()).getInt("EASYLevel1Unlocked"), 1);
     EXPECT_GE(Prefs(f.world()).getInt("EASYLevel0StarsAchieved"), 1);
-    EXPECT_EQ(AppDataManager::Instance()->LEVEL_SESSIONS(), 1);
+    EXPECT_EQ(AppDataManager::Instance(f.world())->LEVEL_SESSIONS(), 1);
     EXPECT_EQ(Prefs(f.world()).getInt("NextEASYLevel"), 1);
 
     // The win screen's next level is level 2 of the same mode.
@@ -102,7 +102,7 @@ TEST(GameFlow, FromTheLoaderThroughTheMenusIntoTwoEasyLevelsAndHome) {
     for (const char* level : {"0", "1", "2"}) EXPECT_TRUE(engine::ui::wouldReach(f.world(), level)) << level;
     EXPECT_FALSE(engine::ui::wouldReach(f.world(), "3")) << "level 4 is still locked";
     f.frames(70);  // the coin counter's count
-    EXPECT_EQ(f.text("Text_Coins"), engine::withThousands(AppDataManager::Instance()->COINS()));
+    EXPECT_EQ(f.text("Text_Coins"), engine::withThousands(AppDataManager::Instance(f.world())->COINS()));
     // Exactly one of each app-wide manager survived the loads.
     EXPECT_EQ(f.world().findComponents<AppDataManager>(true).size(), 1u);
     EXPECT_EQ(f.world().findComponents<LevelsManager>(true).size(), 1u);
@@ -113,13 +113,13 @@ TEST(GameFlow, TheHardListIsPlayedFromTheModeSelect) {
     f.toMainMenu();
     f.chooseMode("Button_HardMode");
     ASSERT_EQ(f.screen(), ZQScreenName::LevelSelect);
-    auto* screen = GUIManager::Instance()->currentScreenAs<Screen_LevelSelect>();
+    auto* screen = GUIManager::Instance(f.world())->currentScreenAs<Screen_LevelSelect>();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->shownLevels(), &LevelsManager::Instance()->hardLevels);
+    EXPECT_EQ(screen->shownLevels(), &LevelsManager::Instance(f.world())->hardLevels);
     EXPECT_EQ(f.text("Text_UnlockedLevel"), "( 1 / 12 )");
     f.tap("0");  // the first hard level's own button
     f.waitForScene("GamePlay");
-    Level* level = LevelsManager::Instance()->currentSelectedLevel;
+    Level* level = LevelsManager::Instance(f.world())->currentSelectedLevel;
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->type, LevelType::HARD);
     f.winLevel();
@@ -127,7 +127,7 @@ TEST(GameFlow, TheHardListIsPlayedFromTheModeSelect) {
     EXPECT_EQ(Prefs(f.world()).getInt("EASYLevel1Unlocked"), 0);
     f.tap("Button_NextLevel");
     f.waitForScene("GamePlay");
-    EXPECT_EQ(LevelsManager::Instance()->currentSelectedLevel, &LevelsManager::Instance()->hardLevels[1]);
+    EXPECT_EQ(LevelsManager::Instance(f.world())->currentSelectedLevel, &LevelsManager::Instance(f.world())->hardLevels[1]);
 }
 
 TEST(GameFlow, FreeModeStartsARandomLevelWithoutTheLevelSelect) {
@@ -136,7 +136,7 @@ TEST(GameFlow, FreeModeStartsARandomLevelWithoutTheLevelSelect) {
     f.chooseMode("Button_FreeMode");
     // No cover and no level select on the way: the level loads at the end of the tap's frame.
     EXPECT_EQ(f.world().sceneName(), "GamePlay");
-    Level* level = LevelsManager::Instance()->currentSelectedLevel;
+    Level* level = LevelsManager::Instance(f.world())->currentSelectedLevel;
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->type, LevelType::FREE);
     EXPECT_EQ(Prefs(f.world()).getInt("CURRENT_LEVELTYPE"), 0);
@@ -147,13 +147,13 @@ TEST(GameFlow, ASecondTruckIsBoughtChosenAndDriven) {
     Flow f(/*developer=*/true);
     f.toMainMenu();
     f.tap("Button_DummyAddCoins");
-    EXPECT_EQ(AppDataManager::Instance()->COINS(), 100500);
+    EXPECT_EQ(AppDataManager::Instance(f.world())->COINS(), 100500);
     f.tap("Button_Play");
     f.tap("Button_Right");
     EXPECT_EQ(f.text("Text_VehicleName"), "2. Milk Hauler");
     EXPECT_FALSE(engine::ui::findActiveControl(f.world(), "Button_Select")) << "not owned: buy first";
     f.tap("Button_BuyVehicle");
-    EXPECT_EQ(AppDataManager::Instance()->COINS(), 100500 - 2500);
+    EXPECT_EQ(AppDataManager::Instance(f.world())->COINS(), 100500 - 2500);
     EXPECT_EQ(Prefs(f.world()).getInt("Vehicle1Unlocked"), 1);
     f.tap("Button_Select");
     EXPECT_EQ(Prefs(f.world()).getInt("currentSelectedVehicle"), 1);
@@ -212,7 +212,7 @@ TEST(GameFlow, BackLeavesEveryMenuScreenForTheOneBefore) {
 TEST(GameFlow, TheBackKeyOnTheFirstScreenQuitsCleanly) {
     Flow f;
     f.toMainMenu();
-    GUIManager::Instance()->Back();  // what the back key does
+    GUIManager::Instance(f.world())->Back();  // what the back key does
     EXPECT_TRUE(f.world().quitRequested());
     EXPECT_EQ(f.app.runHeadless(100), 0) << "the loop stops at once";
 }
@@ -223,7 +223,7 @@ TEST(GameFlow, ASecondTapUnderTheCoverKeepsTheChosenLevel) {
     f.chooseMode("Button_EasyMode");
     ASSERT_TRUE(engine::ui::tap(f.world(), "0"));
     f.frames(2);
-    auto* levels = LevelsManager::Instance();
+    auto* levels = LevelsManager::Instance(f.world());
     Level* chosen = levels->currentSelectedLevel;
     ASSERT_NE(chosen, nullptr);
     for (int i = 0; i < 5; ++i) {

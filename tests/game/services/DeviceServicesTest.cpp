@@ -29,12 +29,12 @@ struct SetupTest : servicetest::DeviceFixture {
 
 TEST_F(SetupTest, TheFirstSceneGetsManagersWithTheGamesSoundsAndMusicStarts) {
     world.loadSceneNow("Menu");
-    auto* sound = game::ZQSoundManager::Instance();
-    auto* music = game::ZQMusicManager::Instance();
+    auto* sound = game::ZQSoundManager::Instance(world);
+    auto* music = game::ZQMusicManager::Instance(world);
     ASSERT_NE(sound, nullptr);
     ASSERT_NE(music, nullptr);
-    ASSERT_NE(game::ZQQualityLevelController::Instance(), nullptr);
-    ASSERT_NE(game::ZQVibrationsManager::Instance(), nullptr);
+    ASSERT_NE(game::ZQQualityLevelController::Instance(world), nullptr);
+    ASSERT_NE(game::ZQVibrationsManager::Instance(world), nullptr);
     EXPECT_EQ(sound->sounds.size(), 10u);
 
     const AudioEvent* started = audio->last(AudioEvent::Kind::Play);
@@ -50,13 +50,13 @@ TEST_F(SetupTest, TheFirstSceneGetsManagersWithTheGamesSoundsAndMusicStarts) {
 
 TEST_F(SetupTest, ReloadingKeepsOneOfEachAndTheMusicPlaysOn) {
     world.loadSceneNow("Menu");
-    auto* sound = game::ZQSoundManager::Instance();
-    const int firstScene = game::ZQVibrationsManager::Instance()->object().sceneGeneration();
+    auto* sound = game::ZQSoundManager::Instance(world);
+    const int firstScene = game::ZQVibrationsManager::Instance(world)->object().sceneGeneration();
     world.step(0.5f);
     world.loadSceneNow("Menu");
-    EXPECT_EQ(game::ZQSoundManager::Instance(), sound);
-    ASSERT_NE(game::ZQVibrationsManager::Instance(), nullptr);
-    EXPECT_GT(game::ZQVibrationsManager::Instance()->object().sceneGeneration(), firstScene);  // the new scene's own
+    EXPECT_EQ(game::ZQSoundManager::Instance(world), sound);
+    ASSERT_NE(game::ZQVibrationsManager::Instance(world), nullptr);
+    EXPECT_GT(game::ZQVibrationsManager::Instance(world)->object().sceneGeneration(), firstScene);  // the new scene's own
     EXPECT_EQ(world.findComponents<game::ZQSoundManager>().size(), 1u);
     EXPECT_EQ(world.findComponents<game::ZQMusicManager>().size(), 1u);
     EXPECT_EQ(world.findComponents<game::ZQVibrationsManager>().size(), 1u);
@@ -64,11 +64,11 @@ TEST_F(SetupTest, ReloadingKeepsOneOfEachAndTheMusicPlaysOn) {
 }
 
 TEST_F(SetupTest, ClickFeedbackIsTheButtonSoundThenAMediumImpact) {
-    game::ClickFeedback();  // nothing set up yet: nothing happens, nothing breaks
+    game::ClickFeedback(world);  // nothing set up yet: nothing happens, nothing breaks
     EXPECT_TRUE(haptics->played().empty());
     world.loadSceneNow("Menu");
     audio->clearEvents();
-    game::ClickFeedback();
+    game::ClickFeedback(world);
     ASSERT_EQ(audio->count(AudioEvent::Kind::OneShot), 1);
     EXPECT_EQ(audio->last(AudioEvent::Kind::OneShot)->clip, "BUTTON");
     EXPECT_EQ(haptics->played(), std::vector<engine::HapticPattern>{engine::HapticPattern::MediumImpact});

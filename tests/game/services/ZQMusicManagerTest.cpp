@@ -75,7 +75,7 @@ TEST_F(MusicManagerTest, OneManagerSurvivesSceneLoads) {
     make();
     world.step(0.02f);
     world.loadSceneNow("A");
-    EXPECT_EQ(ZQMusicManager::Instance(), &first);
+    EXPECT_EQ(ZQMusicManager::Instance(world), &first);
     EXPECT_EQ(world.findComponents<ZQMusicManager>().size(), 1u);
     EXPECT_TRUE(first.audioSource->isPlaying());
 }

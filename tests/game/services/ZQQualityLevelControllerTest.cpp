@@ -61,7 +61,7 @@ TEST_F(QualityTest, OneControllerIsKeptAndACopyChangesNothing) {
     make();
     EXPECT_EQ(level(), 1);  // the copy removed itself before applying anything
     world.loadSceneNow("A");
-    EXPECT_EQ(ZQQualityLevelController::Instance(), &first);
+    EXPECT_EQ(ZQQualityLevelController::Instance(world), &first);
     EXPECT_TRUE(first.object().keptAcrossLoads());
 }
 

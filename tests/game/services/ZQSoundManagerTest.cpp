@@ -164,14 +164,14 @@ TEST_F(SoundManagerTest, RecordWithoutClipsIsSkippedWithALogLine) {
 TEST_F(SoundManagerTest, OneManagerSurvivesSceneLoadsAndACopyRemovesItself) {
     world.registerScene("A", [](engine::World&) {});
     auto& first = make({record(SoundType::BUTTON, {clip("click")})});
-    EXPECT_EQ(ZQSoundManager::Instance(), &first);
+    EXPECT_EQ(ZQSoundManager::Instance(world), &first);
     make();  // a copy: it removes its own object at once (outside a frame nothing waits)
     EXPECT_EQ(world.find("Sounds"), &first.object());
     EXPECT_EQ(world.findComponents<ZQSoundManager>().size(), 1u);
     world.loadSceneNow("A");
-    EXPECT_EQ(ZQSoundManager::Instance(), &first);
+    EXPECT_EQ(ZQSoundManager::Instance(world), &first);
     EXPECT_EQ(world.findComponents<ZQSoundManager>().size(), 1u);
-    ZQSoundManager::Instance()->Play(1);
+    ZQSoundManager::Instance(world)->Play(1);
     EXPECT_EQ(audio->countClip("click"), 1);
 }
 

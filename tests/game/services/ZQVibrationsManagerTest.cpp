@@ -80,12 +80,12 @@ TEST_F(VibrationsTest, EachSceneHasItsOwnSingleLiveCopy) {
         w.createObject("Haptics copy").addComponent<ZQVibrationsManager>();
     });
     world.loadSceneNow("One");
-    ZQVibrationsManager* first = ZQVibrationsManager::Instance();
+    ZQVibrationsManager* first = ZQVibrationsManager::Instance(world);
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->object().keptAcrossLoads());
 
     world.loadSceneNow("Two");
-    ZQVibrationsManager* second = ZQVibrationsManager::Instance();
+    ZQVibrationsManager* second = ZQVibrationsManager::Instance(world);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(world.findComponents<ZQVibrationsManager>().size(), 1u);
     EXPECT_EQ(world.find("Haptics copy"), nullptr);
@@ -97,7 +97,7 @@ TEST_F(VibrationsTest, WithTheSceneGoneInstanceIsEmptyForCallersToCheck) {
     world.registerScene("One", [](engine::World& w) { w.createObject("Haptics").addComponent<ZQVibrationsManager>(); });
     world.registerScene("Bare", [](engine::World&) {});
     world.loadSceneNow("One");
-    ASSERT_NE(ZQVibrationsManager::Instance(), nullptr);
+    ASSERT_NE(ZQVibrationsManager::Instance(world), nullptr);
     world.loadSceneNow("Bare");
-    EXPECT_EQ(ZQVibrationsManager::Instance(), nullptr);
+    EXPECT_EQ(ZQVibrationsManager::Instance(world), nullptr);
 }

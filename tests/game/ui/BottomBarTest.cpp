@@ -25,7 +25,7 @@ TEST(BottomBar, OpensSettingsAndTheMoreGamesPage) {
         game::MakePlaceholderScreen(*ui.screens, "Screen_Settings", ZQScreenName::Settings, "Settings", {});
     });
     w.step(0.02f);
-    EXPECT_EQ(game::BottomBar::Instance(), ui.bottomBar);
+    EXPECT_EQ(game::BottomBar::Instance(w), ui.bottomBar);
 
     engine::ui::tap(w, "Button_BottomSettings");
     w.step(0.02f);
@@ -51,5 +51,5 @@ TEST(BottomBar, ASecondBarInTheSceneDestroysItself) {
         second = &game::MakeBottomBar(canvas);
     });
     EXPECT_FALSE(second);
-    EXPECT_NE(game::BottomBar::Instance(), nullptr);
+    EXPECT_NE(game::BottomBar::Instance(w), nullptr);
 }

@@ -58,9 +58,9 @@ TEST_F(Desktop, ThePadsFocusPressesARealMenuButton) {
 }
 
 TEST_F(Desktop, BGoesBackAScreenAndOnTheFirstQuits) {
-    ASSERT_EQ(GUIManager::Instance()->currentScreenName(), ZQScreenName::Loader);
+    ASSERT_EQ(GUIManager::Instance(world())->currentScreenName(), ZQScreenName::Loader);
     key(engine::Key::PadB);
-    EXPECT_EQ(GUIManager::Instance()->currentScreenName(), ZQScreenName::Main);
+    EXPECT_EQ(GUIManager::Instance(world())->currentScreenName(), ZQScreenName::Main);
     EXPECT_FALSE(world().quitRequested());
     key(engine::Key::PadB);
     EXPECT_TRUE(world().quitRequested());
@@ -69,8 +69,8 @@ TEST_F(Desktop, BGoesBackAScreenAndOnTheFirstQuits) {
 TEST_F(Desktop, EscapePausesALevelThroughTheHudsPauseButton) {
     // A player who has already steered once: the pause button pauses from then on.
     Prefs(world()).setInt("Drag", 0);
-    auto* levels = LevelsManager::Instance();
-    AppDataManager::Instance()->currentGameMode = LevelType::EASY;
+    auto* levels = LevelsManager::Instance(world());
+    AppDataManager::Instance(world())->currentGameMode = LevelType::EASY;
     levels->currentSelectedLevel = &levels->ListOf(LevelType::EASY)[0];
     world().loadSceneNow("GamePlay");
     for (int i = 0; i < 60 * 20 && !engine::ui::wouldReach(world(), DesktopControls::kPauseButton); ++i) frames(1);

@@ -71,9 +71,9 @@ struct KeysInLevel : ::testing::Test {
         InstallDesktopControls(world());
         // A player who has already steered once: the pause button pauses.
         Prefs(world()).setInt("Drag", 0);
-        auto* levels = LevelsManager::Instance();
+        auto* levels = LevelsManager::Instance(world());
         levels->easyLevels[0].levelPrefab = "levels/test/strip.json";
-        AppDataManager::Instance()->currentGameMode = LevelType::EASY;
+        AppDataManager::Instance(world())->currentGameMode = LevelType::EASY;
         levels->currentSelectedLevel = &levels->ListOf(LevelType::EASY)[0];
         world().loadSceneNow("GamePlay");
     }
@@ -86,10 +86,10 @@ struct KeysInLevel : ::testing::Test {
         return done();
     }
     ZQScreenName screen() {
-        auto* gui = GUIManager::Instance();
+        auto* gui = GUIManager::Instance(world());
         return gui ? gui->currentScreenName() : ZQScreenName::None;
     }
-    GameManager& run() { return *GameManager::Instance(); }
+    GameManager& run() { return *GameManager::Instance(world()); }
     engine::VehiclePhysics& truck() { return *run().truckPhysics(); }
     float drag() { return run().vehicle->getComponent<engine::RigidBody>()->drag(); }
     void hold(engine::Key k, bool down) { world().input().setKey(k, down); }
@@ -105,7 +105,7 @@ struct KeysInLevel : ::testing::Test {
     }
     // The truck hits the hurdle: the contact the truck reports, then the revive offer 1.5 s on.
     void crashIntoHurdle() {
-        TruckController::Instance()->onCollisionBegin(*world().find("Hurdle0"));
+        TruckController::Instance(world())->onCollisionBegin(*world().find("Hurdle0"));
         ASSERT_TRUE(run().isLevelFailedNow());
         ASSERT_TRUE(until([&] { return screen() == ZQScreenName::Revive; }, 60 * 3));
         frames(2);
@@ -271,7 +271,7 @@ void KeysInLevel::reviveAndDriveOnKeys(int framesBeforeCrash) {
     hold(engine::Key::W, true);
     frames(framesBeforeCrash);
     hold(engine::Key::W, false);
-    AppDataManager::Instance()->COINS(AppDataManager::Instance()->reviveCurrencyCost);
+    AppDataManager::Instance(world())->COINS(AppDataManager::Instance(world())->reviveCurrencyCost);
     crashIntoHurdle();
     ASSERT_FLOAT_EQ(drag(), 7.0f);
     ASSERT_TRUE(engine::ui::wouldReach(world(), "Button_ReviveFromCurrency"));

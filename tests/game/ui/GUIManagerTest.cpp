@@ -30,7 +30,7 @@ struct MenuFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(MenuFixture, CreatedItRegistersScreensSwitchesContainersOffAndSetsTheFrameTargets) {
-    EXPECT_EQ(GUIManager::Instance(), s.manager);
+    EXPECT_EQ(GUIManager::Instance(s.world), s.manager);
     EXPECT_EQ(gui().screens.size(), 5u);
     for (auto& [tag, screen] : s.screens) EXPECT_FALSE(screen->container->activeSelf()) << tag;
     EXPECT_EQ(gui().currentScreenName(), ZQScreenName::None);  // before StartGUI
@@ -271,7 +271,7 @@ TEST(GUIManager, ASecondManagerDestroysItself) {
     engine::Ref<game::GUIManager> second;
     s.world.instantiate([&](engine::World& w) { second = &game::MakeScreenManager(w); });
     EXPECT_FALSE(second);  // gone at once outside a frame
-    EXPECT_EQ(GUIManager::Instance(), s.manager);
+    EXPECT_EQ(GUIManager::Instance(s.world), s.manager);
     EXPECT_EQ(s.world.find("GUIManager"), &s.manager->object());
 }
 
@@ -281,7 +281,7 @@ TEST(GUIManager, TheNextStepRunsInsideTheCompletionCall) {
         ZQScreenName seenAfterComplete = ZQScreenName::None;
         void PreHide(game::ScreenEvent e) override {
             e();
-            seenAfterComplete = GUIManager::Instance()->currentScreenName();
+            seenAfterComplete = GUIManager::Instance(world())->currentScreenName();
         }
     };
     ScreenWorld s;

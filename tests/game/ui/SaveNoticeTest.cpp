@@ -35,7 +35,6 @@ struct NoticeFixture : ::testing::Test {
     game::SaveNotice* notice = nullptr;
 
     void SetUp() override {
-        game::ZQSceneTransitioner::isFirstTime = true;
         w.setService<engine::PreferenceStore>(store);
         w.registerScene("MainMenu", [this](engine::World& world) {
             game::ScreenFramework ui = game::MakeScreenFramework(world);
@@ -44,7 +43,6 @@ struct NoticeFixture : ::testing::Test {
                                         {"Button_Play"}, {.firstScreen = true});
         });
     }
-    void TearDown() override { game::ZQSceneTransitioner::isFirstTime = true; }
     std::string shownText() const { return notice->text_notice.get()->text; }
 };
 

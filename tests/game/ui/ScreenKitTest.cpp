@@ -25,21 +25,20 @@ void BuildMenu(engine::World& w) {
     auto& garage = game::MakePlaceholderScreen(*ui.screens, "Screen_Garage", ZQScreenName::Garage, "Garage", {"Button_Drive"});
     game::MakePlaceholderScreen(*ui.screens, "Screen_Rating", ZQScreenName::RatingPopUp, "Rate us", {"Button_Later"},
                                 {.fullScreen = false});
-    game::FindButton(main.object(), "Button_Play")->onClick.subscribe([] {
-        game::GUIManager::Instance()->OpenScreenExplicitly(ZQScreenName::Garage);
+    game::FindButton(main.object(), "Button_Play")->onClick.subscribe([&w] {
+        game::GUIManager::Instance(w)->OpenScreenExplicitly(ZQScreenName::Garage);
     });
-    game::FindButton(main.object(), "Button_Rate")->onClick.subscribe([] {
-        game::GUIManager::Instance()->OpenScreenExplicitly(ZQScreenName::RatingPopUp);
+    game::FindButton(main.object(), "Button_Rate")->onClick.subscribe([&w] {
+        game::GUIManager::Instance(w)->OpenScreenExplicitly(ZQScreenName::RatingPopUp);
     });
-    game::FindButton(garage.object(), "Button_Drive")->onClick.subscribe([] {
-        game::ZQSceneTransitioner::Instance()->LoadScene("GamePlay");
+    game::FindButton(garage.object(), "Button_Drive")->onClick.subscribe([&w] {
+        game::ZQSceneTransitioner::Instance(w)->LoadScene("GamePlay");
     });
 }
 
 struct KitFixture : ::testing::Test {
     engine::World w;
     void SetUp() override {
-        game::ZQSceneTransitioner::isFirstTime = true;
         w.registerScene("MainMenu", BuildMenu);
         w.registerScene("GamePlay", [](engine::World& world) {
             game::ScreenFramework ui = game::MakeScreenFramework(world);
@@ -49,7 +48,6 @@ struct KitFixture : ::testing::Test {
         w.loadSceneNow("MainMenu");
         w.step(0.02f);
     }
-    void TearDown() override { game::ZQSceneTransitioner::isFirstTime = true; }
     void tapAndStep(const char* name) {
         ASSERT_TRUE(engine::ui::tap(w, name)) << name;
         w.step(0.02f);
@@ -59,13 +57,13 @@ struct KitFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(KitFixture, TheFrameworkComesWithEveryPart) {
-    ASSERT_NE(game::GUIManager::Instance(), nullptr);
-    ASSERT_NE(game::TopBar::Instance(), nullptr);
-    ASSERT_NE(game::BottomBar::Instance(), nullptr);
-    ASSERT_NE(game::ZQSceneTransitioner::Instance(), nullptr);
-    EXPECT_EQ(game::GUIManager::Instance()->screens.size(), 3u);
-    EXPECT_EQ(game::GUIManager::Instance()->currentScreenName(), ZQScreenName::Main);
-    EXPECT_EQ(game::TopBar::Instance()->text_topBarTitle->text, "Main Menu");
+    ASSERT_NE(game::GUIManager::Instance(w), nullptr);
+    ASSERT_NE(game::TopBar::Instance(w), nullptr);
+    ASSERT_NE(game::BottomBar::Instance(w), nullptr);
+    ASSERT_NE(game::ZQSceneTransitioner::Instance(w), nullptr);
+    EXPECT_EQ(game::GUIManager::Instance(w)->screens.size(), 3u);
+    EXPECT_EQ(game::GUIManager::Instance(w)->currentScreenName(), ZQScreenName::Main);
+    EXPECT_EQ(game::TopBar::Instance(w)->text_topBarTitle->text, "Main Menu");
     for (const char* name : {"Button_Back", "Button_Avatar", "Button_AddFreeCoins", "Button_Settings",
                              "Button_BottomSettings", "Button_MoreGame", "Button_Play", "Button_Rate"})
         EXPECT_TRUE(engine::ui::wouldReach(w, name)) << name;
@@ -73,12 +71,12 @@ TEST_F(KitFixture, TheFrameworkComesWithEveryPart) {
 
 TEST_F(KitFixture, PlaceholdersCompleteAtOnceAndButtonsDriveTheFlow) {
     tapAndStep("Button_Play");
-    auto* gui = game::GUIManager::Instance();
+    auto* gui = game::GUIManager::Instance(w);
     EXPECT_EQ(gui->currentScreenName(), ZQScreenName::Garage);
     auto* garage = gui->currentScreenAs<game::PlaceholderScreen>();
     ASSERT_NE(garage, nullptr);
     EXPECT_EQ(garage->shows, 1);
-    EXPECT_EQ(game::TopBar::Instance()->text_topBarTitle->text, "Garage");
+    EXPECT_EQ(game::TopBar::Instance(w)->text_topBarTitle->text, "Garage");
     EXPECT_FALSE(engine::ui::wouldReach(w, "Button_Play"));  // the main menu is off
 
     tapAndStep("Button_Back");
@@ -96,9 +94,9 @@ TEST_F(KitFixture, TheTransitionLoadsTheNextSceneWithItsOwnFramework) {
     tapAndStep("Button_Drive");
     for (int i = 0; i < 60; ++i) w.step(0.02f);
     EXPECT_EQ(w.sceneName(), "GamePlay");
-    EXPECT_EQ(game::GUIManager::Instance()->currentScreenName(), ZQScreenName::HudStart);
-    EXPECT_EQ(game::TopBar::Instance()->text_topBarTitle->text, "Get ready");
-    EXPECT_TRUE(game::ZQSceneTransitioner::Instance()->overlayAnimator()->enabled());
+    EXPECT_EQ(game::GUIManager::Instance(w)->currentScreenName(), ZQScreenName::HudStart);
+    EXPECT_EQ(game::TopBar::Instance(w)->text_topBarTitle->text, "Get ready");
+    EXPECT_TRUE(game::ZQSceneTransitioner::Instance(w)->overlayAnimator()->enabled());
     EXPECT_EQ(w.find("Screen_Main", true), nullptr);
 }
 

@@ -29,10 +29,10 @@ namespace {
 struct HidesBackScreen : game::PlaceholderScreen {
     void onEnable() override {
         PlaceholderScreen::onEnable();
-        if (game::TopBar* bar = game::TopBar::Instance()) bar->HideButtonBack();
+        if (game::TopBar* bar = game::TopBar::Instance(world())) bar->HideButtonBack();
     }
     void onDisable() override {
-        if (game::TopBar* bar = game::TopBar::Instance()) bar->ShowButtonBack();
+        if (game::TopBar* bar = game::TopBar::Instance(world())) bar->ShowButtonBack();
     }
 };
 
@@ -121,7 +121,7 @@ TEST_F(TopBarFixture, TheCounterEndsOnTheExactBalanceHoweverLarge) {
 }
 
 TEST_F(TopBarFixture, TheAvatarPictureFollowsTheCurrentAvatar) {
-    game::AvatarManager::Instance()->SetCurrentAvatar(7);
+    game::AvatarManager::Instance(w)->SetCurrentAvatar(7);
     bar().UpdateUI(app->COINS());
     EXPECT_EQ(bar().Image_AvatarButton->picture, "Avatars-assets/7");
 }
@@ -144,7 +144,7 @@ TEST_F(TopBarFixture, TheFreeCoinsButtonPaysExactlyTheRewardPerGrantedVideo) {
 
 TEST_F(TopBarFixture, OpeningAScreenThatHidesTheBackButtonIsFelt) {
     haptics->clear();
-    game::GUIManager::Instance()->OpenScreenExplicitly(ZQScreenName::Win);
+    game::GUIManager::Instance(w)->OpenScreenExplicitly(ZQScreenName::Win);
     EXPECT_FALSE(bar().buttonBack->activeSelf());
     EXPECT_EQ(haptics->played(), std::vector<engine::HapticPattern>{engine::HapticPattern::MediumImpact});
 }
@@ -158,11 +158,11 @@ TEST_F(TopBarFixture, ButtonsOpenSettingsAndAvatarsAndGoBack) {
         haptics->clear();
         engine::ui::tap(w, c.button);
         frames(1);
-        EXPECT_EQ(game::GUIManager::Instance()->currentScreenName(), c.opens) << c.button;
+        EXPECT_EQ(game::GUIManager::Instance(w)->currentScreenName(), c.opens) << c.button;
         EXPECT_EQ(haptics->played(), std::vector<engine::HapticPattern>{engine::HapticPattern::MediumImpact}) << c.button;
         engine::ui::tap(w, "Button_Back");
         frames(1);
-        EXPECT_EQ(game::GUIManager::Instance()->currentScreenName(), ZQScreenName::Main) << c.button;
+        EXPECT_EQ(game::GUIManager::Instance(w)->currentScreenName(), ZQScreenName::Main) << c.button;
     }
     EXPECT_FALSE(w.quitRequested());
     engine::ui::tap(w, "Button_Back");  // on the first screen
@@ -205,15 +205,15 @@ TEST_F(TopBarFixture, ABarOnItsWayOutIgnoresShow) {
     frames(2);
     EXPECT_FALSE(caller.shown);
     EXPECT_FALSE(caller.backShown);
-    EXPECT_EQ(game::TopBar::Instance(), nullptr);
+    EXPECT_EQ(game::TopBar::Instance(w), nullptr);
     ui.topBar = nullptr;
 }
 
 TEST_F(TopBarFixture, WithoutAnAvatarManagerTheStoredAvatarIsShown) {
     game::Prefs(w).setInt(game::AvatarManager::kCurrentAvatarKey, 9);
-    w.destroy(*game::AvatarManager::Instance());
+    w.destroy(*game::AvatarManager::Instance(w));
     w.step(0.02f);
-    ASSERT_EQ(game::AvatarManager::Instance(), nullptr);
+    ASSERT_EQ(game::AvatarManager::Instance(w), nullptr);
     bar().UpdateUI(app->COINS());
     EXPECT_EQ(bar().Image_AvatarButton->picture, "Avatars-assets/9");
 }
@@ -238,7 +238,7 @@ TEST_F(TopBarFixture, ABarOnItsWayOutIgnoresEveryButton) {
     caller.bar.reset(&bar());
     w.step(0.02f);
     EXPECT_TRUE(caller.done);
-    EXPECT_EQ(game::GUIManager::Instance()->currentScreenName(), ZQScreenName::Main);
+    EXPECT_EQ(game::GUIManager::Instance(w)->currentScreenName(), ZQScreenName::Main);
     EXPECT_EQ(haptics->count(engine::HapticPattern::MediumImpact), 0);
     EXPECT_FALSE(w.quitRequested());
 }

@@ -22,7 +22,6 @@ struct TransitionFixture : ::testing::Test {
     int loads = 0;
 
     void SetUp() override {
-        ZQSceneTransitioner::isFirstTime = true;  // a fresh run of the application
         for (const char* name : {"MainMenu", "GamePlay", "Other"})
             w.registerScene(name, [this](engine::World& world) {
                 game::MakeSceneTransitioner(world);
@@ -31,8 +30,7 @@ struct TransitionFixture : ::testing::Test {
         w.loadSceneNow("MainMenu");
         loads = 0;
     }
-    void TearDown() override { ZQSceneTransitioner::isFirstTime = true; }
-    ZQSceneTransitioner& transitioner() { return *ZQSceneTransitioner::Instance(); }
+    ZQSceneTransitioner& transitioner() { return *ZQSceneTransitioner::Instance(w); }
     // Frames of 0.02 s of real time until the scene changes; -1 if it does not within `limit`.
     int framesUntilLoad(int limit = 200) {
         const int generation = w.sceneGeneration();
@@ -54,7 +52,7 @@ TEST_F(TransitionFixture, TheFirstSceneStartsWithTheOverlayAnimatorOff) {
     EXPECT_FALSE(a->enabled());
 
     transitioner().LoadScene("GamePlay");
-    EXPECT_FALSE(ZQSceneTransitioner::isFirstTime);
+    EXPECT_FALSE(ZQSceneTransitioner::IsFirstTime(w));
     EXPECT_TRUE(a->enabled());
     w.step(0.02f);
     EXPECT_EQ(a->currentState(), "Cover");
@@ -130,7 +128,7 @@ TEST_F(TransitionFixture, AnUnknownSceneIsReportedAndLaterRequestsWork) {
 
 TEST_F(TransitionFixture, SceneChangesWithoutItLeaveTheFirstTimeFlag) {
     w.loadSceneNow("GamePlay");
-    EXPECT_TRUE(ZQSceneTransitioner::isFirstTime);
+    EXPECT_TRUE(ZQSceneTransitioner::IsFirstTime(w));
     EXPECT_FALSE(transitioner().overlayAnimator()->enabled());
 }
 
@@ -139,7 +137,7 @@ TEST_F(TransitionFixture, ASecondTransitionerInTheSceneStaysButIsNotRegistered) 
     ZQSceneTransitioner* second = nullptr;
     w.instantiate([&](engine::World& world) { second = &game::MakeSceneTransitioner(world); });
     EXPECT_FALSE(second->object().destroyed());
-    EXPECT_EQ(ZQSceneTransitioner::Instance(), first);
+    EXPECT_EQ(ZQSceneTransitioner::Instance(w), first);
 }
 
 TEST_F(TransitionFixture, TheCoverTakesTapsWhileItCovers) {

@@ -26,7 +26,7 @@ struct Demo {
     void frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) world().step(dt);
     }
-    GUIManager& gui() { return *GUIManager::Instance(); }
+    GUIManager& gui() { return *GUIManager::Instance(app.world()); }
     std::size_t rectangles() {
         std::size_t n = 0;
         for (engine::ads::AdSandbox* kit : {static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::AdMobSandbox>()),

@@ -60,8 +60,8 @@ struct AdvertRun : LevelRun {
     }
     // Until an interstitial is loaded and queued for the next show.
     void waitForInterstitial() {
-        for (int i = 0; i < 300 && ZQAdsManager::Instance()->interstitialQueue.empty(); ++i) frames(1);
-        ASSERT_FALSE(ZQAdsManager::Instance()->interstitialQueue.empty());
+        for (int i = 0; i < 300 && ZQAdsManager::Instance(world())->interstitialQueue.empty(); ++i) frames(1);
+        ASSERT_FALSE(ZQAdsManager::Instance(world())->interstitialQueue.empty());
     }
     int horns() {
         int n = 0;
@@ -209,7 +209,7 @@ TEST(LevelAdverts, EveryControlWorksAfterTheStageInterstitial) {
     r.run().isCutSceneLevelCompeleted = true;
     r.run().isLevelComplete = true;
     r.open(ZQScreenName::MidLevelWin);
-    GUIManager::Instance()->currentScreenObject()->getComponent<Screen_LevelWin>()->Show(r.run().currentLevel, 60, 300, 3);
+    GUIManager::Instance(r.world())->currentScreenObject()->getComponent<Screen_LevelWin>()->Show(r.run().currentLevel, 60, 300, 3);
     r.seconds(1.5f);
     r.closeAdverts();
     r.waitForInterstitial();
@@ -261,17 +261,17 @@ TEST(LevelAdverts, TheWinScreensButtonsWorkAfterTheDoublingVideo) {
     // A tap on Next under the video meant the video.
     r.tap("Button_NextLevel");
     r.seconds(1.5f);
-    EXPECT_FALSE(ZQSceneTransitioner::Instance()->loadPending());
+    EXPECT_FALSE(ZQSceneTransitioner::Instance(r.world())->loadPending());
     EXPECT_EQ(r.screen(), ZQScreenName::Win) << "a tap under the video left the win screen";
     r.closeAdverts();
     r.seconds(1.0f);
     EXPECT_GT(r.data().COINS(), coins);
-    const int level = LevelsManager::Instance()->GetLevelIndex(*LevelsManager::Instance()->currentSelectedLevel);
+    const int level = LevelsManager::Instance(r.world())->GetLevelIndex(*LevelsManager::Instance(r.world())->currentSelectedLevel);
     r.tap("Button_NextLevel");
     r.seconds(1.5f);
     r.closeAdverts();
     EXPECT_EQ(r.world().sceneName(), "GamePlay");
-    EXPECT_EQ(LevelsManager::Instance()->GetLevelIndex(*LevelsManager::Instance()->currentSelectedLevel), level + 1)
+    EXPECT_EQ(LevelsManager::Instance(r.world())->GetLevelIndex(*LevelsManager::Instance(r.world())->currentSelectedLevel), level + 1)
         << "Next did nothing after the video";
 }
 
@@ -283,7 +283,7 @@ TEST(LevelAdverts, AFingerOnTheGasLetsGoWhenAnAdvertCoversTheScreen) {
     ASSERT_TRUE(engine::ui::press(r.world(), "Button_Throttle", 5));
     r.frames(30);
     ASSERT_GT(r.throttle(), 0.0f);
-    ZQAdsManager::Instance()->ShowInterstitial();
+    ZQAdsManager::Instance(r.world())->ShowInterstitial();
     ASSERT_TRUE(r.advertOnScreen());
     r.frames(2);
     auto* gas = engine::ui::findActiveControl(r.world(), "Button_Throttle")->getComponent<engine::ui::Button>();

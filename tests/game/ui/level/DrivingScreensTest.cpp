@@ -26,7 +26,7 @@ using leveltest::LevelRun;
 namespace {
 
 Screen_GameplayHUD& Hud(LevelRun& r) { return *r.world().findComponent<Screen_GameplayHUD>(true); }
-bool BarsShown() { return TopBar::Instance()->object().activeSelf() && BottomBar::Instance()->object().activeSelf(); }
+bool BarsShown(LevelRun& r) { return TopBar::Instance(r.world())->object().activeSelf() && BottomBar::Instance(r.world())->object().activeSelf(); }
 engine::SceneObject* TruckSounds(LevelRun& r) { return r.run().vehicle->findChild("All Audio Sources"); }
 engine::RigidBody* TruckBody(LevelRun& r) { return r.run().vehicle->getComponent<engine::RigidBody>(); }
 
@@ -38,7 +38,7 @@ TEST(LevelIntro, CountsThreeTwoOneGoOneRealSecondApartThenOpensTheHud) {
     ASSERT_NE(intro, nullptr);
     EXPECT_EQ(r.screen(), ZQScreenName::HudStart);
     EXPECT_TRUE(r.run().isPaused);  // the clock stands still during the intro
-    EXPECT_FALSE(BarsShown());
+    EXPECT_FALSE(BarsShown(r));
     // A cinematic camera whose first child animates on "Anim2" and "Anim1", and the driving camera.
     engine::SceneObject& cinematic = r.world().createObject("CinematicCamera");
     auto& animator = r.world().createObject("Rig", &cinematic).addComponent<engine::Animator>();
@@ -67,7 +67,7 @@ TEST(LevelIntro, CountsThreeTwoOneGoOneRealSecondApartThenOpensTheHud) {
     for (std::size_t i = 1; i < 4; ++i) EXPECT_NEAR(shown[i].second - shown[i - 1].second, 1.0, 0.02) << i;
     EXPECT_EQ(r.screen(), ZQScreenName::Hud);
     EXPECT_FALSE(r.run().isPaused);
-    EXPECT_FALSE(BarsShown());  // the HUD keeps them hidden while the player drives
+    EXPECT_FALSE(BarsShown(r));  // the HUD keeps them hidden while the player drives
     ASSERT_NE(TruckSounds(r), nullptr);
     EXPECT_TRUE(TruckSounds(r)->activeSelf());
 }
@@ -118,9 +118,9 @@ TEST(GameplayHud, PauseFreezesTheGameAndTheClockAndResumeGivesEverythingBack) {
     EXPECT_FALSE(TruckSounds(r)->activeSelf());
     EXPECT_TRUE(TruckBody(r)->isKinematic());
     EXPECT_FALSE(r.run().drivingControls->activeSelf());  // nobody drives behind the pause screen
-    EXPECT_TRUE(BarsShown());
-    EXPECT_EQ(TopBar::Instance()->text_topBarTitle->text, "Paused");
-    EXPECT_FALSE(TopBar::Instance()->buttonBack->activeSelf());
+    EXPECT_TRUE(BarsShown(r));
+    EXPECT_EQ(TopBar::Instance(r.world())->text_topBarTitle->text, "Paused");
+    EXPECT_FALSE(TopBar::Instance(r.world())->buttonBack->activeSelf());
     const float frozen = r.run().timer;
     r.seconds(10.0f);
     EXPECT_EQ(r.run().timer, frozen);
@@ -203,7 +203,7 @@ TEST(GameplayHud, TheHornSoundsOnlyWithSoundOn) {
     for (float volume : {1.0f, 0.0f}) {
         LevelRun r;
         r.toHud();
-        ZQSoundManager::Instance()->SOUND_VOLUME(volume);
+        ZQSoundManager::Instance(r.world())->SOUND_VOLUME(volume);
         r.audio().clearEvents();
         r.tap("Button_Horn");
         r.tap("Button_Horn");

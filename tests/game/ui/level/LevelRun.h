@@ -33,8 +33,8 @@ struct LevelRun {
     explicit LevelRun(game::LevelType mode = game::LevelType::EASY, int index = 0) : app(options(dir)) {
         app.start();
         frames(90);
-        auto* levels = game::LevelsManager::Instance();
-        game::AppDataManager::Instance()->currentGameMode = mode;
+        auto* levels = game::LevelsManager::Instance(world());
+        game::AppDataManager::Instance(world())->currentGameMode = mode;
         levels->currentSelectedLevel = &levels->ListOf(mode)[static_cast<std::size_t>(index)];
         world().loadScene("GamePlay");
         frames(2);
@@ -54,18 +54,18 @@ struct LevelRun {
     }
     engine::World& world() { return app.world(); }
     engine::PreferenceStore& prefs() { return game::Prefs(world()); }
-    game::GameManager& run() { return *game::GameManager::Instance(); }
-    game::AppDataManager& data() { return *game::AppDataManager::Instance(); }
+    game::GameManager& run() { return *game::GameManager::Instance(app.world()); }
+    game::AppDataManager& data() { return *game::AppDataManager::Instance(app.world()); }
     float timeScale() { return world().time().timeScale; }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world().step(1.0f / 60.0f);
     }
     void seconds(float s) { frames(static_cast<int>(std::lround(s * 60.0f))); }
     game::ZQScreenName screen() {
-        auto* gui = game::GUIManager::Instance();
+        auto* gui = game::GUIManager::Instance(app.world());
         return gui ? gui->currentScreenName() : game::ZQScreenName::None;
     }
-    void open(game::ZQScreenName name) { game::GUIManager::Instance()->OpenScreenExplicitly(name); }
+    void open(game::ZQScreenName name) { game::GUIManager::Instance(app.world())->OpenScreenExplicitly(name); }
     // Taps a button by name and lets the tap arrive.
     void tap(const std::string& name) {
         ASSERT_TRUE(engine::ui::tap(world(), name)) << name;

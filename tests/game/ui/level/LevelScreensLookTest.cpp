@@ -40,7 +40,7 @@ TEST(LevelScreensLook, SavesAPictureOfEachScreen) {
     GameApp app(o);
     app.start();
     app.runHeadless(5);
-    auto* levels = LevelsManager::Instance();
+    auto* levels = LevelsManager::Instance(app.world());
     ASSERT_NE(levels, nullptr);
     levels->currentSelectedLevel = &levels->easyLevels[0];
     app.world().loadScene("GamePlay");
@@ -52,7 +52,7 @@ TEST(LevelScreensLook, SavesAPictureOfEachScreen) {
         if (auto* k = app.world().service<engine::ads::IronSourceSandbox>()) k->closeFullScreen();
         ASSERT_GE(app.runWindow(frames, out / (std::string(name) + ".png")), 0);
     };
-    auto open = [](ZQScreenName n) { GUIManager::Instance()->OpenScreenExplicitly(n); };
+    auto open = [&app](ZQScreenName n) { GUIManager::Instance(app.world())->OpenScreenExplicitly(n); };
 
     app.runHeadless(70);
     shot("intro", 5);
@@ -60,7 +60,7 @@ TEST(LevelScreensLook, SavesAPictureOfEachScreen) {
     shot("hud", 30);
     {
         // Everything the run can put up on the HUD at once.
-        GameManager& run = *GameManager::Instance();
+        GameManager& run = *GameManager::Instance(app.world());
         // The probe would hide the gauge at once: the truck stands on the road, not on a marker.
         if (auto* probe = run.vehicle->getComponentInChildren<RayCastControllerScript>(true)) probe->setEnabled(false);
         run.pickFillBar->object().setActive(true);
@@ -81,29 +81,29 @@ TEST(LevelScreensLook, SavesAPictureOfEachScreen) {
         run.VehicleControls(VehicleControlType::STEERING);
     }
     Prefs(app.world()).setInt("Drag", 0);
-    GameManager::Instance()->PauseGame();
+    GameManager::Instance(app.world())->PauseGame();
     open(ZQScreenName::Pause);
     shot("pause", 20);
-    GUIManager::Instance()->Back();
+    GUIManager::Instance(app.world())->Back();
     open(ZQScreenName::Revive);
     shot("revive", 20);
     open(ZQScreenName::Lose);
     shot("lose", 20);
-    GUIManager::Instance()->Back();
-    GUIManager::Instance()->Back();
+    GUIManager::Instance(app.world())->Back();
+    GUIManager::Instance(app.world())->Back();
     open(ZQScreenName::Win);
-    auto* win = GUIManager::Instance()->currentScreenObject()->getComponent<Screen_LevelWin>();
+    auto* win = GUIManager::Instance(app.world())->currentScreenObject()->getComponent<Screen_LevelWin>();
     ASSERT_NE(win, nullptr);
     Prefs(app.world()).setInt("LEVEL_SESSIONS", 5);
     win->Show(levels->currentSelectedLevel, 41.0f, 236, 3);
     shot("win", 150);
-    GUIManager::Instance()->Back();
-    GameManager::Instance()->isCutSceneLevelCompeleted = true;
+    GUIManager::Instance(app.world())->Back();
+    GameManager::Instance(app.world())->isCutSceneLevelCompeleted = true;
     open(ZQScreenName::MidLevelWin);
-    GUIManager::Instance()->currentScreenObject()->getComponent<Screen_LevelWin>()->Show(levels->currentSelectedLevel, 80.0f, 1450, 2);
+    GUIManager::Instance(app.world())->currentScreenObject()->getComponent<Screen_LevelWin>()->Show(levels->currentSelectedLevel, 80.0f, 1450, 2);
     shot("midlevelwin", 150);
-    GUIManager::Instance()->Back();
-    GameManager::Instance()->isCutSceneLevelCompeleted = false;
+    GUIManager::Instance(app.world())->Back();
+    GameManager::Instance(app.world())->isCutSceneLevelCompeleted = false;
     open(ZQScreenName::AdLoading);
     shot("adloading", 30);
 }
@@ -136,14 +136,14 @@ TEST(LevelScreensLook, SavesPicturesOfTheMenusFinerPoints) {
     engine::ui::tap(app.world(), "Button_BuyVehicle");
     app.runHeadless(2);
     shot("garage-refused", 4);
-    ZQSoundManager::Instance()->SOUND_VOLUME(0.0f);
-    GUIManager::Instance()->OpenScreenExplicitly(ZQScreenName::Settings);
+    ZQSoundManager::Instance(app.world())->SOUND_VOLUME(0.0f);
+    GUIManager::Instance(app.world())->OpenScreenExplicitly(ZQScreenName::Settings);
     app.runHeadless(3);
     shot("settings-zero", 4);
-    GUIManager::Instance()->Back();
-    AppDataManager::Instance()->currentGameMode = LevelType::HARD;
+    GUIManager::Instance(app.world())->Back();
+    AppDataManager::Instance(app.world())->currentGameMode = LevelType::HARD;
     Prefs(app.world()).setInt("CURRENT_LEVELTYPE", 2);
-    GUIManager::Instance()->OpenScreenExplicitly(ZQScreenName::LevelSelect);
+    GUIManager::Instance(app.world())->OpenScreenExplicitly(ZQScreenName::LevelSelect);
     app.runHeadless(3);
     engine::ui::tap(app.world(), "3");
     app.runHeadless(2);
@@ -170,15 +170,15 @@ TEST(LevelScreensLook, SavesPicturesOfTheCutScene) {
         GameApp app(o);
         app.start();
         app.runHeadless(5);
-        auto* levels = LevelsManager::Instance();
-        AppDataManager::Instance()->currentGameMode = c.mode;
+        auto* levels = LevelsManager::Instance(app.world());
+        AppDataManager::Instance(app.world())->currentGameMode = c.mode;
         levels->currentSelectedLevel = &levels->ListOf(c.mode)[static_cast<std::size_t>(c.index)];
         app.world().loadScene("GamePlay");
         app.runHeadless(3);
         Autopilot& pilot = StartAutopilot(app.world(), 1);
         pilot.singleLevel = true;
-        auto playing = [] {
-            auto* h = LevelHandler::Instance();
+        auto playing = [&app] {
+            auto* h = LevelHandler::Instance(app.world());
             return h && h->cutSceneTimeLine && h->cutSceneTimeLine->activeInHierarchy();
         };
         for (int i = 0; i < 60 * 300 && !playing(); ++i) app.runHeadless(1);

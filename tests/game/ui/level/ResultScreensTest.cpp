@@ -24,12 +24,12 @@ namespace {
 
 struct WinRun : LevelRun {
     using LevelRun::LevelRun;
-    Level& level() { return *LevelsManager::Instance()->currentSelectedLevel; }
-    LevelsManager& levels() { return *LevelsManager::Instance(); }
+    Level& level() { return *LevelsManager::Instance(world())->currentSelectedLevel; }
+    LevelsManager& levels() { return *LevelsManager::Instance(world()); }
     // Opens the win screen (or the stage win) and fills it as the run does.
     Screen_LevelWin& showWin(float levelTime, int coins, int stars, ZQScreenName name = ZQScreenName::Win) {
         open(name);
-        auto* win = GUIManager::Instance()->currentScreenObject()->getComponent<Screen_LevelWin>();
+        auto* win = GUIManager::Instance(world())->currentScreenObject()->getComponent<Screen_LevelWin>();
         win->Show(&level(), levelTime, coins, stars);
         return *win;
     }
@@ -77,15 +77,15 @@ TEST(LevelWin, StoresTheCoinsAtOnceAndCountsThemUpThreeQuartersOfASecondLater) {
     r.toHud();
     r.data().LEVEL_SESSIONS(3);
     const int before = r.data().COINS();
-    auto counter = [] { return TopBar::Instance()->text_coins->text; };
+    auto counter = [&r] { return TopBar::Instance(r.world())->text_coins->text; };
     Screen_LevelWin& w = r.showWin(40, 236, 2);
     // What the screen shows as won is already the player's: a quit now loses nothing.
     EXPECT_EQ(r.data().COINS(), before + 236);
     EXPECT_EQ(w.text_coinsGained->text, "236");
     EXPECT_EQ(w.text_coinsDoubled->text, "472");
     EXPECT_EQ(w.text_currentLevel->text, "1");
-    EXPECT_EQ(TopBar::Instance()->text_topBarTitle->text, "Level Complete");
-    EXPECT_FALSE(TopBar::Instance()->buttonBack->activeSelf());
+    EXPECT_EQ(TopBar::Instance(r.world())->text_topBarTitle->text, "Level Complete");
+    EXPECT_FALSE(TopBar::Instance(r.world())->buttonBack->activeSelf());
     EXPECT_FALSE(r.run().drivingControls->activeSelf());
     r.frames(2);
     EXPECT_EQ(r.starsShown(w), 1);
@@ -168,7 +168,7 @@ TEST(LevelWin, LeavingBeforeTheCountUpKeepsThePayoutAndShowsIt) {
     EXPECT_EQ(w.pendingCountUps(), 0);
     r.seconds(1.5f);
     EXPECT_EQ(r.data().COINS(), before + 150);  // and paid only once
-    EXPECT_EQ(TopBar::Instance()->text_coins->text, engine::withThousands(before + 150));
+    EXPECT_EQ(TopBar::Instance(r.world())->text_coins->text, engine::withThousands(before + 150));
 }
 
 TEST(LevelWin, AStageWinStoresNothingPaysNothingAndItsNextButtonContinuesTheRun) {
@@ -179,7 +179,7 @@ TEST(LevelWin, AStageWinStoresNothingPaysNothingAndItsNextButtonContinuesTheRun)
     r.run().isCutSceneLevelCompeleted = true;
     r.run().isLevelComplete = true;
     r.showWin(60, 300, 3, ZQScreenName::MidLevelWin);
-    EXPECT_EQ(TopBar::Instance()->text_topBarTitle->text, "Stage Complete");
+    EXPECT_EQ(TopBar::Instance(r.world())->text_topBarTitle->text, "Stage Complete");
     r.seconds(1.5f);
     EXPECT_EQ(r.data().COINS(), before);
     EXPECT_EQ(r.levels().GetLevelTime(r.level()), 0.0f);  // the clock of an unfinished level is no best time
@@ -257,7 +257,7 @@ TEST(Revive, ABalanceOfExactlyThePriceRevivesOneCoinLessDoesNot) {
         r.seconds(1.7f);
         ASSERT_EQ(r.screen(), ZQScreenName::Revive);
         EXPECT_FALSE(r.run().drivingControls->activeSelf());  // no driving behind the offer
-        EXPECT_EQ(TopBar::Instance()->text_topBarTitle->text, "Revive");
+        EXPECT_EQ(TopBar::Instance(r.world())->text_topBarTitle->text, "Revive");
         r.tap("Button_ReviveFromCurrency");
         if (delta == 0) {
             EXPECT_EQ(r.screen(), ZQScreenName::Hud);
@@ -309,7 +309,7 @@ TEST(LevelFailed, NoThanksShowsTheFailedRunFrozenAndRestartAsksForAnAdvertFirst)
     EXPECT_EQ(fail->text_currentTime->text, "00:00:00");
     EXPECT_EQ(fail->text_bestTime->text, "00:00:00");
     EXPECT_EQ(fail->text_levelNumber->text, "1");
-    EXPECT_EQ(TopBar::Instance()->text_topBarTitle->text, "Level Failed");
+    EXPECT_EQ(TopBar::Instance(r.world())->text_topBarTitle->text, "Level Failed");
     EXPECT_FALSE(r.run().drivingControls->activeSelf());
 
     r.closeAdverts();

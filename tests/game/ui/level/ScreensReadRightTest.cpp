@@ -30,7 +30,7 @@ int Clicks(LevelRun& r) {
     return n;
 }
 
-std::string Title() { return TopBar::Instance()->text_topBarTitle->text; }
+std::string Title(const engine::World& world) { return TopBar::Instance(world)->text_topBarTitle->text; }
 
 // The refusal notice on show, or null.
 engine::ui::Text* Notice(LevelRun& r, const std::string& near) {
@@ -55,22 +55,22 @@ TEST(LevelScreensRead, TheTitleComesBackWhenSettingsCloseOverAScreen) {
         r.frames(2);
         r.closeAdverts();
         ASSERT_EQ(r.screen(), c.screen);
-        const std::string title = Title();
+        const std::string title = Title(r.world());
         EXPECT_FALSE(title.empty());
         r.open(ZQScreenName::Settings);
         r.frames(2);
         r.closeAdverts();
-        EXPECT_EQ(Title(), "SETTINGS");
+        EXPECT_EQ(Title(r.world()), "SETTINGS");
         r.tap("Button_Close");
         EXPECT_EQ(r.screen(), c.screen);
-        EXPECT_EQ(Title(), title) << "the pop-up's title stayed";
+        EXPECT_EQ(Title(r.world()), title) << "the pop-up's title stayed";
     }
 }
 
 TEST(LevelScreensRead, ARevivedRunsClockIsNotInAlert) {
     LevelRun r;
     r.toHud();
-    Screen_GameplayHUD& hud = *Screen_GameplayHUD::Instance();
+    Screen_GameplayHUD& hud = *Screen_GameplayHUD::Instance(r.world());
     r.data().COINS(r.data().reviveCurrencyCost);
     // The alert starts a quarter second before the fail, so the revive offer comes up on the red
     // half of a blink and the HUD goes with the clock red.
@@ -91,7 +91,7 @@ TEST(LevelScreensRead, ARevivedRunsClockIsNotInAlert) {
 TEST(LevelScreensRead, FreeModeFitsItsPlate) {
     LevelRun r(LevelType::FREE, 0);
     r.toHud();
-    engine::ui::Text& t = *Screen_GameplayHUD::Instance()->text_levelNumber;
+    engine::ui::Text& t = *Screen_GameplayHUD::Instance(r.world())->text_levelNumber;
     ASSERT_EQ(t.text, "Free Mode");
     // The bold face's letters average well under 0.65 of the size; the line must fit the plate
     // with that width, and inside the text's own box.
@@ -182,7 +182,7 @@ TEST(LevelScreensRead, TheRectangleAdvertCoversNoControlOfSettingsInALevel) {
         const std::optional<engine::ui::Rect> advert = rectangle();
         ASSERT_TRUE(advert);
         std::vector<std::string> covered;
-        engine::SceneObject* settings = GUIManager::Instance()->currentScreenObject();
+        engine::SceneObject* settings = GUIManager::Instance(r.world())->currentScreenObject();
         ASSERT_NE(settings, nullptr);
         std::size_t controls = 0;
         for (engine::ui::Button* b : settings->getComponentsInChildren<engine::ui::Button>()) {

@@ -22,7 +22,7 @@ Screen_Garage& OpenGarage(MenuWorld& m) {
 }
 
 int Shown(const Screen_Garage& g) {
-    return VehiclesManager::Instance()->vehicleList.indexOf(g.displayedVehicle());
+    return VehiclesManager::Instance(g.world())->vehicleList.indexOf(g.displayedVehicle());
 }
 
 float Fill(const char* bar, MenuWorld& m) {
@@ -51,7 +51,7 @@ TEST(Garage, OpensOnTheChosenTruckWithoutTheBottomBarOrTheBackground) {
 TEST(Garage, BrowsingWrapsRoundAtBothEndsAndShowsOneModel) {
     MenuWorld m;
     Screen_Garage& g = OpenGarage(m);
-    const int last = VehiclesManager::Instance()->vehicleList.count() - 1;
+    const int last = VehiclesManager::Instance(m.world())->vehicleList.count() - 1;
     ASSERT_TRUE(m.tap("Button_Left"));
     EXPECT_EQ(Shown(g), last);
     ASSERT_TRUE(m.tap("Button_Right"));
@@ -71,7 +71,7 @@ TEST(Garage, BarsCompareWithTheLastTruckAndAZeroDivisorReadsFull) {
     for (const char* bar : {"Image_SpeedFill", "Image_AccelFill", "Image_HandlingFill", "Image_BrakeFill"})
         EXPECT_FLOAT_EQ(Fill(bar, m), 1.0f) << bar;
     ASSERT_TRUE(m.tap("Button_Right"));
-    const auto& list = VehiclesManager::Instance()->vehicleList;
+    const auto& list = VehiclesManager::Instance(m.world())->vehicleList;
     EXPECT_FLOAT_EQ(Fill("Image_SpeedFill", m), list[0].engineSpeed / list.last()->engineSpeed);
     EXPECT_FLOAT_EQ(Screen_Garage::BarFill(5.0f, 0.0f), 1.0f);
     EXPECT_FLOAT_EQ(Screen_Garage::BarFill(0.0f, 0.0f), 1.0f);
@@ -160,7 +160,7 @@ TEST(Garage, DraggingAcrossTheShowcaseTurnsIt) {
 TEST(Garage, TheShowcaseTrucksStandOnTheirWheels) {
     MenuWorld m;
     Screen_Garage& g = OpenGarage(m);
-    const auto& list = VehiclesManager::Instance()->vehicleList;
+    const auto& list = VehiclesManager::Instance(m.world())->vehicleList;
     for (int i = 0; i < list.count(); ++i) {
         m.frames(10);
         engine::SceneObject* model = g.displayedModel();

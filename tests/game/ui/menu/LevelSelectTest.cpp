@@ -104,17 +104,17 @@ TEST(LevelSelect, StarsShowOnTheFirstOpeningToo) {
 
 TEST(LevelSelect, TheHardModeStoredByTheModeSelectIsListedCountedAndStarted) {
     MenuWorld m;
-    auto* levels = LevelsManager::Instance();
+    auto* levels = LevelsManager::Instance(m.world());
     levels->hardLevels.add(Level(LevelType::HARD, 100.0f, levels->hardLevels[0].levelPrefab));  // 13 hard levels
     m.prefs().setInt("NextHARDLevel", 3);
     Screen_LevelSelect& s = OpenLevels(m, LevelType::HARD);
-    EXPECT_EQ(AppDataManager::Instance()->currentGameMode, LevelType::HARD);
+    EXPECT_EQ(AppDataManager::Instance(m.world())->currentGameMode, LevelType::HARD);
     EXPECT_EQ(s.shownLevels(), &levels->hardLevels);
     EXPECT_EQ(m.text("Text_UnlockedLevel"), "( 4 / 13 )");
     ASSERT_TRUE(m.tap("Button_PlayNextLevel"));
     EXPECT_EQ(levels->currentSelectedLevel, &levels->hardLevels[3]);
-    ASSERT_NE(ZQSceneTransitioner::Instance(), nullptr);
-    EXPECT_TRUE(ZQSceneTransitioner::Instance()->loadPending());
+    ASSERT_NE(ZQSceneTransitioner::Instance(m.world()), nullptr);
+    EXPECT_TRUE(ZQSceneTransitioner::Instance(m.world())->loadPending());
 }
 
 TEST(LevelSelect, ALevelButtonStartsThatLevelAndLaterTapsChangeNothing) {
@@ -122,7 +122,7 @@ TEST(LevelSelect, ALevelButtonStartsThatLevelAndLaterTapsChangeNothing) {
     m.prefs().setInt("EASYLevel1Unlocked", 1);
     OpenLevels(m, LevelType::EASY);
     ASSERT_TRUE(m.tap("1"));
-    auto* levels = LevelsManager::Instance();
+    auto* levels = LevelsManager::Instance(m.world());
     EXPECT_EQ(levels->currentSelectedLevel, &levels->easyLevels[1]);
     // Under the cover nothing the old scene's buttons do changes the level that loads.
     engine::ui::tap(m.world(), "0");
@@ -147,8 +147,8 @@ TEST(LevelSelect, ALevelWhoseFileIsMissingOrBrokenIsUnavailable) {
     EXPECT_FALSE(Button(s, 2)->findChild("Text_Unavailable")->activeSelf());
     // The start button does not load a level that cannot be built.
     ASSERT_TRUE(m.tap("Button_PlayNextLevel"));
-    EXPECT_FALSE(ZQSceneTransitioner::Instance()->loadPending());
-    EXPECT_EQ(LevelsManager::Instance()->currentSelectedLevel, nullptr);
+    EXPECT_FALSE(ZQSceneTransitioner::Instance(m.world())->loadPending());
+    EXPECT_EQ(LevelsManager::Instance(m.world())->currentSelectedLevel, nullptr);
 }
 
 // Pressing Let's Go again and again (the autopilot does, each time it looks) on a level that cannot
@@ -162,16 +162,16 @@ TEST(LevelSelect, PressingStartOnABrokenLevelAgainSaysWhyOnce) {
     engine::log::Capture log;
     for (int i = 0; i < 30; ++i) ASSERT_TRUE(m.tap("Button_PlayNextLevel"));
     EXPECT_EQ(log.count("the next level cannot be started: levels/easy/level01.json: not valid JSON"), 1);
-    EXPECT_FALSE(ZQSceneTransitioner::Instance()->loadPending());
+    EXPECT_FALSE(ZQSceneTransitioner::Instance(m.world())->loadPending());
 }
 
 TEST(LevelSelect, AModeWithNoNextLevelStartsNothing) {
     MenuWorld m;
-    LevelsManager::Instance()->hardLevels.clear();
+    LevelsManager::Instance(m.world())->hardLevels.clear();
     OpenLevels(m, LevelType::HARD);
     EXPECT_EQ(m.text("Text_UnlockedLevel"), "( 1 / 0 )");
     ASSERT_TRUE(m.tap("Button_PlayNextLevel"));
-    EXPECT_FALSE(ZQSceneTransitioner::Instance()->loadPending());
+    EXPECT_FALSE(ZQSceneTransitioner::Instance(m.world())->loadPending());
 }
 
 TEST(LevelSelect, TheScrollViewSnapsToWholePages) {
@@ -219,5 +219,5 @@ TEST(LevelSelect, TheScrollViewSnapsToWholePages) {
     m.frames(30);
     EXPECT_EQ(view->currentPage(), 2);
     EXPECT_EQ(m.text("Text_Page"), "PAGE 3 / 3");
-    EXPECT_EQ(LevelsManager::Instance()->currentSelectedLevel, nullptr) << "swipes over buttons start nothing";
+    EXPECT_EQ(LevelsManager::Instance(m.world())->currentSelectedLevel, nullptr) << "swipes over buttons start nothing";
 }

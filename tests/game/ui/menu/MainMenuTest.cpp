@@ -96,7 +96,7 @@ TEST(MainMenu, AddCoinsIsADeveloperAidAndStopsAtTheLimit) {
     MenuWorld dev(/*developer=*/true);
     ASSERT_TRUE(dev.tap("Button_DummyAddCoins"));
     EXPECT_EQ(dev.coins(), 100500);
-    AppDataManager::Instance()->COINS(INT_MAX - 5);
+    AppDataManager::Instance(dev.world())->COINS(INT_MAX - 5);
     ASSERT_TRUE(dev.tap("Button_DummyAddCoins"));
     EXPECT_EQ(dev.coins(), INT_MAX);
 }

@@ -44,8 +44,8 @@ struct MenuWorld {
     }
     engine::World& world() { return app->world(); }
     engine::PreferenceStore& prefs() { return game::Prefs(world()); }
-    game::GUIManager& gui() { return *game::GUIManager::Instance(); }
-    game::ZQScreenName screen() { return game::GUIManager::Instance()->currentScreenName(); }
+    game::GUIManager& gui() { return *game::GUIManager::Instance(world()); }
+    game::ZQScreenName screen() { return game::GUIManager::Instance(world())->currentScreenName(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world().step(1.0f / 60.0f);
     }
@@ -65,7 +65,7 @@ struct MenuWorld {
     const std::vector<std::string>& opened() {
         return dynamic_cast<engine::RecordingUrlOpener&>(*world().service<engine::UrlOpener>()).opened();
     }
-    int coins() { return game::AppDataManager::Instance()->COINS(); }
+    int coins() { return game::AppDataManager::Instance(world())->COINS(); }
 };
 
 }  // namespace menutest

@@ -29,7 +29,7 @@ TEST(ModeSelect, AFirstLaunchHighlightsEasyAndPlaysEasy) {
     MenuWorld m;
     m.open(ZQScreenName::ModeSelect);
     EXPECT_EQ(Highlighted(m), 1);
-    EXPECT_EQ(AppDataManager::Instance()->currentGameMode, LevelType::EASY);
+    EXPECT_EQ(AppDataManager::Instance(m.world())->currentGameMode, LevelType::EASY);
     EXPECT_TRUE(m.shown("Button_Back"));
 }
 
@@ -55,10 +55,10 @@ TEST(ModeSelect, StoredValuesOutOfRangeSelectNothingAndPlayEasy) {
         p.setInt("CurrentMode", 7);
         p.setInt("CURRENT_LEVELTYPE", 5);
     });
-    AppDataManager::Instance()->currentGameMode = LevelType::HARD;
+    AppDataManager::Instance(m.world())->currentGameMode = LevelType::HARD;
     m.open(ZQScreenName::ModeSelect);
     EXPECT_EQ(Highlighted(m), -1);
-    EXPECT_EQ(AppDataManager::Instance()->currentGameMode, LevelType::EASY);
+    EXPECT_EQ(AppDataManager::Instance(m.world())->currentGameMode, LevelType::EASY);
     ASSERT_TRUE(m.tap("Button_ModeSelect"));
     EXPECT_EQ(m.screen(), ZQScreenName::LevelSelect);
     m.prefs().setInt("CurrentMode", -3);
@@ -69,7 +69,7 @@ TEST(ModeSelect, StoredValuesOutOfRangeSelectNothingAndPlayEasy) {
 
 TEST(ModeSelect, FreeModeWithoutAPlayableFreeLevelStaysOnThePanel) {
     MenuWorld m;
-    LevelsManager::Instance()->freeLevels.clear();
+    LevelsManager::Instance(m.world())->freeLevels.clear();
     m.open(ZQScreenName::ModeSelect);
     ASSERT_TRUE(m.tap("Button_FreeMode"));
     ASSERT_TRUE(m.tap("Button_ModeSelect"));

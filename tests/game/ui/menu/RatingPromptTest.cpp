@@ -37,7 +37,7 @@ struct RatingScene {
         });
         world.step(0.02f);
     }
-    GUIManager& gui() { return *GUIManager::Instance(); }
+    GUIManager& gui() { return *GUIManager::Instance(world); }
     int lit() const {
         int n = 0;
         for (auto& s : prompt->stars) n += s->picture == menu::kStarFull ? 1 : 0;
@@ -49,14 +49,14 @@ struct RatingScene {
 
 TEST(RatingPrompt, OnlyTheFirstWinOfAnInstallAsksForARating) {
     RatingScene s;
-    EXPECT_TRUE(CountWinAndAskForRating(world()));
+    EXPECT_TRUE(CountWinAndAskForRating(s.world));
     EXPECT_EQ(s.gui().currentScreenName(), ZQScreenName::RatingPopUp);
     EXPECT_EQ(s.gui().stackDepth(), 2u) << "laid over the win screen";
     s.prompt->Button_NotNowClicked();
     EXPECT_EQ(s.gui().currentScreenName(), ZQScreenName::Win);
     for (int win = 2; win <= 4; ++win) {
-        EXPECT_FALSE(CountWinAndAskForRating(world()));
-        EXPECT_EQ(AppDataManager::Instance()->LEVEL_SESSIONS(), win);
+        EXPECT_FALSE(CountWinAndAskForRating(s.world));
+        EXPECT_EQ(AppDataManager::Instance(s.world)->LEVEL_SESSIONS(), win);
         EXPECT_EQ(s.gui().currentScreenName(), ZQScreenName::Win);
     }
     EXPECT_TRUE(s.opener->opened().empty());
@@ -64,7 +64,7 @@ TEST(RatingPrompt, OnlyTheFirstWinOfAnInstallAsksForARating) {
 
 TEST(RatingPrompt, StarsLightUpToTheOneTapped) {
     RatingScene s;
-    ZQRateManager::Instance()->RateGame();
+    ZQRateManager::Instance(s.world)->RateGame();
     EXPECT_EQ(s.lit(), 0);
     s.prompt->Button_StarClicked(5);
     EXPECT_EQ(s.lit(), 5);
@@ -78,7 +78,7 @@ TEST(RatingPrompt, StarsLightUpToTheOneTapped) {
 TEST(RatingPrompt, OnlyFourOrFiveStarsOpenTheStorePage) {
     for (int stars = 0; stars <= 5; ++stars) {
         RatingScene s;
-        ZQRateManager::Instance()->RateGame();
+        ZQRateManager::Instance(s.world)->RateGame();
         if (stars > 0) s.prompt->Button_StarClicked(stars);
         s.prompt->Button_SubmitClicked();
         EXPECT_EQ(s.gui().currentScreenName(), ZQScreenName::Win) << stars;
@@ -93,17 +93,17 @@ TEST(RatingPrompt, OnlyFourOrFiveStarsOpenTheStorePage) {
 
 TEST(RatingPrompt, ShowingAgainClearsTheStars) {
     RatingScene s;
-    ZQRateManager::Instance()->RateGame();
+    ZQRateManager::Instance(s.world)->RateGame();
     s.prompt->Button_StarClicked(4);
     s.prompt->Button_NotNowClicked();
-    ZQRateManager::Instance()->RateGame();
+    ZQRateManager::Instance(s.world)->RateGame();
     EXPECT_EQ(s.lit(), 0);
     EXPECT_EQ(s.prompt->rating(), 4) << "the rating stays until a star is tapped again";
 }
 
 TEST(RatingPrompt, ASceneWithoutAPromptShowsNothingAndTheWinScreenStays) {
     RatingScene s(/*withPrompt=*/false);
-    ZQRateManager::Instance()->RateGame();
+    ZQRateManager::Instance(s.world)->RateGame();
     EXPECT_EQ(s.gui().stackDepth(), 1u);
     EXPECT_EQ(s.gui().currentScreenObject(), nullptr) << "nothing to take for the prompt";
     s.gui().Back();  // the stack is unchanged: Back on the first screen quits
@@ -112,10 +112,10 @@ TEST(RatingPrompt, ASceneWithoutAPromptShowsNothingAndTheWinScreenStays) {
 
 TEST(RatingPrompt, OneManagerSurvivesLaterCopies) {
     RatingScene s;
-    ZQRateManager* first = ZQRateManager::Instance();
+    ZQRateManager* first = ZQRateManager::Instance(s.world);
     EXPECT_EQ(CreateRateManager(s.world), first);
     s.world.instantiate([](engine::World& w) { w.createObject("Copy").addComponent<ZQRateManager>(); });
     s.world.step(0.02f);
-    EXPECT_EQ(ZQRateManager::Instance(), first);
+    EXPECT_EQ(ZQRateManager::Instance(s.world), first);
     EXPECT_EQ(s.world.findComponents<ZQRateManager>(true).size(), 1u);
 }

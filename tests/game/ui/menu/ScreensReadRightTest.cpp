@@ -77,7 +77,7 @@ TEST(MenuScreensRead, ALockedLevelIsRefusedInSight) {
     Audio(m).clearEvents();
     ASSERT_TRUE(engine::ui::tap(m.world(), "2"));
     m.frames(4);
-    EXPECT_FALSE(ZQSceneTransitioner::Instance()->loadPending()) << "a locked level started";
+    EXPECT_FALSE(ZQSceneTransitioner::Instance(m.world())->loadPending()) << "a locked level started";
     EXPECT_EQ(m.screen(), ZQScreenName::LevelSelect);
     ExpectRefusal(m, *level, home, "win level 2");
 }
@@ -93,20 +93,20 @@ TEST(MenuScreensRead, AnAvatarThatCannotBePickedIsRefusedInSight) {
         ASSERT_TRUE(m.tap("Button_Avatar"));
         m.frames(10);
         int id = -1;
-        for (const UserAvatar& a : AvatarManager::Instance()->avatars)
-            if (a.type == c.type && a.price > 0 && !AvatarManager::Instance()->DoesUserOwnAvatar(a.ID)) id = a.ID;
+        for (const UserAvatar& a : AvatarManager::Instance(m.world())->avatars)
+            if (a.type == c.type && a.price > 0 && !AvatarManager::Instance(m.world())->DoesUserOwnAvatar(a.ID)) id = a.ID;
         if (c.type == UserAvatar::BuyType::WATCH)
-            for (const UserAvatar& a : AvatarManager::Instance()->avatars)
-                if (a.type == c.type && !AvatarManager::Instance()->DoesUserOwnAvatar(a.ID)) id = a.ID;
+            for (const UserAvatar& a : AvatarManager::Instance(m.world())->avatars)
+                if (a.type == c.type && !AvatarManager::Instance(m.world())->DoesUserOwnAvatar(a.ID)) id = a.ID;
         ASSERT_GE(id, 0);
         engine::SceneObject* cell = engine::ui::findActiveControl(m.world(), std::to_string(id));
         ASSERT_NE(cell, nullptr);
         const glm::vec3 home = cell->transform().position;
-        const int before = AvatarManager::Instance()->GetCurrentAvatarID();
+        const int before = AvatarManager::Instance(m.world())->GetCurrentAvatarID();
         Audio(m).clearEvents();
         ASSERT_TRUE(engine::ui::tap(m.world(), std::to_string(id)));
         m.frames(4);
-        EXPECT_EQ(AvatarManager::Instance()->GetCurrentAvatarID(), before);
+        EXPECT_EQ(AvatarManager::Instance(m.world())->GetCurrentAvatarID(), before);
         ExpectRefusal(m, *cell, home, c.why);
     }
 }

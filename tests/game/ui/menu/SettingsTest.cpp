@@ -46,19 +46,19 @@ TEST(Settings, PercentagesAreRoundedWholeNumbersAndZeroReadsZero) {
 
 TEST(Settings, PlusAndMinusStopAtTheEndsAndAreHeardAtOnce) {
     MenuWorld m;
-    ZQMusicManager::Instance()->MUSIC_VOLUME(0.95f);
+    ZQMusicManager::Instance(m.world())->MUSIC_VOLUME(0.95f);
     OpenSettings(m);
     ASSERT_TRUE(m.tap("Button_MusicPlus"));
     EXPECT_FLOAT_EQ(m.prefs().getFloat("MUSIC_VOLUME", -1), 1.0f);
     EXPECT_EQ(m.text("Text_MusicPercent"), "100%");
-    EXPECT_FLOAT_EQ(ZQMusicManager::Instance()->audioSource->volume(), 1.0f);
-    ZQSoundManager::Instance()->SOUND_VOLUME(0.15f);
+    EXPECT_FLOAT_EQ(ZQMusicManager::Instance(m.world())->audioSource->volume(), 1.0f);
+    ZQSoundManager::Instance(m.world())->SOUND_VOLUME(0.15f);
     m.gui().currentScreenAs<Screen_Settings>()->UpdateUI();
     ASSERT_TRUE(m.tap("Button_SoundMinus"));
     EXPECT_EQ(m.text("Text_SoundPercent"), "5%");
     ASSERT_TRUE(m.tap("Button_SoundMinus"));
     EXPECT_FLOAT_EQ(m.prefs().getFloat("SOUND_VOLUME", -1), 0.0f);
-    EXPECT_FLOAT_EQ(ZQSoundManager::Instance()->effectsSource()->volume(), 0.0f);
+    EXPECT_FLOAT_EQ(ZQSoundManager::Instance(m.world())->effectsSource()->volume(), 0.0f);
     EXPECT_EQ(m.text("Text_SoundPercent"), "0%");
 }
 
@@ -66,7 +66,7 @@ TEST(Settings, TheSoundIndicatorShowsWhetherEffectsAreOn) {
     MenuWorld m;
     Screen_Settings& s = OpenSettings(m);
     EXPECT_EQ(s.button_sound->picture, menu::kSoundOn);
-    ZQSoundManager::Instance()->SOUND_VOLUME(0.0f);
+    ZQSoundManager::Instance(m.world())->SOUND_VOLUME(0.0f);
     s.UpdateUI();
     EXPECT_EQ(s.button_sound->picture, menu::kSoundOff);
     ASSERT_TRUE(m.tap("Button_SoundPlus"));
