@@ -94,6 +94,20 @@ TEST_F(TopBarFixture, TheCoinCounterCountsOverOneRealSecondWhilePaused) {
     EXPECT_EQ(coinsText(), "1,250");
 }
 
+// The bar hears every coin write, except one whose caller counts it up itself (the win screen).
+TEST_F(TopBarFixture, AWriteCountedLaterWaitsForItsCallerToCountIt) {
+    frames(60);
+    app->AddCoins(700, /*countLater=*/true);
+    frames(60);
+    EXPECT_EQ(coinsText(), "500");
+    bar().UpdateUI(500);
+    frames(60);
+    EXPECT_EQ(coinsText(), "1,200");
+    app->AddCoins(100);
+    frames(60);
+    EXPECT_EQ(coinsText(), "1,300");
+}
+
 TEST_F(TopBarFixture, ASecondChangeCountsFromTheBalanceBeforeIt) {
     frames(60);
     app->COINS(1000);
