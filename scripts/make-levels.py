@@ -52,7 +52,10 @@ THEMES = {
 # name, theme, loader, variant, options
 # Along the EASY and HARD lists the levels get harder in order: longer routes, sharper bends,
 # narrower roads, more steps (the fuel runs come last) and tighter clocks (RAMP below). The first
-# EASY level is the plain depot run: loader, load, finish.
+# EASY level is the plain depot run: loader, load, finish. "clock" scales a level's ramped clock
+# where play-testing with the novice driver (scripts/level-report) found the expert's sum too kind
+# or too harsh: hurdles beside a fail volume cost a new driver more than the sum allows for, a
+# fuel run without one less.
 EASY = [
     ("Riverside Depot", "depot", "ConcreteTanker", "Bricks", {}),
     ("Old Town Block", "city", "VehicleTanker", "Cars", {}),
@@ -72,13 +75,13 @@ HARD = [
     ("Logging Camp", "forest", "VehicleTanker", "Cars", {"hurdles": True, "loadTrigger": True}),
     ("Wheat Belt Farm", "farm", "ConcreteTanker", "Sand", {"hurdles": True, "finishTrigger": True}),
     ("Shipyard Docks", "port", "VehicleTanker", "PolicePradoCar", {"hurdles": True, "cut": True, "finishTrigger": True}),
-    ("Canyon Pass", "desert", "OilTanker", "Oil", {"fail": True, "hurdles": True}),
+    ("Canyon Pass", "desert", "OilTanker", "Oil", {"fail": True, "hurdles": True, "clock": 1.05}),
     ("Mountain Dam", "mountain", "ConcreteTanker", "Bricks", {"fail": True, "cut": True}),
     ("Downtown Grid", "city", "VehicleTanker", "PolicePradoCar", {"hurdles": True, "cut": True}),
     ("Refinery Row", "industrial", "OilTanker", "Oil", {"fuel": True, "cut": True, "fail": True}),
     ("Salt Flats", "desert", "VehicleTanker", "VigoCar", {"fuel": True, "hurdles": True}),
-    ("Ring Road Junction", "city", "OilTanker", "Oil", {"fuel": True, "fail": True}),
-    ("Container Port", "port", "ConcreteTanker", "Pipe", {"hurdles": True, "fuel": True}),
+    ("Ring Road Junction", "city", "OilTanker", "Oil", {"fuel": True, "fail": True, "clock": 1.05}),
+    ("Container Port", "port", "ConcreteTanker", "Pipe", {"hurdles": True, "fuel": True, "clock": 0.94}),
     ("Power Station", "industrial", "ConcreteTanker", "Pipe", {"hurdles": True, "fail": True, "fuel": True}),
 ]
 
@@ -535,7 +538,7 @@ def build_level(mode, index, entry, count):
     if ramp:
         # Whole seconds, so that the ramp's small steps are not lost to rounding.
         expert = expert_seconds(length, pads, len(points) - pads, opts.get("cut"), fuel_station)
-        level_time = int(math.ceil(expert * lerp(*ramp["slack"], step)))
+        level_time = int(math.ceil(expert * lerp(*ramp["slack"], step) * opts.get("clock", 1.0)))
     else:
         careful = careful_seconds(length, pads, opts.get("cut"), fuel_station)
         level_time = int(math.ceil(careful * 2.3 / 5.0) * 5)

@@ -25,7 +25,8 @@ TEST(Install, AnInstalledAndThenMovedGamePlaysWithItsOwnContent) {
     ASSERT_EQ(install.status, 0) << install.out;
     for (const char* file : {"bin/tanker-haul", "share/tanker-haul/vehicles.json", "share/tanker-haul/levels/easy.json",
                              "share/tanker-haul/Avatars-assets/0.png", "share/applications/tanker-haul.desktop",
-                             "share/icons/hicolor/256x256/apps/tanker-haul.png"})
+                             "share/icons/hicolor/256x256/apps/tanker-haul.png",
+                             "share/metainfo/org.tankerhaul.game.metainfo.xml"})
         EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file;
 
     // Moved as a whole (a copied or relocated install), it still finds its content.
@@ -49,6 +50,27 @@ TEST(Install, AnInstalledAndThenMovedGamePlaysWithItsOwnContent) {
     std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
     for (const char* line : {"[Desktop Entry]\n", "Exec=tanker-haul\n", "Icon=tanker-haul\n", "Type=Application\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// The software-centre entry is valid as installed, names the desktop entry that starts the game
+// and shows the README's pictures.
+TEST(Install, TheSoftwareCentreEntryIsValidAndNamesTheGame) {
+    testsupport::TempDir root;
+    const auto prefix = root.path() / "usr";
+    Result install = shell(std::string(TANKER_CMAKE) + " --install " + TANKER_BUILD_DIR + " --prefix " + prefix.string());
+    ASSERT_EQ(install.status, 0) << install.out;
+    const auto entry = prefix / "share/metainfo/org.tankerhaul.game.metainfo.xml";
+    if (shell("command -v appstreamcli").status != 0) GTEST_SKIP() << "appstreamcli is not installed (scripts/setup installs it)";
+    Result check = shell("appstreamcli validate --no-net --strict " + entry.string());
+    EXPECT_EQ(check.status, 0) << check.out;
+    std::ifstream in(entry);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find('@'), std::string::npos) << "a placeholder was left unfilled:\n" << text;
+    EXPECT_NE(text.find("<launchable type=\"desktop-id\">tanker-haul.desktop</launchable>"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_regular_file(prefix / "share/applications/tanker-haul.desktop"));
+    for (const auto& picture : std::filesystem::directory_iterator(testsupport::sourceDir() / "docs" / "images"))
+        EXPECT_NE(text.find("/" + picture.path().filename().string() + "</image>"), std::string::npos)
+            << picture.path().filename() << " is in the README but not in the entry";
 }
 
 }  // namespace

@@ -157,6 +157,19 @@ TEST(WindowWatchdog, AHangingFrameIsLoggedAndSigtermStillEndsTheRunWithinTwoSeco
 
 namespace {
 
+// Whether the process has a handler for SIGTERM, read from the caught-signals mask in /proc.
+bool catchesSigterm(pid_t pid, std::chrono::milliseconds patience) {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    do {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1u)) return true;
+        }
+        std::this_thread::sleep_for(5ms);
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
 // SIGTERM at any moment of a windowed level, from start-up to the drive, ends the run within 2 s.
 class WindowQuit : public ::testing::TestWithParam<int> {};
 
@@ -168,6 +181,10 @@ TEST_P(WindowQuit, SigtermEndsAHeavyLevelWithinTwoSeconds) {
                                    "--log", log},
                                   dir.file("out.txt"));
     ASSERT_GT(child, 0);
+    // Count from the moment the game listens for the signal: on a loaded machine loading the
+    // binary's libraries alone can take longer than the shortest wait, and a SIGTERM before main
+    // ends the process the default way, which says nothing about the game.
+    ASSERT_TRUE(catchesSigterm(child, 20s)) << "the game never installed its SIGTERM handler";
     std::this_thread::sleep_for(std::chrono::milliseconds(GetParam()));
     ASSERT_EQ(::kill(child, SIGTERM), 0);
     int status = 0;

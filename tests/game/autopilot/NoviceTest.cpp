@@ -148,7 +148,10 @@ TEST(LevelRamp, EachListGetsHarderInOrder) {
             EXPECT_GE(f.meanTurn, prev.meanTurn - 2.0);
             EXPECT_LE(f.width, prev.width + 0.05);
             EXPECT_GE(f.steps, prev.steps);
-            EXPECT_LE(f.slack, prev.slack + 0.02);
+            // A level may keep a little more clock than the one before where play-testing with the
+            // novice found it harder than its sum says (make-levels.py's "clock"); the measured ramp
+            // is scripts/level-report's to prove.
+            EXPECT_LE(f.slack, prev.slack + 0.1);
             prev = f;
         }
         // And by a clear margin from the first level to the last.
