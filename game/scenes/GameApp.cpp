@@ -37,12 +37,10 @@ namespace game {
 
 GameApp::GameApp(LaunchOptions options) : options_(std::move(options)) {
     world_.random().seed(options_.seed);
+    // Only a run that can be heard makes sounds (once its device is open, see runWindow), and
+    // keeps them with the other throw-away files, not with the player's progress.
+    if (!options_.headless) GameSounds::UseCache(engine::defaultCacheDir() / "sounds.cache");
     installServices();
-    // The sounds are made (or read from the data folder's cache) while the rest starts up. Only
-    // after the audio device is open: opening it may fork a helper process (the desktop bus's
-    // autolaunch, where no session bus runs), and a fork while the workers hold an allocator lock
-    // leaves the child hung before it can start the helper, and this process waiting on it.
-    GameSounds::Prepare(options_.dataDir.empty() ? std::filesystem::path() : options_.dataDir / "sounds.cache");
     RegisterGameScenes(world_);
 }
 
@@ -168,6 +166,13 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
     wo.pictures = [contentDir](const std::string& picture) { return PictureFile(contentDir, picture); };
     auto window = engine::Window::open(wo);
     if (!window) return -1;
+    // SDL's video part has started (and with it the desktop bus), so the audio part may start on
+    // a worker while the first frames are drawn.
+    OpenAudioDevice(world_);
+    struct AudioOpened {
+        engine::World& world;
+        ~AudioOpened() { WaitForAudioDevice(world); }
+    } audioOpened{world_};  // before the window closes: SDL's parts must not start and stop at once
     std::vector<engine::ads::AdSandbox*> kits;
     if (auto* k = world_.service<engine::ads::AdMobSandbox>()) kits.push_back(k);
     if (auto* k = world_.service<engine::ads::IronSourceSandbox>()) kits.push_back(k);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SdlAudioBackend.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/haptics/GamepadHaptics.h"
@@ -14,14 +15,66 @@
 namespace game {
 
 void InstallDeviceBackends(engine::World& world, bool headless) {
-    engine::installAudio(world, engine::createAudioBackend(!headless));
+    // A window run's device is opened later, beside the first frames (OpenAudioDevice).
+    if (headless)
+        engine::installAudio(world, std::make_shared<engine::SilentAudioBackend>());
+    else
+        engine::installAudio(world, std::make_shared<engine::SdlAudioBackend>());
     engine::installHaptics(world, engine::createHapticsBackend(!headless));
 }
+
+void OpenAudioDevice(engine::World& world) {
+    auto* sdl = dynamic_cast<engine::SdlAudioBackend*>(world.service<engine::AudioBackend>());
+    if (!sdl) return;
+    // The sounds are made (or read from the cache) only once the device is open: opening it may
+    // fork a helper process (the desktop bus's autolaunch, where no session bus runs), and a fork
+    // while the sound workers hold an allocator lock leaves the child hung before it can start
+    // the helper, and this process waiting on it. No device: nothing is made at all.
+    sdl->openInBackground([](bool opened) {
+        if (opened) GameSounds::Prepare();
+    });
+}
+
+void WaitForAudioDevice(engine::World& world) {
+    if (auto* sdl = dynamic_cast<engine::SdlAudioBackend*>(world.service<engine::AudioBackend>())) sdl->waitForOpen();
+}
+
+namespace {
+
+// The managers made before the sounds were ready get them here, at the end of the first frame
+// that finds them made; what was asked for before then was not heard.
+void BindSoundsWhenReady(engine::World& world) {
+    auto id = std::make_shared<engine::Event<>::Id>(0);
+    *id = world.frameEnded().subscribe([&world, id] {
+        const GameSounds* sounds = nullptr;
+        if (engine::audioBackend(world).playsSound()) {
+            sounds = GameSounds::IfReady();
+            if (!sounds) return;
+        } else {
+            sounds = &GameSounds::Silent();  // the device did not open: nobody will hear them
+        }
+        world.frameEnded().unsubscribe(*id);
+        if (auto* sound = ZQSoundManager::Instance(); sound && !sound->sounds.empty() && sound->sounds.front().clips.empty())
+            sound->sounds = sounds->records();
+        if (auto* music = ZQMusicManager::Instance()) {
+            if (auto* source = music->object().getComponent<engine::AudioSource>(); source && !source->clip()) {
+                source->setClip(sounds->music);
+                if (source->playOnEnable() && source->isActiveAndEnabled()) source->play();
+            }
+        }
+    });
+}
+
+}  // namespace
 
 SoundManagers CreateSoundManagers(engine::World& world) {
     SoundManagers made{ZQSoundManager::Instance(), ZQMusicManager::Instance()};
     if (made.sound && made.music) return made;
-    const GameSounds& sounds = GameSounds::Shared();
+    // Never waits for the sounds: a window run's first frame comes before they are made.
+    const GameSounds* ready = engine::audioBackend(world).playsSound() ? GameSounds::IfReady() : &GameSounds::Silent();
+    GameSounds pending;
+    if (!ready) BindSoundsWhenReady(world);
+    const GameSounds& sounds = ready ? *ready : pending;
     // One batch, so the records and the music source are set before the managers' onCreate.
     world.instantiate([&](engine::World& w) {
         if (!made.sound) {

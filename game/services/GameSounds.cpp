@@ -1,10 +1,12 @@
 #include "game/services/GameSounds.h"
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/ClipCache.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <mutex>
@@ -282,8 +284,23 @@ GameSounds Assemble(const std::vector<ClipPtr>& c) {
     return s;
 }
 
+// Each clip's name and length in samples, in kRecipes' order, for the silent stand-ins (a test
+// holds them to what the recipes make).
+struct ClipShape {
+    const char* name;
+    std::size_t samples;
+};
+constexpr std::array<ClipShape, 20> kClipShapes = {{
+    {"BUTTON", 3528}, {"Coins_1", 22050}, {"Coins_2", 22050}, {"Coins_3", 22050}, {"GameStart", 163170},
+    {"Fail", 92609}, {"Win", 88200}, {"LetsGo", 70560}, {"Star", 39690}, {"WinFire_1", 52920},
+    {"WinFire_2", 52920}, {"WinFire_3", 52920}, {"PressureBrake", 48510}, {"MessageNotification", 30870},
+    {"Music", 705600}, {"Horn", 37485}, {"EngineHum", 88200}, {"ReverseBeep", 44100}, {"TyreSqueal", 44100},
+    {"Crash", 48510},
+}};
+
 struct Preparation {
     std::mutex mutex;
+    std::filesystem::path cacheFile;
     std::shared_future<std::pair<GameSounds, std::vector<std::string>>> building;
     std::optional<GameSounds> ready;
 };
@@ -317,11 +334,22 @@ GameSounds GameSounds::Build(const std::filesystem::path& cacheFile, std::vector
     return Assemble(clips);
 }
 
+void GameSounds::UseCache(const std::filesystem::path& cacheFile) {
+    Preparation& p = Prepared();
+    std::lock_guard lock(p.mutex);
+    p.cacheFile = cacheFile;
+}
+
 void GameSounds::Prepare(const std::filesystem::path& cacheFile) {
+    UseCache(cacheFile);
+    Prepare();
+}
+
+void GameSounds::Prepare() {
     Preparation& p = Prepared();
     std::lock_guard lock(p.mutex);
     if (p.ready || p.building.valid()) return;
-    p.building = std::async(std::launch::async, [cacheFile] {
+    p.building = std::async(std::launch::async, [cacheFile = p.cacheFile] {
                      std::vector<std::string> notes;
                      GameSounds sounds = Build(cacheFile, &notes);
                      return std::make_pair(std::move(sounds), std::move(notes));
@@ -338,10 +366,35 @@ const GameSounds& GameSounds::Shared() {
             for (const auto& line : notes) engine::log::warn("Sound", line);
             p.ready = sounds;
         } else {
-            p.ready = Build({}, nullptr);
+            std::vector<std::string> notes;
+            p.ready = Build(p.cacheFile, &notes);
+            for (const auto& line : notes) engine::log::warn("Sound", line);
         }
     }
     return *p.ready;
+}
+
+const GameSounds* GameSounds::IfReady() {
+    Preparation& p = Prepared();
+    std::unique_lock lock(p.mutex, std::try_to_lock);
+    if (!lock.owns_lock()) return nullptr;  // being made on this very call's behalf elsewhere
+    if (p.ready) return &*p.ready;
+    if (!p.building.valid() || p.building.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+    lock.unlock();
+    return &Shared();
+}
+
+const GameSounds& GameSounds::Silent() {
+    static const GameSounds silent = [] {
+        std::vector<ClipPtr> clips;
+        for (const ClipShape& c : kClipShapes) clips.push_back(engine::makeClip(c.name, kRate, std::vector<float>(c.samples)));
+        return Assemble(clips);
+    }();
+    return silent;
+}
+
+const GameSounds& GameSounds::For(engine::World& world) {
+    return engine::audioBackend(world).playsSound() ? Shared() : Silent();
 }
 
 const std::vector<ClipPtr>& GameSounds::effect(SoundType type) const {

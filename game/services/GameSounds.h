@@ -26,17 +26,34 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 struct GameSounds {
     static constexpr int kSampleRate = 44100;
 
-    // Built once: on first use, or by the work Prepare() started, which this waits for.
+    // Built once: on first use (through the cache UseCache() named), or by the work Prepare()
+    // started, which this waits for.
     static const GameSounds& Shared();
+    // The cache file that Shared() and Prepare() read and write; empty (the default) caches
+    // nothing. Set before either is first called.
+    static void UseCache(const std::filesystem::path& cacheFile);
     // Starts making the sounds on a worker thread, from the cache file when it holds them (a
     // missing, stale or damaged cache is made again and rewritten), so start-up goes on meanwhile.
-    // Only the first call counts; an empty path caches nothing.
+    // Only the first call counts.
+    static void Prepare();
     static void Prepare(const std::filesystem::path& cacheFile);
+    // The shared sounds once they are made, without waiting; null before then.
+    static const GameSounds* IfReady();
+    // Stand-ins for a run nobody hears: every clip named and as long as the real one (so sources
+    // play, loop and end as they would), all silence, made in no time and never cached.
+    static const GameSounds& Silent();
+    // The sounds for this world: the real ones (waiting for them) when its audio back end may be
+    // heard, otherwise the silent stand-ins.
+    static const GameSounds& For(engine::World& world);
     // Reads the cache or makes every clip (and writes the cache); lines worth telling the player
     // or maintainer go to `notes`.
     static GameSounds Build(const std::filesystem::path& cacheFile, std::vector<std::string>* notes);
