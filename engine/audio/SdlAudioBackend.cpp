@@ -14,7 +14,8 @@ SdlAudioBackend::SdlAudioBackend() = default;
 SdlAudioBackend::~SdlAudioBackend() { close(); }
 
 void SdlAudioBackend::openInBackground(std::function<void(bool)> then, std::function<bool()> openDevice) {
-    if (opener_.joinable() || device_) return;
+    if (openStarted_ || device_) return;
+    openStarted_ = true;
     opener_ = std::thread([this, then = std::move(then), openDevice = std::move(openDevice)] {
         const bool opened = openDevice ? openDevice() : open();
         if (!opened) failed_ = true;

@@ -53,6 +53,7 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<bool> failed_{false};
     double pendingFrames_ = 0.0;
+    bool openStarted_ = false;
     std::thread opener_;
 };
 

@@ -80,3 +80,69 @@ TEST(DeviceBackends, AHeadlessRunGetsTheRecordersAndNoDevice) {
     EXPECT_EQ(engine::audioBackend(world).name(), "silent");
     EXPECT_EQ(engine::hapticsBackend(world).name(), "headless");
 }
+
+namespace {
+
+// A recording back end that counts as heard, as the device does once it is open.
+class HeardBackend : public engine::SilentAudioBackend {
+public:
+    bool playsSound() const override { return true; }
+};
+
+float LoudestOf(const std::vector<game::ZQSound>& records) {
+    float peak = 0.0f;
+    for (const auto& r : records)
+        for (const auto& c : r.clips) peak = std::max(peak, engine::measure(*c).peak);
+    return peak;
+}
+
+}  // namespace
+
+// Nobody hears a headless run: its managers play the silent stand-ins under the real names, so
+// what was played still reads the same, and no sound is ever made for it.
+TEST_F(SetupTest, AWorldNobodyHearsGetsTheSilentStandIns) {
+    const bool madeBefore = game::GameSounds::IfReady() != nullptr;  // another test of this process made them
+    world.loadSceneNow("Menu");
+    auto* sound = game::ZQSoundManager::Instance();
+    auto* music = game::ZQMusicManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(music, nullptr);
+    ASSERT_EQ(sound->sounds.size(), 10u);
+    EXPECT_EQ(sound->sounds.front().clips.front(), game::GameSounds::Silent().effect(SoundType::BUTTON).front());
+    EXPECT_EQ(LoudestOf(sound->sounds), 0.0f);
+    EXPECT_EQ(music->audioSource->clip(), game::GameSounds::Silent().music);
+    EXPECT_EQ(&game::GameSounds::For(world), &game::GameSounds::Silent());
+    world.step(1.0f / 60.0f);
+    if (!madeBefore) {
+        EXPECT_EQ(game::GameSounds::IfReady(), nullptr) << "a headless world made the real sounds";
+    }
+}
+
+// A heard world's first scene does not wait for the sounds: its managers start without them and
+// get them at the end of the first frame after they are made; the music then starts.
+TEST_F(SetupTest, AHeardWorldsManagersGetTheSoundsOnceTheyAreMade) {
+    auto heard = std::make_shared<HeardBackend>();
+    engine::installAudio(world, heard);
+    const bool madeBefore = game::GameSounds::IfReady() != nullptr;  // another test of this process made them
+    world.loadSceneNow("Menu");
+    auto* sound = game::ZQSoundManager::Instance();
+    auto* music = game::ZQMusicManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(music, nullptr);
+    ASSERT_EQ(sound->sounds.size(), 10u);
+    if (!madeBefore) {
+        EXPECT_TRUE(sound->sounds.front().clips.empty());
+        EXPECT_EQ(music->audioSource->clip(), nullptr);
+        world.step(1.0f / 60.0f);
+        EXPECT_EQ(heard->countClip("Music"), 0) << "played before it was made";
+        game::GameSounds::Prepare();
+        game::GameSounds::Shared();  // waits for them
+    }
+    world.step(1.0f / 60.0f);
+    EXPECT_GT(LoudestOf(sound->sounds), 0.3f);
+    EXPECT_EQ(music->audioSource->clip(), game::GameSounds::Shared().music);
+    EXPECT_TRUE(music->audioSource->isPlaying());
+    EXPECT_EQ(heard->countClip("Music"), 1);
+    sound->Play(SoundType::BUTTON);
+    EXPECT_EQ(heard->last(AudioEvent::Kind::OneShot)->clip, "BUTTON");
+}
