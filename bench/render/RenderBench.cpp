@@ -197,12 +197,15 @@ std::filesystem::path benchDir() {
 }
 
 // Where the game's runs keep their store and cache: the first run makes them, the later ones
-// are a returning player's.
-std::string gameEnv() { return "XDG_CACHE_HOME=" + (benchDir() / "cache").string() + " "; }
+// are a returning player's. The bare program shares the cache folder (the GL driver keeps its
+// compiled shaders there), so both are timed alike.
+std::string cacheEnv() { return "XDG_CACHE_HOME=" + (benchDir() / "cache").string() + " "; }
+std::string gameEnv() { return cacheEnv(); }
 
 // The yardstick: a bare SDL2 + OpenGL program from its start to its first frame on screen.
 void BM_BareFirstFrame(benchmark::State& state) {
-    timeCommand(state, "bare", std::string(BARE_FIRST_FRAME_BINARY) + " 2>&1", "first frame shown");
+    std::filesystem::create_directories(benchDir());
+    timeCommand(state, "bare", cacheEnv() + BARE_FIRST_FRAME_BINARY + " 2>&1", "first frame shown");
 }
 BENCHMARK(BM_BareFirstFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
@@ -210,9 +213,13 @@ BENCHMARK(BM_BareFirstFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kM
 // player (the store already exists after the first run).
 void BM_StartToFirstMenuFrame(benchmark::State& state) {
     std::filesystem::create_directories(benchDir());
-    timeCommand(state, "game",
-                gameEnv() + TANKER_BINARY + " --frames 1 --data-dir " + (benchDir() / "data").string() + " 2>&1",
-                "first frame shown");
+    const std::string cmd = gameEnv() + TANKER_BINARY + " --frames 1 --data-dir " + (benchDir() / "data").string();
+    // One run first, untimed: it makes the store and the driver's shader cache a returning player has.
+    if (std::system((cmd + " > /dev/null 2>&1").c_str()) != 0) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    timeCommand(state, "game", cmd + " 2>&1", "first frame shown");
 }
 BENCHMARK(BM_StartToFirstMenuFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
