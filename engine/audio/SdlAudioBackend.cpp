@@ -20,6 +20,9 @@ void SdlAudioBackend::openInBackground(std::function<void(bool)> then, std::func
         const bool opened = openDevice ? openDevice() : open();
         if (!opened) failed_ = true;
         if (then) then(opened);
+        // SDL keeps per-thread state (its error text) for any thread that calls it, and frees it
+        // by itself only for threads it made.
+        SDL_TLSCleanup();
     });
 }
 
