@@ -41,8 +41,8 @@ void WaitForAudioDevice(engine::World& world) {
 
 namespace {
 
-// The managers made before the sounds were ready get them here, at the end of the first frame
-// that finds them made; what was asked for before then was not heard.
+// The managers made before the sounds were ready play the silent stand-ins until here, the end of
+// the first frame that finds the sounds made; what was asked for before then was not heard.
 void BindSoundsWhenReady(engine::World& world) {
     auto id = std::make_shared<engine::Event<>::Id>(0);
     *id = world.frameEnded().subscribe([&world, id] {
@@ -54,12 +54,16 @@ void BindSoundsWhenReady(engine::World& world) {
             sounds = &GameSounds::Silent();  // the device did not open: nobody will hear them
         }
         world.frameEnded().unsubscribe(*id);
-        if (auto* sound = ZQSoundManager::Instance(); sound && !sound->sounds.empty() && sound->sounds.front().clips.empty())
+        if (sounds == &GameSounds::Silent()) return;
+        const GameSounds& standIns = GameSounds::Silent();
+        if (auto* sound = ZQSoundManager::Instance(); sound && !sound->sounds.empty() && !sound->sounds.front().clips.empty() &&
+                                                      sound->sounds.front().clips.front() == standIns.effect(SoundType::BUTTON).front())
             sound->sounds = sounds->records();
         if (auto* music = ZQMusicManager::Instance()) {
-            if (auto* source = music->object().getComponent<engine::AudioSource>(); source && !source->clip()) {
+            if (auto* source = music->object().getComponent<engine::AudioSource>(); source && source->clip() == standIns.music) {
+                const bool wasPlaying = source->isPlaying();
                 source->setClip(sounds->music);
-                if (source->playOnEnable() && source->isActiveAndEnabled()) source->play();
+                if (wasPlaying || (source->playOnEnable() && source->isActiveAndEnabled())) source->play();
             }
         }
     });
@@ -70,11 +74,11 @@ void BindSoundsWhenReady(engine::World& world) {
 SoundManagers CreateSoundManagers(engine::World& world) {
     SoundManagers made{ZQSoundManager::Instance(), ZQMusicManager::Instance()};
     if (made.sound && made.music) return made;
-    // Never waits for the sounds: a window run's first frame comes before they are made.
+    // Never waits for the sounds: a window run's first frame comes before they are made. Until
+    // then the silent stand-ins play (every effect keeps its clips, the music its place).
     const GameSounds* ready = engine::audioBackend(world).playsSound() ? GameSounds::IfReady() : &GameSounds::Silent();
-    GameSounds pending;
     if (!ready) BindSoundsWhenReady(world);
-    const GameSounds& sounds = ready ? *ready : pending;
+    const GameSounds& sounds = ready ? *ready : GameSounds::Silent();
     // One batch, so the records and the music source are set before the managers' onCreate.
     world.instantiate([&](engine::World& w) {
         if (!made.sound) {

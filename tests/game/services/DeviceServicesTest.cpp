@@ -131,10 +131,11 @@ TEST_F(SetupTest, AHeardWorldsManagersGetTheSoundsOnceTheyAreMade) {
     ASSERT_NE(music, nullptr);
     ASSERT_EQ(sound->sounds.size(), 10u);
     if (!madeBefore) {
-        EXPECT_TRUE(sound->sounds.front().clips.empty());
-        EXPECT_EQ(music->audioSource->clip(), nullptr);
+        EXPECT_EQ(LoudestOf(sound->sounds), 0.0f) << "the stand-ins play until the sounds are made";
+        EXPECT_EQ(music->audioSource->clip(), game::GameSounds::Silent().music);
+        sound->Play(SoundType::BUTTON);  // heard by nobody, and no harm done
         world.step(1.0f / 60.0f);
-        EXPECT_EQ(heard->countClip("Music"), 0) << "played before it was made";
+        EXPECT_EQ(game::GameSounds::IfReady(), nullptr);
         game::GameSounds::Prepare();
         game::GameSounds::Shared();  // waits for them
     }
@@ -142,7 +143,10 @@ TEST_F(SetupTest, AHeardWorldsManagersGetTheSoundsOnceTheyAreMade) {
     EXPECT_GT(LoudestOf(sound->sounds), 0.3f);
     EXPECT_EQ(music->audioSource->clip(), game::GameSounds::Shared().music);
     EXPECT_TRUE(music->audioSource->isPlaying());
-    EXPECT_EQ(heard->countClip("Music"), 1);
+    EXPECT_EQ(heard->last(AudioEvent::Kind::Play)->clip, "Music");
+    heard->measureOutput(true);
+    world.step(0.25f);
+    EXPECT_GT(heard->peakSinceReset(), 0.0f) << "the real music is what sounds now";
     sound->Play(SoundType::BUTTON);
     EXPECT_EQ(heard->last(AudioEvent::Kind::OneShot)->clip, "BUTTON");
 }
