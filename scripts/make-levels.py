@@ -99,6 +99,16 @@ FREE = [
     ("Pine Forest Sawmill", "forest", "ConcreteTanker", "Sand", {"hurdles": True}),
 ]
 
+# Solid scenery keeps MARGIN metres from every road edge (the loader refuses a file that does not,
+# game/gameplay/LevelFileParse.cpp), so a slip off the road leaves room to steer back. Lamp posts and
+# cones give way when hit and may stand closer. The sizes are the props' as the game builds them.
+MARGIN = 4.0
+GIVES_WAY = {"lamp", "cone"}
+PROP_SIZE = {"crate": (1.4, 1.4), "barrel": (0.9, 0.9), "cone": (0.5, 0.5), "container": (2.5, 6.0),
+             "haybale": (1.6, 1.6), "rock": (2.0, 1.7), "lamp": (0.3, 0.3), "cactus": (0.6, 0.6),
+             "silo": (5.0, 5.0), "crane": (1.2, 1.2), "pallet": (1.2, 1.2), "bench": (2.0, 0.6)}
+TREE_TRUNK = 0.5
+
 VARIANT_FIELD = {"ConcreteTanker": "currentConcreteObject", "OilTanker": "currentOilObject", "VehicleTanker": "currentVehicleObject"}
 CARGO_WORDS = {"Bricks": "the bricks", "Pipe": "the pipes", "Roof": "the roof panels", "Sand": "the sand",
                "Oil": "the oil", "Cars": "the car", "PolicePradoCar": "the police car", "VigoCar": "the pick-up"}
@@ -127,6 +137,45 @@ def seg_dist(p, a, b):
     t = 0.0 if L == 0 else max(0.0, min(1.0, ((px - ax) * dx + (pz - az) * dz) / L))
     cx, cz = ax + dx * t, az + dz * t
     return math.hypot(px - cx, pz - cz)
+
+
+def footprint_dist(centre, heading, size, a, b):
+    """How far a footprint (a box of `size` [w, d] turned by `heading`) stands from the segment a-b;
+    0 when the segment runs through it. The loader measures the same way."""
+    h = math.radians(heading)
+    c, s = math.cos(h), math.sin(h)
+
+    def local(p):
+        qx, qz = p[0] - centre[0], p[1] - centre[1]
+        return (c * qx - s * qz, s * qx + c * qz)
+
+    la, lb = local(a), local(b)
+    hx, hz = size[0] / 2, size[1] / 2
+    # Does the segment cross the box? (slab clipping)
+    t0, t1, hits = 0.0, 1.0, True
+    for k, half in ((0, hx), (1, hz)):
+        d = lb[k] - la[k]
+        if abs(d) < 1e-9:
+            if abs(la[k]) > half:
+                hits = False
+            continue
+        u, v = (-half - la[k]) / d, (half - la[k]) / d
+        if u > v:
+            u, v = v, u
+        t0, t1 = max(t0, u), min(t1, v)
+        if t0 > t1:
+            hits = False
+    if hits:
+        return 0.0
+
+    def to_box(p):
+        return math.hypot(max(abs(p[0]) - hx, 0.0), max(abs(p[1]) - hz, 0.0))
+
+    best = min(to_box(la), to_box(lb))
+    for x in (-hx, hx):
+        for z in (-hz, hz):
+            best = min(best, seg_dist((x, z), la, lb))
+    return best
 
 
 def seg_seg_dist(a, b, c, d):
@@ -290,6 +339,10 @@ def build_level(mode, index, entry, count):
     def clear_of_road(p, margin):
         return all(seg_dist(p, a, b) > road_width / 2 + margin for a, b in segments)
 
+    def out_of_margin(p, heading, size):
+        # A little more than the margin, so that rounding the file's numbers cannot bring it in.
+        return all(footprint_dist(p, heading, size, a, b) > road_width / 2 + MARGIN + 0.3 for a, b in segments)
+
     xs = [p[0] for p in poly]
     zs = [p[1] for p in poly]
     cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
@@ -343,7 +396,7 @@ def build_level(mode, index, entry, count):
                     depth, width = rng.uniform(8, 14), rng.uniform(10, 18)
                     off = road_width / 2 + rng.uniform(5, 8) + depth / 2
                     p = (a[0] + dx * k + nx * off * side, a[1] + dz * k + nz * off * side)
-                    if clear_of_road(p, max(depth, width) * 0.6 + 2) and clear_of_bends(p, bend_clear + 4 + max(depth, width) * 0.6) and all(
+                    if clear_of_road(p, max(depth, width) * 0.6 + 2) and out_of_margin(p, heading, (width, depth)) and clear_of_bends(p, bend_clear + 4 + max(depth, width) * 0.6) and all(
                             math.hypot(p[0] - q[0], p[1] - q[1]) > r + max(depth, width) * 0.6 for q, r in taken) and all(
                             math.hypot(p[0] - mm[0], p[1] - mm[1]) > 20 for mm, *_r in markers):
                         taken.append((p, max(depth, width) * 0.6))
@@ -353,9 +406,14 @@ def build_level(mode, index, entry, count):
         k = 10.0
         while k < L - 10.0:
             side = 1 if int(k / 16) % 2 == 0 else -1
-            off = road_width / 2 + 2.5
+            # Lamp posts line the kerb (they give way when hit); solid rows stand back past the margin.
+            row = theme["rows"]
+            across = TREE_TRUNK if row == "tree" else PROP_SIZE[row][0]
+            size = (across, across) if row == "tree" else PROP_SIZE[row]
+            off = road_width / 2 + (2.5 if row in GIVES_WAY else MARGIN + 0.6 + across / 2)
             p = (a[0] + dx * k + nx * off * side, a[1] + dz * k + nz * off * side)
-            if clear_of_road(p, 1.5) and clear_of_bends(p, bend_clear) and all(math.hypot(p[0] - mm[0], p[1] - mm[1]) > 16 for mm, *_r in markers) and all(
+            solid_ok = row in GIVES_WAY or out_of_margin(p, heading, size)
+            if solid_ok and clear_of_road(p, 1.5) and clear_of_bends(p, bend_clear) and all(math.hypot(p[0] - mm[0], p[1] - mm[1]) > 16 for mm, *_r in markers) and all(
                     math.hypot(p[0] - q[0], p[1] - q[1]) > r + 1.5 for q, r in taken):
                 taken.append((p, 1.5))
                 if theme["rows"] == "tree":
@@ -378,10 +436,25 @@ def build_level(mode, index, entry, count):
         if p is not None:
             trees.append(rp(p))
     for _ in range(16 if not hard else 22):
-        p = free_spot(3, 3.5)
+        p = free_spot(4.5, 3.5)
         if p is None:
             continue
-        props.append({"kind": rng.choice(theme["props"]), "position": rp(p), "heading": r1(rng.uniform(0, 180))})
+        kind, heading = rng.choice(theme["props"]), rng.uniform(0, 180)
+        if kind not in GIVES_WAY and not out_of_margin(p, heading, PROP_SIZE[kind]):
+            continue
+        props.append({"kind": kind, "position": rp(p), "heading": r1(heading)})
+
+    # What the loader will measure, on the numbers as written: nothing solid inside the margin.
+    def recentred_roads():
+        return [(tuple(r["from"]), tuple(r["to"])) for r in roads]
+    solids = [(f"buildings[{i}]", b["position"], b["heading"], (b["size"][0], b["size"][2])) for i, b in enumerate(buildings)]
+    solids += [(f"trees[{i}]", t, 0.0, (TREE_TRUNK, TREE_TRUNK)) for i, t in enumerate(trees)]
+    solids += [(f"props[{i}]", q["position"], q["heading"], PROP_SIZE[q["kind"]]) for i, q in enumerate(props)
+               if q["kind"] not in GIVES_WAY]
+    for at, pos, heading, size in solids:
+        for ra, rb in recentred_roads():
+            if footprint_dist(pos, heading, size, ra, rb) < road_width / 2 + MARGIN:
+                raise SystemExit(f"{mode} {index}: {at} inside the road's margin")
 
     # Coins down the middle of the legs, clear of the pads.
     for a, b in segments:

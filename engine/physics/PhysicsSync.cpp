@@ -444,6 +444,11 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (co == self || !co->hasContactResponse()) return false;
+        // A lighter body that moves (a lamp post, a cone) is pushed aside by the ordinary contact;
+        // walling the sweep off at it would stop a truck dead at a post it should knock over.
+        const auto* other = btRigidBody::upcast(co);
+        const auto* me = btRigidBody::upcast(self);
+        if (other && me && other->getInvMass() > 0 && other->getInvMass() > me->getInvMass()) return false;
         return ClosestConvexResultCallback::needsCollision(proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {

@@ -117,10 +117,13 @@ void FrameWatchdog::watch() {
             }
         }
         if (quitSignalled()) {
+            // Counted from the signal's arrival where the handler noted it, else from first sight.
             if (!quitNoted_) {
                 quitNoted_ = true;
-                quitSeen_ = now;
-            } else if (std::chrono::duration<double>(now - quitSeen_).count() > options_.quitGraceSeconds) {
+                const long long at = quitSignalTime();
+                quitSeen_ = at > 0 ? Clock::time_point(std::chrono::nanoseconds(at)) : now;
+            }
+            if (std::chrono::duration<double>(now - quitSeen_).count() > options_.quitGraceSeconds) {
                 log::warn("Frame", std::string("the run did not end within ") + seconds(options_.quitGraceSeconds) +
                                        " s of " + (quitSignalNumber() == SIGINT ? "SIGINT" : "SIGTERM") +
                                        " (it is at: " + FrameStage::describe() +

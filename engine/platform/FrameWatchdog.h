@@ -37,7 +37,7 @@ class FrameWatchdog {
 public:
     struct Options {
         double slowFrameSeconds = 2.0;
-        double quitGraceSeconds = 1.5;
+        double quitGraceSeconds = 1.2;
         // How often the watching thread looks; tests shorten nothing else.
         std::chrono::milliseconds poll{100};
         // Ends the process when a quit signal is not honoured in time. The default flushes the

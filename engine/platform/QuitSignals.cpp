@@ -2,15 +2,23 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <csignal>
+#include <ctime>
 
 namespace engine {
 namespace {
 
 volatile std::sig_atomic_t signalled = 0;
+std::atomic<long long> arrivedAt{0};
 
 extern "C" void onQuitSignal(int number) {
-    if (signalled == 0) signalled = number;
+    if (signalled != 0) return;
+    // clock_gettime may be called from a handler; the steady clock reads CLOCK_MONOTONIC.
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    arrivedAt.store(static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    signalled = number;
 }
 
 }  // namespace
@@ -30,5 +38,7 @@ void installQuitSignals() {
 bool quitSignalled() { return signalled != 0; }
 
 int quitSignalNumber() { return static_cast<int>(signalled); }
+
+long long quitSignalTime() { return arrivedAt.load(); }
 
 }  // namespace engine

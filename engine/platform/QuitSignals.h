@@ -10,5 +10,7 @@ void installQuitSignals();
 // True once one of the signals has arrived; the number of the first one, or 0.
 bool quitSignalled();
 int quitSignalNumber();
+// When the first one arrived, on the steady clock (nanoseconds since its epoch), or 0.
+long long quitSignalTime();
 
 }  // namespace engine

@@ -30,6 +30,7 @@ struct GlRenderer::Locations {
     int groundAmbient = -1;
     int skyInvViewProj = -1, skyCameraPos = -1, skyHorizon = -1, skyZenith = -1, skySunDir = -1, skySunColor = -1;
     int smoothTexel = -1;
+    int patternTaps = -1;
 };
 
 namespace {
@@ -43,11 +44,6 @@ void release(M& m) {
 
 // The shader's gamma 2 (see its vertex stage).
 glm::vec3 toLinear(glm::vec3 c) { return c * c; }
-
-bool anisotropicFiltering() {
-    return epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-           epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
-}
 
 // The multisample counts a colour target can have on this driver.
 std::vector<int> offeredSamples() {
@@ -91,12 +87,12 @@ GlRenderer::GlRenderer() : loc_(std::make_unique<Locations>()) {
     glUseProgram(smoothProgram_);
     glUniform1i(glGetUniformLocation(smoothProgram_, "uPicture"), 0);
     loc_->groundAmbient = at("uGroundAmbient");
+    loc_->patternTaps = at("uPatternTaps");
     glUseProgram(program_);
     glUniform1i(loc_->shadowMap, 0);
     glUniform1i(loc_->patternMask, 1);
     glUseProgram(0);
     glGenBuffers(1, &instanceVbo_);
-    if (anisotropicFiltering()) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
     offeredSamples_ = offeredSamples();
     makePatterns();
 }
@@ -294,6 +290,7 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
         glUniform3fv(loc_->cameraPos, 1, glm::value_ptr(camPos));
         glUniform1i(loc_->shadows, shadowSize_ > 0 ? 1 : 0);
         glUniform1i(loc_->soft, q.softShadows ? 1 : 0);
+        glUniform1i(loc_->patternTaps, anisotropyUsed_);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
         uploadInstances(mainPass_);
@@ -338,8 +335,8 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
                 glUniform1i(loc_->pattern, p);
                 // A surface without a pattern leaves no pattern texture bound. The software
                 // renderer runs a skipped texture read anyway, on whatever coordinates the lanes
-                // hold; with an anisotropic texture bound there, its sampler can loop for ever on
-                // them and the frame never finishes. An unbound unit reads nothing.
+                // hold (with the driver's anisotropic sampling that once looped for ever and froze
+                // the frame); an unbound unit reads nothing.
                 glActiveTexture(GL_TEXTURE1);
                 glBindTexture(GL_TEXTURE_2D, p >= 1 && p <= 3 ? patterns_[p - 1] : 0);
                 glActiveTexture(GL_TEXTURE0);

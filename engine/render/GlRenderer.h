@@ -36,7 +36,7 @@ struct RenderStats {
     int renderWidth = 0, renderHeight = 0;  // the world's own resolution before scaling up
     int samples = 0;                        // multisampling actually used
     bool edgeSmoothed = false;              // the smoothing pass ran over the picture
-    int anisotropy = 1;                     // pattern filtering actually used
+    int anisotropy = 1;                     // pattern taps along a stretched surface (1, 2 or 4)
 };
 
 class GlRenderer {
@@ -91,7 +91,6 @@ private:
     std::size_t instanceCapacity_ = 0;
     unsigned patterns_[3] = {0, 0, 0};  // stripes, checker, road
     int filtering_ = -1, anisotropyUsed_ = 1;
-    float maxAnisotropy_ = 1.0f;
     std::vector<int> offeredSamples_;
     Target target_;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;

@@ -172,17 +172,16 @@ void GlRenderer::makePatterns() {
 }
 
 void GlRenderer::applyFiltering(int anisotropy) {
-    // One tap from the nearest mip level at the cheap end; blended levels and anisotropic taps
-    // (surfaces seen at a grazing angle, such as the road ahead) above it.
+    // One tap from the nearest mip level at the cheap end; blended levels and up to four taps along
+    // a surface seen at a grazing angle (the road ahead) above it, taken by the shader itself
+    // (`patternAt`): the driver's anisotropic sampling is never asked for.
     const int wanted = std::max(1, anisotropy);
     if (wanted == filtering_) return;
     filtering_ = wanted;
-    const int used = std::min(wanted, std::max(1, static_cast<int>(maxAnisotropy_)));
-    anisotropyUsed_ = used;
+    anisotropyUsed_ = wanted >= 8 ? 4 : wanted >= 2 ? 2 : 1;
     for (unsigned t : patterns_) {
         glBindTexture(GL_TEXTURE_2D, t);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, anisotropy > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
-        if (maxAnisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(used));
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 }

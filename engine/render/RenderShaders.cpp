@@ -50,6 +50,7 @@ uniform vec3 uPatternColor;
 uniform int uPattern;
 uniform sampler2D uPatternMask;
 uniform vec2 uUvOffset;
+uniform int uPatternTaps;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -85,6 +86,32 @@ float shadowAt(vec3 n) {
     return mix(0.35, 1.0, lit);
 }
 
+// A pattern read with its level of detail worked out here and a fixed number of taps along the
+// direction the surface is stretched in (a road seen at a grazing angle): the sharpness of
+// anisotropic filtering without the driver's own anisotropic sampler, whose loop count comes from
+// the derivatives and, in a software renderer, can run for seconds on the wild coordinates that
+// pixels beside a triangle's edge carry. Every count here is fixed; a bad derivative only picks a
+// blurry level.
+float patternAt(vec2 uv) {
+    vec2 size = vec2(textureSize(uPatternMask, 0));
+    vec2 dx = dFdx(uv) * size, dy = dFdy(uv) * size;
+    float lx = dot(dx, dx), ly = dot(dy, dy);
+    float major = sqrt(max(lx, ly)), minor = sqrt(min(lx, ly));
+    float taps = float(uPatternTaps);
+    float lod = log2(max(max(major / taps, minor), 1e-6));
+    if (!(lod >= 0.0)) lod = 0.0;  // also catches a NaN
+    lod = min(lod, 12.0);
+    vec2 along = (lx > ly ? dFdx(uv) : dFdy(uv));
+    if (!(dot(along, along) < 1.0)) along = vec2(0.0);
+    float sum = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPatternTaps) break;
+        float t = (float(i) + 0.5) / taps - 0.5;
+        sum += textureLod(uPatternMask, uv + along * t, lod).r;
+    }
+    return sum / taps;
+}
+
 void main() {
     vec3 albedo = vColor.rgb;
     float alpha = vColor.a;
@@ -93,7 +120,7 @@ void main() {
         alpha *= 1.0 - smoothstep(0.3, 1.0, length(vUv - 0.5) * 2.0);
         if (alpha < 0.004) discard;
     } else if (uPattern != 0) {
-        albedo = mix(albedo, uPatternColor, texture(uPatternMask, vUv + uUvOffset).r);
+        albedo = mix(albedo, uPatternColor, patternAt(vUv + uUvOffset));
     }
     vec3 colour;
     if (uUnlit == 1) {

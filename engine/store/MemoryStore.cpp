@@ -21,6 +21,12 @@ bool MemoryStore::keep(const Values& values) {
     return true;
 }
 
+std::optional<PreferenceStore::Value> MemoryStore::readValue(const std::string& key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
 bool MemoryStore::readHasKey(const std::string& key) { return values_.count(key) > 0; }
 
 std::vector<std::pair<std::string, std::string>> MemoryStore::readEntries() {

@@ -24,6 +24,7 @@ protected:
     float readFloat(const std::string& key, float defaultValue) override;
     bool readHasKey(const std::string& key) override;
     std::vector<std::pair<std::string, std::string>> readEntries() override;
+    std::optional<Value> readValue(const std::string& key) override;
     bool keep(const Values& values) override;
 
 private:

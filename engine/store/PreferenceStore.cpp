@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -65,11 +66,23 @@ std::vector<std::pair<std::string, std::string>> PreferenceStore::entries() {
     return {merged.begin(), merged.end()};
 }
 
+bool PreferenceStore::keptAlready(const std::string& key, const Value& value) {
+    const std::optional<Value> stored = readValue(key);
+    if (!stored || stored->index() != value.index()) return false;
+    if (const int* i = std::get_if<int>(&value)) return std::get<int>(*stored) == *i;
+    // Compared bit for bit: -0.0 is kept as written, not as the 0.0 it compares equal to.
+    return std::bit_cast<std::uint32_t>(std::get<float>(*stored)) ==
+           std::bit_cast<std::uint32_t>(std::get<float>(value));
+}
+
+// Every start and every level sets values that have not changed (the settings, a level's
+// unlock, the next level); each durable write costs the disk a sync, so only changes are kept.
 bool PreferenceStore::setInt(const std::string& key, int value) {
     if (depth_ > 0) {
         held_[key] = value;
         return true;
     }
+    if (keptAlready(key, value)) return true;
     return keep({{key, value}});
 }
 
@@ -84,6 +97,7 @@ bool PreferenceStore::setFloat(const std::string& key, float value) {
         held_[key] = value;
         return true;
     }
+    if (keptAlready(key, value)) return true;
     return keep({{key, value}});
 }
 
@@ -102,9 +116,11 @@ bool PreferenceStore::Batch::commit() {
 }
 
 bool PreferenceStore::commitHeld() {
-    if (held_.empty()) return true;
-    const Values values(held_.begin(), held_.end());
+    Values values;
+    for (auto& [key, value] : held_)
+        if (!keptAlready(key, value)) values.emplace_back(key, value);
     held_.clear();
+    if (values.empty()) return true;
     return keep(values);
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -34,6 +35,7 @@ public:
     int getInt(const std::string& key, int defaultValue = 0);
     // False when the value could not be kept; the failure is logged with its key. Inside a
     // transaction the value is held for the transaction's one commit (and read back at once).
+    // A value equal to the one kept already (same type, same bits) writes nothing: it is kept.
     bool setInt(const std::string& key, int value);
 
     // The stored float (bit for bit as written), or defaultValue when absent or holding an int.
@@ -56,7 +58,8 @@ public:
     // Runs fn and keeps every value it sets as one: all of them in one commit, or, when that
     // cannot be written, all of them in memory, tried again together (status() says so). Reads
     // inside fn see the values set so far. A transaction begun inside another joins it, and the
-    // outermost one commits. Answers what the commit answered (true when nothing was set).
+    // outermost one commits. Answers what the commit answered (true when nothing was set, or
+    // nothing that differs from what is kept already: such a group writes nothing at all).
     bool transaction(const std::function<void()>& fn);
     bool inTransaction() const { return depth_ > 0; }
 
@@ -89,12 +92,16 @@ protected:
     virtual float readFloat(const std::string& key, float defaultValue) = 0;
     virtual bool readHasKey(const std::string& key) = 0;
     virtual std::vector<std::pair<std::string, std::string>> readEntries() = 0;
+    // The value kept under the key with its type, or nothing when absent (or not one of ours).
+    virtual std::optional<Value> readValue(const std::string& key) = 0;
     // Keeps every value or none of them (a lone set is a list of one; never NaN). False when
     // they could not be kept.
     virtual bool keep(const Values& values) = 0;
 
 private:
     bool commitHeld();
+    // True when value is what the back end keeps under key already, bit for bit.
+    bool keptAlready(const std::string& key, const Value& value);
 
     int depth_ = 0;
     std::map<std::string, Value> held_;  // set inside the open transaction

@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <system_error>
 
@@ -120,7 +123,12 @@ bool backupTo(sqlite3* db, const std::filesystem::path& target, std::string& err
     bool copied = false;
     {
         Db dest;
-        if (openFile(temp, dest, error) == SQLITE_OK) {
+        // The copy is written without SQLite's own syncs (a journal, the folder, the file, and all
+        // of it again for the journal mode) and made durable by one sync of the whole file before
+        // it takes the copy's name: cut short, it is a temporary file nobody reads.
+        std::string ignored;
+        if (openFile(temp, dest, error) == SQLITE_OK &&
+            exec(dest.get(), "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY", ignored) == SQLITE_OK) {
             if (sqlite3_backup* backup = sqlite3_backup_init(dest.get(), "main", db, "main")) {
                 int rc = sqlite3_backup_step(backup, -1);
                 sqlite3_backup_finish(backup);
@@ -140,6 +148,15 @@ bool backupTo(sqlite3* db, const std::filesystem::path& target, std::string& err
         } else {
             err = errno;
         }
+    }
+    if (copied) {
+        const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            copied = false;
+            err = errno;
+            error = std::strerror(err);
+        }
+        if (fd >= 0) ::close(fd);
     }
     if (copied) {
         std::error_code ec;

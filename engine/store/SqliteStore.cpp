@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -52,11 +54,34 @@ SqliteStore::SqliteStore(fs::path file, storerows::Connection connection, StoreS
     : file_(std::move(file)), c_(std::move(connection)), status_(std::move(status)), notice_(std::move(notice)) {}
 
 SqliteStore::~SqliteStore() {
-    if (pending_.empty() || !c_.upsert) return;
-    std::string cause;
-    if (!commitPending(cause))
-        log::error("Store", std::to_string(pending_.size()) + " value(s) could not be saved in " + file_.string() +
-                                " before the game closed: " + status_.message);
+    if (!c_.upsert) return;
+    if (!pending_.empty()) {
+        std::string cause;
+        if (!commitPending(cause))
+            log::error("Store", std::to_string(pending_.size()) + " value(s) could not be saved in " +
+                                    file_.string() + " before the game closed: " + status_.message);
+    }
+    closeLog();
+}
+
+// At close SQLite copies the log into the file and deletes the log, with a sync of the log
+// (each commit synced it already) and one of the file. Copied here without SQLite's syncs and
+// made durable by one sync of the file, the log is deleted only once the file holds all of it;
+// if that sync fails, the log is left for the next start to read.
+void SqliteStore::closeLog() {
+    sqlite3* db = c_.db.get();
+    if (!db || sqlite3_get_autocommit(db) == 0) return;
+    std::string error;
+    if (sqlite::exec(db, "PRAGMA synchronous=OFF", error) != SQLITE_OK) return;
+    int logFrames = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    bool synced = rc == SQLITE_OK && copied == logFrames;
+    if (synced && logFrames > 0) {
+        const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+        synced = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+    }
+    if (!synced) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 bool SqliteStore::findRow(const std::string& key, sqlite3_stmt* stmt) {
@@ -96,6 +121,26 @@ float SqliteStore::readFloat(const std::string& key, float defaultValue) {
     if (!findRow(key, use.get()) || sqlite3_column_type(use.get(), 0) != SQLITE_FLOAT) return defaultValue;
     double d = sqlite3_column_double(use.get(), 0);
     return fitsFloat(d) ? static_cast<float>(d) : defaultValue;
+}
+
+std::optional<PreferenceStore::Value> SqliteStore::readValue(const std::string& key) {
+    // A value still waiting for the disk is the one kept: an equal write would add nothing.
+    if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+    sqlite::StmtUse use(c_.select.get());
+    if (!findRow(key, use.get())) return std::nullopt;
+    switch (sqlite3_column_type(use.get(), 0)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(use.get(), 0);
+            if (fitsInt(v)) return Value(static_cast<int>(v));
+            return std::nullopt;
+        }
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(use.get(), 0);
+            if (fitsFloat(d)) return Value(static_cast<float>(d));
+            return std::nullopt;
+        }
+        default: return std::nullopt;
+    }
 }
 
 bool SqliteStore::readHasKey(const std::string& key) {

@@ -53,6 +53,7 @@ protected:
     float readFloat(const std::string& key, float defaultValue) override;
     bool readHasKey(const std::string& key) override;
     std::vector<std::pair<std::string, std::string>> readEntries() override;
+    std::optional<Value> readValue(const std::string& key) override;
     // True once the values are kept: on disk, or while writing fails, in memory (readable at
     // once) until a later write or the close gets them to disk; status() tells the two apart.
     // Callers that take coins for a purchase rely on this: a kept value is a done deal.
@@ -66,6 +67,8 @@ private:
     // Commits every value held in pending_ in one SQLite transaction; on success pending_ is
     // empty, otherwise it is left whole and nothing of it is on disk. False with the cause.
     bool commitPending(std::string& cause);
+    // Copies the log into the file before the connection closes, with one sync.
+    void closeLog();
     // Steps the kept select for key: true with the row current when an intact row is there.
     bool findRow(const std::string& key, sqlite3_stmt* stmt);
 

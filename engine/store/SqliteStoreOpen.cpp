@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -43,10 +44,35 @@ int putBack(const fs::path& lastGood, const fs::path& file) {
     return ec.value();
 }
 
+// Every row as it lies in the file (key, type, value's text and checksum), in key order: two stores
+// with equal rows hold the same values.
+using Rows = std::vector<std::string>;
+
+Rows rowsOf(sqlite3* db) {
+    Rows rows;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, typeof(value), quote(value), sum FROM prefs ORDER BY key", -1, &raw,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return {"?"};
+    }
+    sqlite::Stmt stmt(raw);
+    while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+        std::string row;
+        for (int col = 0; col < 4; ++col) {
+            const unsigned char* t = sqlite3_column_text(stmt.get(), col);
+            row.append(t ? reinterpret_cast<const char*>(t) : "").push_back('\0');
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 struct LastGood {
     fs::path path;
     bool exists = false;
     Checked check;  // Good: readable with check.keys values
+    Rows rows;      // Good: what it holds
     bool good() const { return exists && check.verdict == Verdict::Good; }
 };
 
@@ -57,7 +83,8 @@ LastGood inspectLastGood(const fs::path& file) {
     lg.exists = fs::exists(lg.path, ec);
     if (lg.exists) {
         lg.check = openChecked(lg.path, false, 0);
-        lg.check.c = {};  // only its verdict and count are needed here
+        if (lg.check.verdict == Verdict::Good) lg.rows = rowsOf(lg.check.c.db.get());
+        lg.check.c = {};  // only its verdict, count and rows are needed here
     }
     return lg;
 }
@@ -233,6 +260,9 @@ Outcome openForPlay(const fs::path& file) {
         if (!storefiles::moveAside(lg.path, target, error)) return out;
         log::warn("Store", "the unusable last good copy was moved to " + target.string());
     }
+    // A copy that holds what the store holds already is left as it is: copying it again every
+    // start would only cost the disk its syncs.
+    if (lg.good() && lg.rows == rowsOf(out.checked.c.db.get())) return out;
     storefiles::removeStaleTemps(lg.path);
     std::string error;
     int err = 0;

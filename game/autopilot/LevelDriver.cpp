@@ -9,6 +9,7 @@
 #include "game/data/AppDataManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHandler.h"
+#include "game/autopilot/RouteSight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,33 +26,12 @@ constexpr float kBendRadius = 16.0f;  // m: the arc a loaded truck holds through
 constexpr float kSideAccel = 1.8f;    // m/s² of cornering the speed plan allows on an arc
 constexpr float kArcStep = 3.0f;      // m between the points laid along an arc
 
-glm::vec2 Flat(glm::vec3 v) { return {v.x, v.z}; }
+using route::Cross;
+using route::Flat;
+using route::IsTrigger;
+using route::MarkerOf;
 
-float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
-
-bool IsMarkerTag(const std::string& t) {
-    return t == "LoaderTrigger" || t == "Load" || t == "FuelTank" || t == "Finish" || t == "Fuel";
-}
-
-// The live marker under a route point: a tagged child whose collider still counts.
-engine::SceneObject* MarkerOf(engine::SceneObject& point) {
-    for (engine::SceneObject* c : point.children()) {
-        if (!c->activeInHierarchy() || c->destroyed() || !IsMarkerTag(c->tag())) continue;
-        auto* col = c->getComponent<engine::Collider>();
-        if (col && col->enabled()) return c;
-    }
-    return nullptr;
-}
-
-bool IsTrigger(engine::SceneObject& marker) {
-    auto* col = marker.getComponent<engine::Collider>();
-    return col && col->isTrigger();
-}
-
-float KmhFor(float endKmh, float metres) {
-    const float v = endKmh / 3.6f;
-    return 3.6f * std::sqrt(v * v + 2.0f * kDecel * std::max(metres, 0.0f));
-}
+float KmhFor(float endKmh, float metres) { return route::KmhFor(endKmh, metres, kDecel); }
 
 }  // namespace
 

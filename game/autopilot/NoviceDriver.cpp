@@ -9,6 +9,7 @@
 #include "game/data/AppDataManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHandler.h"
+#include "game/autopilot/RouteSight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,33 +23,11 @@ constexpr float kLeadIn = 24.0f;    // m behind a marker where it means to be li
 constexpr float kWheelbase = 5.5f;  // m, for pure pursuit
 constexpr float kPressOn = 0.1f;    // how far off the steering must look before a button goes down
 
-glm::vec2 Flat(glm::vec3 v) { return {v.x, v.z}; }
-
-float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
-
-bool IsMarkerTag(const std::string& t) {
-    return t == "LoaderTrigger" || t == "Load" || t == "FuelTank" || t == "Finish" || t == "Fuel";
-}
-
-engine::SceneObject* MarkerOf(engine::SceneObject& point) {
-    for (engine::SceneObject* c : point.children()) {
-        if (!c->activeInHierarchy() || c->destroyed() || !IsMarkerTag(c->tag())) continue;
-        auto* col = c->getComponent<engine::Collider>();
-        if (col && col->enabled()) return c;
-    }
-    return nullptr;
-}
-
-bool IsTrigger(engine::SceneObject& marker) {
-    auto* col = marker.getComponent<engine::Collider>();
-    return col && col->isTrigger();
-}
-
-// The speed from which braking at `decel` ends at `endKmh` after `metres`.
-float KmhFor(float endKmh, float metres, float decel) {
-    const float v = endKmh / 3.6f;
-    return 3.6f * std::sqrt(v * v + 2.0f * decel * std::max(metres, 0.0f));
-}
+using route::Cross;
+using route::Flat;
+using route::IsTrigger;
+using route::KmhFor;
+using route::MarkerOf;
 
 // splitmix64: a small generator whose stream is the same on every platform and library.
 std::uint64_t Next(std::uint64_t& state) {

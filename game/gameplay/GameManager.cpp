@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Tweener.h"
 #include "engine/core/World.h"
 #include "engine/physics/DrivingControls.h"
 #include "engine/physics/GearButton.h"
@@ -24,6 +25,7 @@
 #include "game/services/ZQSoundManager.h"
 #include "game/services/ZQVibrationsManager.h"
 #include "game/ui/framework/GUIManager.h"
+#include "game/ui/framework/RefusalFeedback.h"
 
 #include <cmath>
 #include <cstdio>
@@ -424,12 +426,32 @@ void GameManager::SlidePanel(engine::SceneObject* to) {
 
 void GameManager::FuelSystemActivate() {
     auto* app = AppDataManager::Instance();
-    if (!app || app->COINS() < fuelPrice) return;
+    if (!app) return;
+    if (app->COINS() < fuelPrice) {
+        // No fuel and no coins taken, and the station is spent; but the player learns why, on the
+        // price sign, rather than driving off wondering whether the stop counted.
+        if (auto* sign = fuelRefusedSign.get()) {
+            const std::string price = engine::withThousands(static_cast<long long>(fuelPrice));
+            if (auto* t = sign->findChild("Text_FuelPrice"))
+                if (auto* text = t->getComponent<engine::ui::Text>()) text->text = "Fuel " + price;
+            sign->setActive(true);
+            RefuseTap(*sign, "Not enough coins for fuel: " + price + " needed");
+            if (fuelRefused_) stopRoutine(fuelRefused_);
+            fuelRefused_ = startRoutine(FuelRefusedRoutine());
+        }
+        return;
+    }
     app->AddCoins(-static_cast<std::int64_t>(fuelPrice));
     SetShown(fuelPanel, true);
     // A second fill replaces the first rather than running beside it.
     if (fuelCoroutine_) stopRoutine(fuelCoroutine_);
     fuelCoroutine_ = startRoutine(FuelRoutine());
+}
+
+engine::Routine GameManager::FuelRefusedRoutine() {
+    co_await engine::WaitRealSeconds{kRefusalNoticeSeconds};
+    SetShown(fuelRefusedSign, false);
+    fuelRefused_ = {};
 }
 
 engine::Routine GameManager::FuelRoutine() {

@@ -89,6 +89,8 @@ public:
     engine::Ref<engine::ui::Image> fuelProgressBar;
     engine::Ref<engine::SceneObject> fuelTankPanel;
     engine::Ref<engine::AudioSource> reverseSoundEffect;
+    // The fuel price sign that comes up, shaking, when the coins fall short at a station.
+    engine::Ref<engine::SceneObject> fuelRefusedSign;
 
     // --- operations ---
     void LevelCompleted();
@@ -148,6 +150,9 @@ public:
     };
     WinRecord lastWin;
 
+    // Markers parked on until the parking gauge filled, this run (the HUD's parking hint goes then).
+    int gaugesFilled = 0;
+
     // Raised when the win or mid-level win screen has been opened and filled, and when a fail
     // screen has been opened (for the autopilot's and tests' bookkeeping).
     engine::Event<> winScreenOpened;
@@ -178,6 +183,7 @@ private:
     engine::Routine FuelRoutine();
     engine::Routine TankRoutine();
     engine::Routine CutSceneRoutine();
+    engine::Routine FuelRefusedRoutine();
     void SlidePanel(engine::SceneObject* to);
 
     Vehicle* currentVehicle_ = nullptr;
@@ -188,6 +194,7 @@ private:
     engine::RoutineHandle fuelCoroutine_;
     engine::RoutineHandle clock_;
     engine::RoutineHandle tank_;
+    engine::RoutineHandle fuelRefused_;
     int failPending_ = 0;
     bool winPending_ = false;
     bool started_ = false;

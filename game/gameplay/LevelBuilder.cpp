@@ -6,8 +6,10 @@
 #include "engine/core/Timeline.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Environment.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "game/data/VehiclesManager.h"
 #include "game/gameplay/AnimationEventTrigger.h"
 #include "game/gameplay/CoinsController.h"
@@ -18,6 +20,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -42,7 +45,7 @@ const SharedMeshes& Meshes() {
 
 glm::quat Heading(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
-// The level's fixed scenery (buildings, tree trunks, props) collides as one triangle mesh: one
+// The level's fixed scenery (buildings, tree trunks, solid props) collides as one triangle mesh: one
 // collider instead of hundreds, which the physics world then never has to look at again.
 struct SceneryMesh {
     std::shared_ptr<engine::TriangleMesh> mesh = std::make_shared<engine::TriangleMesh>();
@@ -188,16 +191,17 @@ struct PropLook {
     glm::vec3 size;
     glm::vec4 colour;
     bool round;
+    float givesWayKg = 0.0f;  // thin things a truck knocks over: a light body of this mass; 0 is solid
 };
 
 const PropLook kProps[] = {
     {"crate", {1.4f, 1.4f, 1.4f}, {0.6f, 0.45f, 0.25f, 1}, false},
     {"barrel", {0.9f, 1.2f, 0.9f}, {0.2f, 0.35f, 0.7f, 1}, true},
-    {"cone", {0.5f, 0.8f, 0.5f}, {0.95f, 0.45f, 0.1f, 1}, true},
+    {"cone", {0.5f, 0.8f, 0.5f}, {0.95f, 0.45f, 0.1f, 1}, true, 4.0f},
     {"container", {2.5f, 2.6f, 6.0f}, {0.75f, 0.2f, 0.15f, 1}, false},
     {"haybale", {1.6f, 1.4f, 1.6f}, {0.85f, 0.75f, 0.35f, 1}, true},
     {"rock", {2.0f, 1.2f, 1.7f}, {0.5f, 0.47f, 0.43f, 1}, false},
-    {"lamp", {0.3f, 7.0f, 0.3f}, {0.3f, 0.3f, 0.32f, 1}, true},
+    {"lamp", {0.3f, 7.0f, 0.3f}, {0.3f, 0.3f, 0.32f, 1}, true, 60.0f},
     {"cactus", {0.6f, 3.0f, 0.6f}, {0.25f, 0.55f, 0.25f, 1}, true},
     {"silo", {5.0f, 12.0f, 5.0f}, {0.75f, 0.76f, 0.78f, 1}, true},
     {"crane", {1.2f, 16.0f, 1.2f}, {0.95f, 0.75f, 0.1f, 1}, false},
@@ -205,9 +209,16 @@ const PropLook kProps[] = {
     {"bench", {2.0f, 0.6f, 0.6f}, {0.45f, 0.3f, 0.2f, 1}, false},
 };
 
+const PropLook& LookOf(const std::string& kind) {
+    for (const PropLook& l : kProps)
+        if (kind == l.kind) return l;
+    return kProps[0];
+}
+
 void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f) {
     SceneryMesh scenery;
-    // What the truck drives under but the driving camera must not sit behind: the trees' crowns.
+    // What the truck drives under or through but the driving camera must not sit behind: the trees'
+    // crowns and the places of the props that give way.
     SceneryMesh shade;
     engine::SceneObject& ground = Make(w, "Ground", &root, {0, -0.1f, 0}, glm::quat(1, 0, 0, 0), {f.groundSize.x, 0.2f, f.groundSize.y});
     Draw(ground, Meshes().box, f.groundColor, false);
@@ -252,9 +263,9 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
     i = 0;
     for (const glm::vec2& t : f.trees) {
         engine::SceneObject& tree = Make(w, "Tree" + std::to_string(i++), &trees, {t.x, 0, t.y});
-        engine::SceneObject& trunk = Make(w, "Trunk", &tree, {0, 1.5f, 0}, glm::quat(1, 0, 0, 0), {0.5f, 3.0f, 0.5f});
+        engine::SceneObject& trunk = Make(w, "Trunk", &tree, {0, 1.5f, 0}, glm::quat(1, 0, 0, 0), {kTreeTrunk, 3.0f, kTreeTrunk});
         Draw(trunk, Meshes().coarseCylinder, {0.4f, 0.28f, 0.18f, 1});
-        scenery.prism({t.x, 1.5f, t.y}, 0.0f, {0.5f, 3.0f, 0.5f}, 6);
+        scenery.prism({t.x, 1.5f, t.y}, 0.0f, {kTreeTrunk, 3.0f, kTreeTrunk}, 6);
         Draw(Make(w, "Crown", &tree, {0, 4.5f, 0}, glm::quat(1, 0, 0, 0), {3.2f, 3.6f, 3.2f}), Meshes().coarseCylinder,
              {0.2f, 0.45f, 0.2f, 1});
         shade.prism({t.x, 4.5f, t.y}, 0.0f, {3.2f, 3.6f, 3.2f}, 8);
@@ -263,13 +274,23 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
     engine::SceneObject& props = Make(w, "Props", &root, {0, 0, 0});
     i = 0;
     for (const LevelBox& p : f.props) {
-        const PropLook* look = &kProps[0];
-        for (const PropLook& l : kProps)
-            if (p.kind == l.kind) look = &l;
-        const glm::vec3 size = p.size == glm::vec3(1.0f) ? look->size : p.size;
+        const PropLook* look = &LookOf(p.kind);
+        const glm::vec3 size = PropSize(p);
         engine::SceneObject& o = Make(w, std::string(look->kind) + std::to_string(i++), &props,
                                       p.pose.position + glm::vec3(0, size.y * 0.5f, 0), Heading(p.pose.heading), size);
         Draw(o, look->round ? Meshes().coarseCylinder : Meshes().box, p.color == glm::vec4(0.7f, 0.7f, 0.7f, 1) ? look->colour : p.color);
+        if (look->givesWayKg > 0.0f) {
+            // A post or a cone stands until something hits it, then falls over: a slip onto the
+            // shoulder costs a lamp post, not the run. It sleeps standing, so a street of them
+            // costs the physics nothing until it is hit.
+            o.addComponent<engine::RigidBody>(engine::BodyType::Dynamic, look->givesWayKg);
+            o.addComponent<engine::Collider>(look->round ? engine::ColliderShape::cylinder(0.5f, 1.0f)
+                                                         : engine::ColliderShape::box({1, 1, 1}));
+            // The driving camera looks past moving things but not past a post standing behind the
+            // truck: the post's place stays in the sight-only shade.
+            shade.prism(o.transform().position, p.pose.heading, size, look->round ? 8 : 4);
+            continue;
+        }
         scenery.prism(o.transform().position, p.pose.heading, size, look->round ? 8 : 4);
     }
     if (!scenery.mesh->indices.empty()) {
@@ -323,27 +344,80 @@ engine::SceneObject& BuildCutScene(engine::World& w, engine::SceneObject& root, 
     engine::SceneObject& cut = Make(w, "CutSceneTimeLine", &root, {0, 0, 0});
     auto& tl = cut.addComponent<engine::Timeline>();
     cut.addComponent<AnimationEventTrigger>();
-    // A crane over the pick-up spot swings the load from where it waits onto the truck.
+    const float d = f.cutSceneSeconds;
+    constexpr float kJibHeight = 14.0f;
+    constexpr glm::vec4 kCraneYellow{0.95f, 0.75f, 0.1f, 1};
+    // A crane over the pick-up spot: its jib reaches over the truck, so whatever the load is, it is
+    // seen coming from the loader onto the truck.
     engine::SceneObject& crane = Make(w, "Crane", &cut, pick.position + glm::vec3(4.5f, 0, 0));
-    Draw(Make(w, "Mast", &crane, {0, 7, 0}, glm::quat(1, 0, 0, 0), {0.8f, 14, 0.8f}), Meshes().box, {0.95f, 0.75f, 0.1f, 1});
-    Draw(Make(w, "Jib", &crane, {-3, 14, 0}, glm::quat(1, 0, 0, 0), {9, 0.6f, 0.6f}), Meshes().box, {0.95f, 0.75f, 0.1f, 1});
+    Draw(Make(w, "Mast", &crane, {0, 7, 0}, glm::quat(1, 0, 0, 0), {0.8f, 14, 0.8f}), Meshes().box, kCraneYellow);
+    Draw(Make(w, "Jib", &crane, {-3, kJibHeight, 0}, glm::quat(1, 0, 0, 0), {9, 0.6f, 0.6f}), Meshes().box, kCraneYellow);
+
+    if (f.currentLoader == LevelHandler::Loaders::OilTanker) {
+        // Oil is not lifted but poured: a fill pipe comes down from the jib over the tank, the oil
+        // runs into it, and the pipe goes back up.
+        const glm::vec3 up = pick.position + glm::vec3(0, kJibHeight - 3.0f, 0);
+        const glm::vec3 down = pick.position + glm::vec3(0, 8.0f, 0);
+        engine::SceneObject& pipe = Make(w, "FillPipe", &cut, up, glm::quat(1, 0, 0, 0));
+        Draw(Make(w, "Pipe", &pipe, {0, 1.5f, 0}, glm::quat(1, 0, 0, 0), {0.5f, 6.0f, 0.5f}), Meshes().coarseCylinder,
+             {0.3f, 0.3f, 0.33f, 1});
+        engine::SceneObject& spout = Make(w, "Pour", &pipe, {0, -1.6f, 0});
+        auto& pour = spout.addComponent<engine::ParticleEmitter>();
+        pour.rate = 140.0f;
+        pour.lifetime = 0.45f;
+        pour.velocity = {0.0f, -6.0f, 0.0f};
+        pour.spread = 0.2f;
+        pour.gravity = {0.0f, -9.8f, 0.0f};
+        pour.startSize = 0.45f;
+        pour.endSize = 0.7f;
+        pour.startColor = {0.32f, 0.2f, 0.06f, 0.95f};
+        pour.endColor = {0.12f, 0.08f, 0.03f, 0.7f};
+        pour.maxParticles = 160;
+        pour.emitting = false;
+        engine::Ref<engine::SceneObject> pipeRef(&pipe);
+        engine::Ref<engine::ParticleEmitter> pourRef(&pour);
+        tl.at(0.0f, [pipeRef, up] { if (auto* o = pipeRef.get()) o->transform().position = up; })
+            .during(0.0f, d * 0.15f, [pipeRef, up, down](float k) { if (auto* o = pipeRef.get()) o->transform().position = glm::mix(up, down, k); })
+            .at(d * 0.15f, [pourRef] { if (auto* e = pourRef.get()) e->emitting = true; })
+            .at(d * 0.8f, [pourRef] { if (auto* e = pourRef.get()) e->emitting = false; })
+            .during(d * 0.85f, d * 0.15f, [pipeRef, up, down](float k) { if (auto* o = pipeRef.get()) o->transform().position = glm::mix(down, up, k); })
+            .event(d, "CutScene_EventTrigger");
+        cut.setActive(false);
+        return cut;
+    }
+
+    // Anything else hangs from the jib on a cable: lifted from where it waits beside the pad and
+    // lowered onto the truck, where it stays until the scene hands back to the player's truck.
     engine::SceneObject& cargo = Make(w, "CutLoad", &cut, loadAt, glm::quat(1, 0, 0, 0), {1.9f, 1.0f, 2.6f});
     Draw(cargo, Meshes().box, LoadColour(f));
+    engine::SceneObject& cable = Make(w, "Cable", &cut, loadAt, glm::quat(1, 0, 0, 0), {0.08f, 1.0f, 0.08f});
+    Draw(cable, Meshes().box, {0.15f, 0.15f, 0.17f, 1}, false);
     engine::Ref<engine::SceneObject> ref(&cargo);
+    engine::Ref<engine::SceneObject> cableRef(&cable);
+    auto hangAt = [ref, cableRef, kJibHeight](glm::vec3 at) {
+        if (auto* o = ref.get()) o->transform().position = at;
+        if (auto* c = cableRef.get()) {
+            const float top = at.y + 0.5f;
+            c->transform().position = {at.x, (kJibHeight + top) * 0.5f, at.z};
+            c->transform().scale = {0.08f, std::max(0.1f, kJibHeight - top), 0.08f};
+        }
+    };
     const glm::vec3 a = loadAt + glm::vec3(0, 0.5f, 0);
     const glm::vec3 top = pick.position + glm::vec3(0, 8.0f, 0);
     const glm::vec3 b = pick.position + glm::vec3(0, 4.2f, 0);
-    const float d = f.cutSceneSeconds;
-    tl.at(0.0f, [ref, a] { if (auto* o = ref.get()) { o->setActive(true); o->transform().position = a; } })
-        .during(0.0f, d * 0.45f, [ref, a, top](float k) { if (auto* o = ref.get()) o->transform().position = glm::mix(a, top, k); })
-        .during(d * 0.45f, d * 0.4f, [ref, top, b](float k) { if (auto* o = ref.get()) o->transform().position = glm::mix(top, b, k); })
-        .at(d * 0.9f, [ref] { if (auto* o = ref.get()) o->setActive(false); })
+    tl.at(0.0f, [ref, hangAt, a] { if (auto* o = ref.get()) o->setActive(true); hangAt(a); })
+        .during(0.0f, d * 0.45f, [hangAt, a, top](float k) { hangAt(glm::mix(a, top, k)); })
+        .during(d * 0.45f, d * 0.4f, [hangAt, top, b](float k) { hangAt(glm::mix(top, b, k)); })
         .event(d, "CutScene_EventTrigger");
     cut.setActive(false);
     return cut;
 }
 
 }  // namespace
+
+bool PropGivesWay(const std::string& kind) { return LookOf(kind).givesWayKg > 0.0f; }
+
+glm::vec3 PropSize(const LevelBox& prop) { return prop.size == glm::vec3(1.0f) ? LookOf(prop.kind).size : prop.size; }
 
 engine::SceneObject& BuildLevelContent(engine::World& w, const LevelFile& f) {
     return w.instantiate([&](engine::World& world) -> engine::SceneObject& {
@@ -464,7 +538,24 @@ std::vector<engine::SceneObject*> BuildCutSceneTrucks(engine::World& w) {
             const TruckTemplate* t = FindTruckTemplate(vehicles->vehicleList[i].vehiclePrefab);
             if (!t) t = &TruckTemplates().front();
             engine::SceneObject& truck = Make(world, "CutSceneTruck" + std::to_string(i), nullptr, {0, 0, 0});
-            AddTruckVisuals(truck, *t, TruckShape{1.3f, 0.75f, 2.2f}, static_cast<int>(i));
+            // The parts the truck's look is put on, where the player's truck has them, so the
+            // scene shows the same truck taking its load rather than a bare trailer in the air.
+            constexpr float kClearance = 0.75f, kChassis = 1.3f, kCab = 2.2f;
+            const float deck = kClearance + kChassis;
+            const float half = t->length * 0.5f;
+            Make(world, "CarBody", &truck, {0, 0, 0});
+            Make(world, "Cab", &truck, {0, 0, 0});
+            const float radius = std::min(t->width * 0.5f - 0.1f, (t->height - deck) * 0.5f + 0.1f);
+            const float tankLength = t->length - kCab - 0.3f;
+            Make(world, "Tank", &truck, {0.0f, deck + radius, half - 0.15f - tankLength * 0.5f},
+                 glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+            engine::SceneObject& wheels = Make(world, "Wheels", &truck, {0, 0, 0});
+            const float track = t->width * 0.5f - 0.35f;
+            const float front = -half + kCab * 0.6f, rear = half - 1.1f;
+            for (float z : {front, rear, rear - 2.0f * t->wheelRadius - 0.1f})
+                for (float side : {-1.0f, 1.0f})
+                    Make(world, "Wheel", &wheels, {side * track, t->wheelRadius, z});
+            AddTruckVisuals(truck, *t, TruckShape{kChassis, kClearance, kCab}, static_cast<int>(i));
             auto& dummy = truck.addComponent<DummyTruckHandler>();
             const glm::vec4 colours[] = {{0.55f, 0.57f, 0.6f, 1}, {0.2f, 0.2f, 0.22f, 1}, {0.35f, 0.36f, 0.4f, 1}};
             for (int k = 0; k < 3; ++k) {

@@ -38,6 +38,12 @@ constexpr std::size_t kMaxLevelCoins = 500;
 constexpr std::size_t kMaxLevelHurdles = 200;
 constexpr std::size_t kMaxLevelFailVolumes = 200;
 
+// Solid scenery (buildings, tree trunks, props that do not give way) keeps this far from the edge
+// of every road piece, so that a slip off the road leaves room to steer back rather than a wall.
+// Hurdles and fail volumes are meant to be in the way and stand where the level puts them.
+constexpr float kRoadMargin = 4.0f;
+constexpr float kTreeTrunk = 0.5f;  // a trunk's width; the crown above it is shade, not solid
+
 struct LevelPose {
     glm::vec3 position{0.0f};
     float heading = 0.0f;  // degrees about the vertical; 0 faces -Z (north), 90 faces -X
@@ -126,5 +132,11 @@ engine::SceneObject& BuildLevelContent(engine::World& world, const LevelFile& fi
 std::vector<engine::SceneObject*> BuildCutSceneTrucks(engine::World& world);
 
 const char* PointActionName(LevelPoint::Action action);
+
+// Thin props (lamp posts, cones) are light bodies that fall over when the truck hits them; every
+// other kind stands solid.
+bool PropGivesWay(const std::string& kind);
+// A prop's size as built: its own when the file gives one, else its kind's.
+glm::vec3 PropSize(const LevelBox& prop);
 
 }  // namespace game

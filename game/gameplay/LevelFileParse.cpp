@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -34,11 +35,14 @@ constexpr std::size_t kMaxQuotedChars = 40;
 // The mistakes of one file that are named one by one.
 constexpr std::size_t kMaxProblemLines = 20;
 
+// Built by appending: GCC 12 at -O3 reports a false overlap in literal + temporary concatenation.
 std::string shownText(const std::string& text) {
-    if (text.size() <= kMaxQuotedChars) return "'" + text + "'";
+    std::string out(1, '\'');
+    if (text.size() <= kMaxQuotedChars) return out.append(text).append(1, '\'');
     std::size_t cut = kMaxQuotedChars;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
-    return "'" + text.substr(0, cut) + "...' (" + std::to_string(text.size()) + " bytes)";
+    out.append(text, 0, cut).append("...' (").append(std::to_string(text.size())).append(" bytes)");
+    return out;
 }
 
 std::string shownNumber(double v) {
@@ -230,7 +234,7 @@ public:
 
 private:
     static std::string quotedLiteral(const std::string& literal) {
-        return literal.size() <= kMaxQuotedChars ? literal : literal.substr(0, kMaxQuotedChars) + "...";
+        return literal.size() <= kMaxQuotedChars ? literal : literal.substr(0, kMaxQuotedChars).append("...");
     }
 
     std::string file_;
@@ -239,6 +243,53 @@ private:
 };
 
 std::string item(const std::string& key, std::size_t i) { return key + "[" + std::to_string(i) + "]"; }
+
+float pointToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 d = b - a;
+    const float len2 = glm::dot(d, d);
+    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, d) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + d * t));
+}
+
+float pointToBox(glm::vec2 p, glm::vec2 half) {
+    const glm::vec2 out = glm::max(glm::abs(p) - half, glm::vec2(0.0f));
+    return glm::length(out);
+}
+
+// Whether the segment a-b crosses the box of half extents `half` about the origin (slab clipping).
+bool segmentHitsBox(glm::vec2 a, glm::vec2 b, glm::vec2 half) {
+    float t0 = 0.0f, t1 = 1.0f;
+    const glm::vec2 d = b - a;
+    for (int k = 0; k < 2; ++k) {
+        if (std::abs(d[k]) < 1e-9f) {
+            if (std::abs(a[k]) > half[k]) return false;
+            continue;
+        }
+        float u = (-half[k] - a[k]) / d[k], v = (half[k] - a[k]) / d[k];
+        if (u > v) std::swap(u, v);
+        t0 = std::max(t0, u);
+        t1 = std::min(t1, v);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// How far a footprint on the ground (a box of `size` [w, d] turned by `heading`) stands from a
+// road's centre line, 0 when the line runs through it.
+float footprintToRoad(glm::vec2 centre, float heading, glm::vec2 size, const LevelRoad& road) {
+    // Into the footprint's own frame, where it is an upright box about the origin.
+    const float h = glm::radians(heading), c = std::cos(h), s = std::sin(h);
+    auto local = [&](glm::vec2 p) {
+        const glm::vec2 q = p - centre;
+        return glm::vec2(c * q.x - s * q.y, s * q.x + c * q.y);
+    };
+    const glm::vec2 a = local(road.from), b = local(road.to), half = size * 0.5f;
+    if (segmentHitsBox(a, b, half)) return 0.0f;
+    float best = std::min(pointToBox(a, half), pointToBox(b, half));
+    for (float x : {-half.x, half.x})
+        for (float z : {-half.y, half.y}) best = std::min(best, pointToSegment({x, z}, a, b));
+    return best;
+}
 
 using L = LevelHandler;
 
@@ -476,6 +527,37 @@ LevelLoadResult ParseLevelFile(const std::string& textIn, const std::string& pat
     };
     spots("trees", f.trees, kMaxLevelTrees);
     spots("coins", f.coins, kMaxLevelCoins);
+
+    // Solid scenery keeps out of the margin beside every road piece. Only a file that read cleanly
+    // is measured, so that each index names the entry of the file.
+    if (r.ok()) {
+        auto clear = [&](const std::string& at, const char* what, glm::vec2 centre, float heading, glm::vec2 size) {
+            for (std::size_t k = 0; k < f.roads.size(); ++k) {
+                const LevelRoad& road = f.roads[k];
+                const float gap = footprintToRoad(centre, heading, size, road) - road.width * 0.5f;
+                if (gap < kRoadMargin - 1e-3f) {
+                    char shown[32];
+                    std::snprintf(shown, sizeof shown, "%.1f", std::max(gap, 0.0f));
+                    r.fail(at, std::string(what) + " inside the road's margin: " + (gap <= 0.0f ? "on " : std::string(shown) + " m from the edge of ") +
+                                   item("roads", k) + "; solid scenery keeps " + shownNumber(kRoadMargin) + " m clear");
+                    return;
+                }
+            }
+        };
+        for (std::size_t i = 0; i < f.buildings.size(); ++i) {
+            const LevelBox& b = f.buildings[i];
+            clear(item("buildings", i), "a building", {b.pose.position.x, b.pose.position.z}, b.pose.heading, {b.size.x, b.size.z});
+        }
+        for (std::size_t i = 0; i < f.trees.size(); ++i)
+            clear(item("trees", i), "a tree", f.trees[i], 0.0f, {kTreeTrunk, kTreeTrunk});
+        for (std::size_t i = 0; i < f.props.size(); ++i) {
+            const LevelBox& p = f.props[i];
+            if (PropGivesWay(p.kind)) continue;
+            const glm::vec3 size = PropSize(p);
+            clear(item("props", i), ("a solid prop (" + p.kind + ")").c_str(), {p.pose.position.x, p.pose.position.z},
+                  p.pose.heading, {size.x, size.z});
+        }
+    }
 
     if (!r.ok()) {
         result.problem = r.joined();

@@ -77,6 +77,7 @@ void RayCastControllerScript::Act(engine::SceneObject& marker, engine::Collider*
     auto* gm = GameManager::Instance();
     auto* handler = LevelHandler::Instance();
     engine::log::info("GamePlay", "the gauge is full on the '" + tag + "' marker");
+    if (gm) ++gm->gaugesFilled;
     // Done with: its route point's beam and pad go before the next step shows.
     if (handler) handler->RetirePoint(marker);
     if (tag == "LoaderTrigger") {

@@ -20,6 +20,7 @@
 #include "game/ui/framework/GUIManager.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/apps/WindowEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -30,32 +31,7 @@
 namespace {
 
 using namespace game;
-
-void Finger(Uint32 type, SDL_FingerID finger, glm::vec2 at) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = finger;
-    e.tfinger.x = at.x / static_cast<float>(w);
-    e.tfinger.y = at.y / static_cast<float>(h);
-    e.tfinger.pressure = 1.0f;
-    SDL_PushEvent(&e);
-}
-
-void Key(SDL_Keycode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
-
-glm::vec2 CentreOf(engine::World& w, const char* control) {
-    engine::SceneObject* o = engine::ui::findActiveControl(w, control);
-    return o ? engine::ui::screenRectOf(*o).centre() : glm::vec2(-1.0f);
-}
+using namespace windowtest;
 
 bool AdvertUp(engine::World& w) {
     return w.service<engine::ads::AdMobSandbox>()->fullScreen() || w.service<engine::ads::IronSourceSandbox>()->fullScreen();
@@ -112,11 +88,11 @@ TEST(AdvertWindow, TheLevelStartInterstitialHoldsTheLevelAndEveryControlWorksOnc
                 screenUnder = screen();
                 if (GameManager* run = GameManager::Instance()) timeUnder = run->currentLevel->levelTime - run->timer;
                 // Escape and a finger on the game under the advert.
-                Key(SDLK_ESCAPE, true), Finger(SDL_FINGERDOWN, 5, {40.0f, 200.0f});
+                KeyEvent(SDLK_ESCAPE, true), Finger(SDL_FINGERDOWN, 5, {40.0f, 200.0f});
                 next(Step::UnderAdvert);
                 break;
             case Step::UnderAdvert:
-                if (at == 1) Key(SDLK_ESCAPE, false), Finger(SDL_FINGERUP, 5, {40.0f, 200.0f});
+                if (at == 1) KeyEvent(SDLK_ESCAPE, false), Finger(SDL_FINGERUP, 5, {40.0f, 200.0f});
                 if (at == 6) screenAfterKeys = screen(), advertAfterKeys = AdvertUp(w), next(Step::Close);
                 break;
             case Step::Close:
@@ -133,8 +109,8 @@ TEST(AdvertWindow, TheLevelStartInterstitialHoldsTheLevelAndEveryControlWorksOnc
                 if (at == 12) Finger(SDL_FINGERUP, 6, gas), next(Step::Escape);
                 break;
             case Step::Escape:
-                if (at == 4) Key(SDLK_ESCAPE, true);
-                if (at == 5) Key(SDLK_ESCAPE, false);
+                if (at == 4) KeyEvent(SDLK_ESCAPE, true);
+                if (at == 5) KeyEvent(SDLK_ESCAPE, false);
                 if (at == 10) paused = screen(), next(Step::Done);
                 break;
             case Step::Done: return true;

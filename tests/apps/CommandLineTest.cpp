@@ -20,22 +20,9 @@
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;  // stdout and stderr together
-};
+using Result = testsupport::CommandResult;
 
-Result runCommand(const std::string& command) {
-    Result r;
-    std::string cmd = command + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
-    int raw = ::pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+Result runCommand(const std::string& command) { return testsupport::runShell(command + " 2>&1"); }
 
 Result run(const std::string& args) { return runCommand(std::string(TANKER_BINARY) + " " + args); }
 

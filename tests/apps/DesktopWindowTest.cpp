@@ -27,6 +27,7 @@
 #include "game/ui/framework/GUIManager.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/apps/WindowEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@
 namespace {
 
 using namespace game;
+using namespace windowtest;
 
 struct Picture {
     int w = 0, h = 0;
@@ -75,40 +77,6 @@ struct Picture {
         return sum / static_cast<double>(rgb.size());
     }
 };
-
-void Finger(Uint32 type, SDL_FingerID finger, glm::vec2 at) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = finger;
-    e.tfinger.x = at.x / static_cast<float>(w);
-    e.tfinger.y = at.y / static_cast<float>(h);
-    e.tfinger.pressure = 1.0f;
-    SDL_PushEvent(&e);
-}
-
-void PadButton(Uint8 button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.button = button;
-    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
-
-void KeyEvent(SDL_Keycode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
-
-glm::vec2 CentreOf(engine::World& w, const char* control) {
-    engine::SceneObject* o = engine::ui::findActiveControl(w, control);
-    return o ? engine::ui::screenRectOf(*o).centre() : glm::vec2(-1.0f);
-}
 
 // The level whose file is the largest: the most to draw.
 std::pair<LevelType, int> HeaviestLevel(const std::filesystem::path& content) {

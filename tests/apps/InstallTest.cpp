@@ -14,21 +14,9 @@
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
+using Result = testsupport::CommandResult;
 
-Result shell(const std::string& cmd) {
-    Result r;
-    FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
-    int raw = ::pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+Result shell(const std::string& cmd) { return testsupport::runShell(cmd + " 2>&1"); }
 
 TEST(Install, AnInstalledAndThenMovedGamePlaysWithItsOwnContent) {
     testsupport::TempDir root;

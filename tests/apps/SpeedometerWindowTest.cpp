@@ -13,6 +13,7 @@
 #include "game/scenes/GameApp.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/apps/WindowEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -27,14 +28,7 @@
 namespace {
 
 using namespace game;
-
-void Key(SDL_Keycode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    SDL_PushEvent(&e);
-}
+using namespace windowtest;
 
 std::string TextOf(engine::World& w, const char* name) {
     engine::SceneObject* o = engine::ui::findActiveControl(w, name);
@@ -90,7 +84,7 @@ TEST(SpeedometerWindow, ShowsTheSpeedAndTheGearDrivingForwardAndInReverse) {
     }
 
     // Forward, with the up arrow held.
-    Key(SDLK_UP, true);
+    KeyEvent(SDLK_UP, true);
     app->runWindow(400, {}, [&] { return truck->speedKmh() > 15.0f; });
     ASSERT_GT(truck->speedKmh(), 15.0f) << "the truck did not speed up";
     app->runWindow(1);
@@ -104,22 +98,22 @@ TEST(SpeedometerWindow, ShowsTheSpeedAndTheGearDrivingForwardAndInReverse) {
     EXPECT_GT(ColoursIn(shot, plate), 6u) << "the speedometer is not drawn";
 
     // Stop, R for reverse, and back up.
-    Key(SDLK_UP, false);
-    Key(SDLK_SPACE, true);
+    KeyEvent(SDLK_UP, false);
+    KeyEvent(SDLK_SPACE, true);
     app->runWindow(600, {}, [&] { return truck->speedKmh() < 0.5f; });
-    Key(SDLK_SPACE, false);
-    Key(SDLK_r, true);
+    KeyEvent(SDLK_SPACE, false);
+    KeyEvent(SDLK_r, true);
     app->runWindow(2);
-    Key(SDLK_r, false);
+    KeyEvent(SDLK_r, false);
     app->runWindow(2);
     ASSERT_TRUE(truck->inReverse()) << "R did not put the truck in reverse";
     EXPECT_EQ(TextOf(w, "Text_Gear"), "R");
-    Key(SDLK_UP, true);
+    KeyEvent(SDLK_UP, true);
     app->runWindow(400, {}, [&] { return truck->forwardSpeedKmh() < -4.0f; });
     app->runWindow(1);
     ASSERT_LT(truck->forwardSpeedKmh(), -4.0f) << "the truck did not back up";
     EXPECT_EQ(TextOf(w, "Text_Speed"), std::to_string(static_cast<int>(std::lround(truck->speedKmh()))));
     EXPECT_EQ(TextOf(w, "Text_Gear"), "R");
-    Key(SDLK_UP, false);
+    KeyEvent(SDLK_UP, false);
     app->runWindow(2);
 }

@@ -21,27 +21,13 @@
 
 namespace {
 
-struct Ran {
-    int status = -1;  // the exit status, or 128 + the signal that ended it
-    std::string out;  // standard output only
-};
+using Ran = testsupport::CommandResult;
 
-Ran shell(const std::string& cmd) {
-    Ran r;
-    FILE* p = ::popen((cmd + " 2>/dev/null").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
-    const int raw = ::pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+Ran shell(const std::string& cmd) { return testsupport::runShell(cmd + " 2>/dev/null"); }
 
 // The leak checker of a sanitizer build cannot run under a tracer and would fail the exit; leaks
 // are looked for by the runs that are not traced.
 const char* const kNoLeakCheck = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
-
-bool straceWorks() { return shell("strace -qq -e trace=none true").status == 0; }
 
 std::string game(const std::filesystem::path& data, const std::string& what = "--autoplay EASY:0") {
     return std::string(TANKER_BINARY) + " --headless --seed 7 " + what + " --data-dir " + data.string();
@@ -100,7 +86,7 @@ std::string killAt(const std::string& call, int n, const std::string& signal) {
 class WinCommit : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!straceWorks()) GTEST_SKIP() << "strace cannot trace here";
+        if (!testsupport::straceWorks()) GTEST_SKIP() << "strace cannot trace here";
         ref = traceOneWin(dir.path());
         ASSERT_NE(ref.line.find(R"("result":"win")"), std::string::npos) << ref.line;
         ASSERT_GT(ref.pwritesBeforeWin, 2);

@@ -150,7 +150,7 @@ TEST(WindowWatchdog, AHangingFrameIsLoggedAndSigtermStillEndsTheRunWithinTwoSeco
     for (std::size_t at = text.find("has taken more than"); at != std::string::npos; at = text.find("has taken more than", at + 1))
         ++reports;
     EXPECT_EQ(reports, 1u) << text;
-    EXPECT_NE(text.find("did not end within 1.5 s of SIGTERM"), std::string::npos) << text;
+    EXPECT_NE(text.find("did not end within 1.2 s of SIGTERM"), std::string::npos) << text;
 }
 
 }  // namespace

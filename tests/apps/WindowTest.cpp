@@ -188,23 +188,12 @@ TEST(Window, ACorruptAvatarPictureIsLoggedAndTheMenuStillDraws) {
 
 namespace {
 
-struct Probe {
-    int status = -1;
-    std::string out;
-};
+using Probe = testsupport::CommandResult;
 
 [[maybe_unused]] Probe runProbe(const std::string& mode) {
-    Probe r;
-    const std::string cmd = "LSAN_OPTIONS=suppressions=" + testsupport::sourceDir().string() +
-                            "/scripts/lsan-system-libraries.supp:print_suppressions=0 ASAN_OPTIONS=detect_leaks=1 " +
-                            TANKER_LEAK_PROBE + " " + mode + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
-    const int raw = ::pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return testsupport::runShell("LSAN_OPTIONS=suppressions=" + testsupport::sourceDir().string() +
+                                 "/scripts/lsan-system-libraries.supp:print_suppressions=0 ASAN_OPTIONS=detect_leaks=1 " +
+                                 TANKER_LEAK_PROBE + " " + mode + " 2>&1");
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include "tests/support/TestSupport.h"
 
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include <array>
+
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -47,5 +53,18 @@ std::filesystem::path playableContent(const std::filesystem::path& dir) {
     }
     return copy;
 }
+
+CommandResult runShell(const std::string& command) {
+    CommandResult r;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
+    const int raw = ::pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+bool straceWorks() { return runShell("strace -qq -e trace=none true 2>/dev/null").status == 0; }
 
 }  // namespace testsupport

@@ -28,4 +28,15 @@ std::filesystem::path sourceDir();
 // start every level. Answers the copy's path.
 std::filesystem::path playableContent(const std::filesystem::path& dir);
 
+// Runs a shell command and reads its standard output (redirect stderr in the command to have it
+// too). The status is the exit status, or -1 when the command did not exit normally.
+struct CommandResult {
+    int status = -1;
+    std::string out;
+};
+CommandResult runShell(const std::string& command);
+
+// Whether strace can trace a child here (it needs ptrace, which some sandboxes refuse).
+bool straceWorks();
+
 }  // namespace testsupport

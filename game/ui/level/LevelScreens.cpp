@@ -147,6 +147,21 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     Text& fuelText = Label(fuel.object(), "Text_FuelProgress", "0.00%", {0, 34}, {520, 56}, 40.0f);
     fuel.object().setActive(false);
 
+    // The price sign that comes up when the coins fall short at a station.
+    Image& refused = HudPlate(c, "Sign_FuelPrice", {0, 215}, {420, 100}, {0.5f, 0});
+    refused.raycastTarget = false;
+    makeImage(refused.object(), "Stripe", kDanger, {-204, 0}, {12, 100}).raycastTarget = false;
+    Icon(refused.object(), "Coin", kCoinPicture, kGold, {120, 0}, {60, 60});
+    Label(refused.object(), "Text_FuelPrice", "", {-40, 0}, {300, 90}, 44.0f, kGold);
+    refused.object().setActive(false);
+
+    // The first time a pad comes near, how parking works; it goes once the gauge has filled.
+    Image& parkHint = HudPlate(c, "Hint_Park", {0, -205}, {760, 66}, {0.5f, 1});
+    parkHint.raycastTarget = false;
+    Label(parkHint.object(), "Text_ParkHint", Screen_GameplayHUD::kParkHintText, {0, 0}, {740, 60}, 36.0f, kGold);
+    parkHint.object().setActive(false);
+    hud.parkHint = &parkHint.object();
+
     // Fuel flowing into the tank: from the truck's load (left) along the hose into the tank.
     Image& tank = HudPlate(c, "Panel_FuelTank", {0, 215}, {600, 140}, {0.5f, 0});
     Icon(tank.object(), "Load", kDiscPicture, kPrimary, {-225, 0}, {86, 86});
@@ -192,6 +207,7 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
         run->text_FuelProgress = &fuelText;
         run->fuelProgressBar = &fuelBar;
         run->fuelTankPanel = &tank.object();
+        run->fuelRefusedSign = &refused.object();
     }
     return hud;
 }
@@ -268,6 +284,8 @@ Screen_Revive& BuildRevive(engine::SceneObject& canvas) {
     Icon(coins.object(), "Coin", kCoinPicture, kGold, {80, 0}, {60, 60});
     revive.button_reviveFromCurrency = &coins.object();
     revive.text_reviveCurrencyCost = &Label(coins.object(), "Text_ReviveCost", "", {200, 0}, {180, 100}, 48.0f);
+    // The balance just over the price it is weighed against.
+    revive.text_balance = &Label(k, "Text_Balance", "", {0, -279}, {660, 52}, 34.0f, kMuted);
     Button& video = StyledButton(k, "Button_ReviveFromVideoAd", "Watch Video", {0, -65}, {660, 104}, kPositive, 46.0f);
     Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 65}, {660, 104}, kNeutral, 44.0f);
     Button& no = StyledButton(k, "Button_NoThanks", "No Thanks", {0, 195}, {660, 104}, {0.24f, 0.27f, 0.36f, 1.0f}, 40.0f);

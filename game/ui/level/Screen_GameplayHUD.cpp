@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameContext.h"
 #include "game/data/Level.h"
+#include "game/gameplay/LevelHandler.h"
 #include "game/services/ZQSoundManager.h"
 #include "game/ui/level/LevelStyle.h"
 #include "game/ui/framework/RefusalFeedback.h"
@@ -64,9 +65,40 @@ void Screen_GameplayHUD::onUpdate() {
     GameManager* run = Run();
     if (!run) return;
     ShowSpeedAndGear();
+    UpdateParkHint(*run);
     engine::ui::Image* panel = run->image_MobileScreen.get();
     engine::ui::Text* text = run->text_instructionText.get();
     if (panel && text) panel->object().setActive(!text->text.empty());
+}
+
+// Taught once: it comes up as the first pad nears, stays until the gauge has filled on a pad, and
+// is then stored as learnt.
+void Screen_GameplayHUD::UpdateParkHint(GameManager& run) {
+    engine::SceneObject* hint = parkHint.get();
+    if (!hint) return;
+    engine::PreferenceStore& store = Prefs(world());
+    if (!parkHintShown_) {
+        if (store.getInt(kParkHintKey, 0) != 0 || !PadNear(run)) return;
+        parkHintShown_ = true;
+        fillsWhenHintShown_ = run.gaugesFilled;
+        hint->setActive(true);
+        return;
+    }
+    if (!hint->activeSelf() || run.gaugesFilled <= fillsWhenHintShown_) return;
+    hint->setActive(false);
+    store.setInt(kParkHintKey, 1);
+    engine::log::info("GamePlay", "the parking hint is learnt");
+}
+
+bool Screen_GameplayHUD::PadNear(GameManager& run) const {
+    if (engine::ui::Image* gauge = run.pickFillBar.get(); gauge && gauge->object().activeInHierarchy()) return true;
+    engine::SceneObject* truck = run.vehicle.get();
+    LevelHandler* handler = LevelHandler::Instance();
+    engine::SceneObject* point = handler ? handler->shownPoint() : nullptr;
+    if (!truck || !point || !point->activeInHierarchy()) return false;
+    glm::vec3 d = point->worldPosition() - truck->worldPosition();
+    d.y = 0.0f;
+    return glm::length(d) < kParkHintMetres;
 }
 
 std::string Screen_GameplayHUD::SpeedText(float kmh) {

@@ -36,6 +36,11 @@ public:
     static constexpr int kAdsMinSeconds = 70;  // the advert break comes 70 to 89 s after it is started
     static constexpr int kAdsMaxSeconds = 89;
     static constexpr float kFreeModeFontSize = 36.0f;  // "Free Mode" across the level plate
+    // The parking hint: shown the first time a pad comes within this many metres of the truck (or
+    // the truck stands on one), gone when the gauge fills; stored once learnt, so it never returns.
+    static constexpr const char* kParkHintKey = "ParkHint";
+    static constexpr const char* kParkHintText = "Stop on the pad until the gauge fills";
+    static constexpr float kParkHintMetres = 25.0f;
 
     static Screen_GameplayHUD* Instance() { return instance_.get(); }
 
@@ -44,6 +49,7 @@ public:
     engine::Ref<engine::ui::Text> text_speed;  // whole km/h, either way
     engine::Ref<engine::ui::Text> text_gear;   // "D" in drive, "R" in reverse, "N" out of gear
     engine::Ref<engine::SceneObject> button_pause;  // shakes when a pause is refused
+    engine::Ref<engine::SceneObject> parkHint;      // the parking hint's plate
     engine::ClipPtr hornSoudClip;
     engine::Ref<engine::AudioSource> audioSource;
 
@@ -69,6 +75,8 @@ public:
 
 private:
     void ShowSpeedAndGear();
+    void UpdateParkHint(GameManager& run);
+    bool PadNear(GameManager& run) const;
     engine::Routine PrintTimer();
     engine::Routine TimeAlert_Delay(std::uint64_t cycle);
     engine::Routine ShowAds();
@@ -79,6 +87,8 @@ private:
     };
     std::vector<Alert> alerts_;
     std::uint64_t nextCycle_ = 1;
+    bool parkHintShown_ = false;
+    int fillsWhenHintShown_ = 0;
 
     static inline InstanceSlot<Screen_GameplayHUD> instance_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Tweener.h"
 #include "engine/core/World.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Text.h"
@@ -11,6 +12,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/ui/framework/FrameworkHooks.h"
 #include "game/ui/framework/RefusalFeedback.h"
+#include "game/ui/level/LevelStyle.h"
 
 namespace game {
 
@@ -33,13 +35,27 @@ void Screen_Revive::onEnable() {
         b->setActive(true);
     }
     const AppDataManager* app = AppDataManager::Instance();
-    if (engine::ui::Text* t = text_reviveCurrencyCost.get(); t && app) t->text = std::to_string(app->reviveCurrencyCost);
+    if (engine::ui::Text* t = text_reviveCurrencyCost.get(); t && app) t->text = engine::withThousands(app->reviveCurrencyCost);
+    ShowBalance();
     TakeTopBar();
     // Nobody drives behind the offer, as behind the other screens over the game.
     DisableDriving();
 }
 
 void Screen_Revive::onDisable() { EnableDriving(); }
+
+std::string Screen_Revive::BalanceText(long long coins) {
+    return "You have " + engine::withThousands(coins) + (coins == 1 ? " coin" : " coins");
+}
+
+void Screen_Revive::ShowBalance() {
+    const AppDataManager* app = AppDataManager::Instance();
+    engine::ui::Text* t = text_balance.get();
+    if (!t || !app) return;
+    t->text = BalanceText(app->COINS());
+    // Short of the price, the balance reads in the colour of the refusal it leads to.
+    t->color = app->COINS() >= app->reviveCurrencyCost ? levelstyle::kMuted : levelstyle::kTimerAlert;
+}
 
 void Screen_Revive::Button_ReviveFromCurrencyClicked() {
     AppDataManager* app = AppDataManager::Instance();
@@ -52,7 +68,9 @@ void Screen_Revive::Button_ReviveFromCurrencyClicked() {
             if (GameManager* run = Run()) run->ReviveGame();
         });
     } else if (app && button_reviveFromCurrency) {
-        RefuseTap(*button_reviveFromCurrency.get(), "Not enough coins to revive");
+        RefuseTap(*button_reviveFromCurrency.get(),
+                  "Not enough coins to revive: " + engine::withThousands(app->reviveCurrencyCost) + " needed");
+        ShowBalance();
         return;
     }
     Feedback();

@@ -6,6 +6,8 @@
 #include "engine/core/Ref.h"
 #include "game/ui/level/LevelScreenKit.h"
 
+#include <string>
+
 namespace engine {
 class SceneObject;
 namespace ui {
@@ -26,6 +28,11 @@ public:
     engine::Ref<engine::SceneObject> button_noThanks;
     engine::Ref<engine::SceneObject> button_reviveFromCurrency;  // shakes when the coins fall short
     engine::Ref<engine::ui::Text> text_reviveCurrencyCost;
+    // What the player holds, beside the price, so a refused revive is no surprise.
+    engine::Ref<engine::ui::Text> text_balance;
+
+    // "You have 1,234 coins" ("1 coin" for one).
+    static std::string BalanceText(long long coins);
 
     void Button_ReviveFromCurrencyClicked();
     void Button_ReviveFromVideoAdClicked();
@@ -34,6 +41,9 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+
+private:
+    void ShowBalance();
 };
 
 class Screen_LevelFailed : public InstantScreen {

@@ -108,6 +108,19 @@ TEST_P(PreferenceStoreContract, WritingTheOtherTypeReplacesTheValue) {
     EXPECT_EQ(store->entries().size(), 1u);
 }
 
+// A value set again as it is changes nothing; the same number as the other type is a change.
+TEST_P(PreferenceStoreContract, TheSameNumberAsTheOtherTypeStillReplacesTheValue) {
+    ASSERT_TRUE(store->setInt("KEY", 1));
+    ASSERT_TRUE(store->setInt("KEY", 1));
+    EXPECT_EQ(store->getInt("KEY"), 1);
+    ASSERT_TRUE(store->setFloat("KEY", 1.0f));
+    EXPECT_EQ(store->getInt("KEY", -1), -1);
+    EXPECT_EQ(store->getFloat("KEY"), 1.0f);
+    ASSERT_TRUE(store->transaction([&] { store->setInt("KEY", 1); }));
+    EXPECT_EQ(store->getInt("KEY", -1), 1);
+    EXPECT_EQ(store->getFloat("KEY", -1.0f), -1.0f);
+}
+
 TEST_P(PreferenceStoreContract, NotANumberIsRefusedAndLogged) {
     ASSERT_TRUE(store->setFloat("MUSIC_VOLUME", 0.25f));
     engine::log::Capture capture;

@@ -166,6 +166,72 @@ TEST_F(SqliteStoreTest, LastGoodCopyIsRefreshedAtEachCleanOpen) {
     EXPECT_EQ(rawQuery(lastGood(), "SELECT value FROM prefs WHERE key = 'COINS'"), "1234");
 }
 
+// The copy is made again only from a store that holds something else: a start that changed
+// nothing leaves the same file (and the disk's syncs) alone.
+TEST_F(SqliteStoreTest, LastGoodCopyIsMadeAgainOnlyWhenTheStoreDiffersFromIt) {
+    saveTwoSessions();
+    // A second name for the copy's file: a copy made again replaces the file under the name, and
+    // the new one has a single name.
+    fs::create_hard_link(lastGood(), dir.path() / "seen");
+    {
+        auto store = SqliteStore::open(file());
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->setInt("COINS", 1234));  // the same value: nothing changes
+    }
+    ASSERT_NE(SqliteStore::open(file()), nullptr);
+    EXPECT_EQ(fs::hard_link_count(lastGood()), 2u) << "the copy was made again from an unchanged store";
+
+    {
+        auto store = SqliteStore::open(file());
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->setFloat("SOUND_VOLUME", 0.2f));
+    }
+    ASSERT_NE(SqliteStore::open(file()), nullptr);
+    EXPECT_EQ(fs::hard_link_count(lastGood()), 1u) << "the copy missed a change";
+    EXPECT_EQ(rawQuery(lastGood(), "SELECT value FROM prefs WHERE key = 'SOUND_VOLUME'"),
+              rawQuery(file(), "SELECT value FROM prefs WHERE key = 'SOUND_VOLUME'"));
+}
+
+// A value set again as it is stored costs no commit at all: it goes through even while another
+// program holds the file's write lock, which any commit would have to wait for.
+TEST_F(SqliteStoreTest, AnUnchangedValueIsNotWrittenAgain) {
+    auto store = SqliteStore::open(file());
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setInt("COINS", 5));
+    ASSERT_TRUE(store->setFloat("SOUND_VOLUME", 0.5f));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::log::Capture capture;
+    ASSERT_TRUE(store->setInt("COINS", 5));
+    ASSERT_TRUE(store->setFloat("SOUND_VOLUME", 0.5f));
+    ASSERT_TRUE(store->transaction([&] {
+        store->setInt("COINS", 9);  // set and set back inside: no change in the end
+        store->setInt("COINS", 5);
+        store->setFloat("SOUND_VOLUME", 0.5f);
+    }));
+    EXPECT_TRUE(store->status().saving()) << store->status().message;
+    // A change does need the lock (the control that the lock is held).
+    ASSERT_TRUE(store->setInt("COINS", 6));
+    EXPECT_FALSE(store->status().saving());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
+// The close copies the log into the file (with the one sync of its own) and removes it: what
+// the session set is in the file alone, for any program that reads it.
+TEST_F(SqliteStoreTest, TheCloseLeavesEveryValueInTheFileItself) {
+    {
+        auto store = SqliteStore::open(file());
+        ASSERT_NE(store, nullptr);
+        for (int i = 0; i < 50; ++i) ASSERT_TRUE(store->setInt("COUNTER", i));
+        ASSERT_TRUE(store->setInt("COINS", 77));
+    }
+    EXPECT_FALSE(fs::exists(file().string() + "-wal"));
+    EXPECT_EQ(rawQuery(file(), "SELECT value FROM prefs WHERE key = 'COUNTER'"), "49");
+    EXPECT_EQ(rawQuery(file(), "SELECT value FROM prefs WHERE key = 'COINS'"), "77");
+}
+
 TEST_F(SqliteStoreTest, GarbageFileIsSetAsideAndTheLastGoodCopyRestored) {
     saveTwoSessions();
     const std::string junk = garbage(3000);

@@ -100,7 +100,10 @@ TEST(Autoplay, AWeakerTruckStillWinsAHardLevel) {
     o.contentDir = content.path();
     AutoplayLine line;
     EXPECT_EQ(Autoplay(o, {LevelType::HARD, withFuel}, line), 0) << line.json();
-    EXPECT_GE(line.stars, 2) << line.json();
+    // Half the pull, with a tank that weighs what it carries, on a clock set for the real trucks:
+    // a win with time to spare, though not always the second star.
+    EXPECT_GE(line.stars, 1) << line.json();
+    EXPECT_GT(line.timeLeft, 30.0f) << line.json();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -126,6 +127,69 @@ TEST(LevelFile, ABrokenFileIsRefusedNamingFileAndField) {
         EXPECT_NE(r.problem.find(c.message), std::string::npos) << c.what << ": " << r.problem;
     }
     EXPECT_TRUE(ParseLevelFile(ShippedLevel().dump(), kFile).file) << "the unchanged file loads";
+}
+
+// Solid scenery keeps out of the margin beside the road; lamp posts and cones (which give way) and
+// hurdles (which are meant to be in the way) may stand in it.
+TEST(LevelFile, SolidSceneryInsideTheRoadsMarginIsRefusedNamingTheThing) {
+    // Places a thing beside the middle of the first road, `gap` metres past its edge, on the side
+    // away from the second road.
+    const json level = ShippedLevel();
+    const glm::vec2 a(level["roads"][0]["from"][0].get<float>(), level["roads"][0]["from"][1].get<float>());
+    const glm::vec2 b(level["roads"][0]["to"][0].get<float>(), level["roads"][0]["to"][1].get<float>());
+    const glm::vec2 next(level["roads"][1]["to"][0].get<float>(), level["roads"][1]["to"][1].get<float>());
+    const float width = level["roads"][0]["width"].get<float>();
+    const glm::vec2 along = glm::normalize(b - a);
+    glm::vec2 across(-along.y, along.x);
+    if (glm::dot(across, next - b) > 0.0f) across = -across;
+    const float heading = glm::degrees(std::atan2(-along.x, -along.y));
+    auto beside = [&](float gap) {
+        const glm::vec2 p = (a + b) * 0.5f + across * (width * 0.5f + gap);
+        return json::array({p.x, p.y});
+    };
+    const int container = [&] {
+        for (std::size_t i = 0; i < level["props"].size(); ++i)
+            if (level["props"][i]["kind"] == "container") return static_cast<int>(i);
+        return -1;
+    }();
+    ASSERT_GE(container, 0) << "the depot level has a container";
+    const std::string at = "props[" + std::to_string(container) + "]";
+    auto move = [&](json& j, float gap, float turn) {
+        j["props"][container]["position"] = beside(gap);
+        j["props"][container]["heading"] = heading + turn;
+    };
+    const struct {
+        const char* what;
+        std::function<void(json&)> change;
+        const char* message;  // a part of the problem; empty when the file loads
+    } cases[] = {
+        {"a container 2 m from the edge", [&](json& j) { move(j, 2.0f + 1.25f, 0.0f); },
+         "levels/easy/level01.json: props[N]: a solid prop (container) inside the road's margin: 2.0 m from the edge of roads[0]; solid scenery keeps 4 m clear"},
+        {"a container turned across the road, its end 2.75 m from the edge", [&](json& j) { move(j, 5.75f, 90.0f); },
+         "props[N]: a solid prop (container) inside the road's margin"},
+        {"a building on the road", [&](json& j) { j["buildings"][0]["position"] = beside(-3.0f); },
+         "buildings[0]: a building inside the road's margin: on roads[0]"},
+        {"a tree 3 m from the edge", [&](json& j) { j["trees"][0] = beside(3.0f + kTreeTrunk * 0.5f); },
+         "trees[0]: a tree inside the road's margin: 3.0 m from the edge of roads[0]"},
+        {"a container just past the margin", [&](json& j) { move(j, 4.2f + 1.25f, 0.0f); }, ""},
+        {"a lamp post at the kerb", [&](json& j) { j["props"][0] = {{"kind", "lamp"}, {"position", beside(0.5f)}}; }, ""},
+        {"a cone on the road", [&](json& j) { j["props"][0] = {{"kind", "cone"}, {"position", beside(-2.0f)}}; }, ""},
+        {"a hurdle on the shoulder",
+         [&](json& j) { j["hurdles"] = json::array({{{"position", beside(1.0f)}, {"size", {1.0, 1.2, 3.0}}}}); }, ""},
+    };
+    for (const auto& c : cases) {
+        json j = level;
+        c.change(j);
+        LevelLoadResult r = ParseLevelFile(j.dump(), kFile);
+        std::string message = c.message;
+        if (auto n = message.find("props[N]"); n != std::string::npos) message.replace(n, 8, at);
+        if (message.empty()) {
+            EXPECT_TRUE(r.file) << c.what << ": " << r.problem;
+        } else {
+            EXPECT_FALSE(r.file) << c.what;
+            EXPECT_NE(r.problem.find(message), std::string::npos) << c.what << ": " << r.problem;
+        }
+    }
 }
 
 TEST(LevelFile, AFileThatCannotBeReadOrLeavesTheContentFolderIsRefused) {

@@ -26,6 +26,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/framework/GUIManager.h"
+#include "game/ui/framework/RefusalFeedback.h"
 #include "game/ui/level/PadPointer.h"
 #include "game/ui/level/Screen_GameplayHUD.h"
 #include "tests/support/TestSupport.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 using namespace game;
@@ -52,8 +54,10 @@ int EasyLevelWithFuel() {
     return 0;
 }
 
-// A straight test road running north from the spawn, with whatever stands on it.
-std::string StraightLevel(const std::string& extra) {
+// A straight test road running north past the spawn, with whatever stands on or beside it. Solid
+// scenery keeps 4 m clear of the road, so a wall across the way or scenery behind the truck
+// stands past one of the road's ends (from and to are its ends' z).
+std::string StraightLevel(const std::string& extra, int from = 180, int to = -180) {
     return R"({"format": 1, "name": "Test Strip", "place": "depot",
       "ground": {"size": [200, 400]}, "spawn": {"position": [0, 150], "heading": 0},
       "finishCamera": {"position": [20, 14, 0], "lookAt": [0, 0, 0]},
@@ -61,7 +65,7 @@ std::string StraightLevel(const std::string& extra) {
       "points": [{"action": "load", "marker": "pad", "position": [0, -60], "heading": 0},
                  {"action": "finish", "marker": "pad", "position": [0, -120], "heading": 0}],
       "instructionText": ["Load", "Finish"],
-      "roads": [{"from": [0, 180], "to": [0, -180], "width": 12}])" +
+      "roads": [{"from": [0, )" + std::to_string(from) + R"(], "to": [0, )" + std::to_string(to) + R"(], "width": 12}])" +
            extra + "}";
 }
 
@@ -329,7 +333,7 @@ namespace {
 
 // Run into a wall, the autopilot backs away with the wheel turned instead of pushing on.
 TEST(LevelPlay, TheAutopilotBacksAwayFromAWallItRanInto) {
-    LevelRun r(StraightLevel(R"(, "buildings": [{"position": [0, 110], "size": [30, 6, 4]}])"));
+    LevelRun r(StraightLevel(R"(, "buildings": [{"position": [0, 110], "size": [30, 6, 4]}])", 180, 124));
     r.play(LevelType::EASY, 0);
     Autopilot& pilot = StartAutopilot(r.world(), 1);
     pilot.singleLevel = true;
@@ -346,7 +350,7 @@ TEST(LevelPlay, TheAutopilotTimesBeingStuckInGameSecondsAtAnyFrameRate) {
     const float steps[] = {1.0f / 30.0f, 1.0f / 120.0f};
     double backedAt[2] = {0.0, 0.0};
     for (int k = 0; k < 2; ++k) {
-        LevelRun r(StraightLevel(R"(, "buildings": [{"position": [0, 110], "size": [30, 6, 4]}])"));
+        LevelRun r(StraightLevel(R"(, "buildings": [{"position": [0, 110], "size": [30, 6, 4]}])", 180, 124));
         r.play(LevelType::EASY, 0);
         Autopilot& pilot = StartAutopilot(r.world(), 1);
         pilot.singleLevel = true;
@@ -485,7 +489,7 @@ TEST(LevelPlay, TheDrivingCameraStaysOnTheTrucksSideOfSceneryBehindIt) {
         {"a lamp post", R"(, "props": [{"kind": "lamp", "position": [0, 160]}])", 159.85f},
     };
     for (const auto& c : cases) {
-        LevelRun r(StraightLevel(c.extra));
+        LevelRun r(StraightLevel(c.extra, 149));
         r.play(LevelType::EASY, 0);
         r.toHud();
         r.frames(30);
@@ -635,3 +639,146 @@ TEST(LevelPlay, TheHudPointsTheWayToTheNextPad) {
 }
 
 }  // namespace
+
+// A fuel station the coins do not cover: nothing is bought and the panel stays shut, but the price
+// sign comes up shaking with the reason, and goes again with it.
+TEST(LevelPlay, AFuelStationWithoutTheCoinsSaysWhy) {
+    LevelRun r(StraightLevel(R"(, "fuelStation": {"position": [0, 150], "heading": 0})"));
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    auto* app = AppDataManager::Instance();
+    app->COINS(149);
+    GameManager& gm = r.run();
+    ASSERT_NE(gm.fuelRefusedSign.get(), nullptr);
+    engine::SceneObject* sign = gm.fuelRefusedSign.get();
+    const glm::vec3 home = sign->transform().position;
+    // The truck stands on the station's pad until its gauge fills.
+    ASSERT_TRUE(r.until([&] { return sign->activeSelf(); }, 60 * 5)) << "no refusal seen";
+    EXPECT_EQ(app->COINS(), 149);
+    EXPECT_FALSE(gm.fuelPanel->activeSelf());
+    engine::SceneObject* notice = FindRefusalNotice(*sign);
+    ASSERT_NE(notice, nullptr);
+    r.frames(3);
+    EXPECT_TRUE(notice->activeInHierarchy());
+    EXPECT_EQ(notice->findChild("Text_Refusal")->getComponent<engine::ui::Text>()->text, "Not enough coins for fuel: 150 needed");
+    EXPECT_EQ(sign->findChild("Text_FuelPrice")->getComponent<engine::ui::Text>()->text, "Fuel 150");
+    EXPECT_NE(sign->transform().position, home) << "the sign shakes";
+    r.frames(60 * 2);
+    EXPECT_FALSE(sign->activeSelf());
+    EXPECT_FALSE(notice->activeInHierarchy());
+    EXPECT_EQ(app->COINS(), 149);
+}
+
+// With the coins, the same stop buys fuel and no refusal shows.
+TEST(LevelPlay, AFuelStationWithTheCoinsShowsNoRefusal) {
+    LevelRun r(StraightLevel(R"(, "fuelStation": {"position": [0, 150], "heading": 0})"));
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    AppDataManager::Instance()->COINS(150);
+    GameManager& gm = r.run();
+    ASSERT_TRUE(r.until([&] { return gm.fuelPanel->activeSelf(); }, 60 * 5));
+    EXPECT_EQ(AppDataManager::Instance()->COINS(), 0);
+    EXPECT_FALSE(gm.fuelRefusedSign->activeSelf());
+}
+
+namespace {
+engine::SceneObject* ParkHint() {
+    auto* hud = Screen_GameplayHUD::Instance();
+    return hud ? hud->parkHint.get() : nullptr;
+}
+}  // namespace
+
+// Driving toward the first pad brings up how parking works, not before.
+TEST(LevelPlay, TheParkingHintComesUpAsTheFirstPadNears) {
+    LevelRun r(StraightLevel(""));
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    ASSERT_NE(ParkHint(), nullptr);
+    r.frames(30);
+    EXPECT_FALSE(ParkHint()->activeSelf()) << "no pad is near the start";
+    r.throttle(true);
+    ASSERT_TRUE(r.until([&] { return ParkHint()->activeSelf(); }, 60 * 25)) << "the hint never came";
+    EXPECT_EQ(ParkHint()->findChild("Text_ParkHint")->getComponent<engine::ui::Text>()->text, "Stop on the pad until the gauge fills");
+    EXPECT_FALSE(r.store().hasKey("ParkHint")) << "not learnt before the gauge has filled";
+}
+
+// Standing on the pad, the hint goes when the gauge fills, is stored as learnt, and does not come
+// back in a later run.
+TEST(LevelPlay, TheParkingHintGoesWhenTheGaugeFillsAndNeverComesBack) {
+    std::string level = StraightLevel("");
+    level.replace(level.find("[0, -60]"), 8, "[0, 150]");  // the load pad under the truck at the start
+    LevelRun r(level);
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    ASSERT_NE(ParkHint(), nullptr);
+    ASSERT_TRUE(r.until([&] { return ParkHint()->activeSelf(); }, 60 * 2));
+    ASSERT_TRUE(r.until([&] { return r.run().gaugesFilled > 0; }, 60 * 10)) << "the gauge never filled";
+    r.frames(2);
+    EXPECT_FALSE(ParkHint()->activeSelf());
+    EXPECT_EQ(r.store().getInt("ParkHint", 0), 1);
+
+    r.play(LevelType::EASY, 0);
+    r.toHud();
+    bool seen = false;
+    for (int i = 0; i < 60 * 4; ++i) {
+        r.frames(1);
+        seen = seen || ParkHint()->activeSelf();
+    }
+    EXPECT_FALSE(seen) << "a learnt hint came back";
+}
+
+// The loading cut scene shows the load reaching the truck: oil pours from a fill pipe lowered over
+// the tank; any other load is lifted from beside the pad and lowered onto the truck, where it
+// stays until the player's truck comes back.
+TEST(LevelPlay, TheCutSceneShowsTheLoadGoingOntoTheTruck) {
+    for (const char* loader : {"OilTanker", "ConcreteTanker"}) {
+        SCOPED_TRACE(loader);
+        std::string level = StraightLevel(R"(, "canCutSceneShow": true, "cutSceneSeconds": 4.0)");
+        level.replace(level.find("[0, -60]"), 8, "[0, 150]");  // the truck starts on the load pad
+        level.replace(level.find("OilTanker"), 9, loader);
+        LevelRun r(level);
+        r.play(LevelType::EASY, 0);
+        r.toHud();
+        auto* handler = LevelHandler::Instance();
+        ASSERT_NE(handler, nullptr);
+        engine::SceneObject* cut = handler->cutSceneTimeLine.get();
+        ASSERT_NE(cut, nullptr);
+        ASSERT_TRUE(r.until([&] { return cut->activeSelf(); }, 60 * 10)) << "the cut scene never started";
+        const glm::vec3 pick = handler->pickPoint->worldPosition();
+        r.frames(60);
+        // The truck taking the load is drawn whole, cab, tank and wheels, not a bare trailer.
+        engine::SceneObject* dummy = r.run().cutSceneTrucks.at(static_cast<std::size_t>(r.run().currentSelectedTruckIndex)).get();
+        ASSERT_NE(dummy, nullptr);
+        EXPECT_TRUE(dummy->activeInHierarchy());
+        for (const char* part : {"Cab", "Tank", "Wheels"}) {
+            engine::SceneObject* o = dummy->findChild(part);
+            EXPECT_TRUE(o && o->getComponentInChildren<engine::MeshRenderer>()) << part << " is not drawn";
+        }
+        auto near = [&](glm::vec3 p) { return std::hypot(p.x - pick.x, p.z - pick.z) < 1.5f; };
+        if (std::string(loader) == "OilTanker") {
+            EXPECT_EQ(cut->findChild("CutLoad"), nullptr) << "oil is poured, not lifted as a box";
+            engine::SceneObject* pipe = cut->findChild("FillPipe");
+            ASSERT_NE(pipe, nullptr);
+            // It hangs from the jib at first (11 m up) and comes down over the tank.
+            r.frames(60);
+            EXPECT_LT(pipe->worldPosition().y - pick.y, 9.0f) << "the pipe comes down over the tank";
+            const auto& drops = pipe->findChild("Pour")->getComponent<engine::ParticleEmitter>()->particles();
+            ASSERT_GT(drops.size(), 10u) << "no oil runs";
+            for (const auto& p : drops) {
+                EXPECT_TRUE(near(p.position)) << "a drop off the tank";
+                EXPECT_LT(p.position.y, pipe->worldPosition().y);
+            }
+        } else {
+            engine::SceneObject* load = cut->findChild("CutLoad");
+            ASSERT_NE(load, nullptr);
+            r.frames(2);
+            EXPECT_FALSE(near(load->worldPosition())) << "the load waits beside the pad";
+            EXPECT_NE(cut->findChild("Cable"), nullptr);
+            r.frames(162);
+            EXPECT_TRUE(load->activeInHierarchy()) << "the load stays on the truck";
+            EXPECT_TRUE(near(load->worldPosition()));
+            EXPECT_LT(load->worldPosition().y - pick.y, 5.0f) << "lowered onto the truck";
+        }
+        ASSERT_TRUE(r.until([&] { return !cut->activeInHierarchy() || r.run().isCutSceneLevelCompeleted; }, 60 * 10));
+    }
+}

@@ -97,6 +97,7 @@ TEST(TruckSounds, TheEngineIsSilentWithTheEngineOffBehindThePauseAndWithSoundOff
     ASSERT_EQ(d.screen(), game::ZQScreenName::Pause);
     d.frames(5);
     EXPECT_EQ(d.loop("EngineSound"), "");
+    if (d.advertOnScreen()) d.closeAdverts();  // the pause screen may ask for an interstitial
     d.tap("Button_Resume");
     d.frames(2);
     EXPECT_EQ(d.loop("EngineSound"), "EngineHum");
@@ -132,6 +133,7 @@ TEST(TruckSounds, TheReversingBeeperSoundsWhileTheTruckIsInReverse) {
     // Paused, quiet; back from the pause still in reverse, beeping again.
     d.tap("Button_Pause");
     EXPECT_EQ(d.loop("GameManager"), "");
+    if (d.advertOnScreen()) d.closeAdverts();  // the pause screen may ask for an interstitial
     d.tap("Button_Resume");
     EXPECT_EQ(d.loop("GameManager"), "ReverseBeep");
 

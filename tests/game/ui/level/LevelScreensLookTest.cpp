@@ -13,7 +13,9 @@
 #include "game/services/ZQSoundManager.h"
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelHandler.h"
 #include "game/gameplay/RayCastControllerScript.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/ui/level/Screen_LevelWin.h"
@@ -146,4 +148,42 @@ TEST(LevelScreensLook, SavesPicturesOfTheMenusFinerPoints) {
     engine::ui::tap(app.world(), "3");
     app.runHeadless(2);
     shot("levelselect-refused", 4);
+}
+
+// The loading cut scene as the player sees it: the oil poured from the fill pipe (EASY 5) and a
+// load swung onto the truck by the crane (HARD 4).
+TEST(LevelScreensLook, SavesPicturesOfTheCutScene) {
+    const char* folder = std::getenv("TANKER_SCREEN_SHOTS");
+    if (!folder) GTEST_SKIP() << "set TANKER_SCREEN_SHOTS to a folder to take the pictures";
+    const std::filesystem::path out(folder);
+    const struct {
+        LevelType mode;
+        int index;
+        const char* name;
+    } cases[] = {{LevelType::EASY, 4, "cutscene-oil"}, {LevelType::HARD, 3, "cutscene-crane"}};
+    for (const auto& c : cases) {
+        testsupport::TempDir dir;
+        LaunchOptions o;
+        o.headless = false;
+        o.dataDir = dir.path();
+        o.seed = 7;
+        GameApp app(o);
+        app.start();
+        app.runHeadless(5);
+        auto* levels = LevelsManager::Instance();
+        AppDataManager::Instance()->currentGameMode = c.mode;
+        levels->currentSelectedLevel = &levels->ListOf(c.mode)[static_cast<std::size_t>(c.index)];
+        app.world().loadScene("GamePlay");
+        app.runHeadless(3);
+        Autopilot& pilot = StartAutopilot(app.world(), 1);
+        pilot.singleLevel = true;
+        auto playing = [] {
+            auto* h = LevelHandler::Instance();
+            return h && h->cutSceneTimeLine && h->cutSceneTimeLine->activeInHierarchy();
+        };
+        for (int i = 0; i < 60 * 300 && !playing(); ++i) app.runHeadless(1);
+        ASSERT_TRUE(playing()) << c.name;
+        app.runHeadless(60 * 2);
+        ASSERT_GE(app.runWindow(3, out / (std::string(c.name) + ".png")), 0);
+    }
 }

@@ -198,3 +198,36 @@ TEST(LevelScreensRead, TheRectangleAdvertCoversNoControlOfSettingsInALevel) {
     r.tap("Button_Close");
     EXPECT_EQ(r.screen(), ZQScreenName::Hud);
 }
+
+// The offer weighs the player's coins against the price, and the price stays the rules' 2,000.
+TEST(LevelScreensRead, TheReviveOfferShowsTheBalanceBesideThePrice) {
+    const struct {
+        int coins;
+        const char* shown;
+        bool enough;
+    } cases[] = {{1234, "You have 1,234 coins", false}, {1, "You have 1 coin", false}, {2000, "You have 2,000 coins", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        LevelRun r;
+        r.toHud();
+        r.data().COINS(c.coins);
+        r.run().LevelFailed();
+        r.seconds(1.7f);
+        ASSERT_EQ(r.screen(), ZQScreenName::Revive);
+        engine::SceneObject* balance = engine::ui::findActiveControl(r.world(), "Text_Balance");
+        ASSERT_NE(balance, nullptr);
+        EXPECT_EQ(balance->getComponent<engine::ui::Text>()->text, c.shown);
+        engine::SceneObject* price = engine::ui::findActiveControl(r.world(), "Text_ReviveCost");
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->getComponent<engine::ui::Text>()->text, "2,000");
+        const bool red = balance->getComponent<engine::ui::Text>()->color == levelstyle::kTimerAlert;
+        EXPECT_EQ(red, !c.enough) << "a short balance reads red";
+        r.tap("Button_ReviveFromCurrency");
+        EXPECT_EQ(r.screen(), c.enough ? ZQScreenName::Hud : ZQScreenName::Revive);
+        if (!c.enough) {
+            engine::ui::Text* notice = Notice(r, "Button_ReviveFromCurrency");
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(notice->text, "Not enough coins to revive: 2,000 needed");
+        }
+    }
+}

@@ -92,6 +92,7 @@ TEST(Speedometer, TheRKeyDoesNothingUnderAScreenOrWhileMovingForward) {
     ASSERT_EQ(r.screen(), ZQScreenName::Pause);
     PressKey(r, Key::R);
     EXPECT_FALSE(truck.inReverse()) << "the lever moved under the pause screen";
+    if (r.advertOnScreen()) r.closeAdverts();  // the pause screen may ask for an interstitial
     r.tap("Button_Resume");
     // Rolling forward, the gearbox keeps it in drive, as the button would.
     Key_(r, Key::Up, true);
