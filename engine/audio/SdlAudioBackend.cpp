@@ -45,6 +45,7 @@ bool SdlAudioBackend::open(int wantedRate) {
     if (device_) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::warn("Audio", std::string("cannot start SDL audio: ") + SDL_GetError());
+        failed_ = true;
         return false;
     }
     subsystemStarted_ = true;
@@ -62,6 +63,7 @@ bool SdlAudioBackend::open(int wantedRate) {
         log::warn("Audio", std::string("cannot open an audio device: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystemStarted_ = false;
+        failed_ = true;
         return false;
     }
     channels_ = have.channels;

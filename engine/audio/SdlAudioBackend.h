@@ -4,9 +4,9 @@
 // ever touches a device. The callback and the game share the mixer under its lock.
 //
 // Finding the device is slow (the sound server, then the plain device layer, are tried in turn),
-// so the game opens it on a worker while its first frames are drawn. Until the device runs, the
-// back end moves the mixer on with each frame's real time, as the silent one does: a sound asked
-// for before then is passed over as if heard, and the music comes in where it stands by then.
+// so the game opens it once its first frame is on screen. Until the device runs, the back end
+// moves the mixer on with each frame's real time, as the silent one does: a sound asked for
+// before then is passed over as if heard, and the music comes in where it stands by then.
 
 #include "engine/audio/AudioBackend.h"
 
@@ -27,12 +27,14 @@ public:
 
     std::string_view name() const override { return "sdl"; }
 
-    // Opens and starts the device; false (logged) when there is none.
+    // Opens and starts the device; false (logged, and playsSound() false from then on) when
+    // there is none.
     bool open(int wantedRate = 44100);
     // Opens the device on a worker and returns at once; `then` runs on that worker once the
     // attempt is over, with its outcome. `openDevice` stands in for open() (tests). Only the
-    // first call counts. SDL's own start (the video part) must be done before: two threads
-    // starting SDL subsystems at once race on its bookkeeping.
+    // first call counts. Nothing else may start or stop an SDL part meanwhile: two threads
+    // doing so at once race on SDL's bookkeeping, which is why the game itself opens the device
+    // with open(), between frames.
     void openInBackground(std::function<void(bool opened)> then = {}, std::function<bool()> openDevice = {});
     // Waits for a background open to end.
     void waitForOpen();

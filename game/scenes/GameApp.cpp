@@ -166,13 +166,6 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
     wo.pictures = [contentDir](const std::string& picture) { return PictureFile(contentDir, picture); };
     auto window = engine::Window::open(wo);
     if (!window) return -1;
-    // SDL's video part has started (and with it the desktop bus), so the audio part may start on
-    // a worker while the first frames are drawn.
-    OpenAudioDevice(world_);
-    struct AudioOpened {
-        engine::World& world;
-        ~AudioOpened() { WaitForAudioDevice(world); }
-    } audioOpened{world_};  // before the window closes: SDL's parts must not start and stop at once
     std::vector<engine::ads::AdSandbox*> kits;
     if (auto* k = world_.service<engine::ads::AdMobSandbox>()) kits.push_back(k);
     if (auto* k = world_.service<engine::ads::IronSourceSandbox>()) kits.push_back(k);
@@ -234,6 +227,9 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
             shot = true;
         }
         window->present(world_);
+        // Finding the audio device is slow (the sound server, then the plain device layer, are
+        // tried in turn), so it is left until the first frame is on screen.
+        if (ran == 1) OpenAudioDevice(world_);
         int fps = engine::targetFrameRate(world_);
         if (fps > 0) {
             auto budget = std::chrono::duration<double>(1.0 / fps);

@@ -15,7 +15,7 @@
 namespace game {
 
 void InstallDeviceBackends(engine::World& world, bool headless) {
-    // A window run's device is opened later, beside the first frames (OpenAudioDevice).
+    // A window run's device is opened later, once its first frame is on screen (OpenAudioDevice).
     if (headless)
         engine::installAudio(world, std::make_shared<engine::SilentAudioBackend>());
     else
@@ -25,18 +25,17 @@ void InstallDeviceBackends(engine::World& world, bool headless) {
 
 void OpenAudioDevice(engine::World& world) {
     auto* sdl = dynamic_cast<engine::SdlAudioBackend*>(world.service<engine::AudioBackend>());
-    if (!sdl) return;
-    // The sounds are made (or read from the cache) only once the device is open: opening it may
-    // fork a helper process (the desktop bus's autolaunch, where no session bus runs), and a fork
-    // while the sound workers hold an allocator lock leaves the child hung before it can start
-    // the helper, and this process waiting on it. No device: nothing is made at all.
-    sdl->openInBackground([](bool opened) {
-        if (opened) GameSounds::Prepare();
-    });
-}
-
-void WaitForAudioDevice(engine::World& world) {
-    if (auto* sdl = dynamic_cast<engine::SdlAudioBackend*>(world.service<engine::AudioBackend>())) sdl->waitForOpen();
+    // Once is enough: a device that did not open is not looked for again by the next window.
+    if (!sdl || sdl->isOpen() || !sdl->playsSound()) return;
+    // On this thread, between frames: SDL's parts must not start while another thread starts or
+    // stops one of them (the gamepad's, the window's), which leaves SDL's books wrong and the
+    // driver modules it loaded with memory nobody frees.
+    if (!sdl->open()) return;  // no device: nothing is made at all
+    // The sounds are made (or read from the cache) only now: opening the device may fork a helper
+    // process (the desktop bus's autolaunch, where no session bus runs), and a fork while the
+    // sound workers hold an allocator lock leaves the child hung before it can start the helper,
+    // and this process waiting on it.
+    GameSounds::Prepare();
 }
 
 namespace {

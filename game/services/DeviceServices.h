@@ -5,9 +5,9 @@
 //        haptics back ends. A window run gets the (not yet opened) audio device and gamepad
 //        rumble; a headless run gets the silent audio recorder and the haptics recorder, never
 //        opens a device and never makes a sound (GameSounds::Silent stands in).
-//   OpenAudioDevice(world)   once the window is open: opens the device on a worker, then makes
-//        the sounds (falling back to silence and the log when there is no device). Nothing
-//        waits for it; WaitForAudioDevice(world) does, before the window closes.
+//   OpenAudioDevice(world)   once the window's first frame is on screen, on the main thread:
+//        opens the device, then starts making the sounds on workers (falling back to silence
+//        and the log when there is no device). Later calls do nothing.
 //   CreateSoundManagers(world)   ZQSoundManager with the game's ten effects on its effects source,
 //        and ZQMusicManager with the music looping on its source (started as the source is
 //        enabled), each on its own kept object named after the class. Sounds not made yet are
@@ -35,7 +35,6 @@ class ZQVibrationsManager;
 
 void InstallDeviceBackends(engine::World& world, bool headless);
 void OpenAudioDevice(engine::World& world);
-void WaitForAudioDevice(engine::World& world);
 
 struct SoundManagers {
     ZQSoundManager* sound = nullptr;

@@ -1,6 +1,7 @@
 #include "game/services/DeviceServices.h"
 
 #include "DeviceFixture.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/QualitySettings.h"
 #include "game/services/ClickFeedback.h"
@@ -9,6 +10,8 @@
 #include "game/services/ZQQualityLevelController.h"
 #include "game/services/ZQSoundManager.h"
 #include "game/services/ZQVibrationsManager.h"
+
+#include <cstdlib>
 
 using engine::AudioEvent;
 using game::SoundType;
@@ -149,4 +152,45 @@ TEST_F(SetupTest, AHeardWorldsManagersGetTheSoundsOnceTheyAreMade) {
     EXPECT_GT(heard->peakSinceReset(), 0.0f) << "the real music is what sounds now";
     sound->Play(SoundType::BUTTON);
     EXPECT_EQ(heard->last(AudioEvent::Kind::OneShot)->clip, "BUTTON");
+}
+
+namespace {
+
+// SDL's stand-in audio driver, which opens everywhere, or one that cannot exist.
+struct AudioDriver {
+    explicit AudioDriver(const char* name) { ::setenv("SDL_AUDIODRIVER", name, 1); }
+    ~AudioDriver() { ::unsetenv("SDL_AUDIODRIVER"); }
+};
+
+}  // namespace
+
+// The window opens the device between frames on its own thread: when the call returns the device
+// runs (or is known to be missing), and no other thread is left starting SDL's parts while the
+// game starts or stops others.
+TEST(DeviceBackends, TheAudioDeviceIsOpenWhenTheCallReturnsAndAMissingOneIsNotLookedForAgain) {
+    {
+        AudioDriver dummy("dummy");
+        engine::World world;
+        game::InstallDeviceBackends(world, false);
+        auto* sdl = dynamic_cast<engine::SdlAudioBackend*>(&engine::audioBackend(world));
+        ASSERT_NE(sdl, nullptr);
+        EXPECT_FALSE(sdl->isOpen()) << "opened before the window's first frame";
+        game::OpenAudioDevice(world);
+        EXPECT_TRUE(sdl->isOpen());
+        EXPECT_TRUE(sdl->playsSound());
+        game::OpenAudioDevice(world);  // a second window of the same run
+        EXPECT_TRUE(sdl->isOpen());
+        world.clear();
+    }
+    {
+        AudioDriver none("no-such-driver");
+        engine::World world;
+        game::InstallDeviceBackends(world, false);
+        auto* sdl = dynamic_cast<engine::SdlAudioBackend*>(&engine::audioBackend(world));
+        ASSERT_NE(sdl, nullptr);
+        game::OpenAudioDevice(world);
+        EXPECT_FALSE(sdl->isOpen());
+        EXPECT_FALSE(sdl->playsSound()) << "the run should know at once that nobody hears it";
+        world.clear();
+    }
 }
