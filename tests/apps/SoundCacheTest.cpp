@@ -16,8 +16,12 @@
 
 namespace {
 
+// Under the sanitizers a run is leak-checked as every window run is: only allocations inside the
+// system libraries of a window are forgiven, so a leak of the device's start fails here.
 int RunGame(const std::string& env, const std::string& args, const std::string& log) {
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + env + " timeout 120 " + TANKER_BINARY + " " + args + " > " + log + " 2>&1";
+    const std::string cmd = "LSAN_OPTIONS=suppressions=" + testsupport::sourceDir().string() +
+                            "/scripts/lsan-system-libraries.supp:print_suppressions=0 " + env + " timeout 120 " +
+                            TANKER_BINARY + " " + args + " > " + log + " 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
