@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -157,36 +158,33 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
 }
 
-// Runs the command for each iteration; the time is from starting it to the line `marker` (or to
-// its end when there is none).
+// Runs the command once: the time from starting it to the line `marker` (or to its end when there
+// is none); nothing when it drew no frame or failed.
+std::optional<double> timeOnce(const std::string& cmd, const char* marker) {
+    const auto start = std::chrono::steady_clock::now();
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return std::nullopt;
+    char line[1024];
+    std::optional<double> seconds;
+    while (std::fgets(line, sizeof line, p)) {
+        if (marker && !seconds && std::string(line).find(marker) != std::string::npos)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const int status = pclose(p);
+    if (!marker && status == 0) seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return seconds;
+}
+
+// Runs the command for each iteration and times it as timeOnce does.
 void timeCommand(benchmark::State& state, const std::string& figure, const std::string& cmd, const char* marker) {
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) {
-            state.SkipWithError("cannot start the program");
-            break;
-        }
-        char line[1024];
-        bool shown = false;
-        double seconds = 0;
-        while (std::fgets(line, sizeof line, p)) {
-            if (marker && !shown && std::string(line).find(marker) != std::string::npos) {
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                shown = true;
-            }
-        }
-        const int status = pclose(p);
-        if (!marker) {
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            shown = status == 0;
-        }
-        if (!shown) {
+        const std::optional<double> seconds = timeOnce(cmd, marker);
+        if (!seconds) {
             state.SkipWithError("the program drew no frame or failed");
             break;
         }
-        state.SetIterationTime(seconds);
-        samples(figure).push_back(seconds);
+        state.SetIterationTime(*seconds);
+        samples(figure).push_back(*seconds);
     }
 }
 
@@ -202,26 +200,48 @@ std::filesystem::path benchDir() {
 std::string cacheEnv() { return "XDG_CACHE_HOME=" + (benchDir() / "cache").string() + " "; }
 std::string gameEnv() { return cacheEnv(); }
 
-// The yardstick: a bare SDL2 + OpenGL program from its start to its first frame on screen.
+// The yardstick alone: a bare SDL2 + OpenGL program from its start to its first frame on screen.
 void BM_BareFirstFrame(benchmark::State& state) {
     std::filesystem::create_directories(benchDir());
-    timeCommand(state, "bare", cacheEnv() + BARE_FIRST_FRAME_BINARY + " 2>&1", "first frame shown");
+    timeCommand(state, "bare alone", cacheEnv() + BARE_FIRST_FRAME_BINARY + " 2>&1", "first frame shown");
 }
 BENCHMARK(BM_BareFirstFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
 // Start to the first main-menu frame on screen, as the game itself reports it, for a returning
-// player (the store already exists after the first run).
+// player (the store already exists after the first run). Each iteration also runs the bare
+// program, taking turns to go first, so a change of machine load meets both alike: the ratio
+// is of these pairs.
 void BM_StartToFirstMenuFrame(benchmark::State& state) {
     std::filesystem::create_directories(benchDir());
     const std::string cmd = gameEnv() + TANKER_BINARY + " --frames 1 --data-dir " + (benchDir() / "data").string();
+    const std::string bareCmd = cacheEnv() + BARE_FIRST_FRAME_BINARY + " 2>&1";
     // One run first, untimed: it makes the store and the driver's shader cache a returning player has.
     if (std::system((cmd + " > /dev/null 2>&1").c_str()) != 0) {
         state.SkipWithError("the game did not start");
         return;
     }
-    timeCommand(state, "game", cmd + " 2>&1", "first frame shown");
+    bool gameFirst = false;
+    for (auto _ : state) {
+        std::optional<double> game, bare;
+        if (gameFirst) {
+            game = timeOnce(cmd + " 2>&1", "first frame shown");
+            bare = timeOnce(bareCmd, "first frame shown");
+        } else {
+            bare = timeOnce(bareCmd, "first frame shown");
+            game = timeOnce(cmd + " 2>&1", "first frame shown");
+        }
+        gameFirst = !gameFirst;
+        if (!game || !bare) {
+            state.SkipWithError("a program drew no frame or failed");
+            break;
+        }
+        state.SetIterationTime(*game);
+        samples("game").push_back(*game);
+        samples("bare").push_back(*bare);
+    }
+    state.counters["bare_ms"] = median(samples("bare")) * 1000.0;
 }
-BENCHMARK(BM_StartToFirstMenuFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstMenuFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // A whole headless run of one frame, start to exit (what every scripted run pays at least).
 void BM_HeadlessOneFrame(benchmark::State& state) {
@@ -238,7 +258,8 @@ void printStartUpSummary() {
     const double game = median(samples("game")) * 1000.0;
     const double headless = median(samples("headless")) * 1000.0;
     if (bare > 0 && game > 0)
-        std::printf("start to first frame (median): game %.0f ms, bare SDL2 + OpenGL %.0f ms, ratio %.2fx (target 1.5x)\n",
+        std::printf("start to first frame (median of runs taking turns): game %.0f ms, bare SDL2 + OpenGL %.0f ms, "
+                    "ratio %.2fx (target 1.5x)\n",
                     game, bare, game / bare);
     if (headless > 0) std::printf("--headless --frames 1, start to exit (median): %.0f ms (target <= 50 ms)\n", headless);
     std::error_code ec;
