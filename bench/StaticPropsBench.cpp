@@ -131,19 +131,33 @@ double timeSteps(int steps, F&& f) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Ours and the bare world in one run, alternating in small batches and taking turns to go first,
+// so a change of machine load (other programs, the clock speed) meets both alike and neither
+// always finds the caches warmed by the other. vs_bare is ours over bare across the whole run.
 void BM_StaticProps_Engine(benchmark::State& state) {
     const int props = static_cast<int>(state.range(0));
     PropsScene scene(props);
     BareProps bare(props);
     double engineSeconds = 0.0, bareSeconds = 0.0;
+    bool oursFirst = true;
     for (auto _ : state) {
-        // Interleaved with the bare world in small batches, so both meet the same machine load.
-        const double e = timeSteps(10, [&] { scene.physics->fixedStep(scene.world, kDt); });
-        bareSeconds += timeSteps(10, [&] { bare.step(); });
+        const auto ours = [&] { return timeSteps(10, [&] { scene.physics->fixedStep(scene.world, kDt); }); };
+        const auto theirs = [&] { return timeSteps(10, [&] { bare.step(); }); };
+        double e = 0.0;
+        if (oursFirst) {
+            e = ours();
+            bareSeconds += theirs();
+        } else {
+            bareSeconds += theirs();
+            e = ours();
+        }
+        oursFirst = !oursFirst;
         engineSeconds += e;
         state.SetIterationTime(e / 10.0);
     }
+    const double steps = 10.0 * static_cast<double>(state.iterations());
     state.counters["objects"] = scene.physics->collisionObjectCount();
+    state.counters["bare_us"] = steps > 0 ? bareSeconds / steps * 1e6 : 0.0;
     state.counters["vs_bare"] = bareSeconds > 0 ? engineSeconds / bareSeconds : 0.0;
 }
 BENCHMARK(BM_StaticProps_Engine)

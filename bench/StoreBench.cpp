@@ -1,13 +1,16 @@
 // The preference store against hand-written SQLite doing the same work with the same durability
-// (WAL, synchronous=FULL, one untyped-value table, statements prepared once), so the cost of
-// the store's own layer shows next to the cost of the database itself.
+// (WAL, synchronous=FULL, the store's own table and statements, prepared once) and the same row
+// checksum (made for each write, checked for each read), so the cost of the store's own layer
+// shows next to the cost of the database itself.
 
 #include "engine/core/Log.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreRows.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -69,7 +72,7 @@ void BM_StoreGetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreGetInt);
 
-// The same table, settings and statements, with no store around them.
+// The same table, settings, statements and checksums, with no store around them.
 struct RawDb {
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
@@ -80,10 +83,9 @@ struct RawDb {
             return;
         sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID",
-                     nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1, &upsert, nullptr);
-        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr);
+        sqlite3_exec(db, engine::storerows::kCreateTable, nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db, engine::storerows::kUpsert, -1, &upsert, nullptr);
+        sqlite3_prepare_v2(db, engine::storerows::kSelect, -1, &select, nullptr);
     }
     ~RawDb() {
         sqlite3_finalize(upsert);
@@ -97,13 +99,20 @@ struct RawDb {
     bool setInt(const std::string& key, int value) {
         sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int(upsert, 2, value);
+        sqlite3_bind_int64(upsert, 3, engine::storerows::checksum(key, static_cast<std::int64_t>(value)));
         bool done = sqlite3_step(upsert) == SQLITE_DONE;
         sqlite3_reset(upsert);
         return done;
     }
     int getInt(const std::string& key, int fallback) {
         sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        int out = sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int(select, 0) : fallback;
+        int out = fallback;
+        if (sqlite3_step(select) == SQLITE_ROW && sqlite3_column_type(select, 0) == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(select, 0);
+            // A row whose sum does not match is read as absent, as the store reads it.
+            if (sqlite3_column_int64(select, 1) == engine::storerows::checksum(key, static_cast<std::int64_t>(v)))
+                out = static_cast<int>(v);
+        }
         sqlite3_reset(select);
         return out;
     }

@@ -1,6 +1,8 @@
 // Frames per second of a level-sized scene in a 1280 x 720 window (a big ground, a grid of roads
 // and 0 to 10,000 props of a few shared meshes) at the game's LOW, MEDIUM and HIGH levels, and
-// the time from starting the real game to its first drawn main-menu frame.
+// the time from starting the real game to its first drawn main-menu frame, beside a bare SDL2 +
+// OpenGL program's first frame (and the ratio of the two), and a headless one-frame run's wall
+// time.
 //
 // It needs a display. Without one it starts itself again under a virtual X server (xvfb-run),
 // and where there is none of that either it says so and skips.
@@ -19,10 +21,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -141,38 +146,125 @@ BENCHMARK(BM_RenderLevel)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
-// Start to the first main-menu frame on screen, as the game itself reports it, for a returning
-// player (the store already exists after the first run).
-void BM_StartToFirstMenuFrame(benchmark::State& state) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tanker-render-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string cmd = std::string(TANKER_BINARY) + " --frames 1 --data-dir " + dir.string() + " 2>&1";
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) {
-            state.SkipWithError("cannot start the game");
-            break;
-        }
-        char line[1024];
-        bool shown = false;
-        double seconds = 0;
-        while (std::fgets(line, sizeof line, p)) {
-            if (!shown && std::string(line).find("first frame shown") != std::string::npos) {
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                shown = true;
-            }
-        }
-        pclose(p);
-        if (!shown) {
-            state.SkipWithError("the game drew no frame");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
-    std::filesystem::remove_all(dir);
+// Wall times of each start-up figure's iterations, for the summary after the benchmarks.
+std::vector<double>& samples(const std::string& figure) {
+    static std::map<std::string, std::vector<double>> all;
+    return all[figure];
 }
-BENCHMARK(BM_StartToFirstMenuFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+}
+
+// Runs the command once: the time from starting it to the line `marker` (or to its end when there
+// is none); nothing when it drew no frame or failed.
+std::optional<double> timeOnce(const std::string& cmd, const char* marker) {
+    const auto start = std::chrono::steady_clock::now();
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return std::nullopt;
+    char line[1024];
+    std::optional<double> seconds;
+    while (std::fgets(line, sizeof line, p)) {
+        if (marker && !seconds && std::string(line).find(marker) != std::string::npos)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const int status = pclose(p);
+    if (!marker && status == 0) seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return seconds;
+}
+
+// Runs the command for each iteration and times it as timeOnce does.
+void timeCommand(benchmark::State& state, const std::string& figure, const std::string& cmd, const char* marker) {
+    for (auto _ : state) {
+        const std::optional<double> seconds = timeOnce(cmd, marker);
+        if (!seconds) {
+            state.SkipWithError("the program drew no frame or failed");
+            break;
+        }
+        state.SetIterationTime(*seconds);
+        samples(figure).push_back(*seconds);
+    }
+}
+
+std::filesystem::path benchDir() {
+    static const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tanker-render-bench-" + std::to_string(getpid()));
+    return dir;
+}
+
+// Where the game's runs keep their store and cache: the first run makes them, the later ones
+// are a returning player's. The bare program shares the cache folder (the GL driver keeps its
+// compiled shaders there), so both are timed alike.
+std::string cacheEnv() { return "XDG_CACHE_HOME=" + (benchDir() / "cache").string() + " "; }
+std::string gameEnv() { return cacheEnv(); }
+
+// The yardstick alone: a bare SDL2 + OpenGL program from its start to its first frame on screen.
+void BM_BareFirstFrame(benchmark::State& state) {
+    std::filesystem::create_directories(benchDir());
+    timeCommand(state, "bare alone", cacheEnv() + BARE_FIRST_FRAME_BINARY + " 2>&1", "first frame shown");
+}
+BENCHMARK(BM_BareFirstFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// Start to the first main-menu frame on screen, as the game itself reports it, for a returning
+// player (the store already exists after the first run). Each iteration also runs the bare
+// program, taking turns to go first, so a change of machine load meets both alike: the ratio
+// is of these pairs.
+void BM_StartToFirstMenuFrame(benchmark::State& state) {
+    std::filesystem::create_directories(benchDir());
+    const std::string cmd = gameEnv() + TANKER_BINARY + " --frames 1 --data-dir " + (benchDir() / "data").string();
+    const std::string bareCmd = cacheEnv() + BARE_FIRST_FRAME_BINARY + " 2>&1";
+    // One run first, untimed: it makes the store and the driver's shader cache a returning player has.
+    if (std::system((cmd + " > /dev/null 2>&1").c_str()) != 0) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    bool gameFirst = false;
+    for (auto _ : state) {
+        std::optional<double> game, bare;
+        if (gameFirst) {
+            game = timeOnce(cmd + " 2>&1", "first frame shown");
+            bare = timeOnce(bareCmd, "first frame shown");
+        } else {
+            bare = timeOnce(bareCmd, "first frame shown");
+            game = timeOnce(cmd + " 2>&1", "first frame shown");
+        }
+        gameFirst = !gameFirst;
+        if (!game || !bare) {
+            state.SkipWithError("a program drew no frame or failed");
+            break;
+        }
+        state.SetIterationTime(*game);
+        samples("game").push_back(*game);
+        samples("bare").push_back(*bare);
+    }
+    state.counters["bare_ms"] = median(samples("bare")) * 1000.0;
+}
+BENCHMARK(BM_StartToFirstMenuFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A whole headless run of one frame, start to exit (what every scripted run pays at least).
+void BM_HeadlessOneFrame(benchmark::State& state) {
+    std::filesystem::create_directories(benchDir());
+    timeCommand(state, "headless",
+                gameEnv() + TANKER_BINARY + " --headless --frames 1 --data-dir " + (benchDir() / "data").string() +
+                    " > /dev/null 2>&1",
+                nullptr);
+}
+BENCHMARK(BM_HeadlessOneFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+void printStartUpSummary() {
+    const double bare = median(samples("bare")) * 1000.0;
+    const double game = median(samples("game")) * 1000.0;
+    const double headless = median(samples("headless")) * 1000.0;
+    if (bare > 0 && game > 0)
+        std::printf("start to first frame (median of runs taking turns): game %.0f ms, bare SDL2 + OpenGL %.0f ms, "
+                    "ratio %.2fx (target 1.5x)\n",
+                    game, bare, game / bare);
+    if (headless > 0) std::printf("--headless --frames 1, start to exit (median): %.0f ms (target <= 50 ms)\n", headless);
+    std::error_code ec;
+    std::filesystem::remove_all(benchDir(), ec);
+}
 
 bool onPath(const char* program) {
     const char* path = std::getenv("PATH");
@@ -213,5 +305,6 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    printStartUpSummary();
     return 0;
 }

@@ -33,6 +33,9 @@ public:
     explicit AudioBackend(int outputRate = 44100) : mixer_(outputRate) {}
 
     virtual std::string_view name() const = 0;
+    // Whether anyone may hear this back end: false for the silent one, so a run without a
+    // device never spends time making sounds.
+    virtual bool playsSound() const { return false; }
     AudioMixer& mixer() { return mixer_; }
     const AudioMixer& mixer() const { return mixer_; }
 

@@ -21,6 +21,10 @@ void keepGraphicsDriversLoadedForLeakReports() {
             return 0;
         },
         nullptr);
+    // Once SDL's audio part has started, SDL may look at EGL beside GLX when a later window opens,
+    // which loads the EGL vendor library for a moment and unloads it again: it is loaded here
+    // already, and kept, so what it leaves behind carries its name too.
+    dlopen("libEGL_mesa.so.0", RTLD_LAZY | RTLD_NODELETE);
 #endif
 }
 

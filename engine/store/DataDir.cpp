@@ -34,4 +34,9 @@ std::filesystem::path defaultDataDir() {
     return homeDir() / ".local" / "share" / kAppFolder;
 }
 
+std::filesystem::path defaultCacheDir() {
+    if (auto xdg = absoluteEnv("XDG_CACHE_HOME"); !xdg.empty()) return xdg / kAppFolder;
+    return homeDir() / ".cache" / kAppFolder;
+}
+
 }  // namespace engine

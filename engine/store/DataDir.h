@@ -12,4 +12,9 @@ inline constexpr const char* kPrefsFileName = "prefs.db";
 // $HOME/.local/share/tanker-haul.
 std::filesystem::path defaultDataDir();
 
+// Files the game can always make again (the synthesised sounds): $XDG_CACHE_HOME/tanker-haul when
+// XDG_CACHE_HOME is an absolute path, otherwise $HOME/.cache/tanker-haul. Never the data folder,
+// so the player's progress is not mixed with what may be thrown away.
+std::filesystem::path defaultCacheDir();
+
 }  // namespace engine

@@ -33,7 +33,7 @@ void Keep(engine::AudioSource& s, bool sounding) {
 void TruckSounds::onCreate() {
     engine::SceneObject* sources = object().findChild("All Audio Sources");
     if (!sources) sources = &world().createObject("All Audio Sources", &object());
-    const GameSounds& sounds = GameSounds::Shared(world());
+    const GameSounds& sounds = GameSounds::For(world());
     engineSource.reset(&Source(*sources, "EngineSound", sounds.engineHum, true));
     tyreSource.reset(&Source(*sources, "TyreSound", sounds.tyreSqueal, true));
     crashSource.reset(&Source(*sources, "CrashSound", nullptr, false));
@@ -103,7 +103,7 @@ void TruckSounds::UpdateCrash(engine::VehiclePhysics& v, float volume) {
     // A hit is heard even when it fails the run: it happened while the truck was driving.
     if (!s || !s->isActiveAndEnabled() || volume <= 0.0f) return;
     s->setVolume(volume);
-    s->playOneShot(GameSounds::Shared(world()).crash, CrashVolume(v.lastCrashKmh()));
+    s->playOneShot(GameSounds::For(world()).crash, CrashVolume(v.lastCrashKmh()));
 }
 
 void TruckSounds::UpdateBeeper(engine::VehiclePhysics& v, bool running) {

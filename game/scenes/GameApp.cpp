@@ -37,12 +37,10 @@ namespace game {
 
 GameApp::GameApp(LaunchOptions options) : options_(std::move(options)) {
     world_.random().seed(options_.seed);
+    // Only a run that can be heard makes sounds (once its device is open, see runWindow), and
+    // keeps them with the other throw-away files, not with the player's progress.
+    if (!options_.headless) GameSounds::UseCache(world_, engine::defaultCacheDir() / "sounds.cache");
     installServices();
-    // The sounds are made (or read from the data folder's cache) while the rest starts up. Only
-    // after the audio device is open: opening it may fork a helper process (the desktop bus's
-    // autolaunch, where no session bus runs), and a fork while the workers hold an allocator lock
-    // leaves the child hung before it can start the helper, and this process waiting on it.
-    GameSounds::Prepare(world_, options_.dataDir.empty() ? std::filesystem::path() : options_.dataDir / "sounds.cache");
     RegisterGameScenes(world_);
 }
 
@@ -229,6 +227,9 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
             shot = true;
         }
         window->present(world_);
+        // Finding the audio device is slow (the sound server, then the plain device layer, are
+        // tried in turn), so it is left until the first frame is on screen.
+        if (ran == 1) OpenAudioDevice(world_);
         int fps = engine::targetFrameRate(world_);
         if (fps > 0) {
             auto budget = std::chrono::duration<double>(1.0 / fps);

@@ -62,7 +62,7 @@ void BuildGamePlayScene(engine::World& w) {
     gm.currentPosition.reset(&w.createObject("CurrentPosition", &run));
     // The reversing beeper: beeps on while the truck is in reverse.
     auto& beeper = run.addComponent<engine::AudioSource>();
-    beeper.setClip(GameSounds::Shared(w).reverseBeep);
+    beeper.setClip(GameSounds::For(w).reverseBeep);
     beeper.setLoop(true);
     gm.reverseSoundEffect.reset(&beeper);
 

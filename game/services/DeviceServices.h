@@ -2,12 +2,16 @@
 // Scene setup for sound, music, haptics and graphics quality.
 //
 //   InstallDeviceBackends(world, headless)  at start-up, before the first scene: the audio and
-//        haptics back ends. A window run gets the audio device and gamepad rumble (falling back
-//        to silence and the log when there are none); a headless run gets the silent audio
-//        recorder and the haptics recorder and never opens a device.
+//        haptics back ends. A window run gets the (not yet opened) audio device and gamepad
+//        rumble; a headless run gets the silent audio recorder and the haptics recorder, never
+//        opens a device and never makes a sound (GameSounds::Silent stands in).
+//   OpenAudioDevice(world)   once the window's first frame is on screen, on the main thread:
+//        opens the device, then starts making the sounds on workers (falling back to silence
+//        and the log when there is no device). Later calls do nothing.
 //   CreateSoundManagers(world)   ZQSoundManager with the game's ten effects on its effects source,
 //        and ZQMusicManager with the music looping on its source (started as the source is
-//        enabled), each on its own kept object named after the class. Managers already alive are
+//        enabled), each on its own kept object named after the class. Sounds not made yet are
+//        given to them at the end of the first frame that finds them made. Managers already alive are
 //        not built again, so every scene's builder may call it.
 //   CreateQualityLevelController(world)   the kept quality controller, which applies the stored
 //        graphics quality as it is created; not built again while one is alive.
@@ -30,6 +34,7 @@ class ZQSoundManager;
 class ZQVibrationsManager;
 
 void InstallDeviceBackends(engine::World& world, bool headless);
+void OpenAudioDevice(engine::World& world);
 
 struct SoundManagers {
     ZQSoundManager* sound = nullptr;

@@ -1,11 +1,13 @@
 #include "game/services/GameSounds.h"
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/ClipCache.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <optional>
@@ -282,11 +284,36 @@ GameSounds Assemble(const std::vector<ClipPtr>& c) {
     return s;
 }
 
-// A world's sounds in the making and, once asked for, made: a service of that world.
+// Each clip's name and length in samples, in kRecipes' order, for the silent stand-ins (a test
+// holds them to what the recipes make).
+struct ClipShape {
+    const char* name;
+    std::size_t samples;
+};
+constexpr std::array<ClipShape, 20> kClipShapes = {{
+    {"BUTTON", 3528}, {"Coins_1", 22050}, {"Coins_2", 22050}, {"Coins_3", 22050}, {"GameStart", 163170},
+    {"Fail", 92609}, {"Win", 88200}, {"LetsGo", 70560}, {"Star", 39690}, {"WinFire_1", 52920},
+    {"WinFire_2", 52920}, {"WinFire_3", 52920}, {"PressureBrake", 48510}, {"MessageNotification", 30870},
+    {"Music", 705600}, {"Horn", 37485}, {"EngineHum", 88200}, {"ReverseBeep", 44100}, {"TyreSqueal", 44100},
+    {"Crash", 48510},
+}};
+
+// A world's sounds: the cache they are read from and written to, the work of making them and,
+// once asked for, the sounds themselves. A service of that world, so two worlds in one process
+// never share a preparation; only the main thread touches it (the worker just builds).
 struct Preparation {
+    std::filesystem::path cacheFile;
     std::shared_future<std::pair<GameSounds, std::vector<std::string>>> building;
     std::optional<GameSounds> ready;
 };
+
+Preparation& PreparationOf(engine::World& world) {
+    if (auto* p = world.service<Preparation>()) return *p;
+    auto p = std::make_shared<Preparation>();
+    Preparation& ref = *p;
+    world.setService(std::move(p));
+    return ref;
+}
 
 }  // namespace
 
@@ -312,25 +339,39 @@ GameSounds GameSounds::Build(const std::filesystem::path& cacheFile, std::vector
     return Assemble(clips);
 }
 
+void GameSounds::UseCache(engine::World& world, const std::filesystem::path& cacheFile) {
+    PreparationOf(world).cacheFile = cacheFile;
+}
+
 void GameSounds::Prepare(engine::World& world, const std::filesystem::path& cacheFile) {
-    if (world.service<Preparation>()) return;
-    auto p = std::make_shared<Preparation>();
-    p->building = std::async(std::launch::async, [cacheFile] {
-                      std::vector<std::string> notes;
-                      GameSounds sounds = Build(cacheFile, &notes);
-                      return std::make_pair(std::move(sounds), std::move(notes));
-                  }).share();
-    world.setService(std::move(p));
+    UseCache(world, cacheFile);
+    Prepare(world);
+}
+
+void GameSounds::Prepare(engine::World& world) {
+    Preparation& p = PreparationOf(world);
+    if (p.ready || p.building.valid()) return;
+    p.building = std::async(std::launch::async, [cacheFile = p.cacheFile] {
+                     std::vector<std::string> notes;
+                     GameSounds sounds = Build(cacheFile, &notes);
+                     return std::make_pair(std::move(sounds), std::move(notes));
+                 }).share();
 }
 
 const GameSounds& GameSounds::Shared(const engine::World& world) {
     Preparation* p = world.service<Preparation>();
     if (!p) return Shared();
     if (!p->ready) {
-        const auto& [sounds, notes] = p->building.get();
+        std::vector<std::string> made;
+        if (p->building.valid()) {
+            const auto& [sounds, notes] = p->building.get();
+            p->ready = sounds;
+            made = notes;
+        } else {
+            p->ready = Build(p->cacheFile, &made);
+        }
         // Said here, on the main thread, rather than from the worker.
-        for (const auto& line : notes) engine::log::warn("Sound", line);
-        p->ready = sounds;
+        for (const auto& line : made) engine::log::warn("Sound", line);
     }
     return *p->ready;
 }
@@ -338,6 +379,27 @@ const GameSounds& GameSounds::Shared(const engine::World& world) {
 const GameSounds& GameSounds::Shared() {
     static const GameSounds recipes = Build({}, nullptr);
     return recipes;
+}
+
+const GameSounds* GameSounds::IfReady(const engine::World& world) {
+    Preparation* p = world.service<Preparation>();
+    if (!p) return nullptr;
+    if (p->ready) return &*p->ready;
+    if (!p->building.valid() || p->building.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+    return &Shared(world);
+}
+
+const GameSounds& GameSounds::Silent() {
+    static const GameSounds silent = [] {
+        std::vector<ClipPtr> clips;
+        for (const ClipShape& c : kClipShapes) clips.push_back(engine::makeClip(c.name, kRate, std::vector<float>(c.samples)));
+        return Assemble(clips);
+    }();
+    return silent;
+}
+
+const GameSounds& GameSounds::For(engine::World& world) {
+    return engine::audioBackend(world).playsSound() ? Shared(world) : Silent();
 }
 
 const std::vector<ClipPtr>& GameSounds::effect(SoundType type) const {

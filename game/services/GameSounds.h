@@ -36,15 +36,28 @@ namespace game {
 struct GameSounds {
     static constexpr int kSampleRate = 44100;
 
-    // The sounds of `world`: those its Prepare() made, waiting for that work when it is still
-    // under way, or, for a world that prepared none, the recipes' own (Shared()).
+    // The sounds of `world`: those its Prepare() started, waiting for that work when it is still
+    // under way; made now from its cache when it named one but started none; the recipes' own
+    // (Shared()) for a world that did neither.
     static const GameSounds& Shared(const engine::World& world);
     // The recipes' sounds, made on first use (no cache) and the same for every world.
     static const GameSounds& Shared();
-    // Starts making the sounds of `world` on a worker thread, from the cache file when it holds
+    // The cache file that `world`'s sounds are read from and written to; empty (the default)
+    // caches nothing. Set before its sounds are first asked for.
+    static void UseCache(engine::World& world, const std::filesystem::path& cacheFile);
+    // Starts making the sounds of `world` on a worker thread, from its cache file when that holds
     // them (a missing, stale or damaged cache is made again and rewritten), so start-up goes on
-    // meanwhile. Only a world's first call counts; an empty path caches nothing.
+    // meanwhile. Only a world's first call counts.
+    static void Prepare(engine::World& world);
     static void Prepare(engine::World& world, const std::filesystem::path& cacheFile);
+    // The world's sounds once they are made, without waiting; null before then.
+    static const GameSounds* IfReady(const engine::World& world);
+    // Stand-ins for a run nobody hears: every clip named and as long as the real one (so sources
+    // play, loop and end as they would), all silence, made in no time and never cached.
+    static const GameSounds& Silent();
+    // The sounds for this world: its real ones (waiting for them) when its audio back end may be
+    // heard, otherwise the silent stand-ins.
+    static const GameSounds& For(engine::World& world);
     // Reads the cache or makes every clip (and writes the cache); lines worth telling the player
     // or maintainer go to `notes`.
     static GameSounds Build(const std::filesystem::path& cacheFile, std::vector<std::string>* notes);

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,10 +67,20 @@ bool startServer() {
     return true;
 }
 
+// A window run keeps its sounds in the XDG cache folder. ctest points that into the build tree;
+// a test binary run by hand gets a folder of its own under the temporary folder, never the
+// player's real ~/.cache.
+void keepCacheOutOfHome() {
+    if (const char* c = std::getenv("XDG_CACHE_HOME"); c && *c) return;
+    const std::string dir = (std::filesystem::temp_directory_path() / ("tanker-test-cache-" + std::to_string(::getuid()))).string();
+    ::setenv("XDG_CACHE_HOME", dir.c_str(), 1);
+}
+
 }  // namespace
 
 bool ensureDisplay() {
     static const bool ok = [] {
+        keepCacheOutOfHome();
         if (const char* d = std::getenv("DISPLAY"); d && *d) return true;
         return startServer();
     }();

@@ -101,7 +101,7 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     hud.button_pause = &pause.object();
     Wire(horn, hud, &Screen_GameplayHUD::Button_HornClicked);
     hud.audioSource = &hud.object().addComponent<engine::AudioSource>();
-    hud.hornSoudClip = GameSounds::Shared(hud.world()).horn;
+    hud.hornSoudClip = GameSounds::For(hud.world()).horn;
 
     // The route instruction on a panel at the left edge, which the run can slide out and in. It
     // starts in view: the instruction is how the player learns the route.

@@ -51,6 +51,26 @@ TEST(DataDir, FollowsXdgDataHomeThenHome) {
     }
 }
 
+TEST(DataDir, CacheFollowsXdgCacheHomeThenHomeAndIsNeverTheDataFolder) {
+    struct Case {
+        const char* xdg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/xdg/cache", "/xdg/cache/tanker-haul"},
+        {nullptr, "/home/player/.cache/tanker-haul"},
+        {"", "/home/player/.cache/tanker-haul"},
+        {"relative/cache", "/home/player/.cache/tanker-haul"},
+    };
+    EnvVar home("HOME", "/home/player");
+    EnvVar data("XDG_DATA_HOME", "/xdg/data");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+        EnvVar xdg("XDG_CACHE_HOME", c.xdg);
+        EXPECT_EQ(engine::defaultCacheDir(), std::filesystem::path(c.expected));
+    }
+}
+
 TEST(DataDir, StoreFileName) { EXPECT_STREQ(engine::kPrefsFileName, "prefs.db"); }
 
 }  // namespace

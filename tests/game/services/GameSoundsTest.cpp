@@ -180,3 +180,31 @@ TEST(GameSounds, TheCacheServesLaterLaunchesAndADamagedOneIsRemade) {
     GameSounds::Build(cache, &notes);
     EXPECT_TRUE(notes.empty()) << "the remade cache was not written back";
 }
+
+namespace {
+
+std::vector<ClipPtr> EveryClip(const GameSounds& s) {
+    std::vector<ClipPtr> all;
+    for (SoundType type : game::kAllSoundTypes)
+        for (const ClipPtr& c : s.effect(type)) all.push_back(c);
+    for (const ClipPtr& c : {s.music, s.horn, s.engineHum, s.reverseBeep, s.tyreSqueal, s.crash}) all.push_back(c);
+    return all;
+}
+
+}  // namespace
+
+// A run nobody hears plays stand-ins: the same names and lengths, so sources start, loop and end
+// as with the real sounds, but silent.
+TEST(GameSounds, SilentStandInsMatchTheRealClipsInNameAndLengthAndAreSilent) {
+    const auto real = EveryClip(GameSounds::Shared());
+    const auto silent = EveryClip(GameSounds::Silent());
+    ASSERT_EQ(real.size(), silent.size());
+    for (std::size_t i = 0; i < real.size(); ++i) {
+        ASSERT_NE(silent[i], nullptr);
+        EXPECT_EQ(silent[i]->name, real[i]->name);
+        EXPECT_EQ(silent[i]->samples.size(), real[i]->samples.size()) << real[i]->name;
+        EXPECT_EQ(silent[i]->sampleRate, real[i]->sampleRate) << real[i]->name;
+        EXPECT_EQ(engine::measure(*silent[i]).peak, 0.0f) << real[i]->name;
+    }
+    EXPECT_EQ(&GameSounds::Silent(), &GameSounds::Silent());
+}
