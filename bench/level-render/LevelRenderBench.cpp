@@ -3,10 +3,11 @@
 // the 3D world, the HUD and the adverts), with no frame-rate cap and no vsync. The level is first
 // played up to its HUD without drawing.
 //
-// The same run first measures how fast the same window is merely cleared and swapped, which is
-// as fast as any frame can come on this machine at this moment: each level's rate is printed as a
-// share of that beside the share it should reach, so figures from a loaded machine or a slower
-// one still say whether drawing costs what it should.
+// The same run measures how fast the same window is merely cleared and swapped, which is as fast
+// as any frame can come on this machine at this moment: on its own first, and then one such frame
+// after each frame of the level, timed apart. Each level's rate is printed as a share of the
+// clear-and-swap frames between its own, beside the share it should reach, so figures from a
+// loaded machine or a slower one still say whether drawing costs what it should.
 //
 // Every heap allocation of the main thread is counted (this program replaces operator new): a
 // steady drawn frame should make none, and the count per frame is printed for the drawing and for
@@ -30,6 +31,7 @@
 #include <epoxy/gl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -147,6 +149,7 @@ Rig* rig() {
 struct Figure {
     bool measured = false;
     double fps = 0.0;
+    double clearFps = 0.0;         // of the clear-and-swap frames between this one's frames
     double drawAllocations = 0.0;  // per frame, in the drawing
     double stepAllocations = 0.0;  // per frame, in the events and the world's step
 };
@@ -158,21 +161,23 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // The cheapest frame there is: the empty window cleared and shown.
+void clearAndSwap(engine::Window& window) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window.width(), window.height());
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window.handle());
+    glFinish();
+}
+
 void BM_ClearAndSwap(benchmark::State& state) {
     Rig* r = rig();
     if (!r) {
         state.SkipWithError("no window could be opened");
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, r->window->width(), r->window->height());
-    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        SDL_GL_SwapWindow(r->window->handle());
-        glFinish();
-    }
+    for (auto _ : state) clearAndSwap(*r->window);
     const double seconds = secondsSince(start);
     gClearAndSwap.measured = true;
     gClearAndSwap.fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0.0;
@@ -198,8 +203,11 @@ void BM_HeaviestLevel(benchmark::State& state) {
     }
     glFinish();
     std::uint64_t stepAllocations = 0, drawAllocations = 0;
-    const auto start = std::chrono::steady_clock::now();
+    // Each level frame is followed by one clear-and-swap frame, timed apart: the two see the
+    // same load of the machine, so their ratio holds even while the load changes.
+    double levelSeconds = 0.0, clearSeconds = 0.0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         const std::uint64_t a0 = tAllocations;
         r->window->pumpEvents(world);
         world.step(1.0f / 60.0f);
@@ -208,15 +216,20 @@ void BM_HeaviestLevel(benchmark::State& state) {
         glFinish();
         drawAllocations += tAllocations - a1;
         stepAllocations += a1 - a0;
+        const auto t1 = std::chrono::steady_clock::now();
+        clearAndSwap(*r->window);
+        levelSeconds += std::chrono::duration<double>(t1 - t0).count();
+        clearSeconds += secondsSince(t1);
     }
-    const double seconds = secondsSince(start);
     const auto frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     Figure& f = gLevel[static_cast<std::size_t>(quality)];
     f.measured = true;
-    f.fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0.0;
+    f.fps = levelSeconds > 0 ? frames / levelSeconds : 0.0;
+    f.clearFps = clearSeconds > 0 ? frames / clearSeconds : 0.0;
     f.drawAllocations = static_cast<double>(drawAllocations) / frames;
     f.stepAllocations = static_cast<double>(stepAllocations) / frames;
     state.counters["fps"] = f.fps;
+    state.counters["clear_fps"] = f.clearFps;
     state.counters["draw_allocs"] = f.drawAllocations;
     state.counters["step_allocs"] = f.stepAllocations;
     state.SetLabel(r->level);
@@ -230,23 +243,25 @@ BENCHMARK(BM_HeaviestLevel)
 
 // Each level's rate as a share of clearing and swapping, beside the share it should reach.
 void PrintShares() {
-    if (!gClearAndSwap.measured) return;
+    if (std::none_of(gLevel.begin(), gLevel.end(), [](const Figure& f) { return f.measured; })) return;
     struct Row {
         int quality;
         const char* name;
         double target;
     };
     const Row rows[] = {{1, "LOW", 0.4}, {2, "MEDIUM", 0.2}, {3, "HIGH", 0.12}};
-    std::printf("\nclear and swap of the empty %dx%d window: %.0f fps\n", kWidth, kHeight, gClearAndSwap.fps);
-    std::printf("%-8s %-8s %8s %8s %8s %6s %12s %12s\n", "level", "quality", "fps", "share", "target", "", "allocs/draw",
-                "allocs/step");
+    if (gClearAndSwap.measured)
+        std::printf("\nclear and swap of the empty %dx%d window: %.0f fps on its own\n", kWidth, kHeight, gClearAndSwap.fps);
+    std::printf("(each share below is of the clear-and-swap frames timed between that quality's own frames)\n");
+    std::printf("%-8s %-8s %8s %10s %8s %8s %6s %12s %12s\n", "level", "quality", "fps", "clear fps", "share", "target", "",
+                "allocs/draw", "allocs/step");
     for (const Row& row : rows) {
         const Figure& f = gLevel[static_cast<std::size_t>(row.quality)];
         if (!f.measured) continue;
-        const double share = gClearAndSwap.fps > 0 ? f.fps / gClearAndSwap.fps : 0.0;
-        std::printf("%-8s %-8s %8.0f %8.3f %8s %6s %12.2f %12.2f\n", gRig ? gRig->level.c_str() : "?", row.name, f.fps, share,
-                    (">= " + std::to_string(row.target).substr(0, 4)).c_str(), share >= row.target ? "met" : "BELOW",
-                    f.drawAllocations, f.stepAllocations);
+        const double share = f.clearFps > 0 ? f.fps / f.clearFps : 0.0;
+        std::printf("%-8s %-8s %8.0f %10.0f %8.3f %8s %6s %12.2f %12.2f\n", gRig ? gRig->level.c_str() : "?", row.name, f.fps,
+                    f.clearFps, share, (">= " + std::to_string(row.target).substr(0, 4)).c_str(),
+                    share >= row.target ? "met" : "BELOW", f.drawAllocations, f.stepAllocations);
     }
 }
 

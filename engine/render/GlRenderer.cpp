@@ -99,6 +99,9 @@ GlRenderer::GlRenderer() : loc_(std::make_unique<Locations>()) {
     loc_->smoothTexel = glGetUniformLocation(smoothProgram_, "uTexel");
     glUseProgram(smoothProgram_);
     glUniform1i(glGetUniformLocation(smoothProgram_, "uPicture"), 0);
+    scaleProgram_ = shaders::link(shaders::kSmoothVertex, shaders::kScaleFragment);
+    glUseProgram(scaleProgram_);
+    glUniform1i(glGetUniformLocation(scaleProgram_, "uPicture"), 0);
     glUseProgram(0);
     glGenBuffers(1, &instanceVbo_);
     offeredSamples_ = offeredSamples();
@@ -118,6 +121,7 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(shadowProgram_);
     glDeleteProgram(skyProgram_);
     glDeleteProgram(smoothProgram_);
+    glDeleteProgram(scaleProgram_);
     glDeleteVertexArrays(1, &skyVao_);
 }
 
@@ -304,7 +308,9 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
         glBindVertexArray(0);
     }
 
-    finishToWindow(width, height, offscreen && view.smooth);
+    drawPostPass(width, height, offscreen && view.smooth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
 }
 
 bool GlRenderer::prepareTargets(const QualityPreset& q, int width, int height, FrameView& view) {
@@ -441,22 +447,28 @@ void GlRenderer::drawBatches(const DrawPass& pass, std::size_t from, std::size_t
     }
 }
 
-void GlRenderer::finishToWindow(int width, int height, bool smooth) {
+void GlRenderer::drawPostPass(int width, int height, bool smooth) {
+    // A world drawn straight into the window is finished already: no pass over the screen here.
+    if (!target_.fbo) return;
     FrameStage::mark(smooth ? "world: edge smoothing" : "world: to the window");
-    if (target_.fbo && target_.resolveFbo) {
+    if (target_.resolveFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.resolveFbo);
         glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, target_.width, target_.height, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
     }
-    if (target_.fbo && smooth) {
-        // Drawn over the whole window from the picture's texture, which also scales it up.
+    const bool sameSize = target_.width == width && target_.height == height;
+    if (smooth || !sameSize) {
+        // One triangle over the window reads the picture's texture: the smoothing filter, or one
+        // filtered look-up that scales a smaller picture up (a software renderer runs this simple
+        // shader faster than its own scaling blit).
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        glUseProgram(smoothProgram_);
-        glUniform2f(loc_->smoothTexel, 1.0f / static_cast<float>(target_.width), 1.0f / static_cast<float>(target_.height));
+        glUseProgram(smooth ? smoothProgram_ : scaleProgram_);
+        if (smooth)
+            glUniform2f(loc_->smoothTexel, 1.0f / static_cast<float>(target_.width), 1.0f / static_cast<float>(target_.height));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, target_.picture());
         glBindVertexArray(skyVao_);  // holds no buffers: the triangle's corners come from gl_VertexID
@@ -464,16 +476,13 @@ void GlRenderer::finishToWindow(int width, int height, bool smooth) {
         glBindVertexArray(0);
         glUseProgram(0);
         glEnable(GL_DEPTH_TEST);
-        stats_.edgeSmoothed = true;
-    } else if (target_.fbo) {
-        const bool sameSize = target_.width == width && target_.height == height;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.resolveFbo ? target_.resolveFbo : target_.fbo);
+        stats_.edgeSmoothed = smooth;
+    } else {
+        // Multisampled at the window's own size: the resolved pixels as they are.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.resolveFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                          sameSize ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
 }
 
 }  // namespace engine

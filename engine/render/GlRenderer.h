@@ -82,7 +82,7 @@ private:
     void drawShadowPass(const FrameView& view);
     void drawMainPass(const FrameView& view);
     void drawSky(const FrameView& view);
-    void finishToWindow(int width, int height, bool smooth);
+    void drawPostPass(int width, int height, bool smooth);
 
     // Draws batches [from, to) of a pass, each as one instanced call; in the main pass each
     // batch first gets its program variant and material.
@@ -100,7 +100,7 @@ private:
     void applyFiltering(int anisotropy);
     void releaseStale();
 
-    unsigned shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, smoothProgram_ = 0;
+    unsigned shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, smoothProgram_ = 0, scaleProgram_ = 0;
     std::unique_ptr<MeshProgram> meshPrograms_[3][3];  // [shadows][surface], made on first use
     MeshProgram* currentProgram_ = nullptr;
     int boundPattern_ = -1;

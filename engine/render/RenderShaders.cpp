@@ -252,6 +252,14 @@ void main() {
 }
 )";
 
+// The finished picture scaled up to the window: one filtered look-up per pixel.
+const char* const kScaleFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUv); }
+)";
+
 namespace {
 
 unsigned compile(GLenum type, const char* source) {

@@ -19,6 +19,8 @@ extern const char* const kSkyFragment;
 // pixel's neighbours and, where their brightness steps, blends along the edge.
 extern const char* const kSmoothVertex;
 extern const char* const kSmoothFragment;
+// The finished picture scaled up to the window (drawn with kSmoothVertex's triangle).
+extern const char* const kScaleFragment;
 
 // Compiles and links a program; a failure is logged with the driver's message.
 unsigned link(const char* vertex, const char* fragment);
