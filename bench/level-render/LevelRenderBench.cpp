@@ -4,8 +4,8 @@
 // played up to its HUD without drawing.
 //
 // The same run measures how fast the same window is merely cleared and swapped, which is as fast
-// as any frame can come on this machine at this moment: on its own first, and then one such frame
-// after each frame of the level, timed apart. Each level's rate is printed as a share of the
+// as any frame can come on this machine at this moment: on its own first, and then in short runs
+// between runs of the level's frames, timed apart. Each level's rate is printed as a share of the
 // clear-and-swap frames between its own, beside the share it should reach, so figures from a
 // loaded machine or a slower one still say whether drawing costs what it should.
 //
@@ -203,10 +203,28 @@ void BM_HeaviestLevel(benchmark::State& state) {
     }
     glFinish();
     std::uint64_t stepAllocations = 0, drawAllocations = 0;
-    // Each level frame is followed by one clear-and-swap frame, timed apart: the two see the
-    // same load of the machine, so their ratio holds even while the load changes.
+    // Every kBlock level frames come kBlock clear-and-swap frames, timed apart: the two see the
+    // same load of the machine, so their ratio holds even while the load changes. The first
+    // frames after each switch are not timed, so neither kind pays for the other's leftovers
+    // (a swap the display server is still copying).
+    constexpr int kBlock = 16, kSettle = 2;
     double levelSeconds = 0.0, clearSeconds = 0.0;
+    long clearFrames = 0, sinceSwitch = 0;
     for (auto _ : state) {
+        if (sinceSwitch++ == kBlock) {
+            sinceSwitch = 1;
+            for (int i = 0; i < kSettle; ++i) clearAndSwap(*r->window);
+            const auto c0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < kBlock; ++i) clearAndSwap(*r->window);
+            clearSeconds += secondsSince(c0);
+            clearFrames += kBlock;
+            for (int i = 0; i < kSettle; ++i) {
+                r->window->pumpEvents(world);
+                world.step(1.0f / 60.0f);
+                r->window->present(world);
+                glFinish();
+            }
+        }
         const auto t0 = std::chrono::steady_clock::now();
         const std::uint64_t a0 = tAllocations;
         r->window->pumpEvents(world);
@@ -216,16 +234,13 @@ void BM_HeaviestLevel(benchmark::State& state) {
         glFinish();
         drawAllocations += tAllocations - a1;
         stepAllocations += a1 - a0;
-        const auto t1 = std::chrono::steady_clock::now();
-        clearAndSwap(*r->window);
-        levelSeconds += std::chrono::duration<double>(t1 - t0).count();
-        clearSeconds += secondsSince(t1);
+        levelSeconds += secondsSince(t0);
     }
     const auto frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     Figure& f = gLevel[static_cast<std::size_t>(quality)];
     f.measured = true;
     f.fps = levelSeconds > 0 ? frames / levelSeconds : 0.0;
-    f.clearFps = clearSeconds > 0 ? frames / clearSeconds : 0.0;
+    f.clearFps = clearSeconds > 0 ? static_cast<double>(clearFrames) / clearSeconds : 0.0;
     f.drawAllocations = static_cast<double>(drawAllocations) / frames;
     f.stepAllocations = static_cast<double>(stepAllocations) / frames;
     state.counters["fps"] = f.fps;
