@@ -282,22 +282,7 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
         list_.gather(world);
         stats_.drawables = list_.drawables();
 
-        view.cameraWorld = list_.worldMatrix(camera->object());
-        const float aspect = static_cast<float>(width) / static_cast<float>(height);
-        view.farPlane = std::min(camera->farPlane, q.drawDistance);
-        view.viewProj = glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearPlane, view.farPlane) *
-                        glm::inverse(view.cameraWorld);
-        view.cameraPos = glm::vec3(view.cameraWorld[3]);
-        const glm::vec3 forward = -glm::normalize(glm::vec3(view.cameraWorld[2]));
-
-        // The sun's view: an orthographic box that follows the camera, covering what is near it.
-        // Only what stands in that box can throw a shadow onto what the camera sees shadowed.
-        const glm::vec3 focus = view.cameraPos + forward * 25.0f;
-        view.sun = glm::normalize(view.env.sunDirection);
-        const glm::vec3 up = std::abs(view.sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        view.lightViewProj =
-            glm::ortho(-60.0f, 60.0f, -60.0f, 60.0f, 1.0f, 200.0f) * glm::lookAt(focus - view.sun * 80.0f, focus, up);
-
+        lookThrough(*camera, width, height, view);
         ensureShadowMap(q.shadowMapSize, q.softShadows);
         view.shadows = shadowSize_ > 0 ? (q.softShadows ? 2 : 1) : 0;
         glEnable(GL_DEPTH_TEST);
@@ -311,6 +296,24 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
     drawPostPass(width, height, offscreen && view.smooth);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
+}
+
+void GlRenderer::lookThrough(const Camera& camera, int width, int height, FrameView& view) {
+    const QualityPreset& q = *view.quality;
+    view.cameraWorld = list_.worldMatrix(camera.object());
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    view.farPlane = std::min(camera.farPlane, q.drawDistance);
+    view.viewProj =
+        glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearPlane, view.farPlane) * glm::inverse(view.cameraWorld);
+    view.cameraPos = glm::vec3(view.cameraWorld[3]);
+    const glm::vec3 forward = -glm::normalize(glm::vec3(view.cameraWorld[2]));
+
+    // The sun's view: an orthographic box that follows the camera, covering what is near it.
+    // Only what stands in that box can throw a shadow onto what the camera sees shadowed.
+    const glm::vec3 focus = view.cameraPos + forward * 25.0f;
+    view.sun = glm::normalize(view.env.sunDirection);
+    const glm::vec3 up = std::abs(view.sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    view.lightViewProj = glm::ortho(-60.0f, 60.0f, -60.0f, 60.0f, 1.0f, 200.0f) * glm::lookAt(focus - view.sun * 80.0f, focus, up);
 }
 
 bool GlRenderer::prepareTargets(const QualityPreset& q, int width, int height, FrameView& view) {

@@ -21,6 +21,7 @@
 
 namespace engine {
 
+class Camera;
 class World;
 struct MeshData;
 struct QualityPreset;
@@ -79,6 +80,7 @@ private:
 
     // The steps of a frame, in order.
     bool prepareTargets(const QualityPreset& q, int width, int height, FrameView& view);
+    void lookThrough(const Camera& camera, int width, int height, FrameView& view);
     void drawShadowPass(const FrameView& view);
     void drawMainPass(const FrameView& view);
     void drawSky(const FrameView& view);
