@@ -18,7 +18,7 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
 echo "== frames per second of the heaviest level (quality 1 LOW, 2 MEDIUM, 3 HIGH)"
-eval "$x \"$build/bench/tanker-level-render-bench\"" 2>/dev/null | grep -E 'BM_|Benchmark'
+eval "$x \"$build/bench/tanker-level-render-bench\"" 2>/dev/null | grep -E 'BM_|Benchmark|clear|share|(EASY|HARD|FREE):[0-9]+ +(LOW|MEDIUM|HIGH)'
 
 echo "== start to the first drawn main-menu frame"
 eval "$x \"$build/bench/tanker-render-bench\" --benchmark_filter=StartToFirstMenuFrame" 2>/dev/null | grep -E 'BM_|Benchmark'

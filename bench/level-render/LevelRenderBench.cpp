@@ -1,7 +1,17 @@
-// Frames per second of the heaviest real level (the largest level file of the catalogues) in a
-// 1280 x 720 window at the game's LOW, MEDIUM and HIGH quality: the whole frame as the game runs
-// it (events, one world step of 1/60 s, the 3D world, the HUD and the adverts), with no frame-rate
-// cap and no vsync. The level is first played up to its HUD without drawing.
+// Frames per second of HARD 9, the heaviest real level, in a 1280 x 720 window at the game's LOW,
+// MEDIUM and HIGH quality: the whole frame as the game runs it (events, one world step of 1/60 s,
+// the 3D world, the HUD and the adverts), with no frame-rate cap and no vsync. The level is first
+// played up to its HUD without drawing.
+//
+// The same run measures how fast the same window is merely cleared and swapped, which is as fast
+// as any frame can come on this machine at this moment: on its own first, and then in short runs
+// between runs of the level's frames, timed apart. Each level's rate is printed as a share of the
+// clear-and-swap frames between its own, beside the share it should reach, so figures from a
+// loaded machine or a slower one still say whether drawing costs what it should.
+//
+// Every heap allocation of the main thread is counted (this program replaces operator new): a
+// steady drawn frame should make none, and the count per frame is printed for the drawing and for
+// the world's step apart.
 //
 // It needs a display. Without one it starts itself again under a virtual X server (xvfb-run),
 // and where there is none of that either it says so and skips.
@@ -16,25 +26,79 @@
 #include "game/data/LevelsManager.h"
 #include "game/scenes/GameApp.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The level of the catalogues whose file is the largest.
-std::pair<game::LevelType, int> HeaviestLevel(const engine::World& world, const std::filesystem::path& content) {
+// Heap allocations made by this thread so far. Only the main thread draws, and the counter is the
+// thread's own, so the driver's and the watchdog's threads do not blur the figure.
+thread_local std::uint64_t tAllocations = 0;
+
+void* allocate(std::size_t n) {
+    ++tAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* allocateAligned(std::size_t n, std::align_val_t align) {
+    ++tAllocations;
+    void* p = nullptr;
+    const std::size_t a = std::max(static_cast<std::size_t>(align), sizeof(void*));
+    if (posix_memalign(&p, a, n ? n : 1) == 0) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void* operator new(std::size_t n, std::align_val_t a) { return allocateAligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return allocateAligned(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+// The level measured: HARD 9, or the largest level file of the catalogues when the content has
+// no such level.
+std::pair<game::LevelType, int> LevelToMeasure(const engine::World& world, const std::filesystem::path& content) {
+    auto* levels = game::LevelsManager::Instance(world);
+    if (levels->ListOf(game::LevelType::HARD).size() > 9) return {game::LevelType::HARD, 9};
     std::pair<game::LevelType, int> best{game::LevelType::EASY, 0};
     std::uintmax_t size = 0;
-    auto* levels = game::LevelsManager::Instance(world);
     for (game::LevelType mode : {game::LevelType::EASY, game::LevelType::HARD, game::LevelType::FREE}) {
         const game::LevelsList& list = levels->ListOf(mode);
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -46,44 +110,144 @@ std::pair<game::LevelType, int> HeaviestLevel(const engine::World& world, const 
     return best;
 }
 
-// QualityType: LOW 1, MEDIUM 2, HIGH 3; the engine's levels 1, 3 and 5.
-void BM_HeaviestLevel(benchmark::State& state) {
-    const int quality = static_cast<int>(state.range(0));
+// The game in the level, and its window: made once and shared by every measurement, so each
+// one differs from the others only in what it measures.
+struct Rig {
+    std::unique_ptr<game::GameApp> app;
+    std::unique_ptr<engine::Window> window;
+    std::string level;
+};
+std::unique_ptr<Rig> gRig;
+
+Rig* rig() {
+    if (gRig) return gRig->window ? gRig.get() : nullptr;
+    gRig = std::make_unique<Rig>();
     game::LaunchOptions o;
     o.headless = false;
-    game::GameApp app(o);
-    app.start();
-    engine::World& world = app.world();
-    auto* levels = game::LevelsManager::Instance(app.world());
-    const auto [mode, index] = HeaviestLevel(world, game::Context(world).contentDir);
+    gRig->app = std::make_unique<game::GameApp>(o);
+    gRig->app->start();
+    engine::World& world = gRig->app->world();
+    auto* levels = game::LevelsManager::Instance(world);
+    const auto content = game::Context(world).contentDir;
+    const auto [mode, index] = LevelToMeasure(world, content);
     levels->currentSelectedLevel = &levels->ListOf(mode)[static_cast<std::size_t>(index)];
-    game::AppDataManager::Instance(app.world())->currentGameMode = mode;
+    game::AppDataManager::Instance(world)->currentGameMode = mode;
     world.loadSceneNow("GamePlay");
-    app.runHeadless(1200, [&] { return engine::ui::wouldReach(world, "Button_Throttle"); });
-    engine::qualitySettings(world).setLevel(2 * quality - 1);
+    gRig->app->runHeadless(1200, [&] { return engine::ui::wouldReach(world, "Button_Throttle"); });
+    gRig->level = std::string(game::LevelTypeName(mode)) + ":" + std::to_string(index);
 
     engine::WindowOptions wo;
     wo.title = "Level render benchmark";
+    wo.width = kWidth;
+    wo.height = kHeight;
     wo.vsync = false;
-    const auto content = game::Context(world).contentDir;
     wo.pictures = [content](const std::string& picture) { return game::PictureFile(content, picture); };
-    auto window = engine::Window::open(wo);
-    if (!window) {
+    gRig->window = engine::Window::open(wo);
+    return gRig->window ? gRig.get() : nullptr;
+}
+
+struct Figure {
+    bool measured = false;
+    double fps = 0.0;
+    double clearFps = 0.0;         // of the clear-and-swap frames between this one's frames
+    double drawAllocations = 0.0;  // per frame, in the drawing
+    double stepAllocations = 0.0;  // per frame, in the events and the world's step
+};
+Figure gClearAndSwap;
+std::array<Figure, 4> gLevel;  // by QualityType: LOW 1, MEDIUM 2, HIGH 3
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The cheapest frame there is: the empty window cleared and shown.
+void clearAndSwap(engine::Window& window) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window.width(), window.height());
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window.handle());
+    glFinish();
+}
+
+void BM_ClearAndSwap(benchmark::State& state) {
+    Rig* r = rig();
+    if (!r) {
         state.SkipWithError("no window could be opened");
         return;
     }
-    for (int i = 0; i < 3; ++i) window->present(world);  // meshes uploaded, targets made
-    glFinish();
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        window->pumpEvents(world);
-        world.step(1.0f / 60.0f);
-        window->present(world);
-        glFinish();
+    for (auto _ : state) clearAndSwap(*r->window);
+    const double seconds = secondsSince(start);
+    gClearAndSwap.measured = true;
+    gClearAndSwap.fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0.0;
+    state.counters["fps"] = gClearAndSwap.fps;
+    state.SetLabel(std::to_string(r->window->width()) + "x" + std::to_string(r->window->height()));
+}
+BENCHMARK(BM_ClearAndSwap)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// QualityType: LOW 1, MEDIUM 2, HIGH 3; the engine's levels 1, 3 and 5.
+void BM_HeaviestLevel(benchmark::State& state) {
+    const int quality = static_cast<int>(state.range(0));
+    Rig* r = rig();
+    if (!r) {
+        state.SkipWithError("no window could be opened");
+        return;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["fps"] = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0.0;
-    state.SetLabel(std::string(game::LevelTypeName(mode)) + ":" + std::to_string(index));
+    engine::World& world = r->app->world();
+    engine::qualitySettings(world).setLevel(2 * quality - 1);
+    for (int i = 0; i < 30; ++i) {  // meshes uploaded, targets made, every cache warm
+        r->window->pumpEvents(world);
+        world.step(1.0f / 60.0f);
+        r->window->present(world);
+    }
+    glFinish();
+    std::uint64_t stepAllocations = 0, drawAllocations = 0;
+    // Every kBlock level frames come kBlock clear-and-swap frames, timed apart: the two see the
+    // same load of the machine, so their ratio holds even while the load changes. The first
+    // frames after each switch are not timed, so neither kind pays for the other's leftovers
+    // (a swap the display server is still copying).
+    constexpr int kBlock = 16, kSettle = 2;
+    double levelSeconds = 0.0, clearSeconds = 0.0;
+    long clearFrames = 0, sinceSwitch = 0;
+    for (auto _ : state) {
+        if (sinceSwitch++ == kBlock) {
+            sinceSwitch = 1;
+            for (int i = 0; i < kSettle; ++i) clearAndSwap(*r->window);
+            const auto c0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < kBlock; ++i) clearAndSwap(*r->window);
+            clearSeconds += secondsSince(c0);
+            clearFrames += kBlock;
+            for (int i = 0; i < kSettle; ++i) {
+                r->window->pumpEvents(world);
+                world.step(1.0f / 60.0f);
+                r->window->present(world);
+                glFinish();
+            }
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::uint64_t a0 = tAllocations;
+        r->window->pumpEvents(world);
+        world.step(1.0f / 60.0f);
+        const std::uint64_t a1 = tAllocations;
+        r->window->present(world);
+        glFinish();
+        drawAllocations += tAllocations - a1;
+        stepAllocations += a1 - a0;
+        levelSeconds += secondsSince(t0);
+    }
+    const auto frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    Figure& f = gLevel[static_cast<std::size_t>(quality)];
+    f.measured = true;
+    f.fps = levelSeconds > 0 ? frames / levelSeconds : 0.0;
+    f.clearFps = clearSeconds > 0 ? static_cast<double>(clearFrames) / clearSeconds : 0.0;
+    f.drawAllocations = static_cast<double>(drawAllocations) / frames;
+    f.stepAllocations = static_cast<double>(stepAllocations) / frames;
+    state.counters["fps"] = f.fps;
+    state.counters["clear_fps"] = f.clearFps;
+    state.counters["draw_allocs"] = f.drawAllocations;
+    state.counters["step_allocs"] = f.stepAllocations;
+    state.SetLabel(r->level);
 }
 BENCHMARK(BM_HeaviestLevel)
     ->UseRealTime()
@@ -91,6 +255,30 @@ BENCHMARK(BM_HeaviestLevel)
     ->ArgName("quality")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
+
+// Each level's rate as a share of clearing and swapping, beside the share it should reach.
+void PrintShares() {
+    if (std::none_of(gLevel.begin(), gLevel.end(), [](const Figure& f) { return f.measured; })) return;
+    struct Row {
+        int quality;
+        const char* name;
+        double target;
+    };
+    const Row rows[] = {{1, "LOW", 0.4}, {2, "MEDIUM", 0.2}, {3, "HIGH", 0.12}};
+    if (gClearAndSwap.measured)
+        std::printf("\nclear and swap of the empty %dx%d window: %.0f fps on its own\n", kWidth, kHeight, gClearAndSwap.fps);
+    std::printf("(each share below is of the clear-and-swap frames timed between that quality's own frames)\n");
+    std::printf("%-8s %-8s %8s %10s %8s %8s %6s %12s %12s\n", "level", "quality", "fps", "clear fps", "share", "target", "",
+                "allocs/draw", "allocs/step");
+    for (const Row& row : rows) {
+        const Figure& f = gLevel[static_cast<std::size_t>(row.quality)];
+        if (!f.measured) continue;
+        const double share = f.clearFps > 0 ? f.fps / f.clearFps : 0.0;
+        std::printf("%-8s %-8s %8.0f %10.0f %8.3f %8s %6s %12.2f %12.2f\n", gRig ? gRig->level.c_str() : "?", row.name, f.fps,
+                    f.clearFps, share, (">= " + std::to_string(row.target).substr(0, 4)).c_str(),
+                    share >= row.target ? "met" : "BELOW", f.drawAllocations, f.stepAllocations);
+    }
+}
 
 bool onPath(const char* program) {
     const std::string cmd = std::string("command -v ") + program + " > /dev/null 2>&1";
@@ -117,6 +305,13 @@ int main(int argc, char** argv) {
     engine::log::silence();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    PrintShares();
+    std::fflush(stdout);
+    if (gRig) {
+        gRig->window.reset();
+        gRig->app.reset();
+        gRig.reset();
+    }
     benchmark::Shutdown();
     return 0;
 }

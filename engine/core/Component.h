@@ -40,6 +40,8 @@ public:
     void setEnabled(bool enabled);
     // Enabled, its object active in the hierarchy, and not destroyed.
     bool isActiveAndEnabled() const;
+    // Marked destroyed (it is freed at the end of the frame); lookups no longer find it.
+    bool destroyed() const { return destroyed_; }
 
     // Starts a routine owned by this component. It runs at once up to its first wait. A routine
     // started while the object is switched off or destroyed is dropped (with a log line), as its

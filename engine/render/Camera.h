@@ -5,6 +5,9 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace engine {
 
 class Camera : public Component {
@@ -18,8 +21,19 @@ public:
     glm::mat4 view() const;
     glm::mat4 projection(float aspect) const;
 
-    // The camera the renderer uses: active, enabled, highest depth (first found on ties).
+    Camera();
+
+    // The camera the renderer uses: active, enabled, highest depth (the one made first on ties).
+    // Looked for among the world's switched-on cameras only, which the world keeps as they switch.
     static Camera* current(class World& world);
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class RenderRegistry;
+    std::size_t registryIndex_ = static_cast<std::size_t>(-1);
+    std::uint64_t madeAt_ = 0;  // order of construction, for ties of depth
 };
 
 }  // namespace engine

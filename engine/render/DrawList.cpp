@@ -12,36 +12,43 @@
 namespace engine {
 namespace {
 
-// What makes two renderers drawable in one instanced call: the same mesh and the same material
-// apart from colour, which travels with each instance.
-struct BatchKey {
-    const MeshData* mesh;
-    int pattern;
-    glm::vec4 patternColor;
-    glm::vec2 textureOffset;
-    bool unlit;
-    bool transparent;
-    bool operator==(const BatchKey&) const = default;
-};
+// The slot of a key, in a node given up earlier when there is one.
+template <class Map>
+typename Map::mapped_type& slotFor(Map& map, std::vector<typename Map::node_type>& spare, const typename Map::key_type& key) {
+    if (auto it = map.find(key); it != map.end()) return it->second;
+    if (spare.empty()) return map.try_emplace(key).first->second;
+    typename Map::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = key;
+    node.mapped() = {};
+    return map.insert(std::move(node)).position->second;
+}
 
-struct BatchKeyHash {
-    std::size_t operator()(const BatchKey& k) const {
-        std::size_t h = std::hash<const void*>()(k.mesh);
-        // + 0.0f folds -0 into +0, which compare equal and so must hash alike.
-        auto mix = [&h](float f) { h = h * 1000003u ^ std::bit_cast<std::uint32_t>(f + 0.0f); };
-        mix(k.patternColor.r);
-        mix(k.patternColor.g);
-        mix(k.patternColor.b);
-        mix(k.patternColor.a);
-        mix(k.textureOffset.x);
-        mix(k.textureOffset.y);
-        return h ^ (static_cast<std::size_t>(k.pattern) << 2) ^ (k.unlit ? 1u : 0u) ^ (k.transparent ? 2u : 0u);
+// Gives up the nodes of the keys this pass did not use.
+template <class Map>
+void spareUnused(Map& map, std::vector<typename Map::node_type>& spare, std::uint64_t pass) {
+    for (auto it = map.begin(); it != map.end();) {
+        auto here = it++;
+        if (here->second.pass != pass) spare.push_back(map.extract(here));
     }
-};
-
-using BatchKeys = std::unordered_map<BatchKey, std::uint32_t, BatchKeyHash>;
+}
 
 }  // namespace
+
+// What makes two renderers drawable in one instanced call: the same mesh and the same material
+// apart from colour, which travels with each instance.
+std::size_t DrawList::BatchKeyHash::operator()(const BatchKey& k) const {
+    std::size_t h = std::hash<const void*>()(k.mesh);
+    // + 0.0f folds -0 into +0, which compare equal and so must hash alike.
+    auto mix = [&h](float f) { h = h * 1000003u ^ std::bit_cast<std::uint32_t>(f + 0.0f); };
+    mix(k.patternColor.r);
+    mix(k.patternColor.g);
+    mix(k.patternColor.b);
+    mix(k.patternColor.a);
+    mix(k.textureOffset.x);
+    mix(k.textureOffset.y);
+    return h ^ (static_cast<std::size_t>(k.pattern) << 2) ^ (k.unlit ? 1u : 0u) ^ (k.transparent ? 2u : 0u);
+}
 
 void DrawPass::clear() {
     instances.clear();
@@ -63,10 +70,21 @@ const std::shared_ptr<const MeshData>& DrawList::particleQuad() {
 }
 
 const glm::mat4& DrawList::worldMatrix(const SceneObject& object) {
-    auto [it, inserted] = matrices_.try_emplace(&object);
-    glm::mat4& slot = it->second;  // stays put while parents are added (the map is node based)
-    if (inserted) slot = object.parent() ? worldMatrix(*object.parent()) * object.localMatrix() : object.localMatrix();
-    return slot;
+    CachedMatrix& slot = matrices_[&object];  // stays put while parents are added (the map is node based)
+    if (slot.frame != frames_) {
+        slot.world = object.parent() ? worldMatrix(*object.parent()) * object.localMatrix() : object.localMatrix();
+        slot.frame = frames_;
+    }
+    return slot.world;
+}
+
+void DrawList::dropUnused() {
+    // An entry of an object or mesh that went away is never read again (its stamp is old), but
+    // it would take room for ever; a new one at the same address is filled afresh.
+    std::erase_if(bounds_, [](const auto& e) { return e.second.source.expired(); });
+    std::erase_if(matrices_, [this](const auto& e) { return e.second.frame + 1 < frames_; });
+    spareMainKeys_.clear();
+    spareShadowKeys_.clear();
 }
 
 const BoundingSphere& DrawList::meshBounds(const std::shared_ptr<const MeshData>& mesh) {
@@ -81,8 +99,7 @@ const BoundingSphere& DrawList::meshBounds(const std::shared_ptr<const MeshData>
 void DrawList::gather(World& world) {
     items_.clear();
     particles_.clear();
-    matrices_.clear();
-    if (++frames_ % 600 == 0) std::erase_if(bounds_, [](const auto& e) { return e.second.source.expired(); });
+    if (++frames_ % 600 == 0) dropUnused();
     const RenderRegistry& registry = RenderRegistry::of(world);
     items_.reserve(registry.meshRenderers().size());
     for (const MeshRenderer* r : registry.meshRenderers()) {
@@ -102,14 +119,16 @@ void DrawList::gather(World& world) {
 void DrawList::buildMain(const Frustum& view, const glm::mat4& cameraWorld, DrawPass& out) {
     out.clear();
     visible_.clear();
-    BatchKeys keys;
+    const std::uint64_t pass = ++passes_;
     const glm::vec3 eye(cameraWorld[3]);
     auto batchFor = [&](const BatchKey& key, const std::shared_ptr<const MeshData>& mesh) {
-        auto [it, inserted] = keys.try_emplace(key, static_cast<std::uint32_t>(out.batches.size()));
-        if (inserted)
+        BatchSlot& slot = slotFor(mainKeys_, spareMainKeys_, key);
+        if (slot.pass != pass) {
+            slot = {static_cast<std::uint32_t>(out.batches.size()), pass};
             out.batches.push_back({mesh, static_cast<SurfacePattern>(key.pattern), key.patternColor, key.textureOffset, key.unlit,
                                    key.transparent, 0, 0});
-        return it->second;
+        }
+        return slot.batch;
     };
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
@@ -141,12 +160,13 @@ void DrawList::buildMain(const Frustum& view, const glm::mat4& cameraWorld, Draw
         }
     }
     finish(out, visible_, &cameraWorld);
+    spareUnused(mainKeys_, spareMainKeys_, pass);
 }
 
 void DrawList::buildShadow(const Frustum& sunBox, DrawPass& out) {
     out.clear();
     visible_.clear();
-    std::unordered_map<const MeshData*, std::uint32_t> keys;
+    const std::uint64_t pass = ++passes_;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
         if (!item.renderer->castsShadow) continue;
@@ -155,11 +175,15 @@ void DrawList::buildShadow(const Frustum& sunBox, DrawPass& out) {
             ++out.culled;
             continue;
         }
-        auto [it, inserted] = keys.try_emplace(item.renderer->mesh.get(), static_cast<std::uint32_t>(out.batches.size()));
-        if (inserted) out.batches.push_back({item.renderer->mesh, SurfacePattern::Plain, {}, {}, false, false, 0, 0});
-        visible_.push_back({it->second, 0.0f, static_cast<std::uint32_t>(i)});
+        BatchSlot& slot = slotFor(shadowKeys_, spareShadowKeys_, item.renderer->mesh.get());
+        if (slot.pass != pass) {
+            slot = {static_cast<std::uint32_t>(out.batches.size()), pass};
+            out.batches.push_back({item.renderer->mesh, SurfacePattern::Plain, {}, {}, false, false, 0, 0});
+        }
+        visible_.push_back({slot.batch, 0.0f, static_cast<std::uint32_t>(i)});
     }
     finish(out, visible_, nullptr);
+    spareUnused(shadowKeys_, spareShadowKeys_, pass);
 }
 
 void DrawList::finish(DrawPass& out, std::vector<Visible>& visible, const glm::mat4* cameraWorld) {
@@ -177,8 +201,8 @@ void DrawList::finish(DrawPass& out, std::vector<Visible>& visible, const glm::m
         }
         return a.order < b.order;
     });
-    std::vector<DrawBatch> ordered;
-    ordered.reserve(out.batches.size());
+    std::vector<DrawBatch>& ordered = ordered_;  // kept, so its room is reused frame after frame
+    ordered.clear();
     out.instances.reserve(visible.size());
     std::uint32_t current = UINT32_MAX;
     for (const Visible& v : visible) {
@@ -204,7 +228,8 @@ void DrawList::finish(DrawPass& out, std::vector<Visible>& visible, const glm::m
         }
         ++ordered.back().count;
     }
-    out.batches = std::move(ordered);
+    std::swap(out.batches, ordered);
+    ordered.clear();  // lets go of the meshes the batches held
 }
 
 }  // namespace engine

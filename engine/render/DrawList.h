@@ -88,16 +88,51 @@ private:
         std::weak_ptr<const MeshData> source;
         BoundingSphere bounds;
     };
+    // The caches below keep their entries from frame to frame, each stamped with the frame or
+    // pass that last filled it: a stale stamp means "not yet this time", so a steady frame finds
+    // every entry in place and allocates nothing. Entries unused for a while are dropped now and
+    // then.
+    struct CachedMatrix {
+        glm::mat4 world{1.0f};
+        std::uint64_t frame = ~std::uint64_t{0};
+    };
+    struct BatchSlot {
+        std::uint32_t batch = 0;
+        std::uint64_t pass = 0;
+    };
+    struct BatchKey {
+        const MeshData* mesh;
+        int pattern;
+        glm::vec4 patternColor;
+        glm::vec2 textureOffset;
+        bool unlit;
+        bool transparent;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash {
+        std::size_t operator()(const BatchKey& k) const;
+    };
     const BoundingSphere& meshBounds(const std::shared_ptr<const MeshData>& mesh);
     void finish(DrawPass& out, std::vector<Visible>& visible, const glm::mat4* cameraWorld);
+    void dropUnused();
 
     std::vector<Item> items_;
     std::vector<Particle> particles_;
     std::vector<Visible> visible_;
     std::vector<float> rank_;
-    std::unordered_map<const SceneObject*, glm::mat4> matrices_;
+    std::vector<DrawBatch> ordered_;
+    std::unordered_map<const SceneObject*, CachedMatrix> matrices_;
     std::unordered_map<const MeshData*, CachedBounds> bounds_;
+    // A key that has not come back this pass (a scrolling pattern's offset changes every frame)
+    // gives its node up for the next new key, so such keys cost no allocation either.
+    using MainKeys = std::unordered_map<BatchKey, BatchSlot, BatchKeyHash>;
+    using ShadowKeys = std::unordered_map<const MeshData*, BatchSlot>;
+    MainKeys mainKeys_;
+    ShadowKeys shadowKeys_;
+    std::vector<MainKeys::node_type> spareMainKeys_;
+    std::vector<ShadowKeys::node_type> spareShadowKeys_;
     std::uint64_t frames_ = 0;
+    std::uint64_t passes_ = 0;
 };
 
 }  // namespace engine

@@ -24,13 +24,31 @@ namespace engine {
 static_assert(sizeof(RenderInstance) == 20 * sizeof(float), "instances are uploaded as they are");
 
 struct GlRenderer::Locations {
-    int viewProj, lightViewProj, patternColor, pattern, patternMask, uvOffset, sunDir, sunColor, ambient, fogColor, fogStart,
-        fogEnd, fog, cameraPos, unlit, shadows, soft, shadowMap;
-    int shadowLightViewProj;
-    int groundAmbient = -1;
+    int shadowLightViewProj = -1;
     int skyInvViewProj = -1, skyCameraPos = -1, skyHorizon = -1, skyZenith = -1, skySunDir = -1, skySunColor = -1;
     int smoothTexel = -1;
-    int patternTaps = -1;
+};
+
+struct GlRenderer::MeshProgram {
+    unsigned id = 0;
+    int viewProj, lightViewProj, patternColor, uvOffset, sunDir, sunColor, ambient, groundAmbient, fogColor, fogStart, fogEnd,
+        fog, cameraPos, unlit, patternTaps;
+    std::uint64_t frame = 0;  // the frame whose view its uniforms hold
+    // The material last given (per program: uniforms are a program's own); reset each frame.
+    int unlitSet = -1;
+    glm::vec3 patternColorSet{-1.0f};
+    glm::vec2 offsetSet{-1e9f};
+};
+
+struct GlRenderer::FrameView {
+    const QualityPreset* quality = nullptr;
+    Environment env;
+    int renderWidth = 0, renderHeight = 0;
+    bool smooth = false;
+    glm::mat4 cameraWorld{1.0f}, viewProj{1.0f}, lightViewProj{1.0f};
+    glm::vec3 cameraPos{0.0f}, sun{0.0f, -1.0f, 0.0f};
+    float farPlane = 0.0f;
+    int shadows = 0;  // the mesh variants' SHADOWS: 0 none, 1 hard, 2 soft
 };
 
 namespace {
@@ -66,13 +84,8 @@ std::vector<int> offeredSamples() {
 }  // namespace
 
 GlRenderer::GlRenderer() : loc_(std::make_unique<Locations>()) {
-    program_ = shaders::link(shaders::kMeshVertex, shaders::kMeshFragment);
     shadowProgram_ = shaders::link(shaders::kShadowVertex, shaders::kShadowFragment);
-    auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
-    *loc_ = {at("uViewProj"), at("uLightViewProj"), at("uPatternColor"), at("uPattern"), at("uPatternMask"), at("uUvOffset"),
-             at("uSunDir"),   at("uSunColor"),      at("uAmbient"),      at("uFogColor"), at("uFogStart"),   at("uFogEnd"),
-             at("uFog"),      at("uCameraPos"),     at("uUnlit"),        at("uShadows"),  at("uSoft"),       at("uShadowMap"),
-             glGetUniformLocation(shadowProgram_, "uLightViewProj"), -1, -1, -1, -1, -1, -1, -1};
+    loc_->shadowLightViewProj = glGetUniformLocation(shadowProgram_, "uLightViewProj");
     skyProgram_ = shaders::link(shaders::kSkyVertex, shaders::kSkyFragment);
     auto sky = [this](const char* name) { return glGetUniformLocation(skyProgram_, name); };
     loc_->skyInvViewProj = sky("uInvViewProj");
@@ -86,11 +99,9 @@ GlRenderer::GlRenderer() : loc_(std::make_unique<Locations>()) {
     loc_->smoothTexel = glGetUniformLocation(smoothProgram_, "uTexel");
     glUseProgram(smoothProgram_);
     glUniform1i(glGetUniformLocation(smoothProgram_, "uPicture"), 0);
-    loc_->groundAmbient = at("uGroundAmbient");
-    loc_->patternTaps = at("uPatternTaps");
-    glUseProgram(program_);
-    glUniform1i(loc_->shadowMap, 0);
-    glUniform1i(loc_->patternMask, 1);
+    scaleProgram_ = shaders::link(shaders::kSmoothVertex, shaders::kScaleFragment);
+    glUseProgram(scaleProgram_);
+    glUniform1i(glGetUniformLocation(scaleProgram_, "uPicture"), 0);
     glUseProgram(0);
     glGenBuffers(1, &instanceVbo_);
     offeredSamples_ = offeredSamples();
@@ -104,10 +115,13 @@ GlRenderer::~GlRenderer() {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     glDeleteTextures(3, patterns_);
     glDeleteBuffers(1, &instanceVbo_);
-    glDeleteProgram(program_);
+    for (auto& row : meshPrograms_)
+        for (auto& p : row)
+            if (p) glDeleteProgram(p->id);
     glDeleteProgram(shadowProgram_);
     glDeleteProgram(skyProgram_);
     glDeleteProgram(smoothProgram_);
+    glDeleteProgram(scaleProgram_);
     glDeleteVertexArrays(1, &skyVao_);
 }
 
@@ -183,22 +197,137 @@ void GlRenderer::releaseStale() {
     }
 }
 
+GlRenderer::MeshProgram& GlRenderer::meshProgram(int shadows, int surface) {
+    std::unique_ptr<MeshProgram>& slot = meshPrograms_[std::clamp(shadows, 0, 2)][std::clamp(surface, 0, 2)];
+    if (slot) return *slot;
+    // Made the first time a frame asks for it: a level at one quality uses three at most.
+    const std::string defines = "#define SHADOWS " + std::to_string(shadows) + "\n#define SURFACE " + std::to_string(surface) + "\n";
+    slot = std::make_unique<MeshProgram>();
+    MeshProgram& p = *slot;
+    p.id = shaders::linkVariant(shaders::kMeshVertex, shaders::kMeshFragment, defines.c_str());
+    auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProj = at("uViewProj");
+    p.lightViewProj = at("uLightViewProj");
+    p.patternColor = at("uPatternColor");
+    p.uvOffset = at("uUvOffset");
+    p.sunDir = at("uSunDir");
+    p.sunColor = at("uSunColor");
+    p.ambient = at("uAmbient");
+    p.groundAmbient = at("uGroundAmbient");
+    p.fogColor = at("uFogColor");
+    p.fogStart = at("uFogStart");
+    p.fogEnd = at("uFogEnd");
+    p.fog = at("uFog");
+    p.cameraPos = at("uCameraPos");
+    p.unlit = at("uUnlit");
+    p.patternTaps = at("uPatternTaps");
+    glUseProgram(p.id);
+    glUniform1i(at("uShadowMap"), 0);
+    glUniform1i(at("uPatternMask"), 1);
+    return p;
+}
+
+void GlRenderer::useMeshProgram(MeshProgram& p, const FrameView& view) {
+    if (&p == currentProgram_) return;
+    currentProgram_ = &p;
+    glUseProgram(p.id);
+    if (p.frame == frames_) return;
+    // The first batch of this variant this frame: the frame's view and light.
+    p.frame = frames_;
+    p.unlitSet = -1;
+    p.patternColorSet = glm::vec3(-1.0f);
+    p.offsetSet = glm::vec2(-1e9f);
+    const Environment& env = view.env;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(view.lightViewProj));
+    glUniform3fv(p.sunDir, 1, glm::value_ptr(view.sun));
+    glUniform3fv(p.sunColor, 1, glm::value_ptr(toLinear(env.sunColor)));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(toLinear(env.ambient)));
+    glUniform3fv(p.groundAmbient, 1, glm::value_ptr(toLinear(env.groundAmbient)));
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(toLinear(env.fogColor)));
+    // Fog closes in before the far plane, so the draw distance never shows as a cut.
+    glUniform1f(p.fogStart, std::min(env.fogStart, view.farPlane * 0.6f));
+    glUniform1f(p.fogEnd, std::min(env.fogEnd, view.farPlane));
+    glUniform1i(p.fog, view.quality->fog ? 1 : 0);
+    glUniform3fv(p.cameraPos, 1, glm::value_ptr(view.cameraPos));
+    glUniform1i(p.patternTaps, anisotropyUsed_);
+}
+
 void GlRenderer::drawWorld(World& world, int width, int height) {
     stats_ = {};
     if (++frames_ % 300 == 0) releaseStale();
     width = std::max(1, width);
     height = std::max(1, height);
     const QualityPreset& q = qualitySettings(world).preset();
+    FrameView view;
+    view.quality = &q;
+    const bool offscreen = prepareTargets(q, width, height, view);
 
+    FrameStage::mark("world: clearing");
+    Camera* camera = Camera::current(world);
+    const Environment* env = world.service<Environment>();
+    // The sky covers every pixel nothing else does, so its colour is never cleared first.
+    const bool sky = camera && (!env || env->sky);
+    glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    glViewport(0, 0, view.renderWidth, view.renderHeight);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (camera) {
+        if (env) view.env = *env;
+        applyFiltering(q.textureAnisotropy);
+        stats_.anisotropy = anisotropyUsed_;
+        FrameStage::mark("world: gathering what to draw");
+        list_.gather(world);
+        stats_.drawables = list_.drawables();
+
+        lookThrough(*camera, width, height, view);
+        ensureShadowMap(q.shadowMapSize, q.softShadows);
+        view.shadows = shadowSize_ > 0 ? (q.softShadows ? 2 : 1) : 0;
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        if (shadowSize_ > 0) drawShadowPass(view);
+        drawMainPass(view);
+        glBindVertexArray(0);
+    }
+
+    drawPostPass(width, height, offscreen && view.smooth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+}
+
+void GlRenderer::lookThrough(const Camera& camera, int width, int height, FrameView& view) {
+    const QualityPreset& q = *view.quality;
+    view.cameraWorld = list_.worldMatrix(camera.object());
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    view.farPlane = std::min(camera.farPlane, q.drawDistance);
+    view.viewProj =
+        glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearPlane, view.farPlane) * glm::inverse(view.cameraWorld);
+    view.cameraPos = glm::vec3(view.cameraWorld[3]);
+    const glm::vec3 forward = -glm::normalize(glm::vec3(view.cameraWorld[2]));
+
+    // The sun's view: an orthographic box that follows the camera, covering what is near it.
+    // Only what stands in that box can throw a shadow onto what the camera sees shadowed.
+    const glm::vec3 focus = view.cameraPos + forward * 25.0f;
+    view.sun = glm::normalize(view.env.sunDirection);
+    const glm::vec3 up = std::abs(view.sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    view.lightViewProj = glm::ortho(-60.0f, 60.0f, -60.0f, 60.0f, 1.0f, 200.0f) * glm::lookAt(focus - view.sun * 80.0f, focus, up);
+}
+
+bool GlRenderer::prepareTargets(const QualityPreset& q, int width, int height, FrameView& view) {
     // The world's own resolution and multisampling; anything but the window's own pixels goes
-    // through an offscreen target that is scaled up to the window at the end.
+    // through an offscreen target that is scaled up to the window at the end. At the window's own
+    // resolution, without multisampling or smoothing, the world is drawn straight into the
+    // window: no pass over the whole screen is added that the quality level does not ask for.
     const float scale = std::clamp(q.renderScale, 0.25f, 1.0f);
     int rw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     int rh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     int samples = nearestSampleCount(q.antiAliasingSamples, offeredSamples_);
     // Smoothing after multisampling would only soften what is already smooth.
-    const bool smooth = q.edgeSmoothing && samples == 0 && smoothProgram_ != 0;
-    if (rw != width || rh != height || samples > 0 || smooth) {
+    view.smooth = q.edgeSmoothing && samples == 0 && smoothProgram_ != 0;
+    if (rw != width || rh != height || samples > 0 || view.smooth) {
         ensureTarget(rw, rh, samples);
     } else if (target_.fbo) {
         releaseTarget();
@@ -208,131 +337,93 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
         rh = height;
         samples = 0;
     }
-    stats_.renderWidth = rw;
-    stats_.renderHeight = rh;
+    view.renderWidth = stats_.renderWidth = rw;
+    view.renderHeight = stats_.renderHeight = rh;
     stats_.samples = samples;
+    return target_.fbo != 0;
+}
 
-    FrameStage::mark("world: clearing");
-    Camera* camera = Camera::current(world);
-    glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
+void GlRenderer::drawShadowPass(const FrameView& view) {
+    list_.buildShadow(Frustum(view.lightViewProj), shadowPass_);
+    stats_.shadowCulled = shadowPass_.culled;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(shadowProgram_);
+    currentProgram_ = nullptr;
+    glUniformMatrix4fv(loc_->shadowLightViewProj, 1, GL_FALSE, glm::value_ptr(view.lightViewProj));
+    glDisable(GL_CULL_FACE);
+    uploadInstances(shadowPass_);
+    drawBatches(shadowPass_, 0, shadowPass_.batches.size(), nullptr);
+    glEnable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
-    glViewport(0, 0, rw, rh);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, view.renderWidth, view.renderHeight);
+}
 
-    if (camera) {
-        Environment env;
-        if (auto* e = world.service<Environment>()) env = *e;
-        applyFiltering(q.textureAnisotropy);
-        stats_.anisotropy = anisotropyUsed_;
-        FrameStage::mark("world: gathering what to draw");
-        list_.gather(world);
-        stats_.drawables = list_.drawables();
-
-        const glm::mat4 cameraWorld = list_.worldMatrix(camera->object());
-        const float aspect = static_cast<float>(width) / static_cast<float>(height);
-        const float farPlane = std::min(camera->farPlane, q.drawDistance);
-        const glm::mat4 viewProj = glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearPlane, farPlane) *
-                                   glm::inverse(cameraWorld);
-        const glm::vec3 camPos(cameraWorld[3]);
-        const glm::vec3 forward = -glm::normalize(glm::vec3(cameraWorld[2]));
-
-        // The sun's view: an orthographic box that follows the camera, covering what is near it.
-        // Only what stands in that box can throw a shadow onto what the camera sees shadowed.
-        const glm::vec3 focus = camPos + forward * 25.0f;
-        const glm::vec3 sun = glm::normalize(env.sunDirection);
-        const glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        const glm::mat4 lightViewProj =
-            glm::ortho(-60.0f, 60.0f, -60.0f, 60.0f, 1.0f, 200.0f) * glm::lookAt(focus - sun * 80.0f, focus, up);
-
-        ensureShadowMap(q.shadowMapSize, q.softShadows);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        if (shadowSize_ > 0) {
-            list_.buildShadow(Frustum(lightViewProj), shadowPass_);
-            stats_.shadowCulled = shadowPass_.culled;
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-            glViewport(0, 0, shadowSize_, shadowSize_);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glUseProgram(shadowProgram_);
-            glUniformMatrix4fv(loc_->shadowLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-            glDisable(GL_CULL_FACE);
-            uploadInstances(shadowPass_);
-            for (const DrawBatch& b : shadowPass_.batches) {
-                FrameStage::mark("world: shadow pass", b.mesh->name);
-                const GpuMesh& g = upload(b.mesh);
-                glBindVertexArray(g.vao);
-                bindInstances(b.first);
-                glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
-                ++stats_.shadowDrawCalls;
-                stats_.shadowInstances += b.count;
-            }
-            glEnable(GL_CULL_FACE);
-            glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
-            glViewport(0, 0, rw, rh);
-        }
-
-        list_.buildMain(Frustum(viewProj), cameraWorld, mainPass_);
-        stats_.mainCulled = mainPass_.culled;
-        glUseProgram(program_);
-        glUniformMatrix4fv(loc_->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(loc_->lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        glUniform3fv(loc_->sunDir, 1, glm::value_ptr(sun));
-        glUniform3fv(loc_->sunColor, 1, glm::value_ptr(toLinear(env.sunColor)));
-        glUniform3fv(loc_->ambient, 1, glm::value_ptr(toLinear(env.ambient)));
-        glUniform3fv(loc_->groundAmbient, 1, glm::value_ptr(toLinear(env.groundAmbient)));
-        glUniform3fv(loc_->fogColor, 1, glm::value_ptr(toLinear(env.fogColor)));
-        // Fog closes in before the far plane, so the draw distance never shows as a cut.
-        glUniform1f(loc_->fogStart, std::min(env.fogStart, farPlane * 0.6f));
-        glUniform1f(loc_->fogEnd, std::min(env.fogEnd, farPlane));
-        glUniform1i(loc_->fog, q.fog ? 1 : 0);
-        glUniform3fv(loc_->cameraPos, 1, glm::value_ptr(camPos));
-        glUniform1i(loc_->shadows, shadowSize_ > 0 ? 1 : 0);
-        glUniform1i(loc_->soft, q.softShadows ? 1 : 0);
-        glUniform1i(loc_->patternTaps, anisotropyUsed_);
+void GlRenderer::drawMainPass(const FrameView& view) {
+    list_.buildMain(Frustum(view.viewProj), view.cameraWorld, mainPass_);
+    stats_.mainCulled = mainPass_.culled;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    uploadInstances(mainPass_);
+    currentProgram_ = nullptr;
+    boundPattern_ = -1;
+    // Opaque batches come first, nearest first, so depth testing skips what they hide; then the
+    // sky, shaded only where nothing stands in front of it; then the see-through ones, farthest
+    // first, blended and without writing depth.
+    const auto& batches = mainPass_.batches;
+    const std::size_t opaque = static_cast<std::size_t>(
+        std::find_if(batches.begin(), batches.end(), [](const DrawBatch& b) { return b.transparent; }) - batches.begin());
+    drawBatches(mainPass_, 0, opaque, &view);
+    if (view.env.sky) drawSky(view);
+    if (opaque < batches.size()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawBatches(mainPass_, opaque, batches.size(), &view);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    // A pattern texture left bound would be read by the next frame's first plain batch.
+    if (boundPattern_ > 0) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, shadowTex_);
-        uploadInstances(mainPass_);
+    }
+    boundPattern_ = -1;
+}
 
-        // The sky after the opaque batches and before the see-through ones, so it is shaded only
-        // where nothing stands in front of it.
-        bool skyDrawn = !env.sky;
-        auto drawSky = [&] {
-            FrameStage::mark("world: sky");
-            skyDrawn = true;
-            glUseProgram(skyProgram_);
-            const glm::mat4 inv = glm::inverse(viewProj);
-            glUniformMatrix4fv(loc_->skyInvViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-            glUniform3fv(loc_->skyCameraPos, 1, glm::value_ptr(camPos));
-            glUniform3fv(loc_->skyHorizon, 1, glm::value_ptr(toLinear(env.fogColor)));
-            glUniform3fv(loc_->skyZenith, 1, glm::value_ptr(toLinear(env.skyColor)));
-            glUniform3fv(loc_->skySunDir, 1, glm::value_ptr(sun));
-            glUniform3fv(loc_->skySunColor, 1, glm::value_ptr(toLinear(env.sunColor)));
-            glDepthFunc(GL_LEQUAL);
-            glDepthMask(GL_FALSE);
-            glBindVertexArray(skyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glDepthMask(GL_TRUE);
-            glDepthFunc(GL_LESS);
-            glUseProgram(program_);
-        };
-        bool blending = false;
-        int pattern = -1, unlit = -1;
-        glm::vec3 patternColor(-1.0f);
-        glm::vec2 offset(-1e9f);
-        for (const DrawBatch& b : mainPass_.batches) {
-            if (b.transparent && !blending) {  // see-through ones last, without writing depth
-                if (!skyDrawn) drawSky();
-                blending = true;
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            }
+void GlRenderer::drawSky(const FrameView& view) {
+    FrameStage::mark("world: sky");
+    const Environment& env = view.env;
+    glUseProgram(skyProgram_);
+    currentProgram_ = nullptr;
+    const glm::mat4 inv = glm::inverse(view.viewProj);
+    glUniformMatrix4fv(loc_->skyInvViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(loc_->skyCameraPos, 1, glm::value_ptr(view.cameraPos));
+    glUniform3fv(loc_->skyHorizon, 1, glm::value_ptr(toLinear(env.fogColor)));
+    glUniform3fv(loc_->skyZenith, 1, glm::value_ptr(toLinear(env.skyColor)));
+    glUniform3fv(loc_->skySunDir, 1, glm::value_ptr(view.sun));
+    glUniform3fv(loc_->skySunColor, 1, glm::value_ptr(toLinear(env.sunColor)));
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void GlRenderer::drawBatches(const DrawPass& pass, std::size_t from, std::size_t to, const FrameView* main) {
+    const char* stage = main ? "world: main pass" : "world: shadow pass";
+    for (std::size_t i = from; i < to; ++i) {
+        const DrawBatch& b = pass.batches[i];
+        if (main) {
             const int p = static_cast<int>(b.pattern);
-            if (p != pattern) {
-                pattern = p;
-                glUniform1i(loc_->pattern, p);
+            const int surface = b.pattern == SurfacePattern::Puff ? 2 : p != 0 ? 1 : 0;
+            MeshProgram& program = meshProgram(main->shadows, surface);
+            useMeshProgram(program, *main);
+            if (p != boundPattern_) {
+                boundPattern_ = p;
                 // A surface without a pattern leaves no pattern texture bound. The software
                 // renderer runs a skipped texture read anyway, on whatever coordinates the lanes
                 // hold (with the driver's anisotropic sampling that once looped for ever and froze
@@ -341,45 +432,46 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
                 glBindTexture(GL_TEXTURE_2D, p >= 1 && p <= 3 ? patterns_[p - 1] : 0);
                 glActiveTexture(GL_TEXTURE0);
             }
-            if (p != 0) {
+            if (surface == 1) {
                 const glm::vec3 pc = toLinear(glm::vec3(b.patternColor));
-                if (pc != patternColor) glUniform3fv(loc_->patternColor, 1, glm::value_ptr(patternColor = pc));
-                if (b.textureOffset != offset) glUniform2fv(loc_->uvOffset, 1, glm::value_ptr(offset = b.textureOffset));
+                if (pc != program.patternColorSet) glUniform3fv(program.patternColor, 1, glm::value_ptr(program.patternColorSet = pc));
+                if (b.textureOffset != program.offsetSet)
+                    glUniform2fv(program.uvOffset, 1, glm::value_ptr(program.offsetSet = b.textureOffset));
             }
-            if ((b.unlit ? 1 : 0) != unlit) glUniform1i(loc_->unlit, unlit = b.unlit ? 1 : 0);
-            FrameStage::mark("world: main pass", b.mesh->name);
-            const GpuMesh& g = upload(b.mesh);
-            glBindVertexArray(g.vao);
-            bindInstances(b.first);
-            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
-            ++stats_.mainDrawCalls;
-            stats_.mainInstances += b.count;
+            if ((b.unlit ? 1 : 0) != program.unlitSet) glUniform1i(program.unlit, program.unlitSet = b.unlit ? 1 : 0);
         }
-        if (!skyDrawn) drawSky();
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glBindVertexArray(0);
+        FrameStage::mark(stage, b.mesh->name);
+        const GpuMesh& g = upload(b.mesh);
+        glBindVertexArray(g.vao);
+        bindInstances(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        (main ? stats_.mainDrawCalls : stats_.shadowDrawCalls) += 1;
+        (main ? stats_.mainInstances : stats_.shadowInstances) += b.count;
     }
-
-    finishToWindow(width, height, smooth);
 }
 
-void GlRenderer::finishToWindow(int width, int height, bool smooth) {
+void GlRenderer::drawPostPass(int width, int height, bool smooth) {
+    // A world drawn straight into the window is finished already: no pass over the screen here.
+    if (!target_.fbo) return;
     FrameStage::mark(smooth ? "world: edge smoothing" : "world: to the window");
-    if (target_.fbo && target_.resolveFbo) {
+    if (target_.resolveFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.resolveFbo);
         glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, target_.width, target_.height, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
     }
-    if (target_.fbo && smooth) {
-        // Drawn over the whole window from the picture's texture, which also scales it up.
+    const bool sameSize = target_.width == width && target_.height == height;
+    if (smooth || !sameSize) {
+        // One triangle over the window reads the picture's texture: the smoothing filter, or one
+        // filtered look-up that scales a smaller picture up (a software renderer runs this simple
+        // shader faster than its own scaling blit).
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        glUseProgram(smoothProgram_);
-        glUniform2f(loc_->smoothTexel, 1.0f / static_cast<float>(target_.width), 1.0f / static_cast<float>(target_.height));
+        glUseProgram(smooth ? smoothProgram_ : scaleProgram_);
+        if (smooth)
+            glUniform2f(loc_->smoothTexel, 1.0f / static_cast<float>(target_.width), 1.0f / static_cast<float>(target_.height));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, target_.picture());
         glBindVertexArray(skyVao_);  // holds no buffers: the triangle's corners come from gl_VertexID
@@ -387,16 +479,13 @@ void GlRenderer::finishToWindow(int width, int height, bool smooth) {
         glBindVertexArray(0);
         glUseProgram(0);
         glEnable(GL_DEPTH_TEST);
-        stats_.edgeSmoothed = true;
-    } else if (target_.fbo) {
-        const bool sameSize = target_.width == width && target_.height == height;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.resolveFbo ? target_.resolveFbo : target_.fbo);
+        stats_.edgeSmoothed = smooth;
+    } else {
+        // Multisampled at the window's own size: the resolved pixels as they are.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.resolveFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                          sameSize ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
 }
 
 }  // namespace engine

@@ -21,8 +21,10 @@
 
 namespace engine {
 
+class Camera;
 class World;
 struct MeshData;
+struct QualityPreset;
 
 // What the last frame drew, pass by pass (tests read these; nothing else depends on them).
 struct RenderStats {
@@ -68,7 +70,27 @@ private:
         int width = 0, height = 0, samples = 0;
         unsigned picture() const { return samples > 0 ? resolveColor : color; }  // the finished frame
     };
+    // The mesh program in one of its variants (kinds of shadow and surface), its uniforms' places
+    // and the material it was last given. Each keeps its own uniform values, so what was last set
+    // is remembered per variant.
+    struct MeshProgram;
+    // What one frame looks through and by: worked out once, then read by every pass.
+    struct FrameView;
     struct Locations;
+
+    // The steps of a frame, in order.
+    bool prepareTargets(const QualityPreset& q, int width, int height, FrameView& view);
+    void lookThrough(const Camera& camera, int width, int height, FrameView& view);
+    void drawShadowPass(const FrameView& view);
+    void drawMainPass(const FrameView& view);
+    void drawSky(const FrameView& view);
+    void drawPostPass(int width, int height, bool smooth);
+
+    // Draws batches [from, to) of a pass, each as one instanced call; in the main pass each
+    // batch first gets its program variant and material.
+    void drawBatches(const DrawPass& pass, std::size_t from, std::size_t to, const FrameView* main);
+    MeshProgram& meshProgram(int shadows, int surface);
+    void useMeshProgram(MeshProgram& program, const FrameView& view);
 
     GpuMesh& upload(const std::shared_ptr<const MeshData>& mesh);
     void uploadInstances(const DrawPass& pass);
@@ -80,9 +102,10 @@ private:
     void applyFiltering(int anisotropy);
     void releaseStale();
 
-    void finishToWindow(int width, int height, bool smooth);
-
-    unsigned program_ = 0, shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, smoothProgram_ = 0;
+    unsigned shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, smoothProgram_ = 0, scaleProgram_ = 0;
+    std::unique_ptr<MeshProgram> meshPrograms_[3][3];  // [shadows][surface], made on first use
+    MeshProgram* currentProgram_ = nullptr;
+    int boundPattern_ = -1;
     std::unique_ptr<Locations> loc_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/RenderRegistry.h"
 
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 
@@ -41,5 +42,7 @@ void RenderRegistry::add(MeshRenderer& r) { insert(meshes_, r); }
 void RenderRegistry::remove(MeshRenderer& r) { erase(meshes_, r); }
 void RenderRegistry::add(ParticleEmitter& e) { insert(emitters_, e); }
 void RenderRegistry::remove(ParticleEmitter& e) { erase(emitters_, e); }
+void RenderRegistry::add(Camera& c) { insert(cameras_, c); }
+void RenderRegistry::remove(Camera& c) { erase(cameras_, c); }
 
 }  // namespace engine

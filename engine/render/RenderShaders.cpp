@@ -40,14 +40,27 @@ void main() {
 
 // Light colours arrive already linear. The result goes back to sRGB here, because software GL
 // (Xvfb) offers no sRGB framebuffer.
+//
+// Built in variants by the renderer (see linkVariant), one per kind of shadow and of surface:
+//   SHADOWS  0 none, 1 hard, 2 soft (four filtered look-ups)
+//   SURFACE  0 plain, 1 a pattern mask, 2 a puff (a particle)
+// A software renderer runs both sides of every branch on its lanes, the skipped side included, so
+// a branch on a uniform would pay for pattern and shadow look-ups on every pixel of every surface;
+// a variant holds only what its surfaces use. The puff's discard lives in its own variant too,
+// which leaves every opaque surface free to be depth-tested before it is shaded.
 const char* const kMeshFragment = R"(#version 330 core
+#ifndef SHADOWS
+#define SHADOWS 0
+#endif
+#ifndef SURFACE
+#define SURFACE 0
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLight;
 in vec4 vColor;
 uniform vec3 uPatternColor;
-uniform int uPattern;
 uniform sampler2D uPatternMask;
 uniform vec2 uUvOffset;
 uniform int uPatternTaps;
@@ -61,31 +74,31 @@ uniform float uFogEnd;
 uniform int uFog;
 uniform vec3 uCameraPos;
 uniform int uUnlit;
-uniform int uShadows;
-uniform int uSoft;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
+#if SHADOWS != 0
 // The map compares depths itself (a shadow sampler): each look-up says how lit the point is, and
 // with linear filtering (soft shadows) it already blends the four nearest texels, so four
 // look-ups half a texel apart give a soft edge over three texels.
 float shadowAt(vec3 n) {
-    if (uShadows == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = max(0.0025 * (1.0 - dot(n, -uSunDir)), 0.0008);
     vec3 at = vec3(p.xy, p.z - bias);
     float lit;
-    if (uSoft == 0) {
-        lit = texture(uShadowMap, at);
-    } else {
-        vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
-        lit = 0.25 * (texture(uShadowMap, at + vec3(-h.x, -h.y, 0.0)) + texture(uShadowMap, at + vec3(h.x, -h.y, 0.0)) +
-                      texture(uShadowMap, at + vec3(-h.x, h.y, 0.0)) + texture(uShadowMap, at + vec3(h.x, h.y, 0.0)));
-    }
+#if SHADOWS == 1
+    lit = texture(uShadowMap, at);
+#else
+    vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
+    lit = 0.25 * (texture(uShadowMap, at + vec3(-h.x, -h.y, 0.0)) + texture(uShadowMap, at + vec3(h.x, -h.y, 0.0)) +
+                  texture(uShadowMap, at + vec3(-h.x, h.y, 0.0)) + texture(uShadowMap, at + vec3(h.x, h.y, 0.0)));
+#endif
     return mix(0.35, 1.0, lit);
 }
+#endif
 
+#if SURFACE == 1
 // A pattern read with its level of detail worked out here and a fixed number of taps along the
 // direction the surface is stretched in (a road seen at a grazing angle): the sharpness of
 // anisotropic filtering without the driver's own anisotropic sampler, whose loop count comes from
@@ -111,17 +124,18 @@ float patternAt(vec2 uv) {
     }
     return sum / taps;
 }
+#endif
 
 void main() {
     vec3 albedo = vColor.rgb;
     float alpha = vColor.a;
-    if (uPattern == 4) {
-        // A puff: full in its middle, gone at the quad's inscribed circle, so no square shows.
-        alpha *= 1.0 - smoothstep(0.3, 1.0, length(vUv - 0.5) * 2.0);
-        if (alpha < 0.004) discard;
-    } else if (uPattern != 0) {
-        albedo = mix(albedo, uPatternColor, patternAt(vUv + uUvOffset));
-    }
+#if SURFACE == 2
+    // A puff: full in its middle, gone at the quad's inscribed circle, so no square shows.
+    alpha *= 1.0 - smoothstep(0.3, 1.0, length(vUv - 0.5) * 2.0);
+    if (alpha < 0.004) discard;
+#elif SURFACE == 1
+    albedo = mix(albedo, uPatternColor, patternAt(vUv + uUvOffset));
+#endif
     vec3 colour;
     if (uUnlit == 1) {
         colour = albedo;
@@ -133,7 +147,11 @@ void main() {
         float s = max(dot(reflect(uSunDir, n), viewDir), 0.0);
         s *= s; s *= s; s *= s; s *= s;  // a 16th power, without pow()
         float specular = diffuse > 0.0 ? s * 0.15 : 0.0;
+#if SHADOWS != 0
         float shade = diffuse > 0.0 ? shadowAt(n) : 1.0;
+#else
+        float shade = 1.0;
+#endif
         // Soft light from all round: the sky's from above, the ground's duller bounce from below.
         vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
         colour = albedo * (ambient + uSunColor * diffuse * shade) + specular * shade;
@@ -234,6 +252,14 @@ void main() {
 }
 )";
 
+// The finished picture scaled up to the window: one filtered look-up per pixel.
+const char* const kScaleFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUv); }
+)";
+
 namespace {
 
 unsigned compile(GLenum type, const char* source) {
@@ -252,9 +278,15 @@ unsigned compile(GLenum type, const char* source) {
 
 }  // namespace
 
-unsigned link(const char* vs, const char* fs) {
+unsigned link(const char* vs, const char* fs) { return linkVariant(vs, fs, ""); }
+
+unsigned linkVariant(const char* vs, const char* fs, const char* defines) {
+    // The defines go right after the fragment stage's first line, its #version.
+    const std::string source(fs);
+    const std::size_t afterVersion = source.find('\n') + 1;
+    const std::string variant = source.substr(0, afterVersion) + defines + source.substr(afterVersion);
     unsigned p = glCreateProgram();
-    unsigned v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+    unsigned v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, variant.c_str());
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);

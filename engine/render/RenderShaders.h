@@ -3,7 +3,8 @@
 
 namespace engine::shaders {
 
-// Lit, fogged, shadowed meshes drawn as instances (a model matrix and a colour per instance).
+// Lit, fogged, shadowed meshes drawn as instances (a model matrix and a colour per instance); the
+// fragment stage comes in variants chosen by SHADOWS and SURFACE (see its source).
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Depth only, from the sun.
@@ -18,8 +19,12 @@ extern const char* const kSkyFragment;
 // pixel's neighbours and, where their brightness steps, blends along the edge.
 extern const char* const kSmoothVertex;
 extern const char* const kSmoothFragment;
+// The finished picture scaled up to the window (drawn with kSmoothVertex's triangle).
+extern const char* const kScaleFragment;
 
 // Compiles and links a program; a failure is logged with the driver's message.
 unsigned link(const char* vertex, const char* fragment);
+// The same with `defines` ("#define NAME VALUE" lines) placed after the fragment stage's #version.
+unsigned linkVariant(const char* vertex, const char* fragment, const char* defines);
 
 }  // namespace engine::shaders

@@ -16,6 +16,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -40,7 +41,10 @@ const char* kFontFiles[] = {
 
 }  // namespace
 
-UiPainter::UiPainter(PictureResolver resolver) : resolver_(std::move(resolver)) {}
+UiPainter::UiPainter(PictureResolver resolver) : resolver_(std::move(resolver)) {
+    static std::uint64_t painters = 0;
+    serial_ = ++painters;
+}
 
 UiPainter::~UiPainter() {
     for (auto& [name, p] : pictures_)
@@ -64,7 +68,17 @@ void UiPainter::loadFonts() {
     small_ = large_ = io.Fonts->AddFontDefault();
 }
 
-unsigned UiPainter::texture(const std::string& picture, int* width, int* height) {
+const UiPainter::Picture& UiPainter::pictureOf(const ui::Image& image) {
+    ui::Image::DrawnPicture& drawn = image.drawn;
+    if (drawn.painter != serial_ || drawn.name != image.picture) {
+        drawn.handle = &load(image.picture);  // map entries stay put as others are added
+        drawn.name = image.picture;
+        drawn.painter = serial_;
+    }
+    return *static_cast<const Picture*>(drawn.handle);
+}
+
+const UiPainter::Picture& UiPainter::load(const std::string& picture) {
     auto it = pictures_.find(picture);
     if (it == pictures_.end()) {
         Picture p;
@@ -98,16 +112,15 @@ unsigned UiPainter::texture(const std::string& picture, int* width, int* height)
         }
         it = pictures_.emplace(picture, p).first;
     }
-    *width = it->second.width;
-    *height = it->second.height;
-    return it->second.id;
+    return it->second;
 }
 
 void UiPainter::paint(World& world) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     constexpr float pi = std::numbers::pi_v<float>;
-    ui::forEachNode(world, [&](const ui::UiNode& node) {
-        if (node.alpha <= 0.001f) return;
+    ui::collectNodes(world, nodes_);
+    for (const ui::UiNode& node : nodes_) {
+        if (node.alpha <= 0.001f) continue;
         // Inside a mask (a scroll view's viewport) only the part within it is drawn, as only
         // that part takes taps.
         struct Clip {
@@ -122,12 +135,11 @@ void UiPainter::paint(World& world) {
                              ImVec2(node.clipRect.max().x, node.clipRect.max().y), true);
         const ui::Rect& r = node.screenRect;
         ImVec2 a(r.min.x, r.min.y), b(r.max().x, r.max().y);
-        if (auto* image = node.object->getComponent<ui::Image>(); image && image->enabled()) {
+        if (const ui::Image* image = node.image; image && image->enabled()) {
             float fill = image->fillAmount();
-            if (fill <= 0.0f) return;
+            if (fill <= 0.0f) continue;
             ImU32 col = toImColor(image->color, node.alpha);
-            int w = 0, h = 0;
-            unsigned tex = image->picture.empty() ? 0 : texture(image->picture, &w, &h);
+            unsigned tex = image->picture.empty() ? 0 : pictureOf(*image).id;
             if (!image->picture.empty() && !tex) {
                 // A picture that cannot be loaded is drawn as a neutral grey tile, so the layout
                 // stays whole and nothing reads as a picture that is not there.
@@ -138,17 +150,20 @@ void UiPainter::paint(World& world) {
             } else if (image->fillMethod == ui::FillMethod::Radial && fill < 1.0f) {
                 ImVec2 c((a.x + b.x) / 2, (a.y + b.y) / 2);
                 float radius = std::max(b.x - a.x, b.y - a.y);
-                std::vector<ImVec2> fan{c};
+                // The centre, then up to 49 points round the rim.
+                std::array<ImVec2, 50> fan;
+                std::size_t points = 0;
+                fan[points++] = c;
                 int steps = std::max(2, static_cast<int>(48 * fill));
                 for (int i = 0; i <= steps; ++i) {
                     float ang = -pi / 2 + 2 * pi * fill * static_cast<float>(i) / static_cast<float>(steps);
                     ImVec2 p(c.x + std::cos(ang) * radius, c.y + std::sin(ang) * radius);
-                    fan.push_back(ImVec2(std::clamp(p.x, a.x, b.x), std::clamp(p.y, a.y, b.y)));
+                    fan[points++] = ImVec2(std::clamp(p.x, a.x, b.x), std::clamp(p.y, a.y, b.y));
                 }
                 dl->PushClipRect(a, b, true);
                 if (tex) {
                     dl->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex)));
-                    for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
+                    for (std::size_t i = 1; i + 1 < points; ++i) {
                         auto uv = [&](ImVec2 p) { return ImVec2((p.x - a.x) / (b.x - a.x), (p.y - a.y) / (b.y - a.y)); };
                         dl->PrimReserve(3, 3);
                         dl->PrimVtx(fan[0], uv(fan[0]), col);
@@ -157,7 +172,7 @@ void UiPainter::paint(World& world) {
                     }
                     dl->PopTextureID();
                 } else {
-                    dl->AddConvexPolyFilled(fan.data(), static_cast<int>(fan.size()), col);
+                    dl->AddConvexPolyFilled(fan.data(), static_cast<int>(points), col);
                 }
                 dl->PopClipRect();
             } else {
@@ -175,7 +190,7 @@ void UiPainter::paint(World& world) {
                     dl->AddRectFilled(fa, fb, col, 0.0f);
             }
         }
-        if (auto* text = node.object->getComponent<ui::Text>(); text && text->enabled() && !text->text.empty()) {
+        if (const ui::Text* text = node.text; text && text->enabled() && !text->text.empty()) {
             float scale = ui::Canvas::scaleFactorFor(world.input().layoutSize());
             float px = text->fontSize * scale;
             ImFont* font = px > 40.0f ? large_ : small_;
@@ -196,7 +211,7 @@ void UiPainter::paint(World& world) {
             dl->AddText(font, px, ImVec2(x, y), toImColor(text->color, node.alpha), text->text.c_str(), nullptr,
                         r.size.x > 0 ? r.size.x : 0.0f);
         }
-    });
+    }
     // The gamepad's focus: a bright ring around the focused button, over the widgets.
     if (auto* nav = world.service<ui::FocusNavigator>()) {
         if (auto r = nav->focusRect()) {

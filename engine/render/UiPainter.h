@@ -2,16 +2,22 @@
 // Paints the widget trees with Dear ImGui's draw lists and fonts: rectangles, pictures with their
 // fill amounts, and texts, back to front in exactly the order the UI system hit-tests them.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 struct ImFont;
 
 namespace engine {
 
 class World;
+namespace ui {
+class Image;
+struct UiNode;
+}  // namespace ui
 
 class UiPainter {
 public:
@@ -29,14 +35,18 @@ public:
     void paint(World& world);
 
 private:
-    unsigned texture(const std::string& picture, int* width, int* height);
-
-    PictureResolver resolver_;
     struct Picture {
         unsigned id = 0;
         int width = 0, height = 0;
     };
+    // The image's picture, through the handle the image keeps (see Image::drawn).
+    const Picture& pictureOf(const ui::Image& image);
+    const Picture& load(const std::string& picture);
+
+    PictureResolver resolver_;
     std::map<std::string, Picture> pictures_;  // id 0: could not be loaded, never tried again
+    std::uint64_t serial_ = 0;                 // tells this painter's handles from another's
+    std::vector<ui::UiNode> nodes_;            // this frame's widgets, the room kept for the next
     ImFont* small_ = nullptr;
     ImFont* large_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/CanvasList.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -21,6 +22,13 @@ glm::vec2 Canvas::size() const {
     return window / scaleFactor();
 }
 
+Canvas::Canvas() {
+    static std::uint64_t made = 0;  // scene objects live on the main thread only
+    madeAt_ = ++made;
+}
+
 void Canvas::onCreate() { UiSystem::install(world()); }
+void Canvas::onEnable() { CanvasList::of(world()).add(*this); }
+void Canvas::onDisable() { CanvasList::of(world()).remove(*this); }
 
 }  // namespace engine::ui

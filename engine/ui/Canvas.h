@@ -12,6 +12,9 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace engine::ui {
 
 class Canvas : public Component {
@@ -27,7 +30,18 @@ public:
 
     static float scaleFactorFor(glm::vec2 windowSize);
 
+    Canvas();
+
     void onCreate() override;  // makes sure the world's pointer input reaches the widget trees
+    // The world keeps its switched-on canvases (CanvasList), so nothing walks every object to
+    // find the widget trees.
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class CanvasList;
+    std::size_t listIndex_ = static_cast<std::size_t>(-1);
+    std::uint64_t madeAt_ = 0;  // order of construction, for ties of sort order
 };
 
 }  // namespace engine::ui

@@ -3,12 +3,16 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasList.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace engine::ui {
 namespace {
@@ -41,48 +45,95 @@ Rect intersect(const Rect& a, const Rect& b) {
     return {lo, glm::max(hi - lo, glm::vec2(0.0f))};
 }
 
-void applyMask(const SceneObject& o, Frame& f) {
-    const RectMask* m = o.getComponent<RectMask>();
-    if (!m || !m->enabled()) return;
+// What the trees read of a component, by its type: worked out with casts once per type, then
+// found by the type's identity. A tree is read every frame, and a cast per component of every
+// widget would cost more than the rest of the walk.
+enum Kind : unsigned { kWidget = 1, kGroup = 2, kMask = 4, kImage = 8, kText = 16, kCanvas = 32 };
+
+unsigned kindOf(const Component& c) {
+    struct Known {
+        const std::type_info* type;
+        unsigned kinds;
+    };
+    static std::vector<Known> known;  // a few dozen types at most; the main thread's alone
+    const std::type_info& type = typeid(c);
+    for (const Known& k : known)
+        if (k.type == &type) return k.kinds;
+    unsigned kinds = 0;
+    if (dynamic_cast<const Widget*>(&c)) kinds |= kWidget;
+    if (dynamic_cast<const CanvasGroup*>(&c)) kinds |= kGroup;
+    if (dynamic_cast<const RectMask*>(&c)) kinds |= kMask;
+    if (dynamic_cast<const Image*>(&c)) kinds |= kImage;
+    if (dynamic_cast<const Text*>(&c)) kinds |= kText;
+    if (dynamic_cast<const Canvas*>(&c)) kinds |= kCanvas;
+    known.push_back({&type, kinds});
+    return kinds;
+}
+
+// The parts of one object a tree reads, in one pass over its components: the first of each kind
+// that is not destroyed (as getComponent finds it), and every group's settings folded in.
+struct Parts {
+    const Widget* widget = nullptr;
+    const RectMask* mask = nullptr;
+    Image* image = nullptr;
+    Text* text = nullptr;
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocks = true;
+};
+
+Parts partsOf(const SceneObject& o) {
+    Parts p;
+    for (const auto& owned : o.components()) {
+        Component* c = owned.get();
+        if (c->destroyed()) continue;
+        const unsigned kinds = kindOf(*c);
+        if (!kinds) continue;
+        if ((kinds & kWidget) && !p.widget) p.widget = static_cast<const Widget*>(c);
+        if ((kinds & kMask) && !p.mask) p.mask = static_cast<const RectMask*>(c);
+        if ((kinds & kImage) && !p.image) p.image = static_cast<Image*>(c);
+        if ((kinds & kText) && !p.text) p.text = static_cast<Text*>(c);
+        if ((kinds & kGroup) && c->enabled()) {
+            const auto* g = static_cast<const CanvasGroup*>(c);
+            p.alpha *= g->alpha();
+            p.interactable = p.interactable && g->interactable;
+            p.blocks = p.blocks && g->blocksRaycasts;
+        }
+    }
+    return p;
+}
+
+void applyMask(const Parts& parts, Frame& f) {
+    if (!parts.mask || !parts.mask->enabled()) return;
     const Rect own = f.toCanvas.apply(f.local);
     f.clip = f.clipped ? intersect(f.clip, own) : own;
     f.clipped = true;
 }
 
-void applyGroups(const SceneObject& o, Frame& f) {
-    for (const CanvasGroup* g : o.getComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        f.alpha *= g->alpha();
-        f.interactable = f.interactable && g->interactable;
-        f.blocks = f.blocks && g->blocksRaycasts;
-    }
+void applyGroups(const Parts& parts, Frame& f) {
+    f.alpha *= parts.alpha;
+    f.interactable = f.interactable && parts.interactable;
+    f.blocks = f.blocks && parts.blocks;
 }
 
-Frame rootFrame(const SceneObject& root, glm::vec2 canvasSize) {
+Frame rootFrame(const Parts& parts, glm::vec2 canvasSize) {
     Frame f;
     f.local = {glm::vec2(0.0f), canvasSize};
-    applyGroups(root, f);
+    applyGroups(parts, f);
     return f;
 }
 
-Frame childFrame(const Frame& parent, const SceneObject& o) {
+Frame childFrame(const Frame& parent, const SceneObject& o, const Parts& parts) {
     Frame f = parent;
-    if (const Widget* w = o.getComponent<Widget>()) {
+    if (const Widget* w = parts.widget) {
         f.local = w->layoutIn(parent.local);
         const glm::vec2 pivotAt = f.local.min + w->pivot * f.local.size;
         const glm::vec2 s{o.transform().scale.x, o.transform().scale.y};
         f.toCanvas = parent.toCanvas.then(Affine{s, pivotAt - s * pivotAt});
     }
-    applyGroups(o, f);
-    applyMask(o, f);
+    applyGroups(parts, f);
+    applyMask(parts, f);
     return f;
-}
-
-bool isRootCanvas(const SceneObject& o) {
-    if (!o.getComponent<Canvas>()) return false;
-    for (const SceneObject* p = o.parent(); p; p = p->parent())
-        if (p->getComponent<Canvas>()) return false;
-    return true;
 }
 
 glm::vec2 canvasSizeOf(World& world) {
@@ -111,14 +162,14 @@ Frame frameOf(const SceneObject& object) {
             top = i;
             break;
         }
-    Frame f = rootFrame(*chain[top], canvasSizeOf(object.world()));
-    for (std::size_t i = top; i-- > 0;) f = childFrame(f, *chain[i]);
+    Frame f = rootFrame(partsOf(*chain[top]), canvasSizeOf(object.world()));
+    for (std::size_t i = top; i-- > 0;) f = childFrame(f, *chain[i], partsOf(*chain[i]));
     return f;
 }
 
-void walk(SceneObject& o, const Frame& f, const Canvas* canvas, float scale, float top, int depth,
-          const std::function<void(const UiNode&)>& visit) {
-    UiNode node;
+void walk(SceneObject& o, const Frame& f, const Parts& parts, const Canvas* canvas, float scale, float top, int depth,
+          std::vector<UiNode>& out) {
+    UiNode& node = out.emplace_back();
     node.object = &o;
     node.canvas = canvas;
     node.rect = f.toCanvas.apply(f.local);
@@ -129,11 +180,13 @@ void walk(SceneObject& o, const Frame& f, const Canvas* canvas, float scale, flo
     node.depth = depth;
     node.clipped = f.clipped;
     node.clipRect = toScreen(f.clip, scale, top);
-    visit(node);
-    // A visitor may change the tree (a click handler opening a screen); walk a copy of the list.
-    const std::vector<SceneObject*> children = o.children();
-    for (SceneObject* c : children)
-        if (!c->destroyed() && c->activeSelf()) walk(*c, childFrame(f, *c), canvas, scale, top, depth + 1, visit);
+    node.image = parts.image;
+    node.text = parts.text;
+    for (SceneObject* c : o.children()) {
+        if (c->destroyed() || !c->activeSelf()) continue;
+        const Parts childParts = partsOf(*c);
+        walk(*c, childFrame(f, *c, childParts), childParts, canvas, scale, top, depth + 1, out);
+    }
 }
 
 bool catchesPointers(const SceneObject& o) {
@@ -147,19 +200,23 @@ bool catchesPointers(const SceneObject& o) {
 
 }  // namespace
 
-std::vector<Canvas*> rootCanvases(World& world) {
-    std::vector<Canvas*> out;
-    for (Canvas* c : world.findComponents<Canvas>())
-        if (c->enabled() && isRootCanvas(c->object())) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return out;
-}
+std::vector<Canvas*> rootCanvases(World& world) { return CanvasList::of(world).roots(); }
 
-void forEachNode(World& world, const std::function<void(const UiNode&)>& visit) {
+void collectNodes(World& world, std::vector<UiNode>& out) {
+    out.clear();
     const float scale = scaleOf(world);
     const glm::vec2 size = canvasSizeOf(world);
     const float top = world.input().reservedTop();
-    for (Canvas* c : rootCanvases(world)) walk(c->object(), rootFrame(c->object(), size), c, scale, top, 0, visit);
+    for (Canvas* c : CanvasList::of(world).roots()) {
+        const Parts parts = partsOf(c->object());
+        walk(c->object(), rootFrame(parts, size), parts, c, scale, top, 0, out);
+    }
+}
+
+void forEachNode(World& world, const std::function<void(const UiNode&)>& visit) {
+    std::vector<UiNode> nodes;
+    collectNodes(world, nodes);
+    for (const UiNode& n : nodes) visit(n);
 }
 
 SceneObject* hitTest(World& world, glm::vec2 screenPosition) {

@@ -17,6 +17,8 @@ class World;
 namespace engine::ui {
 
 class Canvas;
+class Image;
+class Text;
 
 // One object of a tree as it is laid out this moment.
 struct UiNode {
@@ -30,14 +32,21 @@ struct UiNode {
     int depth = 0;                   // 0 for the canvas object
     bool clipped = false;            // a RectMask above or on it limits what shows
     Rect clipRect;                   // window pixels; where it may show when clipped
+    Image* image = nullptr;          // the object's first image and text, if any (switched on or not)
+    Text* text = nullptr;
 };
 
 // Root canvases that are switched on, in draw order (sort order, then creation order).
 std::vector<Canvas*> rootCanvases(World& world);
 
 // Every switched-on object of every root canvas tree, back to front: a parent before its
-// children, earlier siblings before later ones.
+// children, earlier siblings before later ones. The trees are read first and visited after, so a
+// visitor that changes them sees the trees as they were.
 void forEachNode(World& world, const std::function<void(const UiNode&)>& visit);
+// The same nodes into `out` (emptied first). Drawing calls this every frame with a list of its
+// own, whose room is then reused: only the canvases the world keeps are walked, no component is
+// looked for by a cast, and nothing is allocated once the list has grown to the trees' size.
+void collectNodes(World& world, std::vector<UiNode>& out);
 
 // The topmost object at a window position that catches pointers: an enabled graphic marked as a
 // raycast target, or an enabled pointer target, inside no group that lets pointers through.

@@ -100,6 +100,43 @@ TEST_F(GlRendererTest, CulledRenderersAreNotSubmittedAndSharedOnesAreOneCall) {
     EXPECT_EQ(low.mainInstances, 50u);
 }
 
+// Opaque surfaces go nearest first, each batch by its nearest instance, and are depth-tested
+// before they are shaded: walls hidden behind a nearer one add (almost) no shaded pixels, however
+// many batches they make. Drawn the other way round, every wall would be shaded before the next
+// covered it.
+TEST_F(GlRendererTest, SurfacesHiddenBehindANearerOneAreNotShaded) {
+    darkAir();
+    auto wall = [&](float z, int i) {
+        // A mesh of its own each, so each wall is a batch of its own.
+        add({0, 0, z}, engine::meshes::box({2, 2, 0.2f + 0.01f * static_cast<float>(i)})).castsShadow = false;
+    };
+    // Pixels that passed the depth test in one frame at MEDIUM, drawn straight into the window:
+    // no shadow pass (nothing casts), no sky, no pass over the picture.
+    auto shaded = [&] {
+        engine::qualitySettings(world).setLevel(3);
+        if (!readBack_) readBack_ = std::make_unique<engine::GlRenderer>();
+        unsigned query = 0;
+        glGenQueries(1, &query);
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        readBack_->drawWorld(world, window_->width(), window_->height());
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint passed = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &passed);
+        glDeleteQueries(1, &query);
+        EXPECT_EQ(readBack_->stats().renderWidth, window_->width());
+        EXPECT_FALSE(readBack_->stats().edgeSmoothed);
+        return static_cast<double>(passed);
+    };
+    wall(-5.0f, 0);
+    const double alone = shaded();
+    ASSERT_GT(alone, 10000.0);  // the wall fills a good part of the window
+    for (int i = 1; i <= 8; ++i) wall(-5.0f - static_cast<float>(i), i);
+    EXPECT_EQ(readBack_->stats().mainDrawCalls, 1u);
+    const double behind = shaded();
+    EXPECT_EQ(readBack_->stats().mainDrawCalls, 9u);
+    EXPECT_LT(behind, alone * 1.05) << "shaded pixels with eight walls hidden behind the first";
+}
+
 TEST_F(GlRendererTest, QualityLevelSetsResolutionMultisamplingAndFiltering) {
     add({0, 0, -5}, engine::meshes::box({1, 1, 1})).pattern = engine::SurfacePattern::Stripes;
     const auto& offered = window_->renderer().offeredSampleCounts();
