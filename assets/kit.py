@@ -143,6 +143,44 @@ class Model:
             face.material_index = slot
             face.smooth = smooth
 
+    def lathe_y(self, group, mat, rings, centre=(0.0, 0.0, 0.0), segments=8, smooth=False, bottom=True,
+                start_angle=0.0, wobble=None, across=(1.0, 1.0)):
+        """A solid turned about the vertical through `centre`: rings [(height, radius), ...] from
+        the bottom up; a radius of 0 is a point (a cone's tip). `wobble(ring, i)` scales a vertex's
+        radius, for rocks and crowns that should not look turned; `across` stretches the rings
+        along x and z. The bottom is closed unless it stands on the ground unseen (bottom=False)."""
+        cx, cy, cz = centre
+        verts, index = [], []
+        for k, (h, r) in enumerate(rings):
+            if r <= 0.0:
+                index.append([len(verts)])
+                verts.append((cx, cy + h, cz))
+                continue
+            row = []
+            for i in range(segments):
+                a = start_angle + 2.0 * math.pi * i / segments
+                w = wobble(k, i) if wobble else 1.0
+                row.append(len(verts))
+                verts.append((cx + math.cos(a) * r * w * across[0], cy + h, cz + math.sin(a) * r * w * across[1]))
+            index.append(row)
+        faces = []
+        for k in range(len(rings) - 1):
+            lo, hi = index[k], index[k + 1]
+            for i in range(segments):
+                j = (i + 1) % segments
+                if len(lo) == 1:
+                    faces.append((lo[0], hi[j], hi[i]))
+                elif len(hi) == 1:
+                    faces.append((lo[i], lo[j], hi[0]))
+                else:
+                    faces.append((lo[i], lo[j], hi[j], hi[i]))
+        if bottom and len(index[0]) > 1:
+            faces.append(tuple(index[0]))
+        if len(index[-1]) > 1:
+            faces.append(tuple(index[-1]))
+        mid = (cx, cy + sum(h for h, _ in rings) / len(rings), cz)
+        self.faces(group, mat, verts, faces, smooth=smooth, inside=mid)
+
     def dome_z(self, group, mat, rx, ry, depth, z, direction, segments=16, rings=3, y=0.0):
         """An elliptical end cap bulging `depth` along z*direction from the ring at (0, y, z)."""
         verts, faces = [], []

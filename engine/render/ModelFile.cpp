@@ -24,6 +24,7 @@ glm::mat4 toGlm(const aiMatrix4x4& m) {
 }
 
 struct Material {
+    std::string name;
     glm::vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
     bool unlit = false;
 };
@@ -31,6 +32,8 @@ struct Material {
 Material materialOf(const aiMaterial* m) {
     Material out;
     if (!m) return out;
+    aiString name;
+    if (m->Get(AI_MATKEY_NAME, name) == AI_SUCCESS) out.name = name.C_Str();
     aiColor4D c;
     if (m->Get(AI_MATKEY_BASE_COLOR, c) == AI_SUCCESS || m->Get(AI_MATKEY_COLOR_DIFFUSE, c) == AI_SUCCESS)
         out.color = {c.r, c.g, c.b, 1.0f};
@@ -121,7 +124,7 @@ Model StandInModel(const std::filesystem::path& file, const ModelBox& expected, 
     glm::mat4 at(1.0f);
     at[3] = glm::vec4(expected.center, 1.0f);
     mesh->append(*meshes::box(expected.size), at);
-    m.parts.push_back({expected.group, std::move(mesh), kStandInColor, true});
+    m.parts.push_back({expected.group, "stand-in", std::move(mesh), kStandInColor, true});
     m.boundsMin = expected.center - expected.size * 0.5f;
     m.boundsMax = expected.center + expected.size * 0.5f;
     return m;
@@ -160,7 +163,7 @@ Model ReadModelFile(const std::filesystem::path& file, const ModelBox& expected)
             hi = glm::max(hi, p);
         }
         const Material mat = materialOf(key.second < scene->mNumMaterials ? scene->mMaterials[key.second] : nullptr);
-        m.parts.push_back({key.first, std::move(mesh), mat.color, mat.unlit});
+        m.parts.push_back({key.first, mat.name, std::move(mesh), mat.color, mat.unlit});
     }
     if (m.parts.empty()) return fail("the model has no triangles");
     m.boundsMin = lo;

@@ -22,7 +22,8 @@
 namespace engine {
 
 struct ModelPart {
-    std::string group;  // the top-level node the mesh came from
+    std::string group;     // the top-level node the mesh came from
+    std::string material;  // its material's name ("paint": a colour the game gives it)
     std::shared_ptr<const MeshData> mesh;
     glm::vec4 color{1.0f};
     bool unlit = false;

@@ -1,0 +1,59 @@
+# The port kit: a shipping container and an oil drum.
+#
+#   blender --background --python assets/port.py -- content/models
+#
+# Drawn at their kind's size in the game (the container 2.5 x 2.6 x 6 m, the drum
+# 0.9 x 1.2 x 0.9 m), centred on their box. "paint" takes the colour the level gives the prop,
+# "paint_shade" a darker shade of it.
+
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import kit  # noqa: E402
+
+
+def container():
+    m = kit.Model("container")
+    paint = m.material("paint", (0.75, 0.2, 0.15))
+    shade = m.material("paint_shade", (0.52, 0.14, 0.1))
+    steel = m.material("steel", (0.25, 0.25, 0.27))
+    w, h, l = 2.5, 2.6, 6.0
+    m.box("Container", paint, (w - 0.08, h - 0.1, l - 0.08), (0, 0, 0))
+    # Corrugation: darker bands on the long sides, just proud of the walls.
+    for side in (-1, 1):
+        x = side * (w * 0.5 - 0.035)
+        for i in range(7):
+            z = -l * 0.5 + 0.55 + i * (l - 1.1) / 6
+            a, b = (x + side * 0.01, -h * 0.5 + 0.15, z - 0.18), (x + side * 0.01, -h * 0.5 + 0.15, z + 0.18)
+            c, d = (x + side * 0.01, h * 0.5 - 0.15, z + 0.18), (x + side * 0.01, h * 0.5 - 0.15, z - 0.18)
+            m.quad("Container", shade, a, b, c, d, (side, 0, 0))
+    # The frame: corner posts and the rails along top and bottom.
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            m.box("Container", steel, (0.14, h, 0.14), (sx * (w * 0.5 - 0.07), 0, sz * (l * 0.5 - 0.07)))
+        for y in (-1, 1):
+            m.box("Container", steel, (0.1, 0.12, l - 0.2), (sx * (w * 0.5 - 0.05), y * (h * 0.5 - 0.06), 0))
+    # The doors' locking bars at the back.
+    for x in (-0.75, -0.3, 0.3, 0.75):
+        m.box("Container", steel, (0.05, h - 0.3, 0.05), (x, 0, l * 0.5 - 0.02))
+    return m
+
+
+def drum():
+    m = kit.Model("barrel")
+    paint = m.material("paint", (0.2, 0.35, 0.7))
+    hoop = m.material("paint_shade", (0.14, 0.24, 0.5))
+    m.lathe_y("Barrel", paint, [(-0.6, 0.41), (-0.3, 0.45), (0.3, 0.45), (0.6, 0.41)], segments=12, smooth=True)
+    for y in (-0.2, 0.2):
+        m.lathe_y("Barrel", hoop, [(y - 0.04, 0.465), (y + 0.04, 0.465)], segments=12, smooth=True, bottom=False)
+    # The bung on the lid.
+    m.tube("Barrel", hoop, "y", 0.06, 0.04, (0.22, 0.61, 0.0), segments=6)
+    return m
+
+
+folder = kit.out_dir()
+for model in (container(), drum()):
+    model.save(folder)
