@@ -34,7 +34,7 @@ SIZES = [
 LOOKS = [
     # Water Runner: a plain flat-fronted city cab, a short round water tank.
     dict(cab="flat", cab_colour=(0.85, 0.2, 0.15), trim=(0.25, 0.25, 0.27), tank="round",
-         tank_colour=(0.82, 0.88, 0.95), band=(0.2, 0.45, 0.8), stacks=1),
+         tank_colour=(0.55, 0.72, 0.9), band=(0.2, 0.35, 0.65), stacks=1),
     # Milk Hauler: a roof deflector, a white round tank with blue bands.
     dict(cab="deflector", cab_colour=(0.15, 0.4, 0.85), trim=(0.85, 0.86, 0.88), tank="round",
          tank_colour=(0.96, 0.96, 0.96), band=(0.15, 0.4, 0.85), stacks=1),
