@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <cctype>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,14 +27,21 @@ fs::path modelsDir() { return testsupport::sourceDir() / "content" / "models"; }
 std::map<std::string, std::size_t> budgets() {
     std::ifstream in(testsupport::sourceDir() / "docs" / "ASSETS.md");
     std::map<std::string, std::size_t> out;
-    const std::regex row(R"(^\|\s*`([^`]+\.glb)`\s*\|[^|]*\|\s*([0-9][0-9,]*)\s*\|)");
     for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (!std::regex_search(line, m, row)) continue;
+        // The cells between the bars: model, kit, triangles, what.
+        std::vector<std::string> cells;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, '|');) cells.push_back(cell);
+        if (cells.size() < 4 || !cells[0].empty()) continue;
+        const std::string& model = cells[1];
+        const auto open = model.find('`'), close = model.rfind('`');
+        if (open == std::string::npos || close <= open) continue;
+        const std::string name = model.substr(open + 1, close - open - 1);
+        if (!name.ends_with(".glb")) continue;
         std::string digits;
-        for (char c : m[2].str())
-            if (c != ',') digits += c;
-        out[m[1]] = std::stoul(digits);
+        for (char c : cells[3])
+            if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+        if (!digits.empty()) out[name] = std::stoul(digits);
     }
     return out;
 }
