@@ -40,8 +40,16 @@ class Model:
         self.mat_index = {}  # (group, material) -> slot
 
     def material(self, name, colour, glow=False):
-        """Names a flat colour (the game's own 0..1 values); a glowing one is drawn unlit."""
-        self.materials.setdefault(name, (tuple(colour), glow))
+        """Names a flat colour (the game's own 0..1 values); a glowing one is drawn unlit. A
+        colour the model already has under another name is that material again: every material
+        is one draw of the game's, so two of the same colour would cost a draw for nothing. The
+        "paint" materials (coloured by the game) are always their own."""
+        value = (tuple(colour), glow)
+        if not name.startswith("paint"):
+            for other, v in self.materials.items():
+                if v == value and not other.startswith("paint"):
+                    return other
+        self.materials.setdefault(name, value)
         return name
 
     def _bm(self, group):

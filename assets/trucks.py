@@ -30,28 +30,6 @@ SIZES = [
     (9.5, 2.55, 3.7, 0.55, 3, 4.8),
 ]
 
-# How each one looks: the cab's build, its colours, the tank's shape and colours.
-LOOKS = [
-    # Water Runner: a plain flat-fronted city cab, a short round water tank.
-    dict(cab="flat", cab_colour=(0.85, 0.2, 0.15), trim=(0.25, 0.25, 0.27), tank="round",
-         tank_colour=(0.55, 0.72, 0.9), band=(0.2, 0.35, 0.65), stacks=1),
-    # Milk Hauler: a roof deflector, a white round tank with blue bands.
-    dict(cab="deflector", cab_colour=(0.15, 0.4, 0.85), trim=(0.85, 0.86, 0.88), tank="round",
-         tank_colour=(0.96, 0.96, 0.96), band=(0.15, 0.4, 0.85), stacks=1),
-    # Fuel Carrier: a sun visor, an oval silver fuel tank with a red band.
-    dict(cab="visor", cab_colour=(0.95, 0.75, 0.1), trim=(0.2, 0.2, 0.22), tank="oval",
-         tank_colour=(0.76, 0.78, 0.82), band=(0.8, 0.15, 0.1), stacks=1),
-    # Diesel King: a visor and a deflector, a tank of two compartments.
-    dict(cab="visor_deflector", cab_colour=(0.2, 0.62, 0.3), trim=(0.85, 0.86, 0.88), tank="compartments",
-         tank_colour=(0.8, 0.82, 0.85), band=(0.2, 0.62, 0.3), stacks=2),
-    # Oil Titan: a long-nosed cab, a black oil tank.
-    dict(cab="bonnet", cab_colour=(0.95, 0.5, 0.1), trim=(0.2, 0.2, 0.22), tank="oval",
-         tank_colour=(0.13, 0.13, 0.14), band=(0.95, 0.5, 0.1), stacks=2),
-    # Road Giant: a long nose with a sleeper, lamps on the roof, a polished tapered tank.
-    dict(cab="sleeper", cab_colour=(0.93, 0.93, 0.96), trim=(0.85, 0.65, 0.2), tank="tapered",
-         tank_colour=(0.88, 0.9, 0.93), band=(0.85, 0.65, 0.2), stacks=2),
-]
-
 GLASS = (0.1, 0.16, 0.22)
 CHROME = (0.78, 0.8, 0.83)
 DARK = (0.12, 0.12, 0.13)
@@ -59,6 +37,30 @@ FRAME = (0.18, 0.18, 0.2)
 HEADLAMP = (1.0, 0.96, 0.78)
 TAILLAMP = (0.85, 0.08, 0.06)
 AMBER = (1.0, 0.6, 0.1)
+
+# How each one looks: the cab's build, its colours, the tank's shape and colours.
+LOOKS = [
+    # Water Runner: a plain flat-fronted city cab, a short round water tank.
+    dict(cab="flat", cab_colour=(0.85, 0.2, 0.15), trim=DARK, tank="round",
+         tank_colour=(0.55, 0.72, 0.9), band=(0.2, 0.35, 0.65), stacks=1),
+    # Milk Hauler: a roof deflector, a white round tank with blue bands.
+    dict(cab="deflector", cab_colour=(0.15, 0.4, 0.85), trim=CHROME, tank="round",
+         tank_colour=(0.96, 0.96, 0.96), band=(0.15, 0.4, 0.85), stacks=1),
+    # Fuel Carrier: a sun visor, an oval silver fuel tank with a red band.
+    dict(cab="visor", cab_colour=(0.95, 0.75, 0.1), trim=DARK, tank="oval",
+         tank_colour=(0.76, 0.78, 0.82), band=(0.8, 0.15, 0.1), stacks=1),
+    # Diesel King: a visor and a deflector, a tank of two compartments.
+    dict(cab="visor_deflector", cab_colour=(0.2, 0.62, 0.3), trim=CHROME, tank="compartments",
+         tank_colour=(0.8, 0.82, 0.85), band=(0.2, 0.62, 0.3), stacks=2),
+    # Oil Titan: a long-nosed cab, a black oil tank.
+    dict(cab="bonnet", cab_colour=(0.95, 0.5, 0.1), trim=DARK, tank="oval",
+         tank_colour=(0.13, 0.13, 0.14), band=(0.95, 0.5, 0.1), stacks=2),
+    # Road Giant: a long nose with a sleeper, lamps on the roof, a polished tapered tank.
+    dict(cab="sleeper", cab_colour=(0.93, 0.93, 0.96), trim=(0.85, 0.65, 0.2), tank="tapered",
+         tank_colour=(0.88, 0.9, 0.93), band=(0.85, 0.65, 0.2), stacks=2),
+]
+
+
 
 
 def axles(length, n, wheelbase):
@@ -156,9 +158,7 @@ def build_cab(m, look, L, W, H, r, f):
 
 def build_body(m, look, L, W, H, r, f, cab_end, axle_z):
     frame = m.material("frame", FRAME)
-    dark = m.material("dark", DARK)
     chrome = m.material("chrome", CHROME)
-    trim = m.material("trim", look["trim"])
     tail = m.material("taillamp", TAILLAMP, glow=True)
     amber = m.material("amber", AMBER, glow=True)
     hw, half = W * 0.5, L * 0.5
@@ -174,29 +174,28 @@ def build_body(m, look, L, W, H, r, f, cab_end, axle_z):
     rear0, rear1 = axle_z[1], axle_z[-1]
     for side in (-1, 1):
         x = side * (hw - 0.35)
-        m.box("Body", dark, (0.5, 0.5, 0.04), (x, CLEARANCE - 0.05, rear1 + r + 0.2))
+        m.box("Body", frame, (0.5, 0.5, 0.04), (x, CLEARANCE - 0.05, rear1 + r + 0.2))
         m.box("Body", frame, (0.52, 0.06, rear1 - rear0 + 2 * r + 0.3), (x, 2 * r + 0.12, (rear0 + rear1) * 0.5))
     # Side guards between the axles.
     gap0, gap1 = axle_z[0] + r + 0.2, rear0 - r - 0.15
     for side in (-1, 1):
         for y in (CLEARANCE - 0.05, CLEARANCE + 0.25):
-            m.box("Body", trim, (0.04, 0.1, gap1 - gap0 - 1.2), (side * (hw - 0.06), y, (gap0 + 1.2 + gap1) * 0.5))
+            m.box("Body", chrome, (0.04, 0.1, gap1 - gap0 - 1.2), (side * (hw - 0.06), y, (gap0 + 1.2 + gap1) * 0.5))
     # The fuel tank on the left, the battery box on the right, both just behind the cab.
     m.tube("Body", chrome, "z", 0.28, 1.0, (-(hw - 0.38), CLEARANCE + 0.3, gap0 + 0.55), segments=12)
-    m.box("Body", dark, (0.5, 0.5, 0.7), (hw - 0.35, CLEARANCE + 0.3, gap0 + 0.5))
+    m.box("Body", frame, (0.5, 0.5, 0.7), (hw - 0.35, CLEARANCE + 0.3, gap0 + 0.5))
     # The exhaust stacks stand behind the cab.
     for i in range(look["stacks"]):
         side = 1 if i == 0 else -1
         x, z = side * (hw - 0.22), cab_end + 0.12
         m.tube("Body", chrome, "y", 0.075, H + 0.45 - 1.2, (x, (H + 0.45 + 1.2) * 0.5, z), segments=8)
-        m.tube("Body", dark, "y", 0.08, 0.08, (x, H + 0.45, z), segments=8)
+        m.tube("Body", frame, "y", 0.08, 0.08, (x, H + 0.45, z), segments=8)
 
 
 def build_tank(m, look, L, W, H, f, cab_end):
     shell = m.material("tank", look["tank_colour"])
     band = m.material("band", look["band"])
     rail = m.material("rail", CHROME)
-    dark = m.material("dark", DARK)
     frame = m.material("frame", FRAME)
     hw, half = W * 0.5, L * 0.5
     # Where the tank's collider ends above the deck; an oval tank sits a little lower and wider.
@@ -237,7 +236,7 @@ def build_tank(m, look, L, W, H, f, cab_end):
         m.box("Tank", frame, (1.5, 0.35, 0.2), (0, bottom - 0.05, z))
     # The walkway along the top, hatches through it, a rail on posts each side.
     ytop = cy + ry
-    m.box("Tank", dark, (0.6, 0.05, b - a + 0.2), (0, ytop + 0.03, (a + b) * 0.5))
+    m.box("Tank", frame, (0.6, 0.05, b - a + 0.2), (0, ytop + 0.03, (a + b) * 0.5))
     hatches = 3 if kind == "compartments" or b - a > 4.0 else 2
     for i in range(hatches):
         z = a + (b - a) * (i + 0.5) / hatches
@@ -278,7 +277,7 @@ def build_wheel():
     m = kit.Model("wheel")
     tyre = m.material("tyre", (0.07, 0.07, 0.08))
     rim = m.material("rim", (0.75, 0.76, 0.78))
-    hub = m.material("hub", (0.35, 0.36, 0.38))
+    hub = m.material("hub", (0.15, 0.15, 0.16))
     nut = m.material("nut", (0.15, 0.15, 0.16))
     # The tyre's cross-section from the inner shoulder to the outer wall: a flat tread with
     # rounded shoulders. Its inner wall faces the truck's frame and is left out.

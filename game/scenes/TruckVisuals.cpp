@@ -18,6 +18,16 @@ namespace {
 constexpr float kWheelModelRadius = 0.5f;
 constexpr float kWheelModelWidth = 0.42f;
 
+// The big parts cast the truck's shadow (the model's materials of these names); trim, glass,
+// rails and the rims inside their outline would add draws and triangles to the shadow pass and
+// nothing to the shadow.
+bool castsShadow(const engine::ModelPart& p) {
+    if (p.unlit) return false;
+    for (const char* caster : {"cab", "frame", "tank", "tyre", "stand-in"})
+        if (p.material == caster) return true;
+    return false;
+}
+
 // Hangs one group of the model on a part of the truck. The model is drawn in the truck's own
 // frame, so the group's holder undoes the part's own placement under the truck.
 void hang(engine::SceneObject& part, const engine::Model& model, const std::string& group) {
@@ -30,7 +40,7 @@ void hang(engine::SceneObject& part, const engine::Model& model, const std::stri
     for (const engine::ModelPart* p : parts) {
         auto& r = holder.addComponent<engine::MeshRenderer>(p->mesh, p->color);
         r.unlit = p->unlit;
-        r.castsShadow = !p->unlit;  // lamps are small; their light does not shade
+        r.castsShadow = castsShadow(*p);
     }
 }
 
@@ -75,6 +85,7 @@ void AddTruckVisuals(engine::SceneObject& truck, const TruckTemplate& t, const T
             for (const engine::ModelPart& p : wheel->parts) {
                 auto& r = o.addComponent<engine::MeshRenderer>(p.mesh, p.color);
                 r.unlit = p.unlit;
+                r.castsShadow = castsShadow(p);
             }
         }
     }

@@ -74,6 +74,15 @@ TEST(TruckVisuals, EveryTruckWearsItsModelOnItsPartsWithinTheBudget) {
                 EXPECT_FALSE(r->castsShadow);
             }
         EXPECT_GE(lamps, 2) << "head and tail lamps";
+        // The big parts cast the shadow; trim, glass and rims inside their outline do not
+        // pay for the shadow pass.
+        int casters = 0, renderers = 0;
+        for (const engine::MeshRenderer* r : truck.getComponentsInChildren<engine::MeshRenderer>()) {
+            ++renderers;
+            casters += r->castsShadow ? 1 : 0;
+        }
+        EXPECT_GE(casters, 3 + t.axles * 2) << "the cab, the frame, the tank and every tyre";
+        EXPECT_LT(casters * 2, renderers) << "only the big parts cast the truck's shadow";
         const engine::SceneObject* wheels = truck.findChild("Wheels");
         ASSERT_NE(wheels, nullptr);
         ASSERT_EQ(wheels->children().size(), static_cast<std::size_t>(t.axles * 2));
