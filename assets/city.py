@@ -1,9 +1,9 @@
-# The city kit: a street lamp and a park bench.
+# The city kit: a street lamp, a park bench and a traffic cone.
 #
 #   blender --background --python assets/city.py -- content/models
 #
 # Props are drawn at the size the game gives their kind (the lamp 0.3 x 7 x 0.3 m, the bench
-# 2 x 0.6 x 0.6 m), centred on their box as the game places them; the game scales them to a
+# 2 x 0.6 x 0.6 m, the cone 0.5 x 0.8 x 0.5 m), centred on their box as the game places them; the game scales them to a
 # level's own size. A material named "paint" takes the colour the level gives the prop.
 
 import os
@@ -43,6 +43,19 @@ def bench():
     return m
 
 
+def cone():
+    m = kit.Model("cone")
+    orange = m.material("paint", (0.95, 0.45, 0.1))
+    white = m.material("stripe", (0.95, 0.95, 0.95))
+    black = m.material("base", (0.12, 0.12, 0.13))
+    m.box("Cone", black, (0.5, 0.05, 0.5), (0, -0.375, 0))
+    # The cone in three bands, a white reflective one in the middle.
+    m.lathe_y("Cone", orange, [(-0.35, 0.2), (-0.02, 0.13)], segments=8, bottom=False)
+    m.lathe_y("Cone", white, [(-0.02, 0.13), (0.14, 0.095)], segments=8, bottom=False)
+    m.lathe_y("Cone", orange, [(0.14, 0.095), (0.4, 0.03), (0.4, 0.0)], segments=8, bottom=False)
+    return m
+
+
 folder = kit.out_dir()
-for model in (lamp(), bench()):
+for model in (lamp(), bench(), cone()):
     model.save(folder)

@@ -1,9 +1,9 @@
-# The port kit: a shipping container and an oil drum.
+# The port kit: a shipping container, an oil drum, a wooden crate and a pallet.
 #
 #   blender --background --python assets/port.py -- content/models
 #
 # Drawn at their kind's size in the game (the container 2.5 x 2.6 x 6 m, the drum
-# 0.9 x 1.2 x 0.9 m), centred on their box. "paint" takes the colour the level gives the prop,
+# 0.9 x 1.2 x 0.9 m, the crate 1.4 m square, the pallet 1.2 x 0.3 x 1.2 m), centred on their box. "paint" takes the colour the level gives the prop,
 # "paint_shade" a darker shade of it.
 
 import math
@@ -54,6 +54,31 @@ def drum():
     return m
 
 
+def crate():
+    m = kit.Model("crate")
+    wood = m.material("paint", (0.6, 0.45, 0.25))
+    edge = m.material("paint_shade", (0.42, 0.31, 0.17))
+    h = 0.7
+    m.box("Crate", wood, (1.36, 1.36, 1.36), (0, 0, 0))
+    # Battens along the twelve edges, proud of the boards.
+    for a in (-1, 1):
+        for b in (-1, 1):
+            m.box("Crate", edge, (1.42, 0.12, 0.12), (0, a * (h - 0.05), b * (h - 0.05)))
+            m.box("Crate", edge, (0.12, 1.42, 0.12), (a * (h - 0.05), 0, b * (h - 0.05)))
+            m.box("Crate", edge, (0.12, 0.12, 1.42), (a * (h - 0.05), b * (h - 0.05), 0))
+    return m
+
+
+def pallet():
+    m = kit.Model("pallet")
+    wood = m.material("paint", (0.65, 0.5, 0.3))
+    for i in range(5):  # the deck boards
+        m.box("Pallet", wood, (1.2, 0.05, 0.18), (0, 0.125, -0.5 + i * 0.25))
+    for x in (-0.5, 0.0, 0.5):  # the bearers on their blocks
+        m.box("Pallet", wood, (0.14, 0.2, 1.2), (x, -0.05, 0))
+    return m
+
+
 folder = kit.out_dir()
-for model in (container(), drum()):
+for model in (container(), drum(), crate(), pallet()):
     model.save(folder)

@@ -1,6 +1,6 @@
 // A level's trees and props are drawn with its place's kit: the forest's pines, the mountain's
-// firs and boulders, the desert's cacti and rocks, the port's containers and drums, the city's
-// lamps and benches, painted the colour the level gives them; a kit model that is missing is
+// firs and boulders, the desert's cacti and rocks, the port's containers, drums, crates and
+// pallets, the city's lamps, benches and cones, painted the colour the level gives them; a kit model that is missing is
 // named in the log and drawn as a magenta box the size of the prop.
 
 #include "engine/core/Log.h"
@@ -62,7 +62,8 @@ const Case kCases[] = {
     {"port", "container", "container.glb", "broadleaf.glb"}, {"port", "barrel", "barrel.glb", "broadleaf.glb"},
     {"desert", "cactus", "cactus.glb", "broadleaf.glb"}, {"desert", "rock", "rock.glb", "broadleaf.glb"},
     {"forest", "rock", "rock.glb", "pine.glb"},          {"mountain", "rock", "boulder.glb", "fir.glb"},
-    {"farm", "crate", "", "broadleaf.glb"},
+    {"city", "cone", "cone.glb", "broadleaf.glb"},      {"farm", "crate", "crate.glb", "broadleaf.glb"},
+    {"depot", "pallet", "pallet.glb", "broadleaf.glb"}, {"farm", "haybale", "", "broadleaf.glb"},
 };
 
 TEST(PlaceKits, EachPlaceDrawsItsTreesAndPropsWithItsKitInTheLevelsColours) {
