@@ -1,9 +1,11 @@
-# The port kit: a shipping container, an oil drum, a wooden crate and a pallet.
+# The port kit: a shipping container, an oil drum, a wooden crate, a pallet and a tower crane.
 #
 #   blender --background --python assets/port.py -- content/models
 #
 # Drawn at their kind's size in the game (the container 2.5 x 2.6 x 6 m, the drum
-# 0.9 x 1.2 x 0.9 m, the crate 1.4 m square, the pallet 1.2 x 0.3 x 1.2 m), centred on their box. "paint" takes the colour the level gives the prop,
+# 0.9 x 1.2 x 0.9 m, the crate 1.4 m square, the pallet 1.2 x 0.3 x 1.2 m, the crane's mast
+# 1.2 x 16 x 1.2 m), centred on their box. The crane's jib reaches out beyond its box, high over
+# the road, where nothing drives into it. "paint" takes the colour the level gives the prop,
 # "paint_shade" a darker shade of it.
 
 import math
@@ -79,6 +81,45 @@ def pallet():
     return m
 
 
+def crane():
+    m = kit.Model("crane")
+    yellow = m.material("paint", (0.95, 0.75, 0.1))
+    inner = m.material("inner", (0.2, 0.2, 0.22))
+    h = 8.0
+    # The mast: a dark core seen through the lattice, four yellow corner posts, and a diagonal
+    # brace across each face of every section.
+    m.box("Crane", inner, (0.9, 16.0, 0.9), (0, 0, 0))
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            m.box("Crane", yellow, (0.14, 16.0, 0.14), (sx * 0.53, 0, sz * 0.53))
+    sections = 8
+    step = 16.0 / sections
+    for k in range(sections):
+        y0 = -h + k * step
+        y1 = y0 + step
+        for face in range(4):
+            # Corners of the face, a brace from one bottom corner to the other top corner.
+            n = [(1, 0), (0, 1), (-1, 0), (0, -1)][face]
+            t = (-n[1], n[0])
+            e, w = 0.46, 0.1
+            out = (n[0] * (e + 0.01), n[1] * (e + 0.01))
+            a = (out[0] - t[0] * e, y0, out[1] - t[1] * e)
+            b = (out[0] + t[0] * e, y1, out[1] + t[1] * e)
+            m.quad("Crane", yellow, (a[0], a[1], a[2]), (a[0] + t[0] * w * 2, a[1], a[2] + t[1] * w * 2),
+                   (b[0], b[1], b[2]), (b[0] - t[0] * w * 2, b[1], b[2] - t[1] * w * 2), (n[0], 0, n[1]))
+    # On top: the driver's cab, the jib over the quay and the counter-jib with its weight.
+    m.box("Crane", yellow, (1.4, 1.2, 1.4), (0, h + 0.6, 0))
+    m.box("Crane", inner, (1.42, 0.5, 0.9), (0, h + 0.8, 0.1))
+    m.box("Crane", yellow, (12.0, 0.6, 0.6), (5.4, h + 1.5, 0))
+    m.box("Crane", yellow, (4.0, 0.5, 0.5), (-2.6, h + 1.5, 0))
+    m.box("Crane", inner, (1.2, 1.0, 1.0), (-4.0, h + 0.9, 0))
+    m.box("Crane", yellow, (0.3, 2.4, 0.3), (0, h + 2.4, 0))
+    # The hook's cable hangs from the trolley near the jib's end.
+    m.box("Crane", inner, (0.06, 5.0, 0.06), (9.5, h - 1.3, 0))
+    m.box("Crane", inner, (0.4, 0.4, 0.3), (9.5, h - 3.9, 0))
+    return m
+
+
 folder = kit.out_dir()
-for model in (container(), drum(), crate(), pallet()):
+for model in (container(), drum(), crate(), pallet(), crane()):
     model.save(folder)

@@ -221,7 +221,7 @@ const PropLook& LookOf(const std::string& kind) {
 // empty where the plain shape still serves.
 std::string PropModel(const std::string& place, const std::string& kind) {
     if (kind == "rock") return place == "mountain" ? "boulder" : "rock";
-    for (const char* k : {"lamp", "bench", "cone", "container", "barrel", "crate", "pallet", "cactus"})
+    for (const char* k : {"lamp", "bench", "cone", "container", "barrel", "crate", "pallet", "crane", "cactus"})
         if (kind == k) return kind;
     return {};
 }

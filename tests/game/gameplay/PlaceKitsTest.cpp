@@ -63,7 +63,7 @@ const Case kCases[] = {
     {"desert", "cactus", "cactus.glb", "broadleaf.glb"}, {"desert", "rock", "rock.glb", "broadleaf.glb"},
     {"forest", "rock", "rock.glb", "pine.glb"},          {"mountain", "rock", "boulder.glb", "fir.glb"},
     {"city", "cone", "cone.glb", "broadleaf.glb"},      {"farm", "crate", "crate.glb", "broadleaf.glb"},
-    {"depot", "pallet", "pallet.glb", "broadleaf.glb"}, {"farm", "haybale", "", "broadleaf.glb"},
+    {"depot", "pallet", "pallet.glb", "broadleaf.glb"}, {"port", "crane", "crane.glb", "broadleaf.glb"}, {"farm", "haybale", "", "broadleaf.glb"},
 };
 
 TEST(PlaceKits, EachPlaceDrawsItsTreesAndPropsWithItsKitInTheLevelsColours) {
