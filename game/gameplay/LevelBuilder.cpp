@@ -9,7 +9,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Environment.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelFile.h"
 #include "engine/render/ParticleEmitter.h"
+#include "game/data/GameContext.h"
 #include "game/data/VehiclesManager.h"
 #include "game/gameplay/AnimationEventTrigger.h"
 #include "game/gameplay/CoinsController.h"
@@ -215,6 +217,37 @@ const PropLook& LookOf(const std::string& kind) {
     return kProps[0];
 }
 
+// The kit model a kind of prop is drawn with in a place (the file's name in content/models), or
+// empty where the plain shape still serves.
+std::string PropModel(const std::string& place, const std::string& kind) {
+    if (kind == "rock") return place == "mountain" ? "boulder" : "rock";
+    for (const char* k : {"lamp", "bench", "cone", "container", "barrel", "crate", "pallet", "crane", "cactus"})
+        if (kind == k) return kind;
+    return {};
+}
+
+std::string TreeModel(const std::string& place) {
+    if (place == "forest") return "pine";
+    if (place == "mountain") return "fir";
+    return "broadleaf";
+}
+
+// Hangs a kit model on `o` under a holder scaled by `scale`: props are modelled at their kind's
+// size and the object carries the level's own. "paint" takes the level's colour for the prop.
+// The model is read once per run; a missing one is logged and drawn as a magenta box.
+void DrawModel(engine::World& w, engine::SceneObject& o, const std::string& name, const engine::ModelBox& expected,
+               glm::vec3 scale, glm::vec4 paint) {
+    const auto model = engine::LoadModel(Context(w).contentDir / "models" / (name + ".glb"), expected);
+    engine::SceneObject& holder = Make(w, "Model", &o, {0, 0, 0}, glm::quat(1, 0, 0, 0), scale);
+    for (const engine::ModelPart& p : model->parts) {
+        glm::vec4 colour = p.color;
+        if (p.material == "paint") colour = paint;
+        if (p.material == "paint_shade") colour = glm::vec4(glm::vec3(paint) * 0.7f, 1);
+        auto& r = Draw(holder, p.mesh, colour, !p.unlit);
+        r.unlit = p.unlit;
+    }
+}
+
 void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f) {
     SceneryMesh scenery;
     // What the truck drives under or through but the driving camera must not sit behind: the trees'
@@ -263,11 +296,9 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
     i = 0;
     for (const glm::vec2& t : f.trees) {
         engine::SceneObject& tree = Make(w, "Tree" + std::to_string(i++), &trees, {t.x, 0, t.y});
-        engine::SceneObject& trunk = Make(w, "Trunk", &tree, {0, 1.5f, 0}, glm::quat(1, 0, 0, 0), {kTreeTrunk, 3.0f, kTreeTrunk});
-        Draw(trunk, Meshes().coarseCylinder, {0.4f, 0.28f, 0.18f, 1});
+        // The place's kind of tree, its trunk where the trunk's collider stands.
+        DrawModel(w, tree, TreeModel(f.place), {{0, 3.25f, 0}, {3.2f, 6.5f, 3.2f}, "Tree"}, glm::vec3(1), {});
         scenery.prism({t.x, 1.5f, t.y}, 0.0f, {kTreeTrunk, 3.0f, kTreeTrunk}, 6);
-        Draw(Make(w, "Crown", &tree, {0, 4.5f, 0}, glm::quat(1, 0, 0, 0), {3.2f, 3.6f, 3.2f}), Meshes().coarseCylinder,
-             {0.2f, 0.45f, 0.2f, 1});
         shade.prism({t.x, 4.5f, t.y}, 0.0f, {3.2f, 3.6f, 3.2f}, 8);
     }
 
@@ -278,7 +309,11 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
         const glm::vec3 size = PropSize(p);
         engine::SceneObject& o = Make(w, std::string(look->kind) + std::to_string(i++), &props,
                                       p.pose.position + glm::vec3(0, size.y * 0.5f, 0), Heading(p.pose.heading), size);
-        Draw(o, look->round ? Meshes().coarseCylinder : Meshes().box, p.color == glm::vec4(0.7f, 0.7f, 0.7f, 1) ? look->colour : p.color);
+        const glm::vec4 colour = p.color == glm::vec4(0.7f, 0.7f, 0.7f, 1) ? look->colour : p.color;
+        if (const std::string model = PropModel(f.place, p.kind); !model.empty())
+            DrawModel(w, o, model, {{0, 0, 0}, look->size, "Prop"}, 1.0f / look->size, colour);
+        else
+            Draw(o, look->round ? Meshes().coarseCylinder : Meshes().box, colour);
         if (look->givesWayKg > 0.0f) {
             // A post or a cone stands until something hits it, then falls over: a slip onto the
             // shoulder costs a lamp post, not the run. It sleeps standing, so a street of them

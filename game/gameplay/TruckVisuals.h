@@ -1,8 +1,13 @@
 #pragma once
-// What a truck looks like: meshes on the parts that BuildTruck makes (chassis, cab with its
-// windscreen, the tank, the wheels), coloured per template.
+// What a truck looks like: its model (content/models/truckN.glb for "TruckN", made by
+// assets/trucks.py) hung on the parts that BuildTruck makes, the groups "Body", "Cab" and "Tank"
+// on CarBody, Cab and Tank, and the wheel model (wheel.glb) on every wheel, so the wheels turn
+// and steer with the physics. A missing or broken model is logged and drawn as a magenta box.
 
 #include "engine/core/SceneObject.h"
+
+#include <filesystem>
+#include <string>
 
 namespace game {
 
@@ -15,5 +20,9 @@ struct TruckShape {
 };
 
 void AddTruckVisuals(engine::SceneObject& truck, const TruckTemplate& t, const TruckShape& shape, int templateIndex);
+
+// The model files of a truck template and of the wheels, in the world's content folder.
+std::filesystem::path TruckModelFile(engine::World& world, const std::string& templateName);
+std::filesystem::path WheelModelFile(engine::World& world);
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // a run can be replayed and a change in behaviour shows up as a changed hash.
 
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/ScriptedControls.h"
 #include "engine/physics/VehiclePhysics.h"
 #include "game/scenes/ProvingGround.h"
@@ -30,7 +32,32 @@ std::size_t stateHash(engine::World& world) {
     return h;
 }
 
-std::size_t scriptedDrive() {
+// The same over what the physics decides alone: bodies, colliders and the wheels it places. The
+// truck's looks (its model's parts below these) are left out, so a new model keeps this value
+// while any change to how the truck drives still breaks it.
+std::size_t physicsHash(engine::World& world) {
+    std::size_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    for (engine::SceneObject* o : world.objects()) {
+        const engine::SceneObject* parent = o->parent();
+        const bool wheel = parent && parent->name() == "Wheels";
+        if (!wheel && !o->getComponent<engine::RigidBody>() && !o->getComponent<engine::Collider>()) continue;
+        glm::vec3 p = o->worldPosition();
+        glm::quat r = o->worldRotation();
+        mix(&p, sizeof p);
+        mix(&r, sizeof r);
+    }
+    return h;
+}
+
+struct DriveHashes {
+    std::size_t all, physics;
+};
+
+DriveHashes scriptedDrive() {
     engine::World world;
     world.random().seed(99);
     game::RegisterProvingGround(world);
@@ -45,7 +72,7 @@ std::size_t scriptedDrive() {
     });
     for (int i = 0; i < 300; ++i) world.step(1.0f / 60.0f);
     EXPECT_GT(glm::length(truck.worldPosition() - game::ProvingGroundLayout::kSpawn), 10.0f) << "the truck drove";
-    return stateHash(world);
+    return {stateHash(world), physicsHash(world)};
 }
 
 }  // namespace
@@ -53,10 +80,14 @@ std::size_t scriptedDrive() {
 // The hash of this drive as the trucks are tuned and dressed now. A change to the driving physics
 // changes it on purpose (check the drive still feels right with bench/truck-feel, then take the new
 // value), and so does a new part on the truck, since every object's pose counts.
-constexpr std::size_t kExpectedDrive = 9629908779119413343ull;
+constexpr std::size_t kExpectedDrive = 16569665101946405033ull;
+
+// The physics alone: only a change to how the truck drives changes this one.
+constexpr std::size_t kExpectedPhysics = 9031436380916713206ull;
 
 TEST(Determinism, TheSameScriptedDriveEndsInTheSameState) {
-    std::size_t first = scriptedDrive();
-    EXPECT_EQ(first, scriptedDrive());
-    EXPECT_EQ(first, kExpectedDrive) << "the scripted drive changed";
+    const DriveHashes first = scriptedDrive();
+    EXPECT_EQ(first.all, scriptedDrive().all);
+    EXPECT_EQ(first.all, kExpectedDrive) << "the scripted drive changed";
+    EXPECT_EQ(first.physics, kExpectedPhysics) << "the truck's physics changed";
 }
