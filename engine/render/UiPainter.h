@@ -1,17 +1,22 @@
 #pragma once
 // Paints the widget trees with Dear ImGui's draw lists and fonts: rectangles, pictures with their
-// fill amounts, and texts, back to front in exactly the order the UI system hit-tests them.
+// fill amounts, sketches (lines, shapes, dots) and texts, back to front in exactly the order the UI system hit-tests them.
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 struct ImFont;
+struct ImVec2;
 
 namespace engine {
 
 class World;
+namespace ui {
+class Sketch;
+}
 
 class UiPainter {
 public:
@@ -30,6 +35,7 @@ public:
 
 private:
     unsigned texture(const std::string& picture, int* width, int* height);
+    void paintSketch(const ui::Sketch& sketch, const ImVec2& a, const ImVec2& b, float alpha);
 
     PictureResolver resolver_;
     struct Picture {
@@ -39,6 +45,7 @@ private:
     std::map<std::string, Picture> pictures_;  // id 0: could not be loaded, never tried again
     ImFont* small_ = nullptr;
     ImFont* large_ = nullptr;
+    std::vector<ImVec2> points_;  // a sketch's points on screen, kept between frames (ImVec2 is complete in the .cpp)
 };
 
 }  // namespace engine
