@@ -99,6 +99,12 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     Button& horn = StyledButton(c, "Button_Horn", "Horn", {0, 0}, {160, 100}, kHudPanel, 38.0f);
     horn.object().getComponent<Widget>()->setAnchors({1, 0}, {1, 0});
     horn.object().getComponent<Widget>()->setPosition({-245, 75});
+    // The driving view, named on the button; C and the pad's Y do the same.
+    Button& view = StyledButton(c, "Button_Camera", "Chase view", {0, 0}, {230, 100}, kHudPanel, 34.0f);
+    view.object().getComponent<Widget>()->setAnchors({1, 0}, {1, 0});
+    view.object().getComponent<Widget>()->setPosition({-455, 75});
+    Wire(view, hud, &Screen_GameplayHUD::Button_CameraClicked);
+    hud.text_cameraView = view.object().getComponentInChildren<Text>();
     Wire(pause, hud, &Screen_GameplayHUD::Button_PauseClicked);
     hud.button_pause = &pause.object();
     Wire(horn, hud, &Screen_GameplayHUD::Button_HornClicked);
