@@ -21,7 +21,7 @@ enum class Key {
     Up, Down, Left, Right,
     W, A, S, D,
     Space, Escape, Enter, Backspace,
-    H, E, Q, R, P, F,
+    H, E, Q, R, P, F, C,
     // A gamepad's buttons, held and pressed like keys.
     PadA, PadB, PadX, PadY, PadStart, PadBack, PadUp, PadDown, PadLeft, PadRight,
     Count

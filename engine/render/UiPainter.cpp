@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sketch.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
 
@@ -115,6 +116,35 @@ const UiPainter::Picture& UiPainter::load(const std::string& picture) {
     return it->second;
 }
 
+void UiPainter::paintSketch(const ui::Sketch& sketch, const ImVec2& a, const ImVec2& b, float alpha) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    const float w = b.x - a.x, h = b.y - a.y;
+    if (w <= 0.0f || h <= 0.0f) return;
+    auto place = [&](const std::vector<glm::vec2>& points) {
+        points_.resize(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) points_[i] = ImVec2(a.x + points[i].x * w, a.y + points[i].y * h);
+        return static_cast<int>(points_.size());
+    };
+    dl->PushClipRect(a, b, true);
+    for (const ui::Sketch::Line& line : sketch.lines) {
+        if (line.points.size() < 2) continue;
+        const int n = place(line.points);
+        const float width = std::max(1.0f, line.width * w);
+        dl->AddPolyline(points_.data(), n, toImColor(line.color, alpha), ImDrawFlags_None, width);
+        // Round joints and ends, so a bend of the road reads as one piece.
+        for (const ImVec2& p : points_) dl->AddCircleFilled(p, width * 0.5f, toImColor(line.color, alpha), 12);
+    }
+    for (const ui::Sketch::Dot& dot : sketch.dots)
+        dl->AddCircleFilled(ImVec2(a.x + dot.at.x * w, a.y + dot.at.y * h), std::max(1.0f, dot.radius * w),
+                            toImColor(dot.color, alpha), 20);
+    for (const ui::Sketch::Shape& shape : sketch.shapes) {
+        if (shape.points.size() < 3) continue;
+        const int n = place(shape.points);
+        dl->AddConvexPolyFilled(points_.data(), n, toImColor(shape.color, alpha));
+    }
+    dl->PopClipRect();
+}
+
 void UiPainter::paint(World& world) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     constexpr float pi = std::numbers::pi_v<float>;
@@ -190,6 +220,7 @@ void UiPainter::paint(World& world) {
                     dl->AddRectFilled(fa, fb, col, 0.0f);
             }
         }
+        if (const ui::Sketch* sketch = node.sketch; sketch && sketch->enabled()) paintSketch(*sketch, a, b, node.alpha);
         if (const ui::Text* text = node.text; text && text->enabled() && !text->text.empty()) {
             float scale = ui::Canvas::scaleFactorFor(world.input().layoutSize());
             float px = text->fontSize * scale;

@@ -1,6 +1,6 @@
 #pragma once
 // Paints the widget trees with Dear ImGui's draw lists and fonts: rectangles, pictures with their
-// fill amounts, and texts, back to front in exactly the order the UI system hit-tests them.
+// fill amounts, sketches (lines, shapes, dots) and texts, back to front in exactly the order the UI system hit-tests them.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,12 +10,14 @@
 #include <vector>
 
 struct ImFont;
+struct ImVec2;
 
 namespace engine {
 
 class World;
 namespace ui {
 class Image;
+class Sketch;
 struct UiNode;
 }  // namespace ui
 
@@ -35,6 +37,7 @@ public:
     void paint(World& world);
 
 private:
+    void paintSketch(const ui::Sketch& sketch, const ImVec2& a, const ImVec2& b, float alpha);
     struct Picture {
         unsigned id = 0;
         int width = 0, height = 0;
@@ -49,6 +52,7 @@ private:
     std::vector<ui::UiNode> nodes_;            // this frame's widgets, the room kept for the next
     ImFont* small_ = nullptr;
     ImFont* large_ = nullptr;
+    std::vector<ImVec2> points_;  // a sketch's points on screen, kept between frames (ImVec2 is complete in the .cpp)
 };
 
 }  // namespace engine

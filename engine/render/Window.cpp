@@ -46,6 +46,7 @@ bool mapKey(SDL_Keycode k, Key& out) {
         case SDLK_r: out = Key::R; return true;
         case SDLK_p: out = Key::P; return true;
         case SDLK_f: out = Key::F; return true;
+        case SDLK_c: out = Key::C; return true;
         default: return false;
     }
 }

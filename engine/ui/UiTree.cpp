@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/Sketch.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 
@@ -48,7 +49,7 @@ Rect intersect(const Rect& a, const Rect& b) {
 // What the trees read of a component, by its type: worked out with casts once per type, then
 // found by the type's identity. A tree is read every frame, and a cast per component of every
 // widget would cost more than the rest of the walk.
-enum Kind : unsigned { kWidget = 1, kGroup = 2, kMask = 4, kImage = 8, kText = 16, kCanvas = 32 };
+enum Kind : unsigned { kWidget = 1, kGroup = 2, kMask = 4, kImage = 8, kText = 16, kCanvas = 32, kSketch = 64 };
 
 unsigned kindOf(const Component& c) {
     struct Known {
@@ -66,6 +67,7 @@ unsigned kindOf(const Component& c) {
     if (dynamic_cast<const Image*>(&c)) kinds |= kImage;
     if (dynamic_cast<const Text*>(&c)) kinds |= kText;
     if (dynamic_cast<const Canvas*>(&c)) kinds |= kCanvas;
+    if (dynamic_cast<const Sketch*>(&c)) kinds |= kSketch;
     known.push_back({&type, kinds});
     return kinds;
 }
@@ -77,6 +79,7 @@ struct Parts {
     const RectMask* mask = nullptr;
     Image* image = nullptr;
     Text* text = nullptr;
+    Sketch* sketch = nullptr;
     float alpha = 1.0f;
     bool interactable = true;
     bool blocks = true;
@@ -93,6 +96,7 @@ Parts partsOf(const SceneObject& o) {
         if ((kinds & kMask) && !p.mask) p.mask = static_cast<const RectMask*>(c);
         if ((kinds & kImage) && !p.image) p.image = static_cast<Image*>(c);
         if ((kinds & kText) && !p.text) p.text = static_cast<Text*>(c);
+        if ((kinds & kSketch) && !p.sketch) p.sketch = static_cast<Sketch*>(c);
         if ((kinds & kGroup) && c->enabled()) {
             const auto* g = static_cast<const CanvasGroup*>(c);
             p.alpha *= g->alpha();
@@ -182,6 +186,7 @@ void walk(SceneObject& o, const Frame& f, const Parts& parts, const Canvas* canv
     node.clipRect = toScreen(f.clip, scale, top);
     node.image = parts.image;
     node.text = parts.text;
+    node.sketch = parts.sketch;
     for (SceneObject* c : o.children()) {
         if (c->destroyed() || !c->activeSelf()) continue;
         const Parts childParts = partsOf(*c);

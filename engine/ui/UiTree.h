@@ -18,6 +18,7 @@ namespace engine::ui {
 
 class Canvas;
 class Image;
+class Sketch;
 class Text;
 
 // One object of a tree as it is laid out this moment.
@@ -34,6 +35,7 @@ struct UiNode {
     Rect clipRect;                   // window pixels; where it may show when clipped
     Image* image = nullptr;          // the object's first image and text, if any (switched on or not)
     Text* text = nullptr;
+    Sketch* sketch = nullptr;        // and its sketch
 };
 
 // Root canvases that are switched on, in draw order (sort order, then creation order).

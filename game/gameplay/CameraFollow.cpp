@@ -5,7 +5,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/TruckTemplates.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -40,6 +42,28 @@ glm::quat LookRotation(glm::vec3 forward) {
 
 }  // namespace
 
+const char* CameraViewName(CameraView view) {
+    switch (view) {
+        case CameraView::Chase: return "Chase view";
+        case CameraView::Cab: return "Cab view";
+        case CameraView::High: return "High view";
+    }
+    return "Chase view";
+}
+
+CameraView NextCameraView(CameraView view) {
+    switch (view) {
+        case CameraView::Chase: return CameraView::Cab;
+        case CameraView::Cab: return CameraView::High;
+        case CameraView::High: return CameraView::Chase;
+    }
+    return CameraView::Chase;
+}
+
+CameraView CameraViewFromStored(int stored) {
+    return stored >= 0 && stored <= 2 ? static_cast<CameraView>(stored) : CameraView::Chase;
+}
+
 // --- CameraFollow ---
 
 void CameraFollow::onStart() {
@@ -56,6 +80,12 @@ void CameraFollow::onLateUpdate() {
     engine::SceneObject* target = vehicle.get();
     if (!target) return;
     engine::SceneObject& cam = object();
+    // From the driver's seat the camera looks where the truck points, a little down the road.
+    if (const CameraRig* rig = cam.parent() ? cam.parent()->getComponent<CameraRig>() : nullptr;
+        rig && rig->view() == CameraView::Cab) {
+        cam.setWorldRotation(target->worldRotation() * glm::angleAxis(glm::radians(-7.0f), glm::vec3(1, 0, 0)));
+        return;
+    }
     const glm::quat look = LookRotation(target->worldPosition() - cam.worldPosition());
     const float k = std::clamp(speed * world().time().deltaTime, 0.0f, 1.0f);
     cam.setWorldRotation(glm::slerp(cam.worldRotation(), look, k));
@@ -171,6 +201,18 @@ CameraRig::Clear CameraRig::ClearLength(engine::SceneObject& truck, glm::vec3 fr
 }
 
 void CameraRig::Place(engine::SceneObject& truck, float dt, bool atOnce) {
+    // The cab is hidden only while this rig's camera looks from inside it: the intro's camera,
+    // which looks at the truck from the front while this one waits, sees it whole. Only a rig
+    // whose view has been chosen (the driving rig) hides anything.
+    if (chaseKept_) {
+        const engine::SceneObject* cam = object().child(0);
+        const bool shown = !(view_ == CameraView::Cab && cam && cam->activeSelf());
+        if (cabShownFor_.get() != &truck || shown != cabShown_) ShowCab(shown);
+    }
+    if (view_ == CameraView::Cab) {
+        object().setWorldPosition(truck.worldPosition() + truck.worldRotation() * seat(truck));
+        return;
+    }
     const glm::vec3 wantBack = Back(truck);
     const glm::vec3 at = truck.worldPosition();
     if (atOnce) {
@@ -212,6 +254,35 @@ void CameraRig::Place(engine::SceneObject& truck, float dt, bool atOnce) {
         place = from + dir * boom_ + glm::vec3(0, rise * (1.0f - boom_ / hard), 0);
     }
     object().setWorldPosition(place);
+}
+
+glm::vec3 CameraRig::seat(const engine::SceneObject& truck) const {
+    // The driver sits on the left of the cab, near its front, his eyes a little under its roof.
+    const TruckTemplate* t = FindTruckTemplate(truck.name());
+    const float length = t ? t->length : 9.0f, width = t ? t->width : 2.5f, height = t ? t->height : 3.2f;
+    return {-0.22f * width, 0.8f * height, -(0.5f * length - 1.2f)};
+}
+
+void CameraRig::ShowCab(bool shown) {
+    engine::SceneObject* truck = vehicle.get();
+    if (!truck) return;
+    if (engine::SceneObject* cab = truck->findChild("Cab"))
+        for (engine::MeshRenderer* r : cab->getComponentsInChildren<engine::MeshRenderer>(true)) r->setEnabled(shown);
+    cabShownFor_.reset(truck);
+    cabShown_ = shown;
+}
+
+void CameraRig::setView(CameraView v) {
+    if (!chaseKept_) {
+        chaseDistance_ = distance;
+        chaseHeight_ = height;
+        chaseKept_ = true;
+    }
+    view_ = v;
+    distance = v == CameraView::High ? highDistance : chaseDistance_;
+    height = v == CameraView::High ? highHeight : chaseHeight_;
+    if (engine::SceneObject* d = dashboard.get()) d->setActive(v == CameraView::Cab);
+    if (snapped_) snap();
 }
 
 void CameraRig::snap() {

@@ -18,6 +18,15 @@ class SceneObject;
 
 namespace game {
 
+// The driving views the player switches between: behind and above the truck (the default), from
+// the driver's seat, and high above for parking. Stored as "CameraView" (0, 1, 2).
+enum class CameraView : int { Chase = 0, Cab = 1, High = 2 };
+inline constexpr const char* kCameraViewKey = "CameraView";
+const char* CameraViewName(CameraView view);  // "Chase view", "Cab view", "High view"
+CameraView NextCameraView(CameraView view);   // Chase, Cab, High, then Chase again
+// A stored number that is no view reads as the chase view.
+CameraView CameraViewFromStored(int stored);
+
 class CameraFollow : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> vehicle;
@@ -75,6 +84,19 @@ public:
     float closest = 2.5f;       // the nearest the rig comes along its line
     float returnRate = 1.5f;    // per second: how fast it glides back out
 
+    // The high view's place, used instead of distance and height while it is on.
+    float highDistance = 6.0f;
+    float highHeight = 24.0f;
+    // Shown in the cab view only (the dashboard and mirrors around the driving camera).
+    engine::Ref<engine::SceneObject> dashboard;
+
+    // Switches the view at once. In the cab view the rig sits at the driver's eye and the truck's
+    // own cab is not drawn (the camera is inside it); its colliders stay as they are.
+    void setView(CameraView view);
+    CameraView view() const { return view_; }
+    // The driver's eye in the truck's own frame (x right, y up, -z ahead).
+    glm::vec3 seat(const engine::SceneObject& truck) const;
+
     void snap();
     void onLateUpdate() override;
 
@@ -94,6 +116,13 @@ private:
     Clear ClearLength(engine::SceneObject& truck, glm::vec3 from, glm::vec3 dir, float length) const;
     void Place(engine::SceneObject& truck, float dt, bool atOnce);
 
+    void ShowCab(bool shown);
+
+    CameraView view_ = CameraView::Chase;
+    bool chaseKept_ = false;
+    float chaseDistance_ = 0.0f, chaseHeight_ = 0.0f;
+    engine::Ref<engine::SceneObject> cabShownFor_;  // the truck whose cab was last shown or hidden
+    bool cabShown_ = true;
     bool snapped_ = false;
     glm::vec3 back_{0, 0, 1};   // horizontal, unit: where the rig sits seen from the truck
     float boom_ = 0.0f;

@@ -16,6 +16,7 @@
 #include "game/gameplay/AnimationEventTrigger.h"
 #include "game/gameplay/CoinsController.h"
 #include "game/gameplay/LevelFile.h"
+#include "game/gameplay/RoadNetwork.h"
 #include "game/gameplay/SmallBehaviours.h"
 #include "game/gameplay/TruckTemplates.h"
 #include "game/gameplay/TruckVisuals.h"
@@ -257,6 +258,7 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
     Draw(ground, Meshes().box, f.groundColor, false);
     ground.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
 
+    root.addComponent<RoadNetwork>().roads = f.roads;
     engine::SceneObject& roads = Make(w, "Roads", &root, {0, 0, 0});
     int i = 0;
     for (const LevelRoad& road : f.roads) {

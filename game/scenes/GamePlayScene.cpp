@@ -7,11 +7,14 @@
 #include "engine/physics/DrivingControls.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
+#include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "game/ads/CreateAdsManager.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/DataSetup.h"
+#include "game/data/GameContext.h"
 #include "game/gameplay/CameraFollow.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/SmallBehaviours.h"
@@ -26,6 +29,40 @@
 namespace game {
 
 namespace {
+
+// What the driver sees of the cab around the windscreen in the cab view: the dashboard with its
+// gauges and wheel, the pillars and roof edge, and a mirror out of each side window. It hangs on
+// the driving camera, so it holds still in view while the world moves past.
+void BuildDashboard(engine::SceneObject& camera, CameraRig* rig) {
+    engine::World& w = camera.world();
+    engine::SceneObject& dash = w.createObject("Dashboard", &camera);
+    struct Part {
+        const char* name;
+        glm::vec3 size, at;
+        glm::vec4 colour;
+    };
+    const glm::vec4 trim{0.16f, 0.16f, 0.18f, 1}, dark{0.06f, 0.06f, 0.07f, 1}, mirror{0.72f, 0.76f, 0.8f, 1};
+    const Part parts[] = {
+        {"DashPanel", {2.8f, 0.3f, 0.8f}, {0.55f, -0.78f, -1.2f}, trim},
+        {"Gauges", {0.5f, 0.14f, 0.04f}, {0.0f, -0.6f, -0.84f}, dark},
+        {"Wheel", {0.46f, 0.05f, 0.05f}, {0.0f, -0.66f, -0.7f}, dark},
+        {"WheelHub", {0.08f, 0.16f, 0.05f}, {0.0f, -0.72f, -0.7f}, dark},
+        {"PillarLeft", {0.06f, 1.6f, 0.06f}, {-0.95f, 0.0f, -1.3f}, trim},
+        {"PillarRight", {0.06f, 1.6f, 0.06f}, {2.05f, 0.0f, -1.3f}, trim},
+        {"RoofEdge", {3.2f, 0.12f, 0.5f}, {0.55f, 0.72f, -1.2f}, trim},
+        {"MirrorLeft", {0.16f, 0.26f, 0.03f}, {-1.2f, -0.2f, -1.6f}, mirror},
+        {"MirrorRight", {0.16f, 0.26f, 0.03f}, {2.3f, -0.2f, -1.6f}, mirror},
+    };
+    for (const Part& part : parts) {
+        engine::SceneObject& o = w.createObject(part.name, &dash);
+        o.transform().position = part.at;
+        auto& r = o.addComponent<engine::MeshRenderer>(engine::meshes::box(part.size), part.colour);
+        r.castsShadow = false;
+    }
+    dash.setActive(false);
+    if (rig) rig->dashboard.reset(&dash);
+}
+
 
 // Celebration: coloured sparks that spin over the truck, shown on a win.
 engine::SceneObject& MakeWinParticles(engine::World& w, engine::SceneObject& parent) {
@@ -81,6 +118,8 @@ void BuildGamePlayScene(engine::World& w) {
     cam.addComponent<engine::Camera>();
     cam.addComponent<CameraFollow>();
     gm.drivingCamera.reset(&cam);
+    BuildDashboard(cam, rig.getComponent<CameraRig>());
+    rig.getComponent<CameraRig>()->setView(CameraViewFromStored(Prefs(w).getInt(kCameraViewKey, 0)));
 
     engine::SceneObject& finish = w.createObject("FinishCamera");
     finish.addComponent<engine::Camera>();

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sketch.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetFactory.h"
@@ -16,6 +17,7 @@
 #include "game/ui/level/DrivingPad.h"
 #include "game/ui/level/LevelStyle.h"
 #include "game/ui/level/PadPointer.h"
+#include "game/ui/level/RouteMap.h"
 #include "game/ui/level/Screen_AdLoading.h"
 #include "game/ui/level/Screen_GameplayHUD.h"
 #include "game/ui/level/Screen_HudStart.h"
@@ -97,11 +99,26 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     Button& horn = StyledButton(c, "Button_Horn", "Horn", {0, 0}, {160, 100}, kHudPanel, 38.0f);
     horn.object().getComponent<Widget>()->setAnchors({1, 0}, {1, 0});
     horn.object().getComponent<Widget>()->setPosition({-245, 75});
+    // The driving view, named on the button; C and the pad's Y do the same.
+    Button& view = StyledButton(c, "Button_Camera", "Chase view", {0, 0}, {230, 100}, kHudPanel, 34.0f);
+    view.object().getComponent<Widget>()->setAnchors({1, 0}, {1, 0});
+    view.object().getComponent<Widget>()->setPosition({-455, 75});
+    Wire(view, hud, &Screen_GameplayHUD::Button_CameraClicked);
+    hud.text_cameraView = view.object().getComponentInChildren<Text>();
     Wire(pause, hud, &Screen_GameplayHUD::Button_PauseClicked);
     hud.button_pause = &pause.object();
     Wire(horn, hud, &Screen_GameplayHUD::Button_HornClicked);
     hud.audioSource = &hud.object().addComponent<engine::AudioSource>();
     hud.hornSoudClip = GameSounds::For(hud.world()).horn;
+
+    // The route map in the top right corner, under the pause and horn buttons; shown unless the
+    // player has hidden it in Settings.
+    Image& mapPlate = HudPlate(c, "RouteMap", {-150, 292}, {250, 250}, {1, 0});
+    mapPlate.raycastTarget = false;  // a touch there still reaches the driving controls
+    auto& map = mapPlate.object().addComponent<RouteMap>();
+    Widget& mapArea = makeWidget(mapPlate.object(), "Sketch_RouteMap", {0, 0}, {236, 236});
+    map.sketch = &mapArea.object().addComponent<Sketch>();
+    mapPlate.object().setActive(RouteMap::Shown(c.world()));
 
     // The route instruction on a panel at the left edge, which the run can slide out and in. It
     // starts in view: the instruction is how the player learns the route.

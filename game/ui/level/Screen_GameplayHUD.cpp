@@ -1,6 +1,7 @@
 #include "game/ui/level/Screen_GameplayHUD.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameContext.h"
 #include "game/data/Level.h"
+#include "game/gameplay/CameraFollow.h"
 #include "game/gameplay/LevelHandler.h"
 #include "game/services/ZQSoundManager.h"
 #include "game/ui/level/LevelStyle.h"
@@ -21,6 +23,16 @@
 #include <cstdio>
 
 namespace game {
+
+namespace {
+
+// The rig that carries the driving camera (the intro's rig is another).
+CameraRig* DrivingRig(GameManager& run) {
+    engine::SceneObject* cam = run.drivingCamera.get();
+    return cam && cam->parent() ? cam->parent()->getComponent<CameraRig>() : nullptr;
+}
+
+}  // namespace
 
 using namespace levelscreens;
 
@@ -66,6 +78,10 @@ void Screen_GameplayHUD::onUpdate() {
     if (!run) return;
     ShowSpeedAndGear();
     UpdateParkHint(*run);
+    const engine::Input& input = world().input();
+    if (input.keyPressed(engine::Key::C) || input.keyPressed(engine::Key::PadY)) Button_CameraClicked();
+    if (engine::ui::Text* t = text_cameraView.get())
+        if (const CameraRig* rig = DrivingRig(*run)) t->text = CameraViewName(rig->view());
     engine::ui::Image* panel = run->image_MobileScreen.get();
     engine::ui::Text* text = run->text_instructionText.get();
     if (panel && text) panel->object().setActive(!text->text.empty());
@@ -172,6 +188,15 @@ void Screen_GameplayHUD::Button_HornClicked() {
     ZQSoundManager* sound = ZQSoundManager::Instance(world());
     if (!sound || !sound->IsSoundEnabled()) return;
     if (engine::AudioSource* source = audioSource.get(); source && hornSoudClip) source->playOneShot(hornSoudClip);
+}
+
+void Screen_GameplayHUD::Button_CameraClicked() {
+    GameManager* run = Run();
+    CameraRig* rig = run ? DrivingRig(*run) : nullptr;
+    if (!rig) return;
+    rig->setView(NextCameraView(rig->view()));
+    Prefs(world()).setInt(kCameraViewKey, static_cast<int>(rig->view()));
+    engine::log::info("GamePlay", std::string("camera: ") + CameraViewName(rig->view()));
 }
 
 void Screen_GameplayHUD::StartShowAds() { startRoutine(ShowAds()); }

@@ -1,7 +1,7 @@
 #pragma once
 // The gameplay HUD, on view while the player drives: the level number, the clock (refreshed once
 // a second, blinking red when the run asks for it), the truck's speed in km/h and its gear (D or
-// R) every frame, the pause and horn buttons and the on-screen driving controls. While it is shown the top and bottom bars are hidden; when it leaves they
+// R) every frame, the pause, horn and camera-view buttons and the on-screen driving controls. While it is shown the top and bottom bars are hidden; when it leaves they
 // come back, so the screens over the game show with them.
 
 #include "engine/audio/AudioClip.h"
@@ -50,11 +50,14 @@ public:
     engine::Ref<engine::ui::Text> text_gear;   // "D" in drive, "R" in reverse, "N" out of gear
     engine::Ref<engine::SceneObject> button_pause;  // shakes when a pause is refused
     engine::Ref<engine::SceneObject> parkHint;      // the parking hint's plate
+    engine::Ref<engine::ui::Text> text_cameraView;  // the camera button's label: the view now on
     engine::ClipPtr hornSoudClip;
     engine::Ref<engine::AudioSource> audioSource;
 
     void Button_PauseClicked();
     void Button_HornClicked();
+    // The next driving view (chase, cab, high), stored; also C and the pad's Y.
+    void Button_CameraClicked();
     void StartTimerAlert() override;
     void StopTimerAlert() override;
     // The timed advert break; nothing in the game starts it on its own.

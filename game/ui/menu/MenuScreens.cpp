@@ -462,6 +462,22 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
             s.Button_VibrationOffClicked();
     });
 
+    // The HUD's route map, beside vibration: on or off, like it.
+    {
+        ui::Text& t = Label(card, "Text_RouteMap", "ROUTE MAP", {60, -30}, {300, 60}, kBody);
+        t.alignment = ui::TextAlign::Left;
+        t.object().getComponent<ui::Widget>()->pivot = {0.0f, 0.5f};
+        t.color = kSubtleText;
+        ui::Button& map = MenuButton(card, "Button_RouteMap", "", {480, -30}, {240, 80}, kPanelEdge);
+        ui::Image& mapOn = Box(map.object(), "Image_RouteMapOn", kPrimary, {0, 0}, {240, 80});
+        Label(mapOn.object(), "Text_On", "ON", {0, 0}, {240, 80}, kSubheading);
+        ui::Image& mapOff = Box(map.object(), "Image_RouteMapOff", kMuted, {0, 0}, {240, 80});
+        Label(mapOff.object(), "Text_Off", "OFF", {0, 0}, {240, 80}, kSubheading);
+        screen.image_routeMapOn = &mapOn;
+        screen.image_routeMapOff = &mapOff;
+        Wire<Screen_Settings>(map, screen, &Screen_Settings::Button_RouteMapClicked);
+    }
+
     struct Choice {
         const char* name;
         const char* label;

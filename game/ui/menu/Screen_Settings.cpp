@@ -15,6 +15,7 @@
 #include "game/ui/framework/FrameworkHooks.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/ui/framework/TopBar.h"
+#include "game/ui/level/RouteMap.h"
 
 #include <cmath>
 #include <cstdio>
@@ -102,6 +103,8 @@ void Screen_Settings::UpdateUI() {
         on->object().setActive(enabled);
         off->object().setActive(!enabled);
     }
+    if (engine::ui::Image* on = image_routeMapOn.get()) on->object().setActive(RouteMap::Shown(world()));
+    if (engine::ui::Image* off = image_routeMapOff.get()) off->object().setActive(!RouteMap::Shown(world()));
     if (const AppDataManager* app = AppDataManager::Instance(world())) {
         ShowOnly(controlHighlighters, static_cast<int>(app->CURRENT_CONTROLS()));
         ShowOnly(graphicsHighlighters, static_cast<int>(app->GRAPHICS_QUALITY()));
@@ -154,6 +157,12 @@ void Screen_Settings::ToggleVibration() {
 
 void Screen_Settings::Button_VibrationOnClicked() { ToggleVibration(); }
 void Screen_Settings::Button_VibrationOffClicked() { ToggleVibration(); }
+
+void Screen_Settings::Button_RouteMapClicked() {
+    RouteMap::SetShown(world(), !RouteMap::Shown(world()));
+    UpdateUI();
+    PlayButtonFeedback();
+}
 
 void Screen_Settings::Button_VehicleControlsClicked(int index) {
     AppDataManager* app = AppDataManager::Instance(world());

@@ -1,6 +1,6 @@
 #pragma once
 // The settings screen: effects and music volume (slider, plus and minus, a fill bar and a
-// percentage each), vibration on or off, the driving control scheme and the graphics quality,
+// percentage each), vibration on or off, the HUD's route map on or off, the driving control scheme and the graphics quality,
 // and the privacy-policy page. It stores nothing itself: every value lives with its owner
 // (ZQSoundManager, ZQMusicManager, ZQVibrationsManager, AppDataManager), every change is applied
 // at once (the volume to its audio source, the quality to the renderer, the control scheme to a
@@ -36,6 +36,8 @@ public:
     engine::Ref<engine::ui::Image> button_sound;
     engine::Ref<engine::ui::Image> image_vibrationOff;
     engine::Ref<engine::ui::Image> image_vibrationOn;
+    engine::Ref<engine::ui::Image> image_routeMapOn;
+    engine::Ref<engine::ui::Image> image_routeMapOff;
     std::string sprite_soundOn;
     std::string sprite_soundOff;
     engine::Ref<engine::ui::Image> imageMusicProgress;
@@ -60,6 +62,7 @@ public:
     void Button_MusicClicked_Negtive(float volume);
     void Button_VibrationOnClicked();
     void Button_VibrationOffClicked();
+    void Button_RouteMapClicked();
     void Button_VehicleControlsClicked(int index);
     void Button_GameGraphicsQualityClicked(int index);
     void Button_PrivacyClicked();
