@@ -191,7 +191,7 @@ void Screen_GameplayHUD::Button_HornClicked() {
 }
 
 void Screen_GameplayHUD::Button_CameraClicked() {
-    GameManager* run = Run();
+    GameManager* run = Run(world());
     CameraRig* rig = run ? DrivingRig(*run) : nullptr;
     if (!rig) return;
     rig->setView(NextCameraView(rig->view()));

@@ -161,7 +161,7 @@ void Screen_Settings::Button_VibrationOffClicked() { ToggleVibration(); }
 void Screen_Settings::Button_RouteMapClicked() {
     RouteMap::SetShown(world(), !RouteMap::Shown(world()));
     UpdateUI();
-    PlayButtonFeedback();
+    PlayButtonFeedback(world());
 }
 
 void Screen_Settings::Button_VehicleControlsClicked(int index) {
