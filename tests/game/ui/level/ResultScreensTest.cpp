@@ -328,7 +328,21 @@ TEST(LevelFailed, ALaterFailAfterDecliningGoesStraightToTheFailedScreen) {
     r.toHud();
     r.run().LevelFailed();
     r.seconds(1.7f);
+    ASSERT_EQ(r.screen(), ZQScreenName::Revive);
     r.tap("Button_NoThanks");
+    ASSERT_EQ(r.screen(), ZQScreenName::Lose);
+    // The run goes on after all (a reward that arrives late revives it), and fails again: the
+    // offer once declined is not made again, the failed screen comes at once.
+    r.run().ReviveGame();
+    r.frames(2);
+    ASSERT_EQ(r.screen(), ZQScreenName::Hud);
+    r.run().LevelFailed();
+    bool offered = false;
+    for (int i = 0; i < 60 * 2; ++i) {
+        r.frames(1);
+        offered = offered || r.screen() == ZQScreenName::Revive;
+    }
+    EXPECT_FALSE(offered) << "the revive was offered again after it was declined";
     ASSERT_EQ(r.screen(), ZQScreenName::Lose);
     r.tap("Button_Home");
     r.closeAdverts();
