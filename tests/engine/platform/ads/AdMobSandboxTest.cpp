@@ -126,12 +126,33 @@ TEST(AdMobSandbox, ObjectsOutlivingTheKitDoNothing) {
     auto kit = std::make_unique<AdMobSandbox>();
     auto view = kit->createBannerView("b-1", AdMobSize::standard(), AdMobPosition::Top);
     auto ad = kit->createInterstitial("i-1");
+    int events = 0;
+    view->onAdLoaded = [&] { ++events; };
+    view->onAdFailedToLoad = [&](const AdError&) { ++events; };
+    ad->onAdLoaded = [&] { ++events; };
+    ad->onAdFailedToLoad = [&](const AdError&) { ++events; };
+    ad->onAdShown = [&] { ++events; };
+    ad->onAdFailedToShow = [&](const AdError&) { ++events; };
     kit.reset();
     view->load({});
     view->show();
     ad->load({});
     ad->show();
-    SUCCEED();
+    // A new kit in its place: nothing of the old one's objects reaches it or comes back from it.
+    AdMobSandbox next;
+    adtest::SandboxClock clock{next};
+    clock.run(5);
+    EXPECT_EQ(events, 0);
+    EXPECT_FALSE(view->isLoaded());
+    EXPECT_FALSE(view->onScreen());
+    EXPECT_FALSE(ad->isLoaded());
+    EXPECT_FALSE(ad->isShowing());
+    EXPECT_EQ(next.requestCount(AdFormat::Banner), 0);
+    EXPECT_EQ(next.requestCount(AdFormat::Interstitial), 0);
+    EXPECT_FALSE(next.fullScreen().has_value());
+    // Destroying them after the kit is gone is safe too.
+    view.reset();
+    ad.reset();
 }
 
 }  // namespace
