@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "game/data/Names.h"
 #include "game/gameplay/GameManager.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -21,7 +22,7 @@ namespace {
 engine::SceneObject* FindPlayerTruck(engine::World& world) {
     if (auto* gm = GameManager::Instance())
         if (auto* t = gm->vehicle.get()) return t;
-    for (engine::SceneObject* o : world.findAllWithTag("Player")) {
+    for (engine::SceneObject* o : world.findAllWithTag(names::kPlayerTag)) {
         bool dummy = false;
         if (auto* gm = GameManager::Instance())
             for (const auto& t : gm->cutSceneTrucks) dummy = dummy || t.get() == o;

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/data/Names.h"
 #include "game/scenes/TruckTemplates.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ void AddTruckVisuals(engine::SceneObject& truck, const TruckTemplate& t, const T
     // wheels sit under the truck rather than hanging beneath a deck with daylight between.
     const float frameBottom = 2.0f * t.wheelRadius - 0.12f;
     const float frame = std::max(0.4f, deck - frameBottom);
-    if (auto* body = truck.findChild("CarBody"))
+    if (auto* body = truck.findChild(names::kCarBody))
         shapeOn(*body, "ChassisMesh", engine::meshes::box({t.width - 0.5f, frame, t.length}), {0.2f, 0.2f, 0.22f, 1},
                 {0, deck - frame * 0.5f, 0});
     if (auto* cab = truck.findChild("Cab")) {
@@ -71,7 +72,7 @@ void AddTruckVisuals(engine::SceneObject& truck, const TruckTemplate& t, const T
             light.castsShadow = false;
         }
     }
-    if (auto* body = truck.findChild("CarBody")) {
+    if (auto* body = truck.findChild(names::kCarBody)) {
         // Red tail lights on the rear of the frame.
         auto lamp = engine::meshes::box({0.3f, 0.18f, 0.06f});
         for (float side : {-1.0f, 1.0f}) {
