@@ -94,7 +94,7 @@ TEST(ZQAdmobImplementation, BannerSizesByType) {
     for (Case c : {Case{BannerType::Normal, 320, false}, Case{BannerType::Smart, 0, true},
                    Case{BannerType::Adaptive, 698, false}}) {
         adtest::AdsWorld ads;
-        ads.admob->bannerTypeAndroid = c.type;
+        ads.admob->android.bannerType = c.type;
         ads.startUp();
         ads.step(1);
         ads.admob->ShowBanner();
