@@ -436,11 +436,17 @@ TEST(LevelPlay, TheFinishGateFreezesTheGameUntilTheWinScreen) {
     r.frames(30);
     EXPECT_FLOAT_EQ(r.world().time().timeScale, 0.0f);
     EXPECT_NE(r.screen(), ZQScreenName::Win);
+    // The celebration's sparks spin over the truck until the win screen comes.
+    engine::SceneObject* sparks = r.world().find("WiningParticles", true);
+    ASSERT_NE(sparks, nullptr);
+    ASSERT_EQ(r.run().winingParticles.get(), sparks);
+    EXPECT_TRUE(sparks->activeInHierarchy());
     r.frames(114);  // 2.4 s after the finish
     EXPECT_NE(r.screen(), ZQScreenName::Win);
     r.frames(16);
     EXPECT_EQ(r.screen(), ZQScreenName::Win);
     EXPECT_FLOAT_EQ(r.world().time().timeScale, 1.0f);
+    EXPECT_FALSE(sparks->activeSelf()) << "the win screen puts the sparks away";
     // The third level's reward: 3 x 100 coins and 10 to 49 for each star, on the win screen.
     const GameManager::WinRecord& won = r.run().lastWin;
     EXPECT_GE(won.coins, 300 + won.stars * 10);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace engine::ads;
@@ -123,7 +125,10 @@ TEST(AdMobSandbox, AHandlerMayDestroyItsOwnObject) {
 }
 
 TEST(AdMobSandbox, ObjectsOutlivingTheKitDoNothing) {
-    auto kit = std::make_unique<AdMobSandbox>();
+    // The next kit takes the old one's place in memory, so an object that still used the old
+    // kit's address would reach the new kit, and be seen there.
+    std::optional<AdMobSandbox> kit;
+    kit.emplace();
     auto view = kit->createBannerView("b-1", AdMobSize::standard(), AdMobPosition::Top);
     auto ad = kit->createInterstitial("i-1");
     int events = 0;
@@ -134,12 +139,12 @@ TEST(AdMobSandbox, ObjectsOutlivingTheKitDoNothing) {
     ad->onAdShown = [&] { ++events; };
     ad->onAdFailedToShow = [&](const AdError&) { ++events; };
     kit.reset();
+    kit.emplace();
+    AdMobSandbox& next = *kit;
     view->load({});
     view->show();
     ad->load({});
     ad->show();
-    // A new kit in its place: nothing of the old one's objects reaches it or comes back from it.
-    AdMobSandbox next;
     adtest::SandboxClock clock{next};
     clock.run(5);
     EXPECT_EQ(events, 0);
@@ -149,10 +154,12 @@ TEST(AdMobSandbox, ObjectsOutlivingTheKitDoNothing) {
     EXPECT_FALSE(ad->isShowing());
     EXPECT_EQ(next.requestCount(AdFormat::Banner), 0);
     EXPECT_EQ(next.requestCount(AdFormat::Interstitial), 0);
+    EXPECT_TRUE(next.loads().empty());
     EXPECT_FALSE(next.fullScreen().has_value());
-    // Destroying them after the kit is gone is safe too.
+    // Destroying them after the kit is gone is safe too, and leaves the new kit alone.
     view.reset();
     ad.reset();
+    EXPECT_TRUE(next.banners().empty());
 }
 
 }  // namespace
