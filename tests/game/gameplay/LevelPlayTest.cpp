@@ -311,9 +311,10 @@ TEST(LevelPlay, SteeringLearnsTheDragHintAndThenThePauseButtonPauses) {
     r.frames(60);
     r.run().controls()->wheelReleased();
     EXPECT_EQ(r.store().getInt("Drag", 1), 0);
-    if (r.run().dragHand) {
-        EXPECT_FALSE(r.run().dragHand->object().activeSelf());
-    }
+    engine::SceneObject* hand = r.world().find("DragHand", true);
+    ASSERT_NE(hand, nullptr);
+    ASSERT_EQ(r.run().dragHand.get(), hand->getComponent<engine::ui::Image>());
+    EXPECT_FALSE(hand->activeSelf());
     r.frames(10);
     ASSERT_TRUE(engine::ui::tap(r.world(), "Button_Pause"));
     r.frames(3);
