@@ -1,6 +1,5 @@
 #include "game/services/ZQMusicManager.h"
 
-
 namespace game {
 
 void ZQMusicManager::onCreate() {
