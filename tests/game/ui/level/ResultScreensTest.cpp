@@ -350,3 +350,31 @@ TEST(LevelFailed, ALaterFailAfterDecliningGoesStraightToTheFailedScreen) {
     EXPECT_EQ(r.world().sceneName(), "MainMenu");
     EXPECT_EQ(r.timeScale(), 1.0f);
 }
+
+// Restart on the revive offer and on the pause screen plays the same level again from its intro,
+// at full speed.
+TEST(Revive, RestartOnTheOfferOrThePausePlaysTheSameLevelAgainFromItsIntro) {
+    for (ZQScreenName from : {ZQScreenName::Revive, ZQScreenName::Pause}) {
+        SCOPED_TRACE(from == ZQScreenName::Revive ? "the revive offer" : "the pause screen");
+        LevelRun r(LevelType::EASY, 2);
+        r.toHud();
+        if (from == ZQScreenName::Revive) {
+            r.run().LevelFailed();
+            r.seconds(1.7f);
+        } else {
+            r.tap("Button_Pause");
+        }
+        ASSERT_EQ(r.screen(), from);
+        r.closeAdverts();
+        engine::Ref<GameManager> before(&r.run());
+        r.tap("Button_Restart");
+        r.closeAdverts();
+        r.seconds(1.2f);
+        EXPECT_EQ(r.world().sceneName(), "GamePlay");
+        EXPECT_FALSE(before) << "the scene was built again";
+        EXPECT_NE(GameManager::Instance(), nullptr);
+        EXPECT_EQ(r.screen(), ZQScreenName::HudStart);
+        EXPECT_EQ(LevelsManager::Instance()->currentSelectedLevel, &LevelsManager::Instance()->easyLevels[2]);
+        EXPECT_EQ(r.timeScale(), 1.0f);
+    }
+}
