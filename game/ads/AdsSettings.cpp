@@ -272,20 +272,8 @@ AdsSettingsLoad LoadAdsSettings(const std::filesystem::path& file) {
 }
 
 void ApplyAdsSettings(const AdsSettings& s, ZQAdmobImplementation& admob, ZQIronSourceImplementation& ironSource) {
-    admob.bannerIdsAndroid = s.admobAndroid.bannerIds;
-    admob.bannerPositionAndroid = s.admobAndroid.bannerPosition;
-    admob.bannerTypeAndroid = s.admobAndroid.bannerType;
-    admob.rectangleIdAndroid = s.admobAndroid.rectangleId;
-    admob.rectanglePositionAndroid = s.admobAndroid.rectanglePosition;
-    admob.interstitialIdsAndroid = s.admobAndroid.interstitialIds;
-    admob.rewardedIdsAndroid = s.admobAndroid.rewardedIds;
-    admob.bannerIdsIos = s.admobIos.bannerIds;
-    admob.bannerPositionIos = s.admobIos.bannerPosition;
-    admob.bannerTypeIos = s.admobIos.bannerType;
-    admob.rectangleIdIos = s.admobIos.rectangleId;
-    admob.rectanglePositionIos = s.admobIos.rectanglePosition;
-    admob.interstitialIdIos = s.admobIos.interstitialIds;
-    admob.rewardedIdsIos = s.admobIos.rewardedIds;
+    admob.android = s.admobAndroid;
+    admob.ios = s.admobIos;
     admob.testDeviceIds = s.testDeviceIds;
     admob.requestTimeoutSeconds = s.requestTimeoutSeconds;
 

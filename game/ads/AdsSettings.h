@@ -19,15 +19,7 @@ namespace game {
 
 class ZQIronSourceImplementation;
 
-struct AdMobPlatformSettings {
-    std::vector<std::string> bannerIds;
-    engine::ads::AdMobPosition bannerPosition = engine::ads::AdMobPosition::Bottom;
-    ZQAdmobImplementation::BannerType bannerType = ZQAdmobImplementation::BannerType::Adaptive;
-    std::string rectangleId;
-    engine::ads::AdMobPosition rectanglePosition = engine::ads::AdMobPosition::Center;
-    std::vector<std::string> interstitialIds;
-    std::vector<std::string> rewardedIds;
-};
+using AdMobPlatformSettings = ZQAdmobImplementation::PlatformUnits;
 
 struct AdSandboxSettings {
     float displayScale = 1.0f;  // the sandbox device's pixels per point
@@ -46,7 +38,7 @@ struct AdsSettings {
     std::string ironSourceAppKeyAndroid;
     std::string ironSourceAppKeyIos;
     engine::ads::IronSourceBannerPosition ironSourceBannerPosition = engine::ads::IronSourceBannerPosition::Bottom;
-    float requestTimeoutSeconds = 30.0f;
+    float requestTimeoutSeconds = ZQAdsImplement::kDefaultRequestTimeoutSeconds;
     AdSandboxSettings sandbox;
     bool debugRewardShortcut = false;  // read only by builds with the ad debugging option
 };

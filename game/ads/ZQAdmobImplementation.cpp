@@ -30,6 +30,42 @@ void Replace(std::unique_ptr<T>& current, std::unique_ptr<T>& replaced) {
 
 }  // namespace
 
+// A banner slot (the strip or the rectangle) gets a new view in place of the one it had, which is
+// destroyed or it would stay on screen with nothing pointing at it. The view's answers count only
+// while it is still the slot's view and its request is still out.
+void ZQAdmobImplementation::LoadBannerSlot(std::unique_ptr<engine::ads::AdMobBannerView>& slot, const bool& requested,
+                                           const std::string& adUnit, AdMobSize size, AdPosition position,
+                                           void (ZQAdmobImplementation::*loaded)(),
+                                           void (ZQAdmobImplementation::*failed)()) {
+    slot.reset();
+    auto* kit = Kit();
+    if (!kit) return;
+    slot = kit->createBannerView(adUnit, size, position);
+    auto* view = slot.get();
+    view->onAdLoaded = [this, &slot, &requested, view, loaded] {
+        if (slot.get() == view && requested) (this->*loaded)();
+    };
+    view->onAdFailedToLoad = [this, &slot, &requested, view, failed](const AdError&) {
+        if (slot.get() == view && requested) (this->*failed)();
+    };
+    view->load(CreateAdRequest());
+}
+
+void ZQAdmobImplementation::ShowBannerSlot(const std::unique_ptr<engine::ads::AdMobBannerView>& slot, bool shown) {
+    if (!slot) return;
+    if (shown)
+        slot->show();
+    else
+        slot->hide();
+}
+
+void ZQAdmobImplementation::DestroyBannerSlot(std::unique_ptr<engine::ads::AdMobBannerView>& slot) {
+    if (!slot) return;
+    slot->hide();
+    slot->destroy();
+    slot.reset();
+}
+
 engine::ads::AdMobSandbox* ZQAdmobImplementation::Kit() const {
     return world().service<engine::ads::AdMobSandbox>();
 }
@@ -39,19 +75,12 @@ bool ZQAdmobImplementation::IsFullScreenShowing() const {
     return kit && kit->fullScreen().has_value();
 }
 
-double ZQAdmobImplementation::Now() const { return world().time().unscaledTime; }
-
-double ZQAdmobImplementation::Deadline() const {
-    float t = requestTimeoutSeconds;
-    return Now() + ((std::isfinite(t) && t > 0.0f) ? t : 30.0f);
-}
-
 void ZQAdmobImplementation::onStart() {
     if (IsDuplicate()) return;
-    rectangleId = rectangleIdAndroid;
-    bannerType = bannerTypeAndroid;
-    bannerPosition = bannerPositionAndroid;
-    rectanglePosition = rectanglePositionAndroid;
+    rectangleId = android.rectangleId;
+    bannerType = android.bannerType;
+    bannerPosition = android.bannerPosition;
+    rectanglePosition = android.rectanglePosition;
     // Requests do not wait for the start to complete.
     if (auto* kit = Kit()) kit->start([] {});
 }
@@ -85,9 +114,9 @@ std::string ZQAdmobImplementation::GetAdId(AdType type) {
     int index = 0;
     const char* name = nullptr;
     switch (type) {
-        case AdType::Banner: list = &bannerIdsAndroid, index = bannerIndex, name = "Banner"; break;
-        case AdType::Interstitial: list = &interstitialIdsAndroid, index = interstitialIndex, name = "Interstitial"; break;
-        case AdType::Rewarded: list = &rewardedIdsAndroid, index = rewardedIndex, name = "Rewarded"; break;
+        case AdType::Banner: list = &android.bannerIds, index = bannerIndex, name = "Banner"; break;
+        case AdType::Interstitial: list = &android.interstitialIds, index = interstitialIndex, name = "Interstitial"; break;
+        case AdType::Rewarded: list = &android.rewardedIds, index = rewardedIndex, name = "Rewarded"; break;
     }
     if (!list) return {};
     engine::log::game(std::string("ZQ LOG - Requesting ") + name + std::to_string(index));
@@ -121,24 +150,18 @@ int ZQAdmobImplementation::AdaptiveBannerWidth() const {
 void ZQAdmobImplementation::RequestBanner() {
     engine::log::game("ZQ LOG - Admob - RequestBanner");
     std::string adUnit = GetAdId(AdType::Banner);
-    // The view it replaces is destroyed, or it would stay on screen with nothing pointing at it.
-    banner.reset();
     if (auto* kit = Kit()) {
         AdMobSize size = AdMobSize::standard();
         if (bannerType == BannerType::Adaptive) size = kit->anchoredAdaptiveSize(AdaptiveBannerWidth());
         if (bannerType == BannerType::Smart) size = AdMobSize::smart();
-        banner = kit->createBannerView(adUnit, size, bannerPosition);
-        auto* view = banner.get();
-        view->onAdLoaded = [this, view] {
-            if (banner.get() == view && bannerRequested) Banner_OnAdLoaded();
-        };
-        view->onAdFailedToLoad = [this, view](const AdError&) {
-            if (banner.get() == view && bannerRequested) Banner_OnAdFailedToLoad();
-        };
-        view->load(CreateAdRequest());
-    } else if (!warnedNoKit_) {
-        warnedNoKit_ = true;
-        engine::log::warn("Ads", "no AdMob kit is installed; AdMob requests will time out");
+        LoadBannerSlot(banner, bannerRequested, adUnit, size, bannerPosition, &ZQAdmobImplementation::Banner_OnAdLoaded,
+                       &ZQAdmobImplementation::Banner_OnAdFailedToLoad);
+    } else {
+        banner.reset();
+        if (!warnedNoKit_) {
+            warnedNoKit_ = true;
+            engine::log::warn("Ads", "no AdMob kit is installed; AdMob requests will time out");
+        }
     }
     bannerRequested = true;
     bannerLoaded = false;
@@ -165,37 +188,18 @@ void ZQAdmobImplementation::Banner_OnAdFailedToLoad() {
     if (auto* m = Manager()) m->BannerLoadFailed(this);
 }
 
-void ZQAdmobImplementation::ShowBanner() {
-    if (banner) banner->show();
-}
+void ZQAdmobImplementation::ShowBanner() { ShowBannerSlot(banner, true); }
 
-void ZQAdmobImplementation::HideBanner() {
-    if (banner) banner->hide();
-}
+void ZQAdmobImplementation::HideBanner() { ShowBannerSlot(banner, false); }
 
-void ZQAdmobImplementation::DestroyBanner() {
-    if (!banner) return;
-    banner->hide();
-    banner->destroy();
-    banner.reset();
-}
+void ZQAdmobImplementation::DestroyBanner() { DestroyBannerSlot(banner); }
 
 // ---- rectangle
 
 void ZQAdmobImplementation::RequestRectangle() {
     engine::log::game("ZQ LOG - Admob - Request Rectangle");
-    rectangle.reset();
-    if (auto* kit = Kit()) {
-        rectangle = kit->createBannerView(rectangleId, AdMobSize::rectangle(), rectanglePosition);
-        auto* view = rectangle.get();
-        view->onAdLoaded = [this, view] {
-            if (rectangle.get() == view && rectangleRequested_) Rectangle_OnAdLoaded();
-        };
-        view->onAdFailedToLoad = [this, view](const AdError&) {
-            if (rectangle.get() == view && rectangleRequested_) Rectangle_OnAdFailedToLoad();
-        };
-        view->load(CreateAdRequest());
-    }
+    LoadBannerSlot(rectangle, rectangleRequested_, rectangleId, AdMobSize::rectangle(), rectanglePosition,
+                   &ZQAdmobImplementation::Rectangle_OnAdLoaded, &ZQAdmobImplementation::Rectangle_OnAdFailedToLoad);
     rectangleRequested_ = true;
     rectangleDeadline_ = Deadline();
     engine::log::game("ZQ LOG Admob - Rectangle Requested");
@@ -212,20 +216,11 @@ void ZQAdmobImplementation::Rectangle_OnAdFailedToLoad() {
     engine::log::game("ZQ LOG - Admob - Rectangle Failed Loading");
 }
 
-void ZQAdmobImplementation::ShowRectangle() {
-    if (rectangle) rectangle->show();
-}
+void ZQAdmobImplementation::ShowRectangle() { ShowBannerSlot(rectangle, true); }
 
-void ZQAdmobImplementation::HideRectangle() {
-    if (rectangle) rectangle->hide();
-}
+void ZQAdmobImplementation::HideRectangle() { ShowBannerSlot(rectangle, false); }
 
-void ZQAdmobImplementation::DestroyRectangle() {
-    if (!rectangle) return;
-    rectangle->hide();
-    rectangle->destroy();
-    rectangle.reset();
-}
+void ZQAdmobImplementation::DestroyRectangle() { DestroyBannerSlot(rectangle); }
 
 // ---- interstitial
 

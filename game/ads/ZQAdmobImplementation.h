@@ -21,21 +21,20 @@ public:
     enum class BannerType { Normal = 0, Smart = 1, Adaptive = 2 };
     using AdPosition = engine::ads::AdMobPosition;
 
+    // The ad units, positions and banner format of one platform.
+    struct PlatformUnits {
+        std::vector<std::string> bannerIds;
+        AdPosition bannerPosition = AdPosition::Bottom;
+        BannerType bannerType = BannerType::Adaptive;
+        std::string rectangleId;
+        AdPosition rectanglePosition = AdPosition::Center;
+        std::vector<std::string> interstitialIds;
+        std::vector<std::string> rewardedIds;
+    };
+
     // Configuration, one set per platform; the desktop build plays the Android set.
-    std::vector<std::string> bannerIdsAndroid;
-    AdPosition bannerPositionAndroid = AdPosition::Bottom;
-    BannerType bannerTypeAndroid = BannerType::Adaptive;
-    std::string rectangleIdAndroid;
-    AdPosition rectanglePositionAndroid = AdPosition::Center;
-    std::vector<std::string> interstitialIdsAndroid;
-    std::vector<std::string> rewardedIdsAndroid;
-    std::vector<std::string> bannerIdsIos;
-    AdPosition bannerPositionIos = AdPosition::Bottom;
-    BannerType bannerTypeIos = BannerType::Adaptive;
-    std::string rectangleIdIos;
-    AdPosition rectanglePositionIos = AdPosition::Center;
-    std::vector<std::string> interstitialIdIos;
-    std::vector<std::string> rewardedIdsIos;
+    PlatformUnits android;
+    PlatformUnits ios;
 
     // Active settings, copied from the Android set at start.
     AdPosition bannerPosition = AdPosition::Bottom;
@@ -57,8 +56,6 @@ public:
 
     // Test devices (applied only in builds with the ad debugging option).
     std::vector<std::string> testDeviceIds;
-    // A request with no answer after this many real seconds counts as a load failure.
-    float requestTimeoutSeconds = 30.0f;
     // The screen's safe area width in pixels, where the platform reports one (0: none).
     std::function<float()> safeAreaWidth;
 
@@ -92,8 +89,11 @@ private:
     std::string GetAdId(AdType type);
     engine::ads::AdMobAdRequest CreateAdRequest();
     engine::ads::AdMobSandbox* Kit() const;
-    double Now() const;
-    double Deadline() const;
+    void LoadBannerSlot(std::unique_ptr<engine::ads::AdMobBannerView>& slot, const bool& requested,
+                        const std::string& adUnit, engine::ads::AdMobSize size, AdPosition position,
+                        void (ZQAdmobImplementation::*loaded)(), void (ZQAdmobImplementation::*failed)());
+    static void ShowBannerSlot(const std::unique_ptr<engine::ads::AdMobBannerView>& slot, bool shown);
+    static void DestroyBannerSlot(std::unique_ptr<engine::ads::AdMobBannerView>& slot);
 
     void Banner_OnAdLoaded();
     void Banner_OnAdFailedToLoad();

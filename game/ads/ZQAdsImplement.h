@@ -13,6 +13,11 @@ class ZQAdsManager;
 
 class ZQAdsImplement : public engine::Component {
 public:
+    // A request with no answer after this many real seconds counts as a load failure, so a lost
+    // callback cannot end a kind of advert for the session. content/ads.json may set another.
+    static constexpr float kDefaultRequestTimeoutSeconds = 30.0f;
+    float requestTimeoutSeconds = kDefaultRequestTimeoutSeconds;
+
     virtual void InitializeAdNetwork() {}
     virtual void RequestBanner() {}
     virtual void DestroyBanner() {}
@@ -37,6 +42,11 @@ public:
     virtual bool IsFullScreenShowing() const { return false; }
 
 protected:
+    // Real seconds since the start, the clock of the adverts' time-outs.
+    double Now() const;
+    // When a request made now times out; a time-out that is not a number above 0 reads as the
+    // default.
+    double Deadline() const;
     // The manager on the same object, where reports go; none while it is missing.
     ZQAdsManager* Manager() const;
     // True for an adapter whose object is on its way out, or that sits beside a manager that is

@@ -25,13 +25,6 @@ bool ZQIronSourceImplementation::IsFullScreenShowing() const {
     return kit && kit->fullScreen().has_value();
 }
 
-double ZQIronSourceImplementation::Now() const { return world().time().unscaledTime; }
-
-double ZQIronSourceImplementation::Deadline() const {
-    float t = requestTimeoutSeconds;
-    return Now() + ((std::isfinite(t) && t > 0.0f) ? t : 30.0f);
-}
-
 void ZQIronSourceImplementation::onEnable() {
     // A duplicate beside a manager that is not the live one listens to nothing.
     if (IsDuplicate()) return;

@@ -24,9 +24,6 @@ public:
     bool rewardedRequested = false, rewardedLoaded = false;
     engine::ads::IronSourceBannerPosition bannerPosition = engine::ads::IronSourceBannerPosition::Bottom;
 
-    // A request with no answer after this many real seconds counts as a load failure.
-    float requestTimeoutSeconds = 30.0f;
-
     void InitializeAdNetwork() override;
     void RequestBanner() override;
     void DestroyBanner() override;
@@ -70,8 +67,6 @@ private:
     void RewardedVideoAdShowFailedEvent(const AdError&) {}
 
     engine::ads::IronSourceSandbox* Kit() const;
-    double Now() const;
-    double Deadline() const;
     void Unsubscribe();
 
     std::vector<std::function<void()>> unsubscribe_;

@@ -7,6 +7,7 @@
 #include "engine/physics/VehiclePhysics.h"
 #include "engine/ui/Image.h"
 #include "game/data/AppDataManager.h"
+#include "game/data/Names.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHandler.h"
 #include "game/autopilot/RouteSight.h"
@@ -108,16 +109,16 @@ void NoviceDriver::plan(engine::World& world, engine::SceneObject& truck, engine
         }
 
     bool fuelStop = false;
-    if (marker.compareTag("FuelTank") && !fuelled_) {
+    if (marker.compareTag(names::kFuelTankTag) && !fuelled_) {
         auto* app = AppDataManager::Instance(world);
         auto* gm = GameManager::Instance(world);
-        engine::SceneObject* fuel = world.findWithTag("Fuel");
+        engine::SceneObject* fuel = world.findWithTag(names::kFuelTag);
         if (fuel && app && gm && static_cast<float>(app->COINS()) >= gm->fuelPrice) {
             const glm::vec2 f = Flat(fuel->worldPosition());
             glm::vec2 ff = Flat(fuel->forward());
             ff = glm::length(ff) > 1e-4f ? glm::normalize(ff) : mf;
             path_.push_back({f - ff * 16.0f, Waypoint::Pass, {}, 0.0f, {}});
-            path_.push_back({f, Waypoint::Stop, "Fuel", 0.0f, ff});
+            path_.push_back({f, Waypoint::Stop, names::kFuelTag, 0.0f, ff});
             fuelPad_.reset(fuel);
             fuelStop = true;
             if (glm::dot(lead - f, mf) > 6.0f) path_.push_back({lead, Waypoint::Pass, {}, 0.0f, {}});
@@ -194,7 +195,7 @@ NoviceDriver::Intent NoviceDriver::decide(engine::SceneObject& truck, float kmh,
     Intent out;
     auto* gm = GameManager::Instance(truck.world());
     auto* vp = truck.getComponent<engine::VehiclePhysics>();
-    engine::SceneObject* probeObj = truck.findChild("RayProbe");
+    engine::SceneObject* probeObj = truck.findChild(names::kRayProbe);
     const glm::vec2 pos = Flat(truck.worldPosition());
     const glm::vec2 probe = probeObj ? Flat(probeObj->worldPosition()) : pos;
     glm::vec2 fwd = Flat(truck.forward());
@@ -230,7 +231,7 @@ NoviceDriver::Intent NoviceDriver::decide(engine::SceneObject& truck, float kmh,
             ++next_;
             continue;
         }
-        if (w.kind == Waypoint::Stop && w.tag == "Fuel" && !(fuelPad_ && fuelPad_->activeInHierarchy())) {
+        if (w.kind == Waypoint::Stop && w.tag == names::kFuelTag && !(fuelPad_ && fuelPad_->activeInHierarchy())) {
             fuelled_ = true;
             from_ = w.p;
             ++next_;

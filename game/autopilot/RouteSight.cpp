@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "game/data/Names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,8 @@
 namespace game::route {
 
 bool IsMarkerTag(const std::string& t) {
-    return t == "LoaderTrigger" || t == "Load" || t == "FuelTank" || t == "Finish" || t == "Fuel";
+    return t == names::kLoaderTriggerTag || t == names::kLoadTag || t == names::kFuelTankTag || t == names::kFinishTag ||
+           t == names::kFuelTag;
 }
 
 engine::SceneObject* MarkerOf(engine::SceneObject& point) {

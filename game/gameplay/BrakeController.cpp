@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/VehiclePhysics.h"
+#include "game/data/Names.h"
 #include "game/gameplay/GameManager.h"
 #include "game/services/ZQSoundManager.h"
 #include "game/services/ZQVibrationsManager.h"
@@ -56,7 +57,7 @@ engine::Routine BrakeController::FindTruck() {
     }
     if (!carAnimator) co_await engine::WaitRealSeconds{0.5f};
     while (!carAnimator) {
-        for (engine::SceneObject* body : world().findAllWithTag("CarBody")) {
+        for (engine::SceneObject* body : world().findAllWithTag(names::kCarBodyTag)) {
             if (IsCutSceneTruck(*body)) continue;
             if (auto* anim = body->getComponent<engine::Animator>()) {
                 carAnimator.reset(anim);

@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/data/Names.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/TruckTemplates.h"
 
@@ -23,7 +24,7 @@ namespace {
 engine::SceneObject* FindPlayerTruck(engine::World& world) {
     if (auto* gm = GameManager::Instance(world))
         if (auto* t = gm->vehicle.get()) return t;
-    for (engine::SceneObject* o : world.findAllWithTag("Player")) {
+    for (engine::SceneObject* o : world.findAllWithTag(names::kPlayerTag)) {
         bool dummy = false;
         if (auto* gm = GameManager::Instance(world))
             for (const auto& t : gm->cutSceneTrucks) dummy = dummy || t.get() == o;

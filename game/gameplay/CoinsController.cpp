@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/data/Names.h"
 #include "game/gameplay/GameManager.h"
 #include "game/services/ZQSoundManager.h"
 #include "game/services/ZQVibrationsManager.h"
@@ -10,9 +11,9 @@ namespace game {
 
 void CoinsController::onTriggerEnter(engine::SceneObject& other) {
     // Only the truck's colliders tagged "Vehicle" pick a coin up.
-    bool vehicle = other.compareTag("Vehicle");
+    bool vehicle = other.compareTag(names::kVehicleTag);
     if (auto* physics = world().service<engine::PhysicsWorld>())
-        if (const engine::ContactInfo* c = physics->currentContact()) vehicle = vehicle || c->otherTouchesWithTag("Vehicle");
+        if (const engine::ContactInfo* c = physics->currentContact()) vehicle = vehicle || c->otherTouchesWithTag(names::kVehicleTag);
     if (!vehicle) return;
     ++flights_;
     if (auto* s = ZQSoundManager::Instance(world())) s->Play(SoundType::Coins);

@@ -12,6 +12,7 @@
 #include "engine/render/ModelFile.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/data/GameContext.h"
+#include "game/data/Names.h"
 #include "game/data/VehiclesManager.h"
 #include "game/gameplay/AnimationEventTrigger.h"
 #include "game/gameplay/CoinsController.h"
@@ -109,12 +110,12 @@ const glm::vec4 kPadColours[] = {
 
 const char* TagOf(LevelPoint::Action a) {
     switch (a) {
-        case LevelPoint::Action::Loader: return "LoaderTrigger";
-        case LevelPoint::Action::Load: return "Load";
-        case LevelPoint::Action::Tank: return "FuelTank";
-        case LevelPoint::Action::Finish: return "Finish";
+        case LevelPoint::Action::Loader: return names::kLoaderTriggerTag;
+        case LevelPoint::Action::Load: return names::kLoadTag;
+        case LevelPoint::Action::Tank: return names::kFuelTankTag;
+        case LevelPoint::Action::Finish: return names::kFinishTag;
     }
-    return "Finish";
+    return names::kFinishTag;
 }
 
 // A marker the truck parks on: a thin solid slab the probe's ray hits, facing its heading, with a
@@ -347,7 +348,7 @@ void BuildHazards(engine::World& w, engine::SceneObject& root, const LevelFile& 
         engine::SceneObject& o = SolidBox(w, "Hurdle" + std::to_string(i++), &hurdles,
                                           h.pose.position + glm::vec3(0, h.size.y * 0.5f, 0), h.pose.heading, h.size,
                                           {0.95f, 0.95f, 0.95f, 1});
-        o.setTag("Hurdle");
+        o.setTag(names::kHurdleTag);
         auto* r = o.getComponent<engine::MeshRenderer>();
         r->pattern = engine::SurfacePattern::Stripes;
         r->patternColor = {0.9f, 0.15f, 0.1f, 1};
@@ -355,7 +356,7 @@ void BuildHazards(engine::World& w, engine::SceneObject& root, const LevelFile& 
     engine::SceneObject& fails = Make(w, "FailVolumes", &root, {0, 0, 0});
     i = 0;
     for (const LevelBox& v : f.failVolumes) {
-        engine::SceneObject& o = TriggerVolume(w, "Fail" + std::to_string(i++), &fails, v.pose, v.size, "Fail");
+        engine::SceneObject& o = TriggerVolume(w, "Fail" + std::to_string(i++), &fails, v.pose, v.size, names::kFailTag);
         (void)o;
         // What the player sees: a dark pit of water or oil at ground level.
         Draw(Make(w, "FailSurface", &fails, v.pose.position + glm::vec3(0, 0.02f, 0), Heading(v.pose.heading),
@@ -518,7 +519,7 @@ engine::SceneObject& BuildLevelContent(engine::World& w, const LevelFile& f) {
                 }
                 case LevelPoint::Action::Tank: {
                     const glm::vec3 side = Heading(p.pose.heading) * glm::vec3(-(p.padSize.x * 0.5f + 4.0f), 0, 0);
-                    engine::SceneObject& tank = Make(world, "FuelTank", &root, p.pose.position + side + glm::vec3(0, 3.0f, 0),
+                    engine::SceneObject& tank = Make(world, names::kFuelTank, &root, p.pose.position + side + glm::vec3(0, 3.0f, 0),
                                                      glm::quat(1, 0, 0, 0), {5.0f, 6.0f, 5.0f});
                     Draw(tank, Meshes().cylinder, {0.85f, 0.85f, 0.82f, 1});
                     tank.addComponent<engine::Collider>(engine::ColliderShape::cylinder(0.5f, 1.0f));
@@ -549,7 +550,7 @@ engine::SceneObject& BuildLevelContent(engine::World& w, const LevelFile& f) {
         if (f.fuelStation) {
             const LevelPose& s = *f.fuelStation;
             engine::SceneObject& station = Make(world, "FuelStation", &root, s.position, Heading(s.heading));
-            Pad(world, "FuelPad", &station, {{0, 0, 0}, 0.0f}, {5.0f, 10.0f}, "Fuel", {0.9f, 0.25f, 0.25f, 1});
+            Pad(world, "FuelPad", &station, {{0, 0, 0}, 0.0f}, {5.0f, 10.0f}, names::kFuelTag, {0.9f, 0.25f, 0.25f, 1});
             for (float side : {-1.0f, 1.0f})
                 Draw(Make(world, "Pillar", &station, {side * 4.5f, 3.0f, 0}, glm::quat(1, 0, 0, 0), {0.5f, 6.0f, 0.5f}),
                      Meshes().box, {0.9f, 0.9f, 0.9f, 1});
@@ -580,7 +581,7 @@ std::vector<engine::SceneObject*> BuildCutSceneTrucks(engine::World& w) {
             constexpr float kClearance = 0.75f, kChassis = 1.3f, kCab = 2.2f;
             const float deck = kClearance + kChassis;
             const float half = t->length * 0.5f;
-            Make(world, "CarBody", &truck, {0, 0, 0});
+            Make(world, names::kCarBody, &truck, {0, 0, 0});
             Make(world, "Cab", &truck, {0, 0, 0});
             const float radius = std::min(t->width * 0.5f - 0.1f, (t->height - deck) * 0.5f + 0.1f);
             const float tankLength = t->length - kCab - 0.3f;

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Image.h"
+#include "game/data/Names.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHandler.h"
 
@@ -13,9 +14,9 @@
 namespace game {
 
 float RayCastControllerScript::GainFor(const std::string& tag) {
-    if (tag == "LoaderTrigger") return 0.012f;
-    if (tag == "Load") return 0.01f;
-    if (tag == "Finish" || tag == "Fuel" || tag == "FuelTank") return 0.014f;
+    if (tag == names::kLoaderTriggerTag) return 0.012f;
+    if (tag == names::kLoadTag) return 0.01f;
+    if (tag == names::kFinishTag || tag == names::kFuelTag || tag == names::kFuelTankTag) return 0.014f;
     return 0.0f;
 }
 
@@ -80,11 +81,11 @@ void RayCastControllerScript::Act(engine::SceneObject& marker, engine::Collider*
     if (gm) ++gm->gaugesFilled;
     // Done with: its route point's beam and pad go before the next step shows.
     if (handler) handler->RetirePoint(marker);
-    if (tag == "LoaderTrigger") {
+    if (tag == names::kLoaderTriggerTag) {
         if (auto* parent = marker.parent()) parent->setActive(false);
         world().destroy(marker);
         if (handler) handler->SetTanker();
-    } else if (tag == "Load") {
+    } else if (tag == names::kLoadTag) {
         // The collider the ray hit: the marker is not hit again.
         if (collider) collider->setEnabled(false);
         if (gm)
@@ -94,13 +95,13 @@ void RayCastControllerScript::Act(engine::SceneObject& marker, engine::Collider*
         } else if (handler) {
             handler->LoadTanker();
         }
-    } else if (tag == "Finish") {
+    } else if (tag == names::kFinishTag) {
         world().destroy(marker);
         if (gm) gm->LevelCompleted();
-    } else if (tag == "Fuel") {
+    } else if (tag == names::kFuelTag) {
         world().destroy(marker);
         if (gm) gm->FuelSystemActivate();
-    } else if (tag == "FuelTank") {
+    } else if (tag == names::kFuelTankTag) {
         world().destroy(marker);
         if (gm) gm->Add_Fuel_In_Tank();
         if (handler) handler->GoToNextPath();

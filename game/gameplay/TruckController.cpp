@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/VehiclePhysics.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/data/Names.h"
 #include "game/data/VehiclesManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHandler.h"
@@ -82,7 +83,7 @@ void TruckController::onTriggerEnter(engine::SceneObject& other) {
     auto* handler = LevelHandler::Instance(world());
     auto* gm = GameManager::Instance(world());
     const std::string& tag = other.tag();
-    if (tag == "Finish") {
+    if (tag == names::kFinishTag) {
         const bool wasComplete = gm && gm->isLevelComplete;
         if (handler) handler->GoToNextPath();
         // Slow the game to a stand only when this contact really finished the level; on any other
@@ -97,19 +98,19 @@ void TruckController::onTriggerEnter(engine::SceneObject& other) {
                                .target(this)
                                .onComplete([this] { finishTween_.kill(); });
         }
-    } else if (tag == "Fail") {
+    } else if (tag == names::kFailTag) {
         if (gm) gm->LevelFailed();
         if (auto* vp = object().getComponent<engine::VehiclePhysics>()) vp->stopEngine();
         world().time().timeScale = 0.4f;
-    } else if (tag == "LoaderTrigger") {
+    } else if (tag == names::kLoaderTriggerTag) {
         if (handler) handler->SetTanker();
-    } else if (tag == "Load") {
+    } else if (tag == names::kLoadTag) {
         if (handler) handler->LoadTanker();
     }
 }
 
 void TruckController::onCollisionBegin(engine::SceneObject& other) {
-    if (!other.compareTag("Hurdle")) return;
+    if (!other.compareTag(names::kHurdleTag)) return;
     auto* gm = GameManager::Instance(world());
     if (isLevelFailed || (gm && gm->isLevelComplete)) return;
     if (auto* v = ZQVibrationsManager::Instance(world())) v->Failure();

@@ -5,6 +5,7 @@
 #include "engine/core/Animator.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/data/Names.h"
 #include "game/gameplay/RayCastControllerScript.h"
 #include "game/gameplay/TruckController.h"
 #include "game/gameplay/TruckEffects.h"
@@ -84,7 +85,7 @@ TruckController& EquipPlayerTruck(engine::SceneObject& truck) {
     tc.fuelNull.reset(&hoses);
 
     // The body dips on its springs when the brake pedal is pressed at speed.
-    if (engine::SceneObject* body = truck.findChild("CarBody")) {
+    if (engine::SceneObject* body = truck.findChild(names::kCarBody)) {
         auto dip = std::make_shared<engine::AnimationClip>(0.45f);
         dip->position("", {{0.0f, {0, 0, 0}}, {0.15f, {0, -0.12f, 0}}, {0.45f, {0, 0, 0}}});
         auto& anim = body->addComponent<engine::Animator>();
@@ -95,8 +96,8 @@ TruckController& EquipPlayerTruck(engine::SceneObject& truck) {
         anim.addTransition("Dip", "Idle").afterExitTime(1.0f);
     }
 
-    engine::SceneObject* probe = truck.findChild("RayProbe");
-    if (!probe) probe = &w.createObject("RayProbe", &truck);
+    engine::SceneObject* probe = truck.findChild(names::kRayProbe);
+    if (!probe) probe = &w.createObject(names::kRayProbe, &truck);
     probe->addComponent<RayCastControllerScript>();
     return tc;
 }

@@ -1,5 +1,6 @@
 #include "game/gameplay/TruckTemplates.h"
 
+#include "game/data/Names.h"
 #include "game/gameplay/TruckVisuals.h"
 
 #include "engine/core/Log.h"
@@ -92,7 +93,7 @@ void addWheels(engine::World& w, engine::SceneObject& root, engine::VehiclePhysi
 
 engine::SceneObject& build(engine::World& w, const TruckTemplate& t, glm::vec3 position, glm::quat rotation) {
     engine::SceneObject& root = w.createObject(t.name);
-    root.setTag("Player");
+    root.setTag(names::kPlayerTag);
     root.transform().position = position;
     root.transform().rotation = rotation;
 
@@ -133,20 +134,20 @@ engine::SceneObject& build(engine::World& w, const TruckTemplate& t, glm::vec3 p
     vehicle.finalDrive = kFinalDrive;
 
     const float half = t.length * 0.5f;
-    engine::SceneObject& carBody = w.createObject("CarBody", &root);
-    carBody.setTag("CarBody");
+    engine::SceneObject& carBody = w.createObject(names::kCarBody, &root);
+    carBody.setTag(names::kCarBodyTag);
     carBody.addComponent<engine::Collider>(engine::ColliderShape::box({t.width, kChassisHeight, t.length}))
         .setCenter({0.0f, kClearance + kChassisHeight * 0.5f, 0.0f});
 
     const float deck = kClearance + kChassisHeight;
     engine::SceneObject& cab = w.createObject("Cab", &root);
-    cab.setTag("Vehicle");
+    cab.setTag(names::kVehicleTag);
     const float cabHeight = t.height - deck;
     cab.addComponent<engine::Collider>(engine::ColliderShape::box({t.width, cabHeight, kCabLength}))
         .setCenter({0.0f, deck + cabHeight * 0.5f, -(half - kCabLength * 0.5f)});
 
     engine::SceneObject& tank = w.createObject("Tank", &root);
-    tank.setTag("Vehicle");
+    tank.setTag(names::kVehicleTag);
     const float radius = std::min(t.width * 0.5f - 0.1f, cabHeight * 0.5f + 0.1f);
     const float tankLength = t.length - kCabLength - 0.3f;
     // A cylinder stands along its object's Y; the tank lies along the truck.
@@ -155,7 +156,7 @@ engine::SceneObject& build(engine::World& w, const TruckTemplate& t, glm::vec3 p
     tank.addComponent<engine::Collider>(engine::ColliderShape::cylinder(radius, tankLength));
 
     w.createObject("All Audio Sources", &root);
-    w.createObject("RayProbe", &root).transform().position = {0.0f, kClearance + kChassisHeight * 0.5f, 0.0f};
+    w.createObject(names::kRayProbe, &root).transform().position = {0.0f, kClearance + kChassisHeight * 0.5f, 0.0f};
     addWheels(w, root, vehicle, t);
     const auto& all = TruckTemplates();
     int index = 0;

@@ -7,24 +7,21 @@
 // App-wide, like ZQSoundManager.
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "game/data/Singleton.h"
-
-namespace engine {
-class PreferenceStore;
-}
+#include "game/services/VolumeSetting.h"
 
 namespace game {
 
-class ZQMusicManager : public engine::Component {
+class ZQMusicManager : public VolumeSetting {
 public:
     static constexpr const char* kMusicVolumeKey = "MUSIC_VOLUME";
+
+    ZQMusicManager() : VolumeSetting(kMusicVolumeKey) {}
 
     static ZQMusicManager* Instance(const engine::World& world) { return instance_.get(world); }
 
     // The music source on the manager's own object.
-    engine::Ref<engine::AudioSource> audioSource;
+    using VolumeSetting::audioSource;
 
     bool IsMusicEnabled() const;
     void SetMusic(bool enabled);
@@ -35,8 +32,6 @@ public:
     void onDestroy() override;
 
 private:
-    engine::PreferenceStore& store() const;
-
     static constexpr InstanceSlot<ZQMusicManager> instance_{};
 };
 

@@ -3,35 +3,23 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/store/PreferenceStore.h"
-#include "game/data/GameContext.h"
-#include "game/services/VolumeSetting.h"
 
 namespace game {
 
 void ZQSoundManager::onCreate() {
     if (!instance_.registerAppWide(this)) return;  // a copy brought along by a later scene
-    engine::AudioSource* source = object().getComponent<engine::AudioSource>();
-    // A scene that forgot the effects source still gets sound rather than silence.
-    if (!source) source = &object().addComponent<engine::AudioSource>();
-    audioSource.reset(source);
-    source->setVolume(SOUND_VOLUME());
+    TakeSource();
 }
 
 void ZQSoundManager::onDestroy() { instance_.release(this); }
 
-engine::PreferenceStore& ZQSoundManager::store() const { return Prefs(world()); }
+bool ZQSoundManager::IsSoundEnabled() const { return IsOn(); }
 
-bool ZQSoundManager::IsSoundEnabled() const { return SOUND_VOLUME() > 0.0f; }
+void ZQSoundManager::SetSound(bool enabled) { SetOn(enabled); }
 
-void ZQSoundManager::SetSound(bool enabled) { SOUND_VOLUME(enabled ? 1.0f : 0.0f); }
+float ZQSoundManager::SOUND_VOLUME() const { return Volume(); }
 
-float ZQSoundManager::SOUND_VOLUME() const { return store().getFloat(kSoundVolumeKey, 1.0f); }
-
-void ZQSoundManager::SOUND_VOLUME(float value) {
-    store().setFloat(kSoundVolumeKey, ClampVolume(value));
-    if (auto* source = audioSource.get()) source->setVolume(SOUND_VOLUME());
-}
+void ZQSoundManager::SOUND_VOLUME(float value) { SetVolume(value); }
 
 const ZQSound* ZQSoundManager::find(int soundType) const {
     for (const ZQSound& s : sounds)

@@ -8,23 +8,20 @@
 // its own object before it does anything else.
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "game/data/Singleton.h"
 #include "game/services/SoundType.h"
+#include "game/services/VolumeSetting.h"
 #include "game/services/ZQSound.h"
 
 #include <vector>
 
-namespace engine {
-class PreferenceStore;
-}
-
 namespace game {
 
-class ZQSoundManager : public engine::Component {
+class ZQSoundManager : public VolumeSetting {
 public:
     static constexpr const char* kSoundVolumeKey = "SOUND_VOLUME";
+
+    ZQSoundManager() : VolumeSetting(kSoundVolumeKey) {}
 
     static ZQSoundManager* Instance(const engine::World& world) { return instance_.get(world); }
 
@@ -53,10 +50,8 @@ public:
     void onDestroy() override;
 
 private:
-    engine::PreferenceStore& store() const;
     const ZQSound* find(int soundType) const;
 
-    engine::Ref<engine::AudioSource> audioSource;
     static constexpr InstanceSlot<ZQSoundManager> instance_{};
 };
 

@@ -23,11 +23,6 @@ namespace {
 using namespace menu;
 namespace ui = engine::ui;
 
-template <class Screen>
-void Wire(ui::Button& b, Screen& screen, void (Screen::*handler)()) {
-    OnClick<Screen>(b, screen, handler);
-}
-
 // The list of advert tests keeps its place on screen when a banner comes or goes: the banner's
 // band shrinks the area the canvas lays out in, which would move and shrink everything under the
 // finger that just asked for the banner. The list is drawn where it sits with no band at all (it
@@ -96,11 +91,11 @@ void BuildDemoMain(engine::World& w) {
     main.logo = &Label(m, "Text_Logo", "SCREENS AND ADVERTS", {0, -220}, {1200, 100}, 72.0f).object();
     ui::Button& ads = MenuButton(m, "Button_AdsManager", "ADS MANAGER", {0, 0}, {520, 110}, kSecondary);
     main.adsManagerButton = &ads.object();
-    Wire(ads, main, &Screen_PackageMain::Button_AdsManagerClicked);
+    OnClick(ads, main, &Screen_PackageMain::Button_AdsManagerClicked);
     ui::Button& temp = MenuButton(m, "Button_LoadTempScene", "LOAD SECOND SCENE", {0, 150}, {520, 110}, kPrimary);
     main.loadTempSceneButton = &temp.object();
-    Wire(temp, main, &Screen_PackageMain::LoadTempScene);
-    Wire(MenuButton(m, "Button_Back", "BACK", {0, 300}, {320, 90}, kMuted), main, &Screen_PackageMain::Button_BackClicked);
+    OnClick(temp, main, &Screen_PackageMain::LoadTempScene);
+    OnClick(MenuButton(m, "Button_Back", "BACK", {0, 300}, {320, 90}, kMuted), main, &Screen_PackageMain::Button_BackClicked);
 
     auto& demo = MakeScreen<Screen_AdsDemo>(canvas, "Screen_AdsDemo", ZQScreenName::AdsDemo);
     engine::SceneObject& d = *demo.container.get();
@@ -121,7 +116,7 @@ void BuildDemoMain(engine::World& w) {
     float y = -300.0f;
     for (const Test& t : tests) {
         ui::Button& b = MenuButton(list.object(), t.name, t.label, {0, y}, {620, 100}, kSecondary);
-        Wire(b, demo, t.handler);
+        OnClick(b, demo, t.handler);
         demo.buttons.emplace_back(&b.object());
         y += 115.0f;
     }
@@ -137,7 +132,7 @@ void BuildDemoMain(engine::World& w) {
     Label(r, "Text_Info", "The rectangle advert shows while this screen is open", {0, -300}, {1400, 50}, kBody);
     ui::Button& rectBack = MenuButton(r, "Button_Back", "BACK", {0, 400}, {320, 90}, kMuted);
     rectBack.object().addComponent<KeepClearOfRectangleAdvert>();  // the advert is on show here
-    Wire(rectBack, rect, &Screen_RectangleDemo::Button_BackClicked);
+    OnClick(rectBack, rect, &Screen_RectangleDemo::Button_BackClicked);
 }
 
 void BuildDemoTemp(engine::World& w) {
@@ -145,7 +140,7 @@ void BuildDemoTemp(engine::World& w) {
     auto& temp = MakeScreen<Screen_Temp>(canvas, "Screen_Temp", ZQScreenName::Temp, {.firstScreen = true});
     engine::SceneObject& t = *temp.container.get();
     Backdrop(t, "SECOND DEMO SCENE");
-    Wire(MenuButton(t, "Button_Back", "BACK TO THE DEMO", {0, 200}, {520, 110}, kPrimary), temp, &Screen_Temp::Button_BackClicked);
+    OnClick(MenuButton(t, "Button_Back", "BACK TO THE DEMO", {0, 200}, {520, 110}, kPrimary), temp, &Screen_Temp::Button_BackClicked);
 }
 
 void RegisterAdsDemoScenes(engine::World& world) {

@@ -8,26 +8,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/framework/BottomBar.h"
+#include "game/ui/framework/ClickWiring.h"
+#include "game/ui/framework/Palette.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/ui/framework/PlaceholderScreen.h"
 #include "game/ui/framework/SaveNotice.h"
 #include "game/ui/framework/TopBar.h"
+#include "game/ui/framework/UiMetrics.h"
 #include "game/ui/framework/ZQSceneTransitioner.h"
 
 #include <memory>
 
 namespace game {
-namespace {
-
-template <class Bar>
-void wire(engine::ui::Button& button, Bar& bar, void (Bar::*handler)()) {
-    engine::Ref<Bar> ref(&bar);
-    button.onClick.subscribe([ref, handler] {
-        if (Bar* b = ref.get()) (b->*handler)();
-    });
-}
-
-}  // namespace
 
 ScreenFramework MakeScreenFramework(engine::World& world) {
     ScreenFramework ui;
@@ -73,7 +65,7 @@ ZQSceneTransitioner& MakeSceneTransitioner(engine::World& world) {
 
 TopBar& MakeTopBar(engine::SceneObject& canvas) {
     using namespace engine::ui;
-    Image& strip = makeImage(canvas, "TopBar", {0.08f, 0.1f, 0.16f, 0.85f}, {0, 0}, {0, 120}, {0, 0});
+    Image& strip = makeImage(canvas, "TopBar", palette::kBarStrip, {0, 0}, {0, uimetrics::kTopBarHeight}, {0, 0});
     Widget& w = *strip.object().getComponent<Widget>();
     w.setAnchors({0, 0}, {1, 0});
     w.pivot = {0.5f, 0.0f};
@@ -103,16 +95,16 @@ TopBar& MakeTopBar(engine::SceneObject& canvas) {
     if (auto* label = settings.object().findChild("Label"))
         if (auto* text = label->getComponent<Text>()) text->fontSize = 30.0f;  // one line in the button
 
-    wire(back, bar, &TopBar::Button_BackClicked);
-    wire(avatar, bar, &TopBar::Button_AvatarClicked);
-    wire(free, bar, &TopBar::Button_AddFreeCoinsClicked);
-    wire(settings, bar, &TopBar::Button_SettingsClicked);
+    OnClick(back, bar, &TopBar::Button_BackClicked);
+    OnClick(avatar, bar, &TopBar::Button_AvatarClicked);
+    OnClick(free, bar, &TopBar::Button_AddFreeCoinsClicked);
+    OnClick(settings, bar, &TopBar::Button_SettingsClicked);
     return bar;
 }
 
 BottomBar& MakeBottomBar(engine::SceneObject& canvas) {
     using namespace engine::ui;
-    Image& strip = makeImage(canvas, "BottomBar", {0.08f, 0.1f, 0.16f, 0.85f}, {0, 0}, {0, 110}, {0, 1});
+    Image& strip = makeImage(canvas, "BottomBar", palette::kBarStrip, {0, 0}, {0, uimetrics::kBottomBarHeight}, {0, 1});
     Widget& w = *strip.object().getComponent<Widget>();
     w.setAnchors({0, 1}, {1, 1});
     w.pivot = {0.5f, 1.0f};
@@ -120,8 +112,8 @@ BottomBar& MakeBottomBar(engine::SceneObject& canvas) {
     BottomBar& bar = o.addComponent<BottomBar>();
     Button& settings = makeButton(o, "Button_BottomSettings", "Settings", {110, 0}, {180, 90}, {0, 0.5f});
     Button& more = makeButton(o, "Button_MoreGame", "More Games", {-150, 0}, {260, 90}, {1, 0.5f});
-    wire(settings, bar, &BottomBar::Button_SettingsClicked);
-    wire(more, bar, &BottomBar::Button_MoreGameClicked);
+    OnClick(settings, bar, &BottomBar::Button_SettingsClicked);
+    OnClick(more, bar, &BottomBar::Button_MoreGameClicked);
     return bar;
 }
 

@@ -166,7 +166,7 @@ DrivingPad& DrivingPad::Build(engine::SceneObject& panel) {
     Image& wheelImage = makeImage(area.object(), "SteeringWheel", {1, 1, 1, 0.92f}, {230, -230}, {300, 300}, {0, 1});
     wheelImage.picture = kWheelPicture;
     wheelImage.object().addComponent<SteeringWheelControl>();
-    Image& knob = makeImage(wheelImage.object(), "Knob", kPrimary, {0, -118}, {44, 44});
+    Image& knob = makeImage(wheelImage.object(), "Knob", kAmber, {0, -118}, {44, 44});
     knob.picture = kDiscPicture;
     knob.raycastTarget = false;
     pad.wheel = &wheelImage.object();

@@ -13,6 +13,7 @@
 #include "game/services/GameSounds.h"
 #include "game/ui/menu/MenuScreens.h"
 #include "game/ui/framework/AdvertRoom.h"
+#include "game/ui/framework/ClickWiring.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/level/DrivingPad.h"
 #include "game/ui/level/LevelStyle.h"
@@ -33,15 +34,6 @@ namespace {
 using namespace engine::ui;
 using namespace levelstyle;
 
-// Calls the screen's handler on every tap; the handler gives its own feedback.
-template <class S>
-void Wire(Button& button, S& screen, void (S::*handler)()) {
-    engine::Ref<S> ref(&screen);
-    button.onClick.subscribe([ref, handler] {
-        if (S* s = ref.get()) (s->*handler)();
-    });
-}
-
 engine::SceneObject& Content(ZQScreen& screen) { return *screen.container.get(); }
 
 Image& Icon(engine::SceneObject& parent, const std::string& name, const char* picture, glm::vec4 colour, glm::vec2 centre,
@@ -57,7 +49,7 @@ Image& Icon(engine::SceneObject& parent, const std::string& name, const char* pi
 Screen_HudStart& BuildIntro(engine::SceneObject& canvas) {
     auto& intro = MakeScreen<Screen_HudStart>(canvas, "Screen_HudStart", ZQScreenName::HudStart, {.firstScreen = true});
     Image& plate = Icon(Content(intro), "CounterPlate", kDiscPicture, kHudPanel, {0, -60}, {320, 320});
-    Icon(plate.object(), "Ring", kRingPicture, kPrimary, {0, 0}, {320, 320});
+    Icon(plate.object(), "Ring", kRingPicture, kAmber, {0, 0}, {320, 320});
     intro.text_Counter = &Label(plate.object(), "Text_Counter", "", {0, 0}, {300, 200}, 150.0f);
     intro.counterPlate = &plate.object();
     plate.object().setActive(false);  // shown from the first count
@@ -89,7 +81,7 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     speedPlate.raycastTarget = false;  // shows only; a touch there goes to the controls under it
     hud.text_speed = &Label(speedPlate.object(), "Text_Speed", "0", {-40, -12}, {200, 96}, 84.0f);
     Label(speedPlate.object(), "Text_SpeedUnit", "km/h", {-40, 48}, {200, 40}, 32.0f);
-    Image& gearPlate = makeImage(speedPlate.object(), "Plate_Gear", kPrimary, {105, 0}, {96, 110});
+    Image& gearPlate = makeImage(speedPlate.object(), "Plate_Gear", kAmber, {105, 0}, {96, 110});
     gearPlate.raycastTarget = false;
     hud.text_gear = &Label(gearPlate.object(), "Text_Gear", "D", {0, 0}, {90, 100}, 72.0f);
 
@@ -103,11 +95,11 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     Button& view = StyledButton(c, "Button_Camera", "Chase view", {0, 0}, {230, 100}, kHudPanel, 34.0f);
     view.object().getComponent<Widget>()->setAnchors({1, 0}, {1, 0});
     view.object().getComponent<Widget>()->setPosition({-455, 75});
-    Wire(view, hud, &Screen_GameplayHUD::Button_CameraClicked);
+    OnClick(view, hud, &Screen_GameplayHUD::Button_CameraClicked);
     hud.text_cameraView = view.object().getComponentInChildren<Text>();
-    Wire(pause, hud, &Screen_GameplayHUD::Button_PauseClicked);
+    OnClick(pause, hud, &Screen_GameplayHUD::Button_PauseClicked);
     hud.button_pause = &pause.object();
-    Wire(horn, hud, &Screen_GameplayHUD::Button_HornClicked);
+    OnClick(horn, hud, &Screen_GameplayHUD::Button_HornClicked);
     hud.audioSource = &hud.object().addComponent<engine::AudioSource>();
     hud.hornSoudClip = GameSounds::For(hud.world()).horn;
 
@@ -124,7 +116,7 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     // starts in view: the instruction is how the player learns the route.
     const glm::vec3 shown{310, 220, 0}, hidden{-310, 220, 0};
     Image& panel = HudPlate(c, "Panel_Instruction", {shown.x, shown.y}, {560, 150}, {0, 0});
-    makeImage(panel.object(), "Stripe", kPrimary, {-274, 0}, {12, 150});
+    makeImage(panel.object(), "Stripe", kAmber, {-274, 0}, {12, 150});
     Text& instruction = Label(panel.object(), "Text_Instruction", "", {8, 0}, {500, 130}, 36.0f);
     engine::SceneObject& enable = c.world().createObject("MobileEnable", &c);
     enable.transform().position = shown;
@@ -167,7 +159,7 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     // The price sign that comes up when the coins fall short at a station.
     Image& refused = HudPlate(c, "Sign_FuelPrice", {0, 215}, {420, 100}, {0.5f, 0});
     refused.raycastTarget = false;
-    makeImage(refused.object(), "Stripe", kDanger, {-204, 0}, {12, 100}).raycastTarget = false;
+    makeImage(refused.object(), "Stripe", kFailRed, {-204, 0}, {12, 100}).raycastTarget = false;
     Icon(refused.object(), "Coin", kCoinPicture, kGold, {120, 0}, {60, 60});
     Label(refused.object(), "Text_FuelPrice", "", {-40, 0}, {300, 90}, 44.0f, kGold);
     refused.object().setActive(false);
@@ -181,7 +173,7 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
 
     // Fuel flowing into the tank: from the truck's load (left) along the hose into the tank.
     Image& tank = HudPlate(c, "Panel_FuelTank", {0, 215}, {600, 140}, {0.5f, 0});
-    Icon(tank.object(), "Load", kDiscPicture, kPrimary, {-225, 0}, {86, 86});
+    Icon(tank.object(), "Load", kDiscPicture, kAmber, {-225, 0}, {86, 86});
     makeImage(tank.object(), "Hose", kRow, {0, 0}, {300, 30});
     Image& flow = makeImage(tank.object(), "Flow", kGold, {0, 0}, {300, 30});
     Icon(tank.object(), "Tank", kRingPicture, kGold, {225, 0}, {86, 86});
@@ -199,7 +191,7 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
 
     // The drag hint: a fingertip swinging over the steering control until the player has steered.
     Image& hand = Icon(*pad.steerArea.get(), "DragHand", kDiscPicture, {1, 1, 1, 0.8f}, {230, -230}, {90, 90}, {0, 1});
-    Icon(hand.object(), "Ring", kRingPicture, kPrimary, {0, 0}, {110, 110});
+    Icon(hand.object(), "Ring", kRingPicture, kAmber, {0, 0}, {110, 110});
     engine::Ref<engine::SceneObject> handObject(&hand.object());
     c.world()
         .tweens()
@@ -277,13 +269,13 @@ Screen_LevelWin& BuildWin(engine::SceneObject& canvas, const std::string& object
     win.text_coinsDoubled = &Label(twice.object(), "Text_CoinsDoubled", "", {90, 0}, {240, 80}, 48.0f);
     win.buttonDoubleCoins = &twice.object();
 
-    Button& home = StyledButton(k, "Button_Home", "Home", {-350, 340}, {300, 92}, kNeutral);
-    Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 340}, {300, 92}, kNeutral);
-    Button& next = StyledButton(k, "Button_NextLevel", "Next", {350, 340}, {300, 92}, kPrimary);
-    Wire(home, win, &Screen_LevelWin::Button_HomeClicked);
-    Wire(restart, win, &Screen_LevelWin::Button_RestartClicked);
-    Wire(next, win, &Screen_LevelWin::Button_NextLevelClicked);
-    Wire(twice, win, &Screen_LevelWin::Button_DoubleCoinsClicked);
+    Button& home = StyledButton(k, "Button_Home", "Home", {-350, 340}, {300, 92}, kSecondary);
+    Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 340}, {300, 92}, kSecondary);
+    Button& next = StyledButton(k, "Button_NextLevel", "Next", {350, 340}, {300, 92}, kAmber);
+    OnClick(home, win, &Screen_LevelWin::Button_HomeClicked);
+    OnClick(restart, win, &Screen_LevelWin::Button_RestartClicked);
+    OnClick(next, win, &Screen_LevelWin::Button_NextLevelClicked);
+    OnClick(twice, win, &Screen_LevelWin::Button_DoubleCoinsClicked);
     return win;
 }
 
@@ -294,23 +286,23 @@ Screen_Revive& BuildRevive(engine::SceneObject& canvas) {
     revive.text_Title = "Revive";
     engine::SceneObject& c = Content(revive);
     Backdrop(c);
-    Image& card = Card(c, "Card", kCardCentre, {860, 640}, "", kDanger);
+    Image& card = Card(c, "Card", kCardCentre, {860, 640}, "", kFailRed);
     engine::SceneObject& k = card.object();
-    Button& coins = StyledButton(k, "Button_ReviveFromCurrency", "", {0, -195}, {660, 104}, kPrimary);
+    Button& coins = StyledButton(k, "Button_ReviveFromCurrency", "", {0, -195}, {660, 104}, kAmber);
     Label(coins.object(), "Text_Revive", "Revive", {-140, 0}, {300, 100}, 46.0f);
     Icon(coins.object(), "Coin", kCoinPicture, kGold, {80, 0}, {60, 60});
     revive.button_reviveFromCurrency = &coins.object();
     revive.text_reviveCurrencyCost = &Label(coins.object(), "Text_ReviveCost", "", {200, 0}, {180, 100}, 48.0f);
     // The balance just over the price it is weighed against.
-    revive.text_balance = &Label(k, "Text_Balance", "", {0, -279}, {660, 52}, 34.0f, kMuted);
+    revive.text_balance = &Label(k, "Text_Balance", "", {0, -279}, {660, 52}, 34.0f, kSoftText);
     Button& video = StyledButton(k, "Button_ReviveFromVideoAd", "Watch Video", {0, -65}, {660, 104}, kPositive, 46.0f);
-    Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 65}, {660, 104}, kNeutral, 44.0f);
+    Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 65}, {660, 104}, kSecondary, 44.0f);
     Button& no = StyledButton(k, "Button_NoThanks", "No Thanks", {0, 195}, {660, 104}, {0.24f, 0.27f, 0.36f, 1.0f}, 40.0f);
     revive.button_noThanks = &no.object();
-    Wire(coins, revive, &Screen_Revive::Button_ReviveFromCurrencyClicked);
-    Wire(video, revive, &Screen_Revive::Button_ReviveFromVideoAdClicked);
-    Wire(restart, revive, &Screen_Revive::Button_RestartClicked);
-    Wire(no, revive, &Screen_Revive::Button_NoThanksClicked);
+    OnClick(coins, revive, &Screen_Revive::Button_ReviveFromCurrencyClicked);
+    OnClick(video, revive, &Screen_Revive::Button_ReviveFromVideoAdClicked);
+    OnClick(restart, revive, &Screen_Revive::Button_RestartClicked);
+    OnClick(no, revive, &Screen_Revive::Button_NoThanksClicked);
     return revive;
 }
 
@@ -319,16 +311,16 @@ Screen_LevelFailed& BuildFail(engine::SceneObject& canvas) {
     fail.text_Title = "Level Failed";
     engine::SceneObject& c = Content(fail);
     Backdrop(c);
-    Image& card = Card(c, "Card", kCardCentre, {900, 660}, "", kDanger);
+    Image& card = Card(c, "Card", kCardCentre, {900, 660}, "", kFailRed);
     engine::SceneObject& k = card.object();
     fail.text_levelNumber = &ValueRow(k, "Row_Level", "Level", {0, -220}, 740);
     fail.text_currentTime = &ValueRow(k, "Row_Time", "Time", {0, -130}, 740);
     fail.text_bestTime = &ValueRow(k, "Row_BestTime", "Best Time", {0, -40}, 740);
     fail.text_coinsGained = &ValueRow(k, "Row_Coins", "Coins", {0, 50}, 740, "0");
-    Button& home = StyledButton(k, "Button_Home", "Home", {-190, 205}, {340, 110}, kNeutral);
-    Button& restart = StyledButton(k, "Button_Restart", "Restart", {190, 205}, {340, 110}, kPrimary);
-    Wire(home, fail, &Screen_LevelFailed::Button_HomeClicked);
-    Wire(restart, fail, &Screen_LevelFailed::Button_RestartClicked);
+    Button& home = StyledButton(k, "Button_Home", "Home", {-190, 205}, {340, 110}, kSecondary);
+    Button& restart = StyledButton(k, "Button_Restart", "Restart", {190, 205}, {340, 110}, kAmber);
+    OnClick(home, fail, &Screen_LevelFailed::Button_HomeClicked);
+    OnClick(restart, fail, &Screen_LevelFailed::Button_RestartClicked);
     return fail;
 }
 
@@ -339,12 +331,12 @@ Screen_Pause& BuildPause(engine::SceneObject& canvas) {
     Backdrop(c);
     Image& card = Card(c, "Card", kCardCentre, {760, 560}, "");
     engine::SceneObject& k = card.object();
-    Button& resume = StyledButton(k, "Button_Resume", "Resume", {0, -130}, {560, 120}, kPrimary, 50.0f);
-    Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 20}, {560, 110}, kNeutral, 44.0f);
-    Button& home = StyledButton(k, "Button_Home", "Home", {0, 160}, {560, 110}, kNeutral, 44.0f);
-    Wire(resume, pause, &Screen_Pause::Button_ResumeClicked);
-    Wire(restart, pause, &Screen_Pause::Button_RestartClicked);
-    Wire(home, pause, &Screen_Pause::Button_HomeClicked);
+    Button& resume = StyledButton(k, "Button_Resume", "Resume", {0, -130}, {560, 120}, kAmber, 50.0f);
+    Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 20}, {560, 110}, kSecondary, 44.0f);
+    Button& home = StyledButton(k, "Button_Home", "Home", {0, 160}, {560, 110}, kSecondary, 44.0f);
+    OnClick(resume, pause, &Screen_Pause::Button_ResumeClicked);
+    OnClick(restart, pause, &Screen_Pause::Button_RestartClicked);
+    OnClick(home, pause, &Screen_Pause::Button_HomeClicked);
     return pause;
 }
 
@@ -356,8 +348,8 @@ Screen_AdLoading& BuildAdLoading(engine::SceneObject& canvas) {
     // The line and the ring stand beside the rectangle, wherever the ad settings put it.
     Widget& beside = makeWidget(c, "Waiting", {0, -100}, {800, 360});
     beside.object().addComponent<KeepClearOfRectangleAdvert>();
-    Label(beside.object(), "Text_Advert", "Advertisement", {0, -140}, {800, 80}, 48.0f, kMuted);
-    Icon(beside.object(), "Ring", kRingPicture, kPrimary, {0, 80}, {200, 200});
+    Label(beside.object(), "Text_Advert", "Advertisement", {0, -140}, {800, 80}, 48.0f, kSoftText);
+    Icon(beside.object(), "Ring", kRingPicture, kAmber, {0, 80}, {200, 200});
     return ad;
 }
 

@@ -12,7 +12,7 @@ namespace game::levelstyle {
 using namespace engine::ui;
 
 Image& Backdrop(engine::SceneObject& parent) {
-    Image& dim = makeBlocker(parent, "Backdrop", kDim);
+    Image& dim = makeBlocker(parent, "Backdrop", kShade);
     Widget& w = *dim.object().getComponent<Widget>();
     // Stretched across, from the top bar's lower edge to the bottom bar's upper edge, so both
     // bars stay readable and can be pressed.
@@ -45,7 +45,7 @@ Text& ValueRow(engine::SceneObject& parent, const std::string& name, const std::
     Text& l = makeText(row.object(), "Label", label, {28.0f, 0.0f}, {width / 2, 76.0f}, 38.0f, {0.0f, 0.5f});
     l.object().getComponent<Widget>()->pivot = {0.0f, 0.5f};
     l.alignment = TextAlign::Left;
-    l.color = kMuted;
+    l.color = kSoftText;
     Text& v = makeText(row.object(), "Value", value, {-28.0f, 0.0f}, {width / 2, 76.0f}, 42.0f, {1.0f, 0.5f});
     v.object().getComponent<Widget>()->pivot = {1.0f, 0.5f};
     v.alignment = TextAlign::Right;

@@ -1,7 +1,10 @@
 #pragma once
-// The look the in-level screens share: one palette, one card and button style, and the
+// The look the in-level screens share: their colours of the game's palette, one card and button style, and the
 // few layout helpers that keep titles, rows and buttons on the same grid. Positions are canvas
 // units of the 1920 x 1080 reference canvas, y down.
+
+#include "game/ui/framework/Palette.h"
+#include "game/ui/framework/UiMetrics.h"
 
 #include <glm/glm.hpp>
 
@@ -18,24 +21,12 @@ class Text;
 
 namespace game::levelstyle {
 
-inline constexpr glm::vec4 kDim{0.02f, 0.03f, 0.06f, 0.62f};        // over the frozen game
-inline constexpr glm::vec4 kCard{0.09f, 0.11f, 0.18f, 0.96f};       // the panel of a screen
-inline constexpr glm::vec4 kCardEdge{0.98f, 0.66f, 0.14f, 1.0f};    // its top stripe
-inline constexpr glm::vec4 kRow{0.14f, 0.17f, 0.26f, 1.0f};         // a label/value row
-inline constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr glm::vec4 kMuted{0.72f, 0.77f, 0.86f, 1.0f};
-inline constexpr glm::vec4 kGold{1.0f, 0.8f, 0.22f, 1.0f};
-inline constexpr glm::vec4 kPrimary{0.96f, 0.58f, 0.1f, 1.0f};      // the way on
-inline constexpr glm::vec4 kPositive{0.2f, 0.66f, 0.34f, 1.0f};     // a reward
-inline constexpr glm::vec4 kNeutral{0.2f, 0.42f, 0.78f, 1.0f};      // restart, home
-inline constexpr glm::vec4 kDanger{0.82f, 0.24f, 0.22f, 1.0f};      // failure, decline
-inline constexpr glm::vec4 kStarOff{0.25f, 0.28f, 0.38f, 1.0f};
-inline constexpr glm::vec4 kHudPanel{0.06f, 0.08f, 0.13f, 0.78f};   // HUD plates over the road
-inline constexpr glm::vec4 kTimerAlert{1.0f, 0.18f, 0.16f, 1.0f};   // the clock's blink
+// The shared palette's colours, read here by their names.
+using namespace game::palette;
 
-// Height of the top bar; result screens leave it uncovered so its coin counter shows.
-inline constexpr float kTopBarHeight = 120.0f;
-inline constexpr float kBottomBarHeight = 110.0f;
+// The bars' heights: result screens leave the top bar uncovered so its coin counter shows.
+using uimetrics::kBottomBarHeight;
+using uimetrics::kTopBarHeight;
 // The centre of the space between the bars, where the result screens put their card.
 inline constexpr glm::vec2 kCardCentre{0.0f, (kTopBarHeight - kBottomBarHeight) / 2};
 
@@ -62,6 +53,6 @@ engine::ui::Text& ValueRow(engine::SceneObject& parent, const std::string& name,
                            glm::vec2 centre, float width, const std::string& value = "");
 // A text of the palette's white at that size, centred in its box.
 engine::ui::Text& Label(engine::SceneObject& parent, const std::string& name, const std::string& text,
-                        glm::vec2 centre, glm::vec2 size, float fontSize, glm::vec4 colour = kText);
+                        glm::vec2 centre, glm::vec2 size, float fontSize, glm::vec4 colour = kWhite);
 
 }  // namespace game::levelstyle

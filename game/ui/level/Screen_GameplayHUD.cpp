@@ -48,7 +48,7 @@ void Screen_GameplayHUD::onEnable() {
     if (run) run->isPaused = false;
     // Showing the HUD again starts no blinking, so the clock reads in its plain colour: a revive
     // gave the time back, and a blink cut short by the screen over the HUD left it red.
-    if (engine::ui::Text* t = text_levelTimer.get()) t->color = levelstyle::kText;
+    if (engine::ui::Text* t = text_levelTimer.get()) t->color = levelstyle::kWhite;
     startRoutine(PrintTimer());
     ShowSpeedAndGear();
 
@@ -163,7 +163,7 @@ engine::Routine Screen_GameplayHUD::TimeAlert_Delay(std::uint64_t) {
         co_await engine::WaitRealSeconds{kAlertHalfSeconds};
         if (engine::ui::Text* t = text_levelTimer.get()) t->color = levelstyle::kTimerAlert;
         co_await engine::WaitRealSeconds{kAlertHalfSeconds};
-        if (engine::ui::Text* t = text_levelTimer.get()) t->color = levelstyle::kText;
+        if (engine::ui::Text* t = text_levelTimer.get()) t->color = levelstyle::kWhite;
         engine::log::game("Time Alert Start");
     }
 }

@@ -54,7 +54,7 @@ void Screen_Revive::ShowBalance() {
     if (!t || !app) return;
     t->text = BalanceText(app->COINS());
     // Short of the price, the balance reads in the colour of the refusal it leads to.
-    t->color = app->COINS() >= app->reviveCurrencyCost ? levelstyle::kMuted : levelstyle::kTimerAlert;
+    t->color = app->COINS() >= app->reviveCurrencyCost ? levelstyle::kSoftText : levelstyle::kTimerAlert;
 }
 
 void Screen_Revive::Button_ReviveFromCurrencyClicked() {

@@ -54,12 +54,12 @@ engine::ui::Image& Picture(engine::SceneObject& parent, std::string name, std::s
 
 engine::ui::Image& CoinPicture(engine::SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size) {
     engine::ui::Image& i = Picture(parent, std::move(name), kCoin, position, size);
-    i.color = kCoinGold;
+    i.color = kGold;
     return i;
 }
 
 engine::SceneObject& PopupCard(engine::SceneObject& container, glm::vec2 size) {
-    engine::ui::makeBlocker(container, "Dim", kDim);
+    engine::ui::makeBlocker(container, "Dim", kPopupDim);
     return Card(container, "Card", {0, 0}, size);
 }
 

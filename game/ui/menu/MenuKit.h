@@ -1,10 +1,12 @@
 #pragma once
-// The menus' look in one place: colours, type sizes and the few building blocks every menu
+// The menus' look in one place: their colours of the game's palette, type sizes and the few building blocks every menu
 // screen is laid out from, on the 1920 x 1080 canvas. Content that must stay in view at every
 // window shape is kept inside the reference 1920 x 1080 (the canvas only ever gains room at the
-// sides or at the top and bottom); the bars take 120 units at the top and 110 at the bottom.
+// sides or at the top and bottom); the bars take their heights of UiMetrics.h at the top and bottom.
 
 #include "engine/core/SceneObject.h"
+#include "game/ui/framework/ClickWiring.h"
+#include "game/ui/framework/Palette.h"
 
 #include <glm/glm.hpp>
 
@@ -19,20 +21,9 @@ class Text;
 
 namespace game::menu {
 
-// Palette.
-inline constexpr glm::vec4 kBackdrop{0.06f, 0.09f, 0.15f, 0.97f};   // behind the menu screens
-inline constexpr glm::vec4 kPanel{0.11f, 0.15f, 0.24f, 0.96f};      // cards and pop-up panels
-inline constexpr glm::vec4 kPanelEdge{0.26f, 0.34f, 0.5f, 1.0f};
-inline constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};            // behind a pop-up
-inline constexpr glm::vec4 kAccent{0.98f, 0.72f, 0.16f, 1.0f};      // highlights, stars, coins
-inline constexpr glm::vec4 kPrimary{0.16f, 0.62f, 0.32f, 1.0f};     // the way forward
-inline constexpr glm::vec4 kSecondary{0.2f, 0.42f, 0.78f, 1.0f};    // other actions
-inline constexpr glm::vec4 kDanger{0.78f, 0.24f, 0.2f, 1.0f};       // leaving, locked
-inline constexpr glm::vec4 kMuted{0.3f, 0.34f, 0.42f, 1.0f};        // not available
-inline constexpr glm::vec4 kText{0.96f, 0.97f, 1.0f, 1.0f};
-inline constexpr glm::vec4 kSubtleText{0.7f, 0.76f, 0.86f, 1.0f};
-// The coin picture is drawn white and takes this gold wherever it shows (menus, bars, level screens).
-inline constexpr glm::vec4 kCoinGold{1.0f, 0.8f, 0.22f, 1.0f};
+// The shared palette's colours, read here by their names (the coin picture is drawn white and
+// takes kGold wherever it shows: menus, bars, level screens).
+using namespace game::palette;
 // The garage's price: up to six digits at the subheading size, clear of the LOCKED badge.
 inline constexpr glm::vec2 kPriceBox{200.0f, 60.0f};
 
@@ -71,26 +62,5 @@ engine::ui::Image& Picture(engine::SceneObject& parent, std::string name, std::s
 engine::ui::Image& CoinPicture(engine::SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size);
 // Where a pop-up goes: a dimmed backdrop that takes every tap, and a card in the middle.
 engine::SceneObject& PopupCard(engine::SceneObject& container, glm::vec2 size);
-
-// Runs `handler` on every click of the button for as long as `owner` lives; a click that arrives
-// after the owner's scene has begun to go (its object destroyed) does nothing.
-template <class Owner>
-void OnClick(engine::ui::Button& button, Owner& owner, std::function<void(Owner&)> handler);
-
-}  // namespace game::menu
-
-#include "engine/core/Ref.h"
-#include "engine/ui/Button.h"
-
-namespace game::menu {
-
-template <class Owner>
-void OnClick(engine::ui::Button& button, Owner& owner, std::function<void(Owner&)> handler) {
-    engine::Ref<Owner> ref(&owner);
-    button.onClick.subscribe([ref, handler = std::move(handler)] {
-        Owner* o = ref.get();
-        if (o && !o->object().destroyed()) handler(*o);
-    });
-}
 
 }  // namespace game::menu

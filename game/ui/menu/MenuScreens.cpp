@@ -43,11 +43,6 @@ T& NewScreen(SceneObject& canvas, std::string objectName, ZQScreenName name, std
 
 SceneObject& Content(ZQScreen& screen) { return *screen.container.get(); }
 
-template <class Owner>
-void Wire(ui::Button& button, Owner& owner, std::function<void(Owner&)> handler) {
-    OnClick<Owner>(button, owner, std::move(handler));
-}
-
 // A frame of four thin edges around a rectangle of `size` (highlights and the avatar marker).
 ui::Widget& Frame(SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size, float thickness,
                   glm::vec4 colour) {
@@ -82,12 +77,12 @@ Screen_Main& BuildMainScreen(SceneObject& canvas, bool developer) {
 
     ui::Button& play = MenuButton(c, "Button_Play", "PLAY", {0, -20}, {560, 150}, kPrimary);
     SetLabel(play, "PLAY", 64.0f);
-    Wire<Screen_Main>(play, screen, &Screen_Main::Button_PlayClicked);
+    OnClick<Screen_Main>(play, screen, &Screen_Main::Button_PlayClicked);
     ui::Button& exit = MenuButton(c, "Button_Exit", "EXIT", {0, 140}, {360, 96}, kDanger);
-    Wire<Screen_Main>(exit, screen, &Screen_Main::ExitButtonClick);
+    OnClick<Screen_Main>(exit, screen, &Screen_Main::ExitButtonClick);
     if (developer) {
         ui::Button& coins = MenuButton(c, "Button_DummyAddCoins", "+100,000 COINS", {620, 140}, {420, 96}, kMuted);
-        Wire<Screen_Main>(coins, screen, &Screen_Main::Button_DummyAddCoins);
+        OnClick<Screen_Main>(coins, screen, &Screen_Main::Button_DummyAddCoins);
     }
 
     Label(c, "Text_OtherGames", "OUR OTHER GAMES", {0, 260}, {800, 44}, kSmall).color = kSubtleText;
@@ -101,7 +96,7 @@ Screen_Main& BuildMainScreen(SceneObject& canvas, bool developer) {
                            Promo{"Button_CrossPromo2", "GAME 2", &Screen_Main::Button_CrossPromo2Clicked, 0},
                            Promo{"Button_CrossPromo", "GAME 3", &Screen_Main::Button_CrossPromoClicked, 340}}) {
         ui::Button& b = MenuButton(c, p.name, p.label, {p.x, 335}, {300, 84}, kSecondary);
-        Wire<Screen_Main>(b, screen, p.handler);
+        OnClick<Screen_Main>(b, screen, p.handler);
     }
     return screen;
 }
@@ -116,7 +111,7 @@ MenuScreen& BuildLoaderScreen(SceneObject& canvas) {
     Label(tap.object(), "Text_Logo", "TANKER HAUL", {0, -120}, {1400, 140}, 110.0f).color = kAccent;
     Label(tap.object(), "Text_Tagline", "A tanker truck driving game", {0, -20}, {1200, 60}, kSubheading).color = kSubtleText;
     Label(tap.object(), "Text_TapToContinue", "TAP TO CONTINUE", {0, 260}, {1000, 70}, kSubheading);
-    Wire<Screen_GameLoader>(tap, loader, &Screen_GameLoader::Button_TapToContinueClicked);
+    OnClick<Screen_GameLoader>(tap, loader, &Screen_GameLoader::Button_TapToContinueClicked);
     return screen;
 }
 
@@ -153,11 +148,11 @@ MenuScreen& BuildModeSelectScreen(SceneObject& canvas) {
         Label(card.object(), "Text_Line1", all[i].line1, {0, 20}, {420, 50}, kBody).color = kSubtleText;
         Label(card.object(), "Text_Line2", all[i].line2, {0, 70}, {420, 50}, kBody).color = kSubtleText;
         const auto handler = all[i].handler;
-        Wire<Screen_ModeSelect>(card, modes, [handler, i](Screen_ModeSelect& m) { (m.*handler)(i); });
+        OnClick<Screen_ModeSelect>(card, modes, [handler, i](Screen_ModeSelect& m) { (m.*handler)(i); });
     }
     ui::Button& go = MenuButton(c, "Button_ModeSelect", "PLAY", {0, 300}, {460, 120}, kPrimary);
     SetLabel(go, "PLAY", 52.0f);
-    Wire<Screen_ModeSelect>(go, modes, &Screen_ModeSelect::ModeSelect);
+    OnClick<Screen_ModeSelect>(go, modes, &Screen_ModeSelect::ModeSelect);
     // The panel can be left with back like the screens around it, also after a pop-up over it
     // (settings hide the back button as they close).
     screen.showsBackButton = true;
@@ -239,8 +234,8 @@ Screen_LevelSelect& BuildLevelSelectScreen(SceneObject& canvas) {
             if (ui::ScrollSnap* snap = s.scrollView()) snap->goToPage(snap->currentPage() + step);
         };
     };
-    Wire<Screen_LevelSelect>(previous, screen, turn(-1));
-    Wire<Screen_LevelSelect>(next, screen, turn(1));
+    OnClick<Screen_LevelSelect>(previous, screen, turn(-1));
+    OnClick<Screen_LevelSelect>(next, screen, turn(1));
     // The page line follows the view, whichever way it was turned.
     struct PageLine : engine::Component {
         engine::Ref<Screen_LevelSelect> screen;
@@ -259,7 +254,7 @@ Screen_LevelSelect& BuildLevelSelectScreen(SceneObject& canvas) {
 
     ui::Button& go = MenuButton(c, "Button_PlayNextLevel", "LET'S GO", {0, 360}, {460, 110}, kPrimary);
     SetLabel(go, "LET'S GO", 48.0f);
-    Wire<Screen_LevelSelect>(go, screen, &Screen_LevelSelect::Button_LetsGoClicked);
+    OnClick<Screen_LevelSelect>(go, screen, &Screen_LevelSelect::Button_LetsGoClicked);
     return screen;
 }
 
@@ -283,8 +278,8 @@ Screen_Garage& BuildGarageScreen(SceneObject& canvas, const std::vector<SceneObj
     ui::Button& right = MenuButton(c, "Button_Right", ">", {200, 0}, {100, 180}, kSecondary);
     SetLabel(left, "<", 72.0f);
     SetLabel(right, ">", 72.0f);
-    Wire<Screen_Garage>(left, screen, &Screen_Garage::Button_LeftClicked);
-    Wire<Screen_Garage>(right, screen, &Screen_Garage::Button_RightClicked);
+    OnClick<Screen_Garage>(left, screen, &Screen_Garage::Button_LeftClicked);
+    OnClick<Screen_Garage>(right, screen, &Screen_Garage::Button_RightClicked);
 
     SceneObject& card = Card(c, "Card_Vehicle", {590, -10}, {640, 720});
     screen.vehicleName = &Label(card, "Text_VehicleName", "", {0, -300}, {600, 70}, 52.0f);
@@ -325,17 +320,17 @@ Screen_Garage& BuildGarageScreen(SceneObject& canvas, const std::vector<SceneObj
 
     ui::Button& buy = MenuButton(card, "Button_BuyVehicle", "BUY", {0, 290}, {520, 100}, kPrimary);
     screen.buyButton = &buy;
-    Wire<Screen_Garage>(buy, screen, &Screen_Garage::Button_BuyVehicleClicked);
+    OnClick<Screen_Garage>(buy, screen, &Screen_Garage::Button_BuyVehicleClicked);
     ui::Button& select = MenuButton(card, "Button_Select", "SELECT", {0, 290}, {520, 100}, kSecondary);
     screen.selectButton = &select.object();
-    Wire<Screen_Garage>(select, screen, &Screen_Garage::Button_SelectClicked);
+    OnClick<Screen_Garage>(select, screen, &Screen_Garage::Button_SelectClicked);
     ui::Image& selected = Box(card, "Image_Selected", {0.1f, 0.3f, 0.18f, 1}, {0, 290}, {520, 100});
     Label(selected.object(), "Text_Selected", "SELECTED", {0, 0}, {520, 100}, kSubheading).color = {0.6f, 1.0f, 0.7f, 1};
     screen.selectedMark = &selected.object();
 
     ui::Button& next = MenuButton(c, "Button_Next", "CONTINUE", {590, 420}, {640, 110}, kPrimary);
     SetLabel(next, "CONTINUE", 48.0f);
-    Wire<Screen_Garage>(next, screen, [](Screen_Garage& s) { OpenMenuScreen(s.world(), ZQScreenName::ModeSelect); });
+    OnClick<Screen_Garage>(next, screen, [](Screen_Garage& s) { OpenMenuScreen(s.world(), ZQScreenName::ModeSelect); });
     return screen;
 }
 
@@ -381,7 +376,7 @@ UI_AvatarSelection& BuildAvatarScreen(SceneObject& canvas) {
     UI_AvatarSelection* self = &selection;
     selection.itemAvatar = [self](SceneObject& g) -> SceneObject& { return MakeAvatarCell(g, *self); };
     ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {0, 290}, {360, 90}, kSecondary);
-    Wire<UI_AvatarSelection>(close, selection, &UI_AvatarSelection::Button_Back);
+    OnClick<UI_AvatarSelection>(close, selection, &UI_AvatarSelection::Button_Back);
     return selection;
 }
 
@@ -436,8 +431,8 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
         screen.*(v.fill) = slider.fill;
         screen.*(v.percent) = &percent;
         const auto minusHandler = v.minus, plusHandler = v.plus;
-        Wire<Screen_Settings>(minus, screen, [minusHandler](Screen_Settings& s) { (s.*minusHandler)(kStep); });
-        Wire<Screen_Settings>(plus, screen, [plusHandler](Screen_Settings& s) { (s.*plusHandler)(kStep); });
+        OnClick<Screen_Settings>(minus, screen, [minusHandler](Screen_Settings& s) { (s.*minusHandler)(kStep); });
+        OnClick<Screen_Settings>(plus, screen, [plusHandler](Screen_Settings& s) { (s.*plusHandler)(kStep); });
         engine::Ref<Screen_Settings> ref(&screen);
         const auto changed = v.changed;
         slider.onValueChanged.subscribe([ref, changed](float) {
@@ -454,7 +449,7 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     Label(off.object(), "Text_Off", "OFF", {0, 0}, {240, 80}, kSubheading);
     screen.image_vibrationOn = &on;
     screen.image_vibrationOff = &off;
-    Wire<Screen_Settings>(vibration, screen, [](Screen_Settings& s) {
+    OnClick<Screen_Settings>(vibration, screen, [](Screen_Settings& s) {
         // Either picture is the same switch.
         if (ui::Image* on = s.image_vibrationOn.get(); on && on->object().activeSelf())
             s.Button_VibrationOnClicked();
@@ -475,7 +470,7 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
         Label(mapOff.object(), "Text_Off", "OFF", {0, 0}, {240, 80}, kSubheading);
         screen.image_routeMapOn = &mapOn;
         screen.image_routeMapOff = &mapOff;
-        Wire<Screen_Settings>(map, screen, &Screen_Settings::Button_RouteMapClicked);
+        OnClick<Screen_Settings>(map, screen, &Screen_Settings::Button_RouteMapClicked);
     }
 
     struct Choice {
@@ -493,7 +488,7 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
             highlighters.emplace_back(&glow.object());
             ui::Button& b = MenuButton(card, std::string("Button_") + choices[i].name, choices[i].label, {x, y}, {260, 80}, kSecondary);
             const int index = i + 1;
-            Wire<Screen_Settings>(b, screen, [handler, index](Screen_Settings& s) { (s.*handler)(index); });
+            OnClick<Screen_Settings>(b, screen, [handler, index](Screen_Settings& s) { (s.*handler)(index); });
         }
     };
     const Choice controls[3] = {{"ControlsButtons", "BUTTONS"}, {"ControlsSteering", "STEERING"}, {"ControlsTilt", "TILT"}};
@@ -502,9 +497,9 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     choiceRow("Graphics", "GRAPHICS", 210, quality, screen.graphicsHighlighters, &Screen_Settings::Button_GameGraphicsQualityClicked);
 
     ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-260, 340}, {440, 90}, kMuted);
-    Wire<Screen_Settings>(privacy, screen, &Screen_Settings::Button_PrivacyClicked);
+    OnClick<Screen_Settings>(privacy, screen, &Screen_Settings::Button_PrivacyClicked);
     ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {260, 340}, {440, 90}, kPrimary);
-    Wire<Screen_Settings>(close, screen, &Screen_Settings::Button_CloseClicked);
+    OnClick<Screen_Settings>(close, screen, &Screen_Settings::Button_CloseClicked);
     return screen;
 }
 
@@ -524,12 +519,12 @@ Screen_RatingPopUp& BuildRatingPrompt(SceneObject& canvas) {
         ui::Image& star = Picture(b.object(), "Image_Star", kStarEmpty, {0, 0}, {130, 130});
         screen.stars.emplace_back(&star);
         const int number = i + 1;
-        Wire<Screen_RatingPopUp>(b, screen, [number](Screen_RatingPopUp& s) { s.Button_StarClicked(number); });
+        OnClick<Screen_RatingPopUp>(b, screen, [number](Screen_RatingPopUp& s) { s.Button_StarClicked(number); });
     }
     ui::Button& notNow = MenuButton(card, "Button_NotNow", "NOT NOW", {-230, 210}, {400, 100}, kMuted);
-    Wire<Screen_RatingPopUp>(notNow, screen, &Screen_RatingPopUp::Button_NotNowClicked);
+    OnClick<Screen_RatingPopUp>(notNow, screen, &Screen_RatingPopUp::Button_NotNowClicked);
     ui::Button& submit = MenuButton(card, "Button_Submit", "SUBMIT", {230, 210}, {400, 100}, kPrimary);
-    Wire<Screen_RatingPopUp>(submit, screen, &Screen_RatingPopUp::Button_SubmitClicked);
+    OnClick<Screen_RatingPopUp>(submit, screen, &Screen_RatingPopUp::Button_SubmitClicked);
     return screen;
 }
 

@@ -57,14 +57,23 @@ TEST(SilentAudioBackend, RecordsKindsClipsAndSources) {
 TEST(SilentAudioBackend, ReplacingTheBackEndKeepsOldSourcesSafe) {
     engine::log::Capture log;
     engine::World world;
+    auto old = std::make_shared<engine::SilentAudioBackend>();
+    engine::installAudio(world, old);
     auto& s = world.createObject("early").addComponent<engine::AudioSource>();
     s.playOneShot(engine::makeClip("c", 1000, std::vector<float>(100, 0.1f)));
-    engine::installAudio(world, std::make_shared<engine::SilentAudioBackend>());
+    ASSERT_EQ(old->mixer().channelCount(), 1);
+    auto replacement = std::make_shared<engine::SilentAudioBackend>();
+    engine::installAudio(world, replacement);
     EXPECT_TRUE(log.contains("replacing the audio back end"));
     world.step(0.01f);
     s.stop();
-    world.destroy(s.object());  // gives its channel back to the old back end, still alive
-    SUCCEED();
+    EXPECT_EQ(old->count(AudioEvent::Kind::Stop), 1) << "the early source still talks to the back end it began with";
+    EXPECT_EQ(replacement->count(AudioEvent::Kind::Stop), 0);
+    world.destroy(s.object());
+    world.step(0.01f);
+    // Its channel goes back to the old back end, kept alive for it; the new one never had it.
+    EXPECT_EQ(old->mixer().channelCount(), 0);
+    EXPECT_EQ(replacement->mixer().channelCount(), 0);
 }
 
 TEST(SilentAudioBackend, AHeadlessRunKeepsTheLatestRequestsButCountsThemAll) {

@@ -24,6 +24,7 @@ struct SlowLookup {
     std::mutex mutex;
     std::condition_variable changed;
     int inside = 0;
+    int started = 0;  // lookups of the slow host ever begun, so a repeated run sees its own
     bool released = false;
 };
 
@@ -39,6 +40,7 @@ extern "C" int getaddrinfo(const char* node, const char* service, const struct a
         SlowLookup& s = slow();
         std::unique_lock lock(s.mutex);
         ++s.inside;
+        ++s.started;
         s.changed.notify_all();
         // A resolver that takes a minute, unless the test ends it first.
         s.changed.wait_for(lock, std::chrono::seconds(60), [&] { return s.released; });
@@ -62,13 +64,21 @@ TEST(RemoteConfigSlowLookup, DestroyingTheClientDoesNotWaitForAHangingLookup) {
     settings.totalTimeout = 30s;
     settings.maxAnswerBytes = 4096;
 
+    // Each run holds its own lookup: the release of an earlier run in this process is undone.
     SlowLookup& s = slow();
+    int startedBefore = 0;
+    {
+        std::unique_lock lock(s.mutex);
+        ASSERT_TRUE(s.changed.wait_for(lock, 10s, [&] { return s.inside == 0; }));
+        s.released = false;
+        startedBefore = s.started;
+    }
     auto client = std::make_unique<engine::RemoteConfigClient>(settings);
     bool called = false;
     client->fetch([&](const engine::RemoteConfigAnswer&) { called = true; });
     {
         std::unique_lock lock(s.mutex);
-        ASSERT_TRUE(s.changed.wait_for(lock, 10s, [&] { return s.inside > 0; })) << "the lookup never started";
+        ASSERT_TRUE(s.changed.wait_for(lock, 10s, [&] { return s.started > startedBefore && s.inside > 0; })) << "the lookup never started";
     }
 
     auto before = std::chrono::steady_clock::now();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using engine::ads::AdFormat;
@@ -94,7 +96,7 @@ TEST(ZQAdmobImplementation, BannerSizesByType) {
     for (Case c : {Case{BannerType::Normal, 320, false}, Case{BannerType::Smart, 0, true},
                    Case{BannerType::Adaptive, 698, false}}) {
         adtest::AdsWorld ads;
-        ads.admob->bannerTypeAndroid = c.type;
+        ads.admob->android.bannerType = c.type;
         ads.startUp();
         ads.step(1);
         ads.admob->ShowBanner();
@@ -221,6 +223,24 @@ TEST(ZQAdmobImplementation, ASilentRequestTimesOutAsAFailureAndItsLateAnswerIsIg
     ads.step(150);  // the first answer (at 41 s) arrives long after its time-out
     EXPECT_EQ(log.count("ZQ LOG Admob - OnInterstitialLoaded"), 0);
     EXPECT_TRUE(ads.manager->interstitialQueue.empty());
+}
+
+// A time-out that is no number above 0 (set past the settings' check) reads as the default of
+// 30 s, the same one for both adapters, rather than timing every request out at once or never.
+TEST(ZQAdmobImplementation, AnUnusableTimeOutReadsAsTheDefaultOfBothAdapters) {
+    for (float bad : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(bad);
+        adtest::AdsWorld ads;
+        ads.admob->requestTimeoutSeconds = bad;
+        ads.iron->requestTimeoutSeconds = bad;
+        ads.admobKit->setBehaviour(AdFormat::Interstitial, Behaviour{1.0, 1, 40.0});
+        engine::log::Capture log;
+        ads.startUp();
+        ads.step(295);
+        EXPECT_FALSE(log.contains("ZQ LOG Admob - OnInterstitialFailedLoading")) << "timed out before 30 s";
+        ads.step(10);
+        EXPECT_EQ(log.count("ZQ LOG Admob - OnInterstitialFailedLoading"), 1) << "not timed out at 30 s";
+    }
 }
 
 TEST(ZQAdmobImplementation, TestDevicesOnlyWithTheDebugOption) {

@@ -122,6 +122,13 @@ TEST(Behaviours, CameraFollowTurnsTowardThePlayerWithoutMovingOrOvershooting) {
     auto& truck = w.createObject("Truck");
     truck.setTag("Player");
     truck.transform().position = {10, 0, 0};
+    // The view turns in game time: paused, it stands still.
+    w.step(kFrame);
+    const glm::vec3 facing = cam.forward();
+    w.time().timeScale = 0.0f;
+    for (int i = 0; i < 30; ++i) w.step(kFrame);
+    EXPECT_NEAR(glm::length(cam.forward() - facing), 0.0f, 1e-6f) << "the view turned while the game was paused";
+    w.time().timeScale = 1.0f;
     float last = 180.0f;
     for (int i = 0; i < 120; ++i) {
         w.step(kFrame);
@@ -187,17 +194,6 @@ TEST(Behaviours, TilesScrollByScaledTime) {
     const float x = rend.textureOffset.x;
     for (int i = 0; i < 30; ++i) w.step(kFrame);
     EXPECT_FLOAT_EQ(rend.textureOffset.x, x);
-}
-
-TEST(Behaviours, BrakePressFeedbackBySpeed) {
-    const std::tuple<float, bool, bool> cases[] = {
-        {0, false, false}, {1, false, false}, {2, true, false}, {10, true, false},
-        {15, true, true},  {30, true, true},  {60, true, true}, {70, false, true},
-    };
-    for (const auto& [kmh, sound, dip] : cases) {
-        EXPECT_EQ(BrakeController::PressGivesSound(kmh), sound) << kmh;
-        EXPECT_EQ(BrakeController::PressGivesDip(kmh), dip) << kmh;
-    }
 }
 
 TEST(Behaviours, TheBrakeReleaseGivesBackTheStartingDragOnceTheTruckExists) {

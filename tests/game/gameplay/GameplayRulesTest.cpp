@@ -7,6 +7,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHandler.h"
 #include "game/gameplay/RayCastControllerScript.h"
+#include "game/gameplay/TruckController.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,22 @@ TEST(LevelRoute, RouteOfNSteps) {
             engine::SceneObject& root = w.createObject("Level");
             auto& h = root.addComponent<LevelHandler>();
             h.totalPathNumber = n;
+            // A truck with its loader and load hidden, as at the start of a run.
+            engine::SceneObject& truckObj = w.createObject("Truck");
+            auto& truck = truckObj.addComponent<TruckController>();
+            engine::SceneObject& loader = w.createObject("Loader", &truckObj);
+            engine::SceneObject& load = w.createObject("Load", &truckObj);
+            loader.setActive(false);
+            load.setActive(false);
+            h.currentLoader = LevelHandler::Loaders::OilTanker;
+            truck.truckLoader = {engine::Ref<engine::SceneObject>(), engine::Ref<engine::SceneObject>(&loader),
+                                 engine::Ref<engine::SceneObject>()};
+            truck.currentLoadingObject.oilLoadingObjects = {engine::Ref<engine::SceneObject>(&load)};
+            ASSERT_EQ(TruckController::Instance(w), &truck);
+            gm.vehicle.reset(&truckObj);
+            engine::SceneObject& pad = w.createObject("Pad", &root);
+            pad.transform().position = {0, 0, -50};
+            h.pickPoint.reset(&pad);
             for (int i = 0; i < n; ++i) {
                 h.points.emplace_back(&w.createObject(engine::numberedName("P", i), &root));
                 if (arrows) h.pathArrowDirection.emplace_back(&w.createObject(engine::numberedName("A", i), &root));
@@ -112,13 +129,22 @@ TEST(LevelRoute, RouteOfNSteps) {
                 }
                 EXPECT_FALSE(gm.isLevelComplete);
             }
-            h.GoToNextPath();
+            // The last step is a load: it puts the truck on the pad and ends the route.
+            h.LoadTanker();
             EXPECT_TRUE(gm.isLevelComplete);
             EXPECT_FALSE(h.canGoToNextPoint);
-            // The route has ended: the loading actions change nothing.
+            EXPECT_TRUE(load.activeSelf());
+            EXPECT_EQ(truckObj.worldPosition(), glm::vec3(0, 0, -50)) << "the load puts the truck on its pad";
+            // The truck rolls on; a loader or load marker touched again after the route changes
+            // nothing: no loader is fitted and the truck is not put back on the pad.
+            truckObj.setWorldPosition({10, 0, 10});
+            const std::string said = label.text;
             h.SetTanker();
             h.LoadTanker();
             EXPECT_TRUE(gm.isLevelComplete);
+            EXPECT_FALSE(loader.activeSelf()) << "a loader was fitted after the route";
+            EXPECT_EQ(truckObj.worldPosition(), glm::vec3(10, 0, 10)) << "the truck was put back on the pad";
+            EXPECT_EQ(label.text, said);
         }
     }
 }

@@ -29,6 +29,7 @@
 #include "game/ui/framework/RefusalFeedback.h"
 #include "game/ui/level/PadPointer.h"
 #include "game/ui/level/Screen_GameplayHUD.h"
+#include "game/ui/level/Screen_LevelWin.h"
 #include "tests/support/TestSupport.h"
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 using namespace game;
@@ -257,20 +259,31 @@ TEST(LevelPlay, FuelIsBoughtOnlyWithTheCoinsForIt) {
     auto found = r.world().findComponents<TruckEffects>();
     ASSERT_FALSE(found.empty());
     EXPECT_FALSE(found.front()->fuel->particles().empty()) << "the fuel is seen running in";
-    if (gm.fuelPanel) {
-        EXPECT_TRUE(gm.fuelPanel->activeSelf());
-    }
-    // 112 steps of 0.02 s of real time, each resumed on the next 1/60 s frame.
+    // The panel, its bar and its percentage are the HUD's own, found by name as the player sees them.
+    engine::SceneObject* panel = r.world().find("Panel_Fuel", true);
+    engine::SceneObject* bar = r.world().find("FuelProgressBar", true);
+    engine::SceneObject* text = r.world().find("Text_FuelProgress", true);
+    ASSERT_TRUE(panel && bar && text);
+    ASSERT_EQ(gm.fuelPanel.get(), panel);
+    ASSERT_EQ(gm.fuelProgressBar.get(), bar->getComponent<engine::ui::Image>());
+    ASSERT_EQ(gm.text_FuelProgress.get(), text->getComponent<engine::ui::Text>());
+    EXPECT_TRUE(panel->activeInHierarchy());
+    // The bar climbs 0.9 % a step (a step every 0.02 s of real time, resumed on the next frame).
+    const float fill = bar->getComponent<engine::ui::Image>()->fillAmount();
+    const int steps = static_cast<int>(std::lround(fill / 0.009f));
+    EXPECT_GE(steps, 3);
+    EXPECT_NEAR(fill, static_cast<float>(steps) * 0.009f, 1e-4f);
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.2f%%", static_cast<double>(fill) * 100.0);
+    EXPECT_EQ(text->getComponent<engine::ui::Text>()->text, shown);
+    // 112 steps, each resumed on the next 1/60 s frame: not full after 100 more frames.
+    r.frames(100);
+    EXPECT_LT(bar->getComponent<engine::ui::Image>()->fillAmount(), 0.7f);
+    EXPECT_TRUE(panel->activeInHierarchy());
     r.frames(60 * 4);
-    if (gm.fuelProgressBar) {
-        EXPECT_FLOAT_EQ(gm.fuelProgressBar->fillAmount(), 1.0f);
-    }
-    if (gm.text_FuelProgress) {
-        EXPECT_EQ(gm.text_FuelProgress->text, "100.00%");
-    }
-    if (gm.fuelPanel) {
-        EXPECT_FALSE(gm.fuelPanel->activeSelf());
-    }
+    EXPECT_FLOAT_EQ(bar->getComponent<engine::ui::Image>()->fillAmount(), 1.0f);
+    EXPECT_EQ(text->getComponent<engine::ui::Text>()->text, "100.00%");
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 TEST(LevelPlay, ABrokenLevelFileIsLoggedAndTheSceneStillRuns) {
@@ -298,9 +311,10 @@ TEST(LevelPlay, SteeringLearnsTheDragHintAndThenThePauseButtonPauses) {
     r.frames(60);
     r.run().controls()->wheelReleased();
     EXPECT_EQ(r.store().getInt("Drag", 1), 0);
-    if (r.run().dragHand) {
-        EXPECT_FALSE(r.run().dragHand->object().activeSelf());
-    }
+    engine::SceneObject* hand = r.world().find("DragHand", true);
+    ASSERT_NE(hand, nullptr);
+    ASSERT_EQ(r.run().dragHand.get(), hand->getComponent<engine::ui::Image>());
+    EXPECT_FALSE(hand->activeSelf());
     r.frames(10);
     ASSERT_TRUE(engine::ui::tap(r.world(), "Button_Pause"));
     r.frames(3);
@@ -377,16 +391,23 @@ TEST(LevelPlay, TheTankDeliveryTakesEightAndAHalfSecondsAndKeepsAPause) {
         r.toHud();
         GameManager& gm = r.run();
         auto* truck = TruckController::Instance(r.world());
+        // The HUD's panel of fuel flowing into the tank, found by name as the player sees it.
+        engine::SceneObject* tank = r.world().find("Panel_FuelTank", true);
+        ASSERT_NE(tank, nullptr);
+        ASSERT_EQ(gm.fuelTankPanel.get(), tank);
+        EXPECT_FALSE(tank->activeSelf());
         gm.Add_Fuel_In_Tank();
         if (paused) gm.PauseGame();
         EXPECT_TRUE(truck->fuelNull->activeSelf());
-        r.frames(60 * 8 + 20);
+        r.frames(2);
+        EXPECT_TRUE(tank->activeInHierarchy() || paused) << "the HUD shows the fuel running into the tank";
+        EXPECT_TRUE(tank->activeSelf());
+        r.frames(60 * 8 + 18);
         EXPECT_TRUE(truck->fuelNull->activeSelf()) << "still flowing at 8.3 s";
+        EXPECT_TRUE(tank->activeSelf());
         r.frames(20);
         EXPECT_FALSE(truck->fuelNull->activeSelf());
-        if (gm.fuelTankPanel) {
-            EXPECT_FALSE(gm.fuelTankPanel->activeSelf());
-        }
+        EXPECT_FALSE(tank->activeSelf());
         EXPECT_FLOAT_EQ(r.world().time().timeScale, paused ? 0.0f : 1.0f);
     }
 }
@@ -406,7 +427,9 @@ TEST(LevelPlay, TheFinishGateFreezesTheGameUntilTheWinScreen) {
          R"({"action": "finish", "marker": "trigger", "position": [0, 60], "heading": 0})");
     LevelRun r(level);
     AppDataManager::Instance(r.world())->LEVEL_SESSIONS(5);  // not the first win: no rating prompt over it
-    r.play(LevelType::EASY, 0);
+    // The third EASY level, so the reward shows whose level it was.
+    LevelsManager::Instance(r.world())->easyLevels[2].levelPrefab = "levels/test/strip.json";
+    r.play(LevelType::EASY, 2);
     r.toHud();
     r.throttle(true);
     ASSERT_TRUE(r.until([&] { return r.run().isLevelComplete; }, 60 * 30));
@@ -414,9 +437,25 @@ TEST(LevelPlay, TheFinishGateFreezesTheGameUntilTheWinScreen) {
     r.frames(30);
     EXPECT_FLOAT_EQ(r.world().time().timeScale, 0.0f);
     EXPECT_NE(r.screen(), ZQScreenName::Win);
-    r.frames(60 * 2 + 10);
+    // The celebration's sparks spin over the truck until the win screen comes.
+    engine::SceneObject* sparks = r.world().find("WiningParticles", true);
+    ASSERT_NE(sparks, nullptr);
+    ASSERT_EQ(r.run().winingParticles.get(), sparks);
+    EXPECT_TRUE(sparks->activeInHierarchy());
+    r.frames(114);  // 2.4 s after the finish
+    EXPECT_NE(r.screen(), ZQScreenName::Win);
+    r.frames(16);
     EXPECT_EQ(r.screen(), ZQScreenName::Win);
     EXPECT_FLOAT_EQ(r.world().time().timeScale, 1.0f);
+    EXPECT_FALSE(sparks->activeSelf()) << "the win screen puts the sparks away";
+    // The third level's reward: 3 x 100 coins and 10 to 49 for each star, on the win screen.
+    const GameManager::WinRecord& won = r.run().lastWin;
+    EXPECT_GE(won.coins, 300 + won.stars * 10);
+    EXPECT_LE(won.coins, 300 + won.stars * 49);
+    auto* win = GUIManager::Instance(r.world())->currentScreenObject()->getComponent<Screen_LevelWin>();
+    ASSERT_TRUE(win && win->text_coinsGained && win->text_currentLevel);
+    EXPECT_EQ(win->text_coinsGained->text, std::to_string(won.coins));
+    EXPECT_EQ(win->text_currentLevel->text, "3");
     r.frames(60 * 2);
     EXPECT_FLOAT_EQ(r.world().time().timeScale, 1.0f) << "the slow-down does not come back";
 }

@@ -2,6 +2,7 @@
 // engine's hum with the engine's speed and the throttle, the reversing beeper, the tyres' squeal,
 // crashes by how hard they were, and the air brake whatever puts the brakes on.
 
+#include "engine/core/Animator.h"
 #include "engine/core/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -232,5 +233,34 @@ TEST(TruckSounds, TheAirBrakeHissesWhenTheKeysBrakeAsWhenThePedalDoes) {
         d.key(Key::Down, false);
         if (c.pedal) engine::ui::release(d.world(), "Button_Brake");
         d.frames(3);
+    }
+}
+
+// The brake pedal, pressed at a speed: the air brake hisses from 2 to 60 km/h, and the body dips
+// on its springs from 15 km/h up.
+TEST(TruckSounds, TheBrakePedalHissesAndDipsTheBodyByTheTrucksSpeed) {
+    struct Case {
+        float kmh;
+        bool hiss, dip;
+    };
+    Drive d;
+    engine::SceneObject* body = d.run().vehicle->findChild("CarBody");
+    ASSERT_NE(body, nullptr);
+    auto* springs = body->getComponent<engine::Animator>();
+    ASSERT_NE(springs, nullptr);
+    for (const Case& c : {Case{0.0f, false, false}, Case{1.0f, false, false}, Case{10.0f, true, false},
+                          Case{30.0f, true, true}, Case{70.0f, false, true}}) {
+        SCOPED_TRACE(c.kmh);
+        ASSERT_EQ(springs->currentState(), "Idle");
+        d.truck().setSpeedKmh(c.kmh);
+        d.audio().clearEvents();
+        ASSERT_TRUE(engine::ui::press(d.world(), "Button_Brake"));
+        d.frames(3);
+        EXPECT_EQ(springs->currentState(), c.dip ? "Dip" : "Idle");
+        d.seconds(0.5f);
+        EXPECT_EQ(d.audio().countClip("PressureBrake"), c.hiss ? 1 : 0);
+        engine::ui::release(d.world(), "Button_Brake");
+        d.truck().setSpeedKmh(0.0f);
+        d.seconds(0.5f);
     }
 }

@@ -1,12 +1,20 @@
 #include "game/services/GameSounds.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/audio/Wav.h"
+#include "engine/core/World.h"
+#include "game/services/DeviceServices.h"
+#include "game/services/ZQMusicManager.h"
+#include "game/services/ZQSoundManager.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <set>
 
 using engine::ClipPtr;
 using game::GameSounds;
@@ -121,9 +129,28 @@ TEST(GameSounds, MusicAndTheLoopsRunRoundWithoutASeam) {
     EXPECT_LT(sounds.crash->seconds(), 1.5);  // a hit, not a loop
 }
 
-TEST(GameSounds, SharedSoundsAreMadeOnce) {
+// Made once, and what the managers play is that one set: the music source holds the shared track
+// and every effect record the shared clips of its type, in order.
+TEST(GameSounds, SharedSoundsAreMadeOnceAndAreWhatTheManagersPlay) {
     EXPECT_EQ(&GameSounds::Shared(), &GameSounds::Shared());
-    EXPECT_EQ(GameSounds::Shared().music, GameSounds::Shared().music);
+    engine::World world;
+    engine::installAudio(world, std::make_shared<engine::SilentAudioBackend>());
+    game::SoundManagers made = game::CreateSoundManagers(world);
+    ASSERT_TRUE(made.sound && made.music);
+    // The sounds of this world: the silent stand-ins, as nobody hears a silent back end.
+    const GameSounds& shared = GameSounds::For(world);
+    EXPECT_EQ(&shared, &GameSounds::Silent());
+    ASSERT_TRUE(made.music->audioSource);
+    EXPECT_EQ(made.music->audioSource->clip(), shared.music);
+    EXPECT_EQ(made.music->audioSource->clip()->name, "Music");
+    ASSERT_EQ(made.sound->sounds.size(), std::size(kLengths));
+    for (const game::ZQSound& record : made.sound->sounds) {
+        SCOPED_TRACE(static_cast<int>(record.type));
+        EXPECT_EQ(record.clips, shared.effect(record.type));
+    }
+    std::set<SoundType> types;
+    for (const game::ZQSound& record : made.sound->sounds) types.insert(record.type);
+    EXPECT_EQ(types.size(), std::size(kLengths)) << "each effect has its own record";
 }
 
 TEST(GameSounds, WrittenAsWavTheySurviveTheRoundTrip) {

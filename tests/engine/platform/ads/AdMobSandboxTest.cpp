@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace engine::ads;
@@ -123,15 +125,41 @@ TEST(AdMobSandbox, AHandlerMayDestroyItsOwnObject) {
 }
 
 TEST(AdMobSandbox, ObjectsOutlivingTheKitDoNothing) {
-    auto kit = std::make_unique<AdMobSandbox>();
+    // The next kit takes the old one's place in memory, so an object that still used the old
+    // kit's address would reach the new kit, and be seen there.
+    std::optional<AdMobSandbox> kit;
+    kit.emplace();
     auto view = kit->createBannerView("b-1", AdMobSize::standard(), AdMobPosition::Top);
     auto ad = kit->createInterstitial("i-1");
+    int events = 0;
+    view->onAdLoaded = [&] { ++events; };
+    view->onAdFailedToLoad = [&](const AdError&) { ++events; };
+    ad->onAdLoaded = [&] { ++events; };
+    ad->onAdFailedToLoad = [&](const AdError&) { ++events; };
+    ad->onAdShown = [&] { ++events; };
+    ad->onAdFailedToShow = [&](const AdError&) { ++events; };
     kit.reset();
+    kit.emplace();
+    AdMobSandbox& next = *kit;
     view->load({});
     view->show();
     ad->load({});
     ad->show();
-    SUCCEED();
+    adtest::SandboxClock clock{next};
+    clock.run(5);
+    EXPECT_EQ(events, 0);
+    EXPECT_FALSE(view->isLoaded());
+    EXPECT_FALSE(view->onScreen());
+    EXPECT_FALSE(ad->isLoaded());
+    EXPECT_FALSE(ad->isShowing());
+    EXPECT_EQ(next.requestCount(AdFormat::Banner), 0);
+    EXPECT_EQ(next.requestCount(AdFormat::Interstitial), 0);
+    EXPECT_TRUE(next.loads().empty());
+    EXPECT_FALSE(next.fullScreen().has_value());
+    // Destroying them after the kit is gone is safe too, and leaves the new kit alone.
+    view.reset();
+    ad.reset();
+    EXPECT_TRUE(next.banners().empty());
 }
 
 }  // namespace

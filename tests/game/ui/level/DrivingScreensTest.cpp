@@ -181,7 +181,7 @@ TEST(GameplayHud, TheTimeAlertBlinksInRealTimeUntilStoppedAndCyclesAddUp) {
     r.seconds(0.75f);
     EXPECT_EQ(hud.text_levelTimer->color, levelstyle::kTimerAlert);
     r.seconds(0.5f);
-    EXPECT_EQ(hud.text_levelTimer->color, levelstyle::kText);
+    EXPECT_EQ(hud.text_levelTimer->color, levelstyle::kWhite);
     EXPECT_EQ(log.count("Time Alert Start"), 1);
     hud.StartTimerAlert();
     EXPECT_EQ(hud.alertCycles(), 2);

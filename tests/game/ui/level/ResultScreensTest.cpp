@@ -328,11 +328,53 @@ TEST(LevelFailed, ALaterFailAfterDecliningGoesStraightToTheFailedScreen) {
     r.toHud();
     r.run().LevelFailed();
     r.seconds(1.7f);
+    ASSERT_EQ(r.screen(), ZQScreenName::Revive);
     r.tap("Button_NoThanks");
+    ASSERT_EQ(r.screen(), ZQScreenName::Lose);
+    // The run goes on after all (a reward that arrives late revives it), and fails again: the
+    // offer once declined is not made again, the failed screen comes at once.
+    r.run().ReviveGame();
+    r.frames(2);
+    ASSERT_EQ(r.screen(), ZQScreenName::Hud);
+    r.run().LevelFailed();
+    bool offered = false;
+    for (int i = 0; i < 60 * 2; ++i) {
+        r.frames(1);
+        offered = offered || r.screen() == ZQScreenName::Revive;
+    }
+    EXPECT_FALSE(offered) << "the revive was offered again after it was declined";
     ASSERT_EQ(r.screen(), ZQScreenName::Lose);
     r.tap("Button_Home");
     r.closeAdverts();
     r.seconds(1.2f);
     EXPECT_EQ(r.world().sceneName(), "MainMenu");
     EXPECT_EQ(r.timeScale(), 1.0f);
+}
+
+// Restart on the revive offer and on the pause screen plays the same level again from its intro,
+// at full speed.
+TEST(Revive, RestartOnTheOfferOrThePausePlaysTheSameLevelAgainFromItsIntro) {
+    for (ZQScreenName from : {ZQScreenName::Revive, ZQScreenName::Pause}) {
+        SCOPED_TRACE(from == ZQScreenName::Revive ? "the revive offer" : "the pause screen");
+        LevelRun r(LevelType::EASY, 2);
+        r.toHud();
+        if (from == ZQScreenName::Revive) {
+            r.run().LevelFailed();
+            r.seconds(1.7f);
+        } else {
+            r.tap("Button_Pause");
+        }
+        ASSERT_EQ(r.screen(), from);
+        r.closeAdverts();
+        engine::Ref<GameManager> before(&r.run());
+        r.tap("Button_Restart");
+        r.closeAdverts();
+        r.seconds(1.2f);
+        EXPECT_EQ(r.world().sceneName(), "GamePlay");
+        EXPECT_FALSE(before) << "the scene was built again";
+        EXPECT_NE(GameManager::Instance(r.world()), nullptr);
+        EXPECT_EQ(r.screen(), ZQScreenName::HudStart);
+        EXPECT_EQ(LevelsManager::Instance(r.world())->currentSelectedLevel, &LevelsManager::Instance(r.world())->easyLevels[2]);
+        EXPECT_EQ(r.timeScale(), 1.0f);
+    }
 }

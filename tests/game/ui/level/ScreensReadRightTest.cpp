@@ -83,9 +83,9 @@ TEST(LevelScreensRead, ARevivedRunsClockIsNotInAlert) {
     r.tap("Button_ReviveFromCurrency");
     ASSERT_EQ(r.screen(), ZQScreenName::Hud);
     EXPECT_EQ(hud.alertCycles(), 0);
-    EXPECT_EQ(hud.text_levelTimer->color, levelstyle::kText);
+    EXPECT_EQ(hud.text_levelTimer->color, levelstyle::kWhite);
     r.seconds(1.5f);
-    EXPECT_EQ(hud.text_levelTimer->color, levelstyle::kText) << "the clock blinks again after the revive";
+    EXPECT_EQ(hud.text_levelTimer->color, levelstyle::kWhite) << "the clock blinks again after the revive";
 }
 
 TEST(LevelScreensRead, FreeModeFitsItsPlate) {

@@ -70,12 +70,29 @@ TEST(Garage, BarsCompareWithTheLastTruckAndAZeroDivisorReadsFull) {
     ASSERT_TRUE(m.tap("Button_Left"));  // the last truck
     for (const char* bar : {"Image_SpeedFill", "Image_AccelFill", "Image_HandlingFill", "Image_BrakeFill"})
         EXPECT_FLOAT_EQ(Fill(bar, m), 1.0f) << bar;
-    ASSERT_TRUE(m.tap("Button_Right"));
-    const auto& list = VehiclesManager::Instance(m.world())->vehicleList;
-    EXPECT_FLOAT_EQ(Fill("Image_SpeedFill", m), list[0].engineSpeed / list.last()->engineSpeed);
-    EXPECT_FLOAT_EQ(Screen_Garage::BarFill(5.0f, 0.0f), 1.0f);
-    EXPECT_FLOAT_EQ(Screen_Garage::BarFill(0.0f, 0.0f), 1.0f);
-    EXPECT_FLOAT_EQ(Screen_Garage::BarFill(25.0f, 50.0f), 0.5f);
+    // Each bar shows its own value of the truck on show against the last truck's.
+    auto& list = VehiclesManager::Instance(m.world())->vehicleList;
+    const Vehicle& last = *list.last();
+    for (int truck : {0, 1}) {
+        SCOPED_TRACE(truck);
+        ASSERT_TRUE(m.tap("Button_Right"));
+        const Vehicle& v = list[static_cast<std::size_t>(truck)];
+        EXPECT_FLOAT_EQ(Fill("Image_SpeedFill", m), v.engineSpeed / last.engineSpeed);
+        EXPECT_FLOAT_EQ(Fill("Image_AccelFill", m), v.engineTorque / last.engineTorque);
+        EXPECT_FLOAT_EQ(Fill("Image_HandlingFill", m), v.steeringAngle / last.steeringAngle);
+        EXPECT_FLOAT_EQ(Fill("Image_BrakeFill", m), v.brake / last.brake);
+    }
+    // The four ratios differ for the first truck, so a bar showing another's value is seen.
+    const Vehicle& first = list[0];
+    const float ratios[] = {first.engineSpeed / last.engineSpeed, first.engineTorque / last.engineTorque,
+                            first.steeringAngle / last.steeringAngle, first.brake / last.brake};
+    for (std::size_t i = 0; i < std::size(ratios); ++i)
+        for (std::size_t j = i + 1; j < std::size(ratios); ++j) EXPECT_NE(ratios[i], ratios[j]) << i << " " << j;
+    // A last truck without brakes (a zero divisor) reads full.
+    list.last()->brake = 0.0f;
+    ASSERT_TRUE(m.tap("Button_Left"));
+    EXPECT_FLOAT_EQ(Fill("Image_BrakeFill", m), 1.0f);
+    EXPECT_LT(Fill("Image_SpeedFill", m), 1.0f);
 }
 
 TEST(Garage, BuyingTakesThePriceOnlyWhenTheCoinsSufficeAndNeverTwice) {

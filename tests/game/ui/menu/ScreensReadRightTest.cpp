@@ -138,7 +138,7 @@ TEST(MenuScreensRead, EveryCoinPictureIsGold) {
     for (engine::ui::Image* i : m.world().findComponents<engine::ui::Image>(true)) {
         if (i->picture != menu::kCoin) continue;
         ++coins;
-        EXPECT_EQ(i->color, menu::kCoinGold) << i->object().name() << " under " << i->object().parent()->name();
+        EXPECT_EQ(i->color, menu::kGold) << i->object().name() << " under " << i->object().parent()->name();
     }
     EXPECT_GE(coins, 4);  // the bar's two, the garage price, the avatars' badges
 }
