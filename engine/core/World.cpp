@@ -373,6 +373,18 @@ void World::forEachWith(Hook hook, F&& f) {
         if (c->started_ && c->isActiveAndEnabled()) f(*c);
 }
 
+template <class F>
+void World::forEachSystem(F&& f) {
+    if (systemPassBusy_) {  // called again from inside a pass: that pass keeps its copy
+        for (System* s : std::vector<System*>(systems_)) f(*s);
+        return;
+    }
+    systemPassBusy_ = true;
+    systemPass_.assign(systems_.begin(), systems_.end());
+    for (System* s : systemPass_) f(*s);
+    systemPassBusy_ = false;
+}
+
 void World::runStarts() {
     if (awaitingStart_.empty()) return;
     // In creation order, as they would meet in a pass; a component switched off before its first
@@ -406,7 +418,7 @@ void World::step(float realSeconds) {
     input_.beginFrame();
     // What was tapped or pressed meant the thing covering the screen, never the game beneath it.
     if (time_.held) input_.dropFrameEvents();
-    for (System* s : std::vector<System*>(systems_)) s->input(*this);
+    forEachSystem([this](System& s) { s.input(*this); });
 
     // 2. physics in fixed steps
     runStarts();
@@ -416,7 +428,7 @@ void World::step(float realSeconds) {
     while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime && steps < time_.maxFixedStepsPerFrame) {
         time_.deltaTime = time_.fixedDeltaTime;
         forEachWith(Hook::FixedUpdate, [](Component& c) { c.onFixedUpdate(); });
-        for (System* s : std::vector<System*>(systems_)) s->fixedStep(*this, time_.fixedDeltaTime);
+        forEachSystem([this](System& s) { s.fixedStep(*this, time_.fixedDeltaTime); });
         fixedAccumulator_ -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         ++steps;
@@ -433,10 +445,10 @@ void World::step(float realSeconds) {
     tweens_.tick();
     // 6. animation
     forEachWith(Hook::Animate, [](Component& c) { c.onAnimate(); });
-    for (System* s : std::vector<System*>(systems_)) s->animate(*this);
+    forEachSystem([this](System& s) { s.animate(*this); });
     // 7. late
     forEachWith(Hook::LateUpdate, [](Component& c) { c.onLateUpdate(); });
-    for (System* s : std::vector<System*>(systems_)) s->late(*this);
+    forEachSystem([this](System& s) { s.late(*this); });
     // 8. destruction
     flushDestroyed();
     inFrame_ = false;
@@ -447,7 +459,7 @@ void World::step(float realSeconds) {
         performSceneLoad(name);
     }
     // 10. drawing
-    for (System* s : std::vector<System*>(systems_)) s->draw(*this);
+    forEachSystem([this](System& s) { s.draw(*this); });
     inStep_ = false;
     frameEndedEvent_.invoke();
 }

@@ -195,6 +195,10 @@ private:
     void tidyHook(Hook hook);
     void joinHooks(Component& c);
     void leaveHooks(Component& c);
+    // Calls f for each system, over a copy (a system may add or remove systems) that is kept
+    // between frames, so a frame allocates nothing for it.
+    template <class F>
+    void forEachSystem(F&& f);
 
     // Every component that is a T (and the T it is), for findComponent(s); made again when
     // componentGeneration_ has moved on.
@@ -270,6 +274,8 @@ private:
     Event<> frameEndedEvent_;
 
     std::vector<System*> systems_;
+    std::vector<System*> systemPass_;
+    bool systemPassBusy_ = false;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
