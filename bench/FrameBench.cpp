@@ -1,7 +1,9 @@
 // The frame loop under load, each over a range of sizes so that growth shows in one run:
 //   - a steady frame of N objects, each with an every-frame component and a routine waiting a
 //     frame at a time;
-//   - the first frame of N such objects, in which every one of them starts its routine.
+//   - the first frame of N such objects, in which every one of them starts its routine;
+//   - 1,000 live objects beside 9,000 switched off, or beside 9,000 whose components have no
+//     per-frame hook, against the 1,000 alone.
 // The complexity line at the end of each family is Google Benchmark's fit of time against N.
 
 #include "engine/core/Log.h"
@@ -118,5 +120,47 @@ void BM_FrameWithSwitchedOffObjects(benchmark::State& state) {
     state.counters["target"] = 1.2;
 }
 BENCHMARK(BM_FrameWithSwitchedOffObjects)->Arg(0)->Arg(9000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Holds state for others and needs no per-frame call, as most of a level's components do (meshes,
+// colliders, labels).
+struct Holder : engine::Component {
+    int value = 0;
+    void onEnable() override { ++value; }
+};
+
+// A steady frame of 1,000 live objects, alone or beside 9,000 live ones whose components override
+// no per-frame hook. Those are never called, so `vs_live_only` (the frame's time over that of the
+// 1,000 alone, measured interleaved in the same run) should stay near 1; the target is 1.2.
+void BM_FrameWithComponentsWithoutHooks(benchmark::State& state) {
+    engine::log::silence();
+    const int live = 1000;
+    const int quiet = static_cast<int>(state.range(0));
+    engine::World mixed, alone;
+    populate(alone, live);
+    populate(mixed, live);
+    for (int i = 0; i < quiet; ++i) mixed.createObject(engine::numberedName("quiet", i)).addComponent<Holder>();
+    mixed.step(kFrame);
+    alone.step(kFrame);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration mixedTime{}, aloneTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        mixed.step(kFrame);
+        auto t1 = Clock::now();
+        alone.step(kFrame);
+        auto t2 = Clock::now();
+        mixedTime += t1 - t0;
+        aloneTime += t2 - t1;
+    }
+    state.counters["vs_live_only"] = std::chrono::duration<double>(mixedTime).count() /
+                                     std::max(1e-12, std::chrono::duration<double>(aloneTime).count());
+    state.counters["target"] = 1.2;
+    state.counters["called_per_update"] = static_cast<double>(mixed.componentsWith(engine::Hook::Update));
+}
+BENCHMARK(BM_FrameWithComponentsWithoutHooks)->Arg(0)->Arg(9000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

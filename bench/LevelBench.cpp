@@ -55,12 +55,34 @@ Heaviest FindHeaviest() {
     return cached;
 }
 
+// Stands in for the physics world in the frame and times its fixed steps, so that a frame can be
+// set beside the physics it runs.
+class TimedPhysics : public engine::System {
+public:
+    explicit TimedPhysics(engine::PhysicsWorld& physics) : physics_(physics) {}
+    void fixedStep(engine::World& w, float dt) override {
+        const auto t0 = std::chrono::steady_clock::now();
+        physics_.fixedStep(w, dt);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    void objectDestroyed(engine::World& w, engine::SceneObject& o) override { physics_.objectDestroyed(w, o); }
+    void parentChanged(engine::World& w, engine::SceneObject& o) override { physics_.parentChanged(w, o); }
+    double seconds = 0.0;
+
+private:
+    engine::PhysicsWorld& physics_;
+};
+
 void BM_HeaviestLevelFrameWhileDriving(benchmark::State& state) {
     engine::log::silence();
     const Heaviest h = FindHeaviest();
     game::GameApp app(game::LaunchOptions{});
     app.start();
     engine::World& w = app.world();
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::install(w);
+    TimedPhysics timed(physics);
+    w.removeSystem(physics);
+    w.addSystem(timed);
     auto* levels = game::LevelsManager::Instance(app.world());
     game::AppDataManager::Instance(app.world())->currentGameMode = h.mode;
     levels->currentSelectedLevel = &levels->ListOf(h.mode)[static_cast<std::size_t>(h.index)];
@@ -71,6 +93,7 @@ void BM_HeaviestLevelFrameWhileDriving(benchmark::State& state) {
     for (int i = 0; i < 60 * 8; ++i) w.step(1.0f / 60.0f);
     double total = 0.0;
     long frames = 0;
+    timed.seconds = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         w.step(1.0f / 60.0f);
@@ -78,6 +101,12 @@ void BM_HeaviestLevelFrameWhileDriving(benchmark::State& state) {
         ++frames;
     }
     state.counters["share_of_16.7ms"] = total / static_cast<double>(frames) / (1.0 / 60.0);
+    // The whole frame over the physics steps it ran (a 60 Hz frame runs 5/6 of a 50 Hz step on
+    // average): everything else the frame does should cost at most half of what physics does.
+    state.counters["vs_physics"] = timed.seconds > 0.0 ? total / timed.seconds : 0.0;
+    state.counters["target"] = 1.5;
+    w.removeSystem(timed);
+    w.addSystem(physics);
     state.counters["objects"] = static_cast<double>(w.objects().size());
     state.SetLabel(h.file);
 }
@@ -101,6 +130,7 @@ void BM_WholeLevelByTheAutopilot(benchmark::State& state) {
     // On a busy machine wall time is shared; the process's own time (start-up included) shows the cost.
     state.counters["sim_seconds_per_cpu_second"] = cpu > 0.0 ? sim / cpu : 0.0;
     state.counters["won"] = won;
+    state.counters["target"] = 4000;
     state.SetLabel(h.file);
 }
 BENCHMARK(BM_WholeLevelByTheAutopilot)->Unit(benchmark::kMillisecond)->Iterations(3);

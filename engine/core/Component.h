@@ -17,13 +17,22 @@
 #include "engine/core/Routine.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
 class SceneObject;
 class World;
 struct Contact;
+
+// The per-frame hooks. The world keeps a list per hook of the live components that have it, so
+// a component that leaves a hook as it is here is never called for it.
+enum class Hook : std::uint8_t { FixedUpdate, Update, Animate, LateUpdate };
+inline constexpr int kHookCount = 4;
+constexpr std::uint8_t hookBit(Hook h) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(h)); }
+inline constexpr std::uint8_t kAllHooks = (1u << kHookCount) - 1;
 
 class Component {
 public:
@@ -83,7 +92,25 @@ private:
     bool enableCalled_ = false;  // onEnable delivered and not yet matched by onDisable
     bool awaitingStart_ = false;  // in the world's list of components to start
     bool destroyed_ = false;
+    // Which per-frame hooks its type overrides (all of them when that cannot be told), and where
+    // it sits in the world's list of each while it is live.
+    std::uint8_t hooks_ = kAllHooks;
+    std::uint32_t hookAt_[kHookCount] = {};
     std::size_t slot_ = 0;  // where the world keeps it
 };
+
+// The per-frame hooks T overrides, worked out from its type once, when it is compiled: a hook T
+// never declares is still Component's own. A hook T overrides where it cannot be seen from
+// here (a private override) counts as overridden.
+template <class T>
+constexpr std::uint8_t hooksOf() {
+    using Plain = void (Component::*)();
+    std::uint8_t m = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onFixedUpdate), Plain>; }) m |= hookBit(Hook::FixedUpdate);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onUpdate), Plain>; }) m |= hookBit(Hook::Update);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onAnimate), Plain>; }) m |= hookBit(Hook::Animate);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onLateUpdate), Plain>; }) m |= hookBit(Hook::LateUpdate);
+    return m;
+}
 
 }  // namespace engine

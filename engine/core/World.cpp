@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -30,6 +31,7 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
 }
 
 void World::componentAttached(Component& c) {
+    ++componentGeneration_;
     c.slot_ = components_.size();
     components_.push_back(&c);
     if (batchDepth_ > 0) {
@@ -54,7 +56,7 @@ void World::create(Component& c) {
 void World::enableIfActive(Component& c) {
     if (!c.created_ || c.enableCalled_ || !c.isActiveAndEnabled()) return;
     c.enableCalled_ = true;
-    liveChanged_ = true;
+    joinHooks(c);
     if (!c.started_ && !c.awaitingStart_) {
         c.awaitingStart_ = true;
         awaitingStart_.push_back(&c);
@@ -65,7 +67,7 @@ void World::enableIfActive(Component& c) {
 void World::disable(Component& c) {
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
-    liveChanged_ = true;
+    leaveHooks(c);
     c.onDisable();
 }
 
@@ -192,7 +194,13 @@ void World::flushDestroyed() {
 void World::release(Component& c) {
     components_[c.slot_] = nullptr;
     ++componentHoles_;
-    liveChanged_ = true;
+    ++componentGeneration_;
+    // Switched off before it goes, always; should a handler have found a way round that, the
+    // lists still never keep what is freed.
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        leaveHooks(c);
+    }
     if (c.awaitingStart_) std::erase(awaitingStart_, &c);
 }
 
@@ -312,25 +320,69 @@ void World::addSystem(System& system) {
 
 void World::removeSystem(System& system) { std::erase(systems_, &system); }
 
-const std::vector<Component*>& World::liveComponents() {
-    // Rebuilt only on a frame after something was switched on, off, created or freed, so a
-    // steady frame walks the live components alone, however many are switched off.
-    if (liveChanged_) {
-        liveChanged_ = false;
-        live_.clear();
-        for (Component* c : components_)
-            if (c && c->enableCalled_) live_.push_back(c);
+void World::joinHooks(Component& c) {
+    for (int h = 0; h < kHookCount; ++h) {
+        if (!(c.hooks_ & hookBit(static_cast<Hook>(h)))) continue;
+        HookList& list = hooks_[h];
+        c.hookAt_[h] = static_cast<std::uint32_t>(list.items.size());
+        list.items.push_back(&c);
     }
-    return live_;
+}
+
+void World::leaveHooks(Component& c) {
+    for (int h = 0; h < kHookCount; ++h) {
+        if (!(c.hooks_ & hookBit(static_cast<Hook>(h)))) continue;
+        HookList& list = hooks_[h];
+        list.items[c.hookAt_[h]] = nullptr;
+        // Switched on and off again and again between frames, a list is closed up as it goes.
+        if (++list.holes > 64 && list.holes * 2 > list.items.size()) tidyHook(static_cast<Hook>(h));
+    }
+}
+
+void World::tidyHook(Hook hook) {
+    HookList& list = hooks_[static_cast<int>(hook)];
+    if (list.holes == 0 && list.sorted == list.items.size()) return;
+    auto bySlot = [](const Component* a, const Component* b) { return a->slot_ < b->slot_; };
+    auto head = list.items.begin();
+    auto tailStart = head + static_cast<std::ptrdiff_t>(list.sorted);
+    auto headEnd = std::remove(head, tailStart, nullptr);
+    auto tailEnd = std::remove(tailStart, list.items.end(), nullptr);
+    std::sort(tailStart, tailEnd, bySlot);
+    hookScratch_.clear();
+    std::merge(head, headEnd, tailStart, tailEnd, std::back_inserter(hookScratch_), bySlot);
+    list.items.swap(hookScratch_);
+    for (std::size_t i = 0; i < list.items.size(); ++i)
+        list.items[i]->hookAt_[static_cast<int>(hook)] = static_cast<std::uint32_t>(i);
+    list.sorted = list.items.size();
+    list.holes = 0;
+}
+
+std::size_t World::componentsWith(Hook hook) const {
+    const HookList& list = hooks_[static_cast<int>(hook)];
+    return list.items.size() - list.holes;
 }
 
 template <class F>
-void World::forEachComponent(F&& f) {
-    // A snapshot of the live ones, in creation order: components switched on by a handler join
-    // next pass, and one switched off meanwhile is skipped. None is freed before the frame's end.
-    passSnapshot_ = liveComponents();
+void World::forEachWith(Hook hook, F&& f) {
+    // A snapshot of the live ones with the hook, in creation order: components switched on by a
+    // handler join next pass, and one switched off meanwhile is skipped. None is freed before the
+    // frame's end.
+    tidyHook(hook);
+    passSnapshot_ = hooks_[static_cast<int>(hook)].items;
     for (Component* c : passSnapshot_)
         if (c->started_ && c->isActiveAndEnabled()) f(*c);
+}
+
+template <class F>
+void World::forEachSystem(F&& f) {
+    if (systemPassBusy_) {  // called again from inside a pass: that pass keeps its copy
+        for (System* s : std::vector<System*>(systems_)) f(*s);
+        return;
+    }
+    systemPassBusy_ = true;
+    systemPass_.assign(systems_.begin(), systems_.end());
+    for (System* s : systemPass_) f(*s);
+    systemPassBusy_ = false;
 }
 
 void World::runStarts() {
@@ -366,7 +418,7 @@ void World::step(float realSeconds) {
     input_.beginFrame();
     // What was tapped or pressed meant the thing covering the screen, never the game beneath it.
     if (time_.held) input_.dropFrameEvents();
-    for (System* s : std::vector<System*>(systems_)) s->input(*this);
+    forEachSystem([this](System& s) { s.input(*this); });
 
     // 2. physics in fixed steps
     runStarts();
@@ -375,8 +427,8 @@ void World::step(float realSeconds) {
     const float frameDelta = time_.deltaTime;
     while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime && steps < time_.maxFixedStepsPerFrame) {
         time_.deltaTime = time_.fixedDeltaTime;
-        forEachComponent([](Component& c) { c.onFixedUpdate(); });
-        for (System* s : std::vector<System*>(systems_)) s->fixedStep(*this, time_.fixedDeltaTime);
+        forEachWith(Hook::FixedUpdate, [](Component& c) { c.onFixedUpdate(); });
+        forEachSystem([this](System& s) { s.fixedStep(*this, time_.fixedDeltaTime); });
         fixedAccumulator_ -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         ++steps;
@@ -387,16 +439,16 @@ void World::step(float realSeconds) {
 
     // 3. update
     runStarts();
-    forEachComponent([](Component& c) { c.onUpdate(); });
+    forEachWith(Hook::Update, [](Component& c) { c.onUpdate(); });
     // 4. routines, 5. tweens
     routines_.tick();
     tweens_.tick();
     // 6. animation
-    forEachComponent([](Component& c) { c.onAnimate(); });
-    for (System* s : std::vector<System*>(systems_)) s->animate(*this);
+    forEachWith(Hook::Animate, [](Component& c) { c.onAnimate(); });
+    forEachSystem([this](System& s) { s.animate(*this); });
     // 7. late
-    forEachComponent([](Component& c) { c.onLateUpdate(); });
-    for (System* s : std::vector<System*>(systems_)) s->late(*this);
+    forEachWith(Hook::LateUpdate, [](Component& c) { c.onLateUpdate(); });
+    forEachSystem([this](System& s) { s.late(*this); });
     // 8. destruction
     flushDestroyed();
     inFrame_ = false;
@@ -407,7 +459,7 @@ void World::step(float realSeconds) {
         performSceneLoad(name);
     }
     // 10. drawing
-    for (System* s : std::vector<System*>(systems_)) s->draw(*this);
+    forEachSystem([this](System& s) { s.draw(*this); });
     inStep_ = false;
     frameEndedEvent_.invoke();
 }

@@ -15,7 +15,8 @@
 //   8. destruction  objects and components destroyed during the frame are freed
 //   9. scene load   a load asked for during the frame happens now
 //  10. drawing      systems draw, when a window exists
-// Loops walk snapshots: whatever a handler creates starts taking part on the next pass.
+// Loops walk snapshots: whatever a handler creates starts taking part on the next pass. A pass
+// calls only the live components whose type overrides its hook (see Hook in Component.h).
 
 #include "engine/core/Event.h"
 #include "engine/core/Input.h"
@@ -25,12 +26,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Tweener.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -86,19 +89,22 @@ public:
     std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
     std::vector<SceneObject*> objects() const;  // live objects, creation order
     std::vector<SceneObject*> rootObjects() const;
+    // In the order of the objects, then of their components. Each type's components are worked
+    // out once and again only after a component has joined or left an object, so a lookup made
+    // every frame reads a short list instead of casting every component of the scene.
     template <class T>
     T* findComponent(bool includeInactive = false) const {
-        for (const auto& o : objects_)
-            if (o && !o->destroyed_ && (includeInactive || o->activeInHierarchy()))
-                if (T* t = o->getComponent<T>()) return t;
+        for (const auto& [c, t] : componentsOfType<T>())
+            if (!c->destroyed_ && !c->object_->destroyed_ && (includeInactive || c->object_->activeInHierarchy()))
+                return static_cast<T*>(t);
         return nullptr;
     }
     template <class T>
     std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const auto& o : objects_)
-            if (o && !o->destroyed_ && (includeInactive || o->activeInHierarchy()))
-                for (T* t : o->getComponents<T>()) out.push_back(t);
+        for (const auto& [c, t] : componentsOfType<T>())
+            if (!c->destroyed_ && !c->object_->destroyed_ && (includeInactive || c->object_->activeInHierarchy()))
+                out.push_back(static_cast<T*>(t));
         return out;
     }
 
@@ -160,6 +166,8 @@ public:
 
     // One frame of realSeconds of wall time; see the order above.
     void step(float realSeconds);
+    // How many live components have the hook (those its pass calls), for tests and benchmarks.
+    std::size_t componentsWith(Hook hook) const;
     bool inFrame() const { return inFrame_; }
 
     // Frees everything (used when the application ends).
@@ -185,8 +193,48 @@ private:
     void markDestroyed(SceneObject& o);
     void settle();
     template <class F>
-    void forEachComponent(F&& f);
-    const std::vector<Component*>& liveComponents();
+    void forEachWith(Hook hook, F&& f);
+    // Brings a hook's list back to creation order without the switched-off ones.
+    void tidyHook(Hook hook);
+    void joinHooks(Component& c);
+    void leaveHooks(Component& c);
+    // Calls f for each system, over a copy (a system may add or remove systems) that is kept
+    // between frames, so a frame allocates nothing for it.
+    template <class F>
+    void forEachSystem(F&& f);
+
+    // Every component that is a T (and the T it is), for findComponent(s); made again when
+    // componentGeneration_ has moved on.
+    struct TypeIndex {
+        std::uint64_t generation = ~std::uint64_t{0};
+        std::vector<std::pair<Component*, void*>> found;
+    };
+    static std::size_t newTypeSlot() {
+        static std::size_t next = 0;
+        return next++;
+    }
+    template <class T>
+    static std::size_t typeSlot() {
+        static const std::size_t slot = newTypeSlot();
+        return slot;
+    }
+    template <class T>
+    const std::vector<std::pair<Component*, void*>>& componentsOfType() const {
+        const std::size_t slot = typeSlot<T>();
+        if (slot >= typeIndexes_.size()) typeIndexes_.resize(slot + 1);
+        TypeIndex& index = typeIndexes_[slot];
+        if (index.generation != componentGeneration_) {
+            index.generation = componentGeneration_;
+            index.found.clear();
+            for (const auto& o : objects_)
+                if (o)
+                    for (const auto& c : o->components_)
+                        if (T* t = dynamic_cast<T*>(c.get())) index.found.emplace_back(c.get(), t);
+        }
+        return index.found;
+    }
+    mutable std::vector<TypeIndex> typeIndexes_;
+    std::uint64_t componentGeneration_ = 0;  // grows whenever a component joins or leaves an object
 
     Time time_;
     Random random_;
@@ -206,11 +254,19 @@ private:
     std::vector<Component*> dyingComponents_;
     std::vector<Component*> batch_;
     int batchDepth_ = 0;
-    // Components that are enabled and active (onEnable delivered), in creation order, made again
-    // when that set has changed; and those enabled since their last chance to start.
-    std::vector<Component*> live_;
+    // Per hook, the components that are enabled and active (onEnable delivered) and have that
+    // hook. Each list is in creation order up to `sorted`; components switched on since follow in
+    // the order they came, and one switched off leaves a null where it was. Before a pass the list
+    // is put back in order, which costs only what is in it, however many objects are switched off.
+    struct HookList {
+        std::vector<Component*> items;
+        std::size_t sorted = 0;
+        std::size_t holes = 0;
+    };
+    HookList hooks_[kHookCount];
+    std::vector<Component*> hookScratch_;
     std::vector<Component*> passSnapshot_;
-    bool liveChanged_ = false;
+    // Components enabled since their last chance to start.
     std::vector<Component*> awaitingStart_;
 
     std::map<std::string, SceneBuilder> scenes_;
@@ -221,6 +277,8 @@ private:
     Event<> frameEndedEvent_;
 
     std::vector<System*> systems_;
+    std::vector<System*> systemPass_;
+    bool systemPassBusy_ = false;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::uint64_t poseClock_ = 0;
     double fixedAccumulator_ = 0.0;

@@ -74,7 +74,20 @@ ColliderPose poseOf(const Collider& c) {
 
 }  // namespace
 
+bool PhysicsWorld::Impl::alreadyInSync() const {
+    // Nothing can have moved since the last sync, no record came, went or changed, and that sync
+    // left everything in the world as its object stood: a sync now would find nothing to do. The
+    // camera's rays in one frame, and the queries between two steps, mostly meet this.
+    if (world.poseClock() != syncedClock || topologyDirty || !unassigned.empty() || loneGroupsStale || lonesUnsteady)
+        return false;
+    for (const auto& b : bodies)
+        if (!b->removed && (!b->inWorld || !b->pose.valid || b->shapeDirty || b->settingsDirty)) return false;
+    return true;
+}
+
 void PhysicsWorld::Impl::sync() {
+    if (alreadyInSync()) return;
+    syncedClock = world.poseClock();
     if (topologyDirty) {
         assign();
     } else if (!unassigned.empty()) {
@@ -107,6 +120,7 @@ void PhysicsWorld::Impl::regroupLones() {
 void PhysicsWorld::Impl::syncLones() {
     const std::uint64_t now = world.poseClock();
     if (loneGroupsStale) regroupLones();  // every group starts unsteady: all are looked at once
+    lonesUnsteady = false;
     for (LoneGroup& g : loneGroups) {
         if (!g.unsteady && g.root->subtreeStamp() <= lonesSyncedAt) continue;
         g.unsteady = false;
@@ -115,6 +129,7 @@ void PhysicsWorld::Impl::syncLones() {
             if (!l.steady || l.object->destroyed() || l.object->poseStamp() > l.syncedAt) syncLone(l);
             if (!l.steady && !l.object->destroyed()) g.unsteady = true;
         }
+        lonesUnsteady = lonesUnsteady || g.unsteady;
     }
     lonesSyncedAt = now;
 }

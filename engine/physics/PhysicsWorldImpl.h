@@ -73,6 +73,10 @@ struct PhysicsWorld::Impl {
     std::vector<LoneGroup> loneGroups;
     bool loneGroupsStale = true;
     std::uint64_t lonesSyncedAt = 0;
+    bool lonesUnsteady = false;  // a group held a member that could not be put in the world
+    // The scene's pose clock when the last sync began; see alreadyInSync().
+    std::uint64_t syncedClock = ~std::uint64_t{0};
+    bool alreadyInSync() const;
     void regroupLones();
     void syncLones();
     std::vector<VehiclePhysics*> vehicles;

@@ -489,3 +489,33 @@ TEST(World, FramesStartedWhileASystemCoversTheScreenAreHeld) {
     EXPECT_EQ(seen.pointers, 1u);
     EXPECT_TRUE(w.input().pointerHeld(0));
 }
+
+// Lookups asked again and again (every frame) answer for the scene as it is at each asking: a
+// component added, destroyed or freed, an object switched off or destroyed, a derived type.
+TEST(World, FindingComponentsAgainSeesEachChangeSinceTheLastLookup) {
+    struct Special : Counter {};
+    World w;
+    SceneObject& a = w.createObject("a");
+    Counter& first = a.addComponent<Counter>();
+    auto found = [&](bool includeInactive = false) { return w.findComponents<Counter>(includeInactive); };
+    EXPECT_EQ(found(), (std::vector<Counter*>{&first}));
+    SceneObject& b = w.createObject("b");
+    Special& special = b.addComponent<Special>();
+    Counter& second = a.addComponent<Counter>();
+    EXPECT_EQ(found(), (std::vector<Counter*>{&first, &second, &special}));  // objects first, then components
+    EXPECT_EQ(w.findComponent<Special>(), &special);
+    b.setActive(false);
+    EXPECT_EQ(found(), (std::vector<Counter*>{&first, &second}));
+    EXPECT_EQ(found(true), (std::vector<Counter*>{&first, &second, &special}));
+    EXPECT_EQ(w.findComponent<Special>(), nullptr);
+    EXPECT_EQ(w.findComponent<Special>(true), &special);
+    w.destroy(first);
+    EXPECT_EQ(found(), (std::vector<Counter*>{&second}));
+    w.destroy(b);
+    EXPECT_EQ(found(true), (std::vector<Counter*>{&second}));
+    EXPECT_EQ(w.findComponent<Special>(true), nullptr);
+    SceneObject& c = w.createObject("c");
+    Special& again = c.addComponent<Special>();
+    EXPECT_EQ(found(), (std::vector<Counter*>{&second, &again}));
+    EXPECT_EQ(w.findComponent<Special>(), &again);
+}

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,4 +225,51 @@ TEST(Collider, RemovingPiecesInAnyOrderLeavesTheOthersWhereTheyAre) {
     auto back = physics.raycastDown({9, 5, 0});
     ASSERT_TRUE(back);
     EXPECT_EQ(back->object, posts[3]);
+}
+
+// Queries between steps each see the scene as it stands, however many came before with nothing
+// changed: a piece moved, switched off and on, given another centre, or added since the last
+// query is found where it is now, by the first query after the change and by the next.
+TEST(Collider, QueriesBetweenStepsSeeEachChangeAtOnce) {
+    World w;
+    SceneObject& post = w.createObject("Post");
+    post.transform().position = {0, 0, 0};
+    Collider& collider = post.addComponent<Collider>(ColliderShape::box({1, 1, 1}));
+    SceneObject& crate = box(w, "Crate", {20, 0.5f, 0}, {1, 1, 1}, BodyType::Kinematic);
+    PhysicsWorld& physics = *w.service<PhysicsWorld>();
+    steps(w, 2);
+    auto at = [&](float x) -> const SceneObject* {
+        const auto first = physics.raycastDown({x, 5, 0});
+        const auto again = physics.raycastDown({x, 5, 0});
+        EXPECT_EQ(first.has_value(), again.has_value()) << x;
+        return first ? first->object : nullptr;
+    };
+    EXPECT_EQ(at(0), &post);
+    SceneObject* added = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float x;
+        SceneObject* const* expected;  // read after the change
+    };
+    SceneObject* postAt = &post;
+    SceneObject* crateAt = &crate;
+    SceneObject* none = nullptr;
+    const Case cases[] = {
+        {"moved", [&] { post.transform().position.x = 6; }, 6, &postAt},
+        {"not where it was", [] {}, 0, &none},
+        {"switched off", [&] { post.setActive(false); }, 6, &none},
+        {"switched on", [&] { post.setActive(true); }, 6, &postAt},
+        {"given another centre", [&] { collider.setCenter({4, 0, 0}); }, 10, &postAt},
+        {"a body moved by code", [&] { crate.transform().position.x = 30; }, 30, &crateAt},
+        {"a piece added", [&] {
+             added = &w.createObject("Added");
+             added->transform().position = {-8, 0, 0};
+             added->addComponent<Collider>(ColliderShape::box({1, 1, 1}));
+         }, -8, &added},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(at(c.x), *c.expected) << c.what;
+    }
 }
