@@ -105,7 +105,6 @@ unsigned UiPainter::texture(const std::string& picture, int* width, int* height)
 
 void UiPainter::paint(World& world) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
-    constexpr float pi = std::numbers::pi_v<float>;
     ui::forEachNode(world, [&](const ui::UiNode& node) {
         if (node.alpha <= 0.001f) return;
         // Inside a mask (a scroll view's viewport) only the part within it is drawn, as only
@@ -120,84 +119,103 @@ void UiPainter::paint(World& world) {
         if (node.clipped)
             dl->PushClipRect(ImVec2(node.clipRect.min.x, node.clipRect.min.y),
                              ImVec2(node.clipRect.max().x, node.clipRect.max().y), true);
-        const ui::Rect& r = node.screenRect;
-        ImVec2 a(r.min.x, r.min.y), b(r.max().x, r.max().y);
         if (auto* image = node.object->getComponent<ui::Image>(); image && image->enabled()) {
-            float fill = image->fillAmount();
-            if (fill <= 0.0f) return;
-            ImU32 col = toImColor(image->color, node.alpha);
-            int w = 0, h = 0;
-            unsigned tex = image->picture.empty() ? 0 : texture(image->picture, &w, &h);
-            if (!image->picture.empty() && !tex) {
-                // A picture that cannot be loaded is drawn as a neutral grey tile, so the layout
-                // stays whole and nothing reads as a picture that is not there.
-                const float inset = std::min(b.x - a.x, b.y - a.y) * 0.12f;
-                dl->AddRectFilled(a, b, toImColor(glm::vec4(0.55f, 0.56f, 0.58f, 1.0f), node.alpha));
-                dl->AddRectFilled(ImVec2(a.x + inset, a.y + inset), ImVec2(b.x - inset, b.y - inset),
-                                  toImColor(glm::vec4(0.68f, 0.69f, 0.71f, 1.0f), node.alpha));
-            } else if (image->fillMethod == ui::FillMethod::Radial && fill < 1.0f) {
-                ImVec2 c((a.x + b.x) / 2, (a.y + b.y) / 2);
-                float radius = std::max(b.x - a.x, b.y - a.y);
-                std::vector<ImVec2> fan{c};
-                int steps = std::max(2, static_cast<int>(48 * fill));
-                for (int i = 0; i <= steps; ++i) {
-                    float ang = -pi / 2 + 2 * pi * fill * static_cast<float>(i) / static_cast<float>(steps);
-                    ImVec2 p(c.x + std::cos(ang) * radius, c.y + std::sin(ang) * radius);
-                    fan.push_back(ImVec2(std::clamp(p.x, a.x, b.x), std::clamp(p.y, a.y, b.y)));
-                }
-                dl->PushClipRect(a, b, true);
-                if (tex) {
-                    dl->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex)));
-                    for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
-                        auto uv = [&](ImVec2 p) { return ImVec2((p.x - a.x) / (b.x - a.x), (p.y - a.y) / (b.y - a.y)); };
-                        dl->PrimReserve(3, 3);
-                        dl->PrimVtx(fan[0], uv(fan[0]), col);
-                        dl->PrimVtx(fan[i], uv(fan[i]), col);
-                        dl->PrimVtx(fan[i + 1], uv(fan[i + 1]), col);
-                    }
-                    dl->PopTextureID();
-                } else {
-                    dl->AddConvexPolyFilled(fan.data(), static_cast<int>(fan.size()), col);
-                }
-                dl->PopClipRect();
-            } else {
-                ImVec2 fa = a, fb = b, uva(0, 0), uvb(1, 1);
-                if (image->fillMethod == ui::FillMethod::Horizontal) {
-                    fb.x = a.x + (b.x - a.x) * fill;
-                    uvb.x = fill;
-                } else if (image->fillMethod == ui::FillMethod::Vertical) {
-                    fa.y = b.y - (b.y - a.y) * fill;
-                    uva.y = 1.0f - fill;
-                }
-                if (tex)
-                    dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex)), fa, fb, uva, uvb, col);
-                else
-                    dl->AddRectFilled(fa, fb, col, 0.0f);
-            }
+            // An image with nothing to fill hides the text over it too.
+            if (image->fillAmount() <= 0.0f) return;
+            paintImage(*dl, node, *image);
         }
-        if (auto* text = node.object->getComponent<ui::Text>(); text && text->enabled() && !text->text.empty()) {
-            float scale = ui::Canvas::scaleFactorFor(world.input().layoutSize());
-            float px = text->fontSize * scale;
-            ImFont* font = px > 40.0f ? large_ : small_;
-            if (!font) font = ImGui::GetFont();
-            ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, r.size.x > 0 ? r.size.x : 0.0f, text->text.c_str());
-            float x = a.x, y = a.y;
-            using A = ui::TextAlign;
-            switch (text->alignment) {
-                case A::Top: case A::Center: case A::Bottom: x = (a.x + b.x - size.x) / 2; break;
-                case A::TopRight: case A::Right: case A::BottomRight: x = b.x - size.x; break;
-                default: break;
-            }
-            switch (text->alignment) {
-                case A::Left: case A::Center: case A::Right: y = (a.y + b.y - size.y) / 2; break;
-                case A::BottomLeft: case A::Bottom: case A::BottomRight: y = b.y - size.y; break;
-                default: break;
-            }
-            dl->AddText(font, px, ImVec2(x, y), toImColor(text->color, node.alpha), text->text.c_str(), nullptr,
-                        r.size.x > 0 ? r.size.x : 0.0f);
-        }
+        if (auto* text = node.object->getComponent<ui::Text>(); text && text->enabled() && !text->text.empty())
+            paintText(*dl, node, *text, ui::Canvas::scaleFactorFor(world.input().layoutSize()));
     });
-    // The gamepad's focus: a bright ring around the focused button, over the widgets.
+    paintFocusRing(world);
+}
+
+void UiPainter::paintImage(ImDrawList& dl, const ui::UiNode& node, const ui::Image& image) {
+    const ui::Rect& r = node.screenRect;
+    const ImVec2 a(r.min.x, r.min.y), b(r.max().x, r.max().y);
+    const float fill = image.fillAmount();
+    const ImU32 col = toImColor(image.color, node.alpha);
+    int w = 0, h = 0;
+    const unsigned tex = image.picture.empty() ? 0 : texture(image.picture, &w, &h);
+    if (!image.picture.empty() && !tex) {
+        // A picture that cannot be loaded is drawn as a neutral grey tile, so the layout
+        // stays whole and nothing reads as a picture that is not there.
+        const float inset = std::min(b.x - a.x, b.y - a.y) * 0.12f;
+        dl.AddRectFilled(a, b, toImColor(glm::vec4(0.55f, 0.56f, 0.58f, 1.0f), node.alpha));
+        dl.AddRectFilled(ImVec2(a.x + inset, a.y + inset), ImVec2(b.x - inset, b.y - inset),
+                         toImColor(glm::vec4(0.68f, 0.69f, 0.71f, 1.0f), node.alpha));
+    } else if (image.fillMethod == ui::FillMethod::Radial && fill < 1.0f) {
+        paintRadialFill(dl, a, b, fill, tex, col);
+    } else {
+        ImVec2 fa = a, fb = b, uva(0, 0), uvb(1, 1);
+        if (image.fillMethod == ui::FillMethod::Horizontal) {
+            fb.x = a.x + (b.x - a.x) * fill;
+            uvb.x = fill;
+        } else if (image.fillMethod == ui::FillMethod::Vertical) {
+            fa.y = b.y - (b.y - a.y) * fill;
+            uva.y = 1.0f - fill;
+        }
+        if (tex)
+            dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex)), fa, fb, uva, uvb, col);
+        else
+            dl.AddRectFilled(fa, fb, col, 0.0f);
+    }
+}
+
+// A clock-wise fan from twelve o'clock covering `fill` of the turn, cut to the box a-b.
+void UiPainter::paintRadialFill(ImDrawList& dl, ImVec2 a, ImVec2 b, float fill, unsigned tex, ImU32 col) {
+    constexpr float pi = std::numbers::pi_v<float>;
+    ImVec2 c((a.x + b.x) / 2, (a.y + b.y) / 2);
+    float radius = std::max(b.x - a.x, b.y - a.y);
+    std::vector<ImVec2> fan{c};
+    int steps = std::max(2, static_cast<int>(48 * fill));
+    for (int i = 0; i <= steps; ++i) {
+        float ang = -pi / 2 + 2 * pi * fill * static_cast<float>(i) / static_cast<float>(steps);
+        ImVec2 p(c.x + std::cos(ang) * radius, c.y + std::sin(ang) * radius);
+        fan.push_back(ImVec2(std::clamp(p.x, a.x, b.x), std::clamp(p.y, a.y, b.y)));
+    }
+    dl.PushClipRect(a, b, true);
+    if (tex) {
+        dl.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex)));
+        for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
+            auto uv = [&](ImVec2 p) { return ImVec2((p.x - a.x) / (b.x - a.x), (p.y - a.y) / (b.y - a.y)); };
+            dl.PrimReserve(3, 3);
+            dl.PrimVtx(fan[0], uv(fan[0]), col);
+            dl.PrimVtx(fan[i], uv(fan[i]), col);
+            dl.PrimVtx(fan[i + 1], uv(fan[i + 1]), col);
+        }
+        dl.PopTextureID();
+    } else {
+        dl.AddConvexPolyFilled(fan.data(), static_cast<int>(fan.size()), col);
+    }
+    dl.PopClipRect();
+}
+
+void UiPainter::paintText(ImDrawList& dl, const ui::UiNode& node, const ui::Text& text, float scale) {
+    const ui::Rect& r = node.screenRect;
+    const ImVec2 a(r.min.x, r.min.y), b(r.max().x, r.max().y);
+    float px = text.fontSize * scale;
+    ImFont* font = px > 40.0f ? large_ : small_;
+    if (!font) font = ImGui::GetFont();
+    ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, r.size.x > 0 ? r.size.x : 0.0f, text.text.c_str());
+    float x = a.x, y = a.y;
+    using A = ui::TextAlign;
+    switch (text.alignment) {
+        case A::Top: case A::Center: case A::Bottom: x = (a.x + b.x - size.x) / 2; break;
+        case A::TopRight: case A::Right: case A::BottomRight: x = b.x - size.x; break;
+        default: break;
+    }
+    switch (text.alignment) {
+        case A::Left: case A::Center: case A::Right: y = (a.y + b.y - size.y) / 2; break;
+        case A::BottomLeft: case A::Bottom: case A::BottomRight: y = b.y - size.y; break;
+        default: break;
+    }
+    dl.AddText(font, px, ImVec2(x, y), toImColor(text.color, node.alpha), text.text.c_str(), nullptr,
+               r.size.x > 0 ? r.size.x : 0.0f);
+}
+
+// The gamepad's focus: a bright ring around the focused button, over the widgets.
+void UiPainter::paintFocusRing(World& world) {
     if (auto* nav = world.service<ui::FocusNavigator>()) {
         if (auto r = nav->focusRect()) {
             const float pad = 6.0f;

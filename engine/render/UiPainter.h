@@ -7,11 +7,18 @@
 #include <map>
 #include <string>
 
+struct ImDrawList;
 struct ImFont;
+struct ImVec2;
 
 namespace engine {
 
 class World;
+namespace ui {
+class Image;
+class Text;
+struct UiNode;
+}  // namespace ui
 
 class UiPainter {
 public:
@@ -30,6 +37,10 @@ public:
 
 private:
     unsigned texture(const std::string& picture, int* width, int* height);
+    void paintImage(ImDrawList& dl, const ui::UiNode& node, const ui::Image& image);
+    static void paintRadialFill(ImDrawList& dl, ImVec2 a, ImVec2 b, float fill, unsigned tex, unsigned col);
+    void paintText(ImDrawList& dl, const ui::UiNode& node, const ui::Text& text, float scale);
+    static void paintFocusRing(World& world);
 
     PictureResolver resolver_;
     struct Picture {
