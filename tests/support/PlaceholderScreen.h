@@ -1,12 +1,14 @@
 #pragma once
-// A stand-in for a screen that a later part of the game builds: its phases complete at once, it
-// shows a title and a few named buttons for the scene to wire, and it puts its title into the top
-// bar whenever it comes into view. Replace it with the real screen class when that exists.
+// A stand-in screen for tests of the screen framework: its phases complete at once, it shows a
+// title and a few named buttons for the test to wire, and it puts its title into the top bar
+// whenever it comes into view. Only the game's tests link it (it needs the game library).
 
+#include "game/ui/framework/ScreenKit.h"
 #include "game/ui/framework/ZQScreen.h"
 
 #include <glm/glm.hpp>
 
+#include <initializer_list>
 #include <string>
 
 namespace engine::ui {
@@ -31,5 +33,11 @@ public:
 
     void onEnable() override;
 };
+
+// A placeholder screen with its title and a column of buttons in its container, each named and
+// labelled as given (wire them with FindButton).
+PlaceholderScreen& MakePlaceholderScreen(engine::SceneObject& canvas, std::string objectName, ZQScreenName name,
+                                         std::string title, std::initializer_list<std::string> buttons,
+                                         ScreenOptions options = {});
 
 }  // namespace game

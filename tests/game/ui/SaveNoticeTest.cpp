@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestDriver.h"
 #include "engine/ui/Widget.h"
-#include "game/ui/framework/PlaceholderScreen.h"
+#include "tests/support/PlaceholderScreen.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/framework/ZQSceneTransitioner.h"
 #include "game/scenes/GameApp.h"

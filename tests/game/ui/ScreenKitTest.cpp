@@ -7,7 +7,7 @@
 #include "engine/ui/UiTestDriver.h"
 #include "game/ui/framework/BottomBar.h"
 #include "game/ui/framework/GUIManager.h"
-#include "game/ui/framework/PlaceholderScreen.h"
+#include "tests/support/PlaceholderScreen.h"
 #include "game/ui/framework/TopBar.h"
 #include "game/ui/framework/ZQSceneTransitioner.h"
 

@@ -10,7 +10,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/services/ZQVibrationsManager.h"
 #include "game/ui/framework/GUIManager.h"
-#include "game/ui/framework/PlaceholderScreen.h"
+#include "tests/support/PlaceholderScreen.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "tests/game/ads/AdsWorld.h"
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "game/data/AppDataManager.h"
 #include "game/ui/framework/GUIManager.h"
-#include "game/ui/framework/PlaceholderScreen.h"
+#include "tests/support/PlaceholderScreen.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/menu/MenuKit.h"
 #include "game/ui/menu/MenuScreens.h"
