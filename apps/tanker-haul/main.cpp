@@ -103,7 +103,9 @@ int RunGame(const cmdline::Args& a, const game::LaunchOptions& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// An exception that reaches here is a bug: it ends the run through std::terminate, with its
+// message and a core, rather than being caught and turned into an ordinary exit status.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     OpenClosedStandardStreams();
     engine::installQuitSignals();
     CLI::App app{"Tanker Haul: drive a tanker truck through short timed levels.", "tanker-haul"};

@@ -183,6 +183,7 @@ void GlRenderer::releaseStale() {
     }
 }
 
+// NOLINTNEXTLINE(readability-function-size): the passes of a frame in order, left whole for now.
 void GlRenderer::drawWorld(World& world, int width, int height) {
     stats_ = {};
     if (++frames_ % 300 == 0) releaseStale();

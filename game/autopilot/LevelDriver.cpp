@@ -6,10 +6,10 @@
 #include "engine/physics/DrivingControls.h"
 #include "engine/physics/VehiclePhysics.h"
 #include "engine/ui/Image.h"
+#include "game/autopilot/RouteSight.h"
 #include "game/data/AppDataManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHandler.h"
-#include "game/autopilot/RouteSight.h"
 
 #include <algorithm>
 #include <cmath>

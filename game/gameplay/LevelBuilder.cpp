@@ -394,7 +394,7 @@ engine::SceneObject& BuildCutScene(engine::World& w, engine::SceneObject& root, 
     Draw(cable, Meshes().box, {0.15f, 0.15f, 0.17f, 1}, false);
     engine::Ref<engine::SceneObject> ref(&cargo);
     engine::Ref<engine::SceneObject> cableRef(&cable);
-    auto hangAt = [ref, cableRef, kJibHeight](glm::vec3 at) {
+    auto hangAt = [ref, cableRef](glm::vec3 at) {
         if (auto* o = ref.get()) o->transform().position = at;
         if (auto* c = cableRef.get()) {
             const float top = at.y + 0.5f;

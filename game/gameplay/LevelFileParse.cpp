@@ -3,8 +3,8 @@
 
 #include "engine/core/RegularFile.h"
 #include "engine/core/World.h"
-#include "game/data/JsonFile.h"
 #include "game/data/GameContext.h"
+#include "game/data/JsonFile.h"
 #include "game/data/Level.h"
 #include "game/gameplay/LevelFile.h"
 

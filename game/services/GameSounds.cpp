@@ -9,8 +9,8 @@
 #include <future>
 #include <mutex>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace game {
 

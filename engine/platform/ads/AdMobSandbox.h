@@ -11,9 +11,9 @@
 
 #include "engine/platform/ads/AdSandbox.h"
 
+#include <deque>
 #include <functional>
 #include <map>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>

@@ -13,8 +13,8 @@
 #include "game/data/Level.h"
 #include "game/gameplay/LevelHandler.h"
 #include "game/services/ZQSoundManager.h"
-#include "game/ui/level/LevelStyle.h"
 #include "game/ui/framework/RefusalFeedback.h"
+#include "game/ui/level/LevelStyle.h"
 
 #include <algorithm>
 #include <cmath>
