@@ -136,8 +136,6 @@ public:
     engine::DrivingControls* controls() const;
     // Why the chosen level could not be built (its file is missing or broken); empty when it was.
     const std::string& levelProblem() const { return levelProblem_; }
-    // The level content built for this run, when there is one.
-    engine::SceneObject* levelContent() const { return currentLevelPrefab_.get(); }
     // The run has been set up (the first frame has run).
     bool started() const { return started_; }
 
