@@ -50,7 +50,8 @@ struct EngineScene {
         truck->addComponent<engine::ScriptedControls>([](float) { return kCircle; });
         for (int i = 0; i < kCrates; ++i) {
             engine::SceneObject& crate = world.createObject("Crate" + std::to_string(i));
-            crate.transform().position = {150.0f + 2.0f * static_cast<float>(i % 5), 0.5f, -20.0f - 2.0f * static_cast<float>(i / 5)};
+            const int row = i / 5;  // rows of five
+            crate.transform().position = {150.0f + 2.0f * static_cast<float>(i % 5), 0.5f, -20.0f - 2.0f * static_cast<float>(row)};
             auto& rb = crate.addComponent<engine::RigidBody>(engine::BodyType::Dynamic, 50.0f);
             rb.setSleepingAllowed(false);
             crate.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));

@@ -35,7 +35,8 @@ void buildColliders(engine::World& w, int count) {
     const int side = 200;
     for (int i = 0; i < count; ++i) {
         auto& o = w.createObject(engine::numberedName("Prop", i), &props);
-        o.transform().position = {static_cast<float>(i % side) * 3.0f, 0.5f, static_cast<float>(i / side) * 3.0f};
+        const int row = i / side;  // a grid, row by row
+        o.transform().position = {static_cast<float>(i % side) * 3.0f, 0.5f, static_cast<float>(row) * 3.0f};
         o.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
     }
 }

@@ -55,8 +55,9 @@ struct PropsScene {
         const int side = 100;
         for (int i = 0; i < props; ++i) {
             auto& o = world.createObject(numbered("Prop", i), &group);
+            const int row = i / side;  // a grid, row by row
             o.transform().position = {static_cast<float>(i % side) * 4.0f - 200.0f, 0.5f,
-                                      static_cast<float>(i / side) * 4.0f - 200.0f};
+                                      static_cast<float>(row) * 4.0f - 200.0f};
             o.transform().rotation = glm::angleAxis(0.1f * static_cast<float>(i % 7), glm::vec3(0, 1, 0));
             o.addComponent<engine::Collider>(engine::ColliderShape::box({1.0f, 1.0f, 1.0f + 0.5f * static_cast<float>(i % 3)}));
         }
@@ -81,10 +82,12 @@ struct BareProps : BareBulletWorld {
         world.setForceUpdateAllAabbs(false);
         addStatic({2000, 0.2f, 2000}, {0, -0.1f, 0}, glm::quat(1, 0, 0, 0));
         const int side = 100;
-        for (int i = 0; i < props; ++i)
+        for (int i = 0; i < props; ++i) {
+            const int row = i / side;  // a grid, row by row
             addStatic({1.0f, 1.0f, 1.0f + 0.5f * static_cast<float>(i % 3)},
-                      {static_cast<float>(i % side) * 4.0f - 200.0f, 0.5f, static_cast<float>(i / side) * 4.0f - 200.0f},
+                      {static_cast<float>(i % side) * 4.0f - 200.0f, 0.5f, static_cast<float>(row) * 4.0f - 200.0f},
                       glm::angleAxis(0.1f * static_cast<float>(i % 7), glm::vec3(0, 1, 0)));
+        }
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
         btCollisionShape* crate = shapes.back().get();
         for (int i = 0; i < kMovers; ++i) {

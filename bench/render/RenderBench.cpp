@@ -104,7 +104,7 @@ void buildLevel(engine::World& world, int props) {
         auto& o = world.createObject("Prop");
         o.transform().position = p + glm::vec3(0, kind == 0 ? 6.0f * size : (kind == 2 ? 0.6f * size : 0.0f), 0);
         o.transform().rotation = glm::angleAxis(unit(rng) * 6.283f, glm::vec3(0, 1, 0));
-        o.transform().scale = glm::vec3(kind == 0 ? 1.0f : size, kind == 0 ? size : size, kind == 0 ? 1.0f : size);
+        o.transform().scale = glm::vec3(kind == 0 ? 1.0f : size, size, kind == 0 ? 1.0f : size);
         auto& r = o.addComponent<engine::MeshRenderer>(kinds[kind], colours[kind][i % 2]);
         if (kind == 1) {
             r.farMesh = farTree;

@@ -13,7 +13,8 @@ class Lifeline {
 public:
     Lifeline() : token_(std::make_shared<char>(0)) {}
     Lifeline(const Lifeline&) : token_(std::make_shared<char>(0)) {}  // a copy is a new identity
-    Lifeline& operator=(const Lifeline&) { return *this; }
+    // Keeps its own identity: the Refs to this object stay with it, none are taken from the other.
+    Lifeline& operator=(const Lifeline&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
 
     std::weak_ptr<char> watch() const { return token_; }
     void cut() { token_.reset(); }

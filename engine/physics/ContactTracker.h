@@ -37,7 +37,6 @@ public:
     void objectDestroyed(SceneObject& object);
 
     const ContactInfo* current() const { return delivering_ ? &current_ : nullptr; }
-    std::size_t pairCount() const { return pairs_.size(); }
 
 private:
     enum class Kind { Solid, Trigger };

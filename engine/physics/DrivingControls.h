@@ -69,8 +69,6 @@ public:
     void clearDeviceTilt() { deviceTilt_.reset(); }
     // The smoothed tilt that steers, in degrees.
     float tilt() const { return tilt_; }
-    // Where the keys' ramp stands, -1 full left .. 1 full right.
-    float keySteer() const { return keySteer_; }
 
     // What the controls ask of the vehicle after the last step.
     const DrivingInput& output() const { return output_; }
@@ -107,7 +105,7 @@ private:
     float wheelAngle_ = 0.0f;
     float buttonSteer_ = 0.0f;
     float keyTilt_ = 0.0f;
-    float keySteer_ = 0.0f;
+    float keySteer_ = 0.0f;  // where the keys' ramp stands, -1 full left .. 1 full right
     float tilt_ = 0.0f;
     std::optional<float> deviceTilt_;
     DrivingInput output_;

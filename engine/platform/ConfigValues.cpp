@@ -20,8 +20,8 @@ ConfigValues ConfigValues::fromJson(const nlohmann::json& object) {
 
 ConfigValues ConfigValues::fromMap(const std::map<std::string, ConfigValue>& values) {
     nlohmann::json object = nlohmann::json::object();
-    for (const auto& [key, value] : values)
-        std::visit([&object, &key](const auto& v) { object[key] = v; }, value);
+    for (const auto& entry : values)
+        std::visit([&object, &key = entry.first](const auto& v) { object[key] = v; }, entry.second);
     return fromJson(object);
 }
 

@@ -26,6 +26,11 @@ void setSampling(GLint filter) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// A texel's place in a row-by-row image, reckoned in size_t so no product can wrap an int.
+std::size_t TexelIndex(int x, int y, int width) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+}
+
 }  // namespace
 
 void GlRenderer::ensureShadowMap(int size, bool soft) {
@@ -138,10 +143,10 @@ void GlRenderer::makePatterns() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int i = 0; i < 3; ++i) {
         const PatternMask& s = masks[i];
-        std::vector<unsigned char> texels(static_cast<std::size_t>(s.w * s.h));
+        std::vector<unsigned char> texels(static_cast<std::size_t>(s.w) * static_cast<std::size_t>(s.h));
         for (int y = 0; y < s.h; ++y)
             for (int x = 0; x < s.w; ++x)
-                texels[static_cast<std::size_t>(y * s.w + x)] =
+                texels[TexelIndex(x, y, s.w)] =
                     s.at((static_cast<float>(x) + 0.5f) / static_cast<float>(s.w), (static_cast<float>(y) + 0.5f) / static_cast<float>(s.h)) ? 255 : 0;
         glBindTexture(GL_TEXTURE_2D, patterns_[i]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -154,14 +159,14 @@ void GlRenderer::makePatterns() {
             glTexImage2D(GL_TEXTURE_2D, level, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
             if (w == 1 && h == 1) break;
             const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-            std::vector<unsigned char> next(static_cast<std::size_t>(nw * nh));
+            std::vector<unsigned char> next(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh));
             for (int y = 0; y < nh; ++y)
                 for (int x = 0; x < nw; ++x) {
                     const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
                     const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-                    const int sum = texels[static_cast<std::size_t>(y0 * w + x0)] + texels[static_cast<std::size_t>(y0 * w + x1)] +
-                                    texels[static_cast<std::size_t>(y1 * w + x0)] + texels[static_cast<std::size_t>(y1 * w + x1)];
-                    next[static_cast<std::size_t>(y * nw + x)] = static_cast<unsigned char>((sum + 2) / 4);
+                    const int sum = texels[TexelIndex(x0, y0, w)] + texels[TexelIndex(x1, y0, w)] +
+                                    texels[TexelIndex(x0, y1, w)] + texels[TexelIndex(x1, y1, w)];
+                    next[TexelIndex(x, y, nw)] = static_cast<unsigned char>((sum + 2) / 4);
                 }
             texels = std::move(next);
             w = nw;

@@ -11,8 +11,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
-#include <thread>
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui/backends/imgui_impl_opengl3.h>
@@ -21,6 +19,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include "engine/store/PreferenceStore.h"
 
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace engine {

@@ -68,7 +68,8 @@ public:
     class Batch {
     public:
         explicit Batch(PreferenceStore& store) : store_(&store) { ++store.depth_; }
-        ~Batch() { commit(); }
+        // Only running out of memory can throw here, and then ending the run is all there is left.
+        ~Batch() { commit(); }  // NOLINT(bugprone-exception-escape)
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
         // Answers what the commit answered; true for a batch inside another, or closed already.

@@ -5,11 +5,11 @@
 #include <sqlite3.h>
 
 #include <charconv>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cmath>
+#include <fcntl.h>
 #include <limits>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -53,7 +53,7 @@ std::string valueText(sqlite3_stmt* stmt, int col) {
 SqliteStore::SqliteStore(fs::path file, storerows::Connection connection, StoreStatus status, std::string notice)
     : file_(std::move(file)), c_(std::move(connection)), status_(std::move(status)), notice_(std::move(notice)) {}
 
-SqliteStore::~SqliteStore() {
+SqliteStore::~SqliteStore() {  // NOLINT(bugprone-exception-escape): see the header
     if (!c_.upsert) return;
     if (!pending_.empty()) {
         std::string cause;

@@ -39,8 +39,9 @@ public:
     static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, StoreAccess access = StoreAccess::Play,
                                              std::string* why = nullptr);
 
-    // Writes still held in memory are tried once more.
-    ~SqliteStore() override;
+    // Writes still held in memory are tried once more. Only running out of memory can throw
+    // there, and then ending the run is all there is left.
+    ~SqliteStore() override;  // NOLINT(bugprone-exception-escape)
 
     StoreStatus status() const override { return status_; }
     std::string takeNotice() override { return std::exchange(notice_, {}); }

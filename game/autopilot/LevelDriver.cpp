@@ -6,11 +6,11 @@
 #include "engine/physics/DrivingControls.h"
 #include "engine/physics/VehiclePhysics.h"
 #include "engine/ui/Image.h"
+#include "game/autopilot/RouteSight.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/Names.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHandler.h"
-#include "game/autopilot/RouteSight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,9 +221,42 @@ void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& d
     const glm::vec2 probe = probeObj ? Flat(probeObj->worldPosition()) : pos;
     glm::vec2 fwd = Flat(truck.forward());
     fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::vec2(0, -1);
-    const glm::vec2 right(-fwd.y, fwd.x);  // -Z forward, +X right: right = (-fz, fx) in (x, z)
 
-    // Waypoints passed or done.
+    skipDoneWaypoints(pos, fwd);
+    if (next_ >= path_.size()) {
+        dc.setThrottlePressed(false);
+        dc.setBrakePressed(true);
+        setSteer(dc, 0.0f);
+        doing_ = "stops: nothing more on this step";
+        return;
+    }
+    const Waypoint& target = path_[next_];
+
+    Pedals pedals;
+    pedals.steer = pursuitSteer(vp, pos, fwd, kmh);
+    const float want = plannedKmh(pos, pedals.steer);
+    pedals.brake = kmh > want + 3.0f;
+    pedals.throttle = kmh < want - 1.5f;
+
+    // Parking: once the gauge shows, stand still on the pad until it is full.
+    const bool gauge = gm && gm->pickFillBar && gm->pickFillBar->object().activeInHierarchy();
+    if (target.kind == Waypoint::Stop)
+        park(target, vp, probe, fwd, kmh, gauge, pedals);
+    else if (vp && vp->inReverse())
+        vp->gearUp();
+    if (!reversing_ && !pedals.brake && doing_.rfind("parks", 0) == 0) doing_.clear();
+    if (!reversing_ && !(target.kind == Waypoint::Stop && pedals.brake && gauge)) {
+        if (doing_.empty() || doing_.rfind("drives", 0) == 0) doing_ = "drives to the " + (target.tag.empty() ? std::string("bend") : target.tag);
+    }
+    recoverWhenStuck(world.time().deltaTime, vp, kmh, pedals);
+    dc.setThrottlePressed(pedals.throttle);
+    dc.setBrakePressed(pedals.brake);
+    setSteer(dc, pedals.steer);
+    if (++frames_ % 120 == 0) logProgress(pos, kmh, target, pedals);
+}
+
+// Moves on past the waypoints the truck has passed, and past a fuel stop once the tank is full.
+void LevelDriver::skipDoneWaypoints(glm::vec2 pos, glm::vec2 fwd) {
     while (next_ < path_.size()) {
         Waypoint& w = path_[next_];
         const glm::vec2 seg = w.p - from_;
@@ -244,49 +277,39 @@ void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& d
         }
         break;
     }
-    if (next_ >= path_.size()) {
-        dc.setThrottlePressed(false);
-        dc.setBrakePressed(true);
-        setSteer(dc, 0.0f);
-        doing_ = "stops: nothing more on this step";
-        return;
-    }
-    const Waypoint& target = path_[next_];
+}
 
-    // Pure pursuit along the remaining path.
-    const float ld = std::clamp(kmh / 3.6f * 1.1f, 6.0f, 15.0f);
-    glm::vec2 look = target.p;
-    {
-        glm::vec2 a = from_;
-        glm::vec2 b = target.p;
-        glm::vec2 seg = b - a;
-        float len = glm::length(seg);
-        glm::vec2 dir = len > 1e-3f ? seg / len : fwd;
-        float t = std::clamp(glm::dot(pos - a, dir), 0.0f, len);
-        float remaining = ld;
-        glm::vec2 at = a + dir * t;
-        std::size_t i = next_;
-        for (;;) {
-            const float left = glm::distance(at, b);
-            if (left >= remaining) {
-                look = at + dir * remaining;
-                break;
-            }
-            remaining -= left;
-            at = b;
-            if (++i >= path_.size()) {
-                // Beyond the last waypoint: keep on the last direction.
-                look = b + dir * remaining;
-                break;
-            }
-            a = b;
-            b = path_[i].p;
-            seg = b - a;
-            len = glm::length(seg);
-            dir = len > 1e-3f ? seg / len : dir;
-        }
+// The point `distance` metres along the remaining path from the truck's place beside it.
+glm::vec2 LevelDriver::lookAhead(glm::vec2 pos, glm::vec2 fwd, float distance) const {
+    glm::vec2 a = from_;
+    glm::vec2 b = path_[next_].p;
+    glm::vec2 seg = b - a;
+    float len = glm::length(seg);
+    glm::vec2 dir = len > 1e-3f ? seg / len : fwd;
+    float t = std::clamp(glm::dot(pos - a, dir), 0.0f, len);
+    float remaining = distance;
+    glm::vec2 at = a + dir * t;
+    std::size_t i = next_;
+    for (;;) {
+        const float left = glm::distance(at, b);
+        if (left >= remaining) return at + dir * remaining;
+        remaining -= left;
+        at = b;
+        // Beyond the last waypoint: keep on the last direction.
+        if (++i >= path_.size()) return b + dir * remaining;
+        a = b;
+        b = path_[i].p;
+        seg = b - a;
+        len = glm::length(seg);
+        dir = len > 1e-3f ? seg / len : dir;
     }
-    const glm::vec2 to = look - pos;
+}
+
+// Pure pursuit along the remaining path: the share of full lock that steers onto it.
+float LevelDriver::pursuitSteer(const engine::VehiclePhysics* vp, glm::vec2 pos, glm::vec2 fwd, float kmh) const {
+    const glm::vec2 right(-fwd.y, fwd.x);  // -Z forward, +X right: right = (-fz, fx) in (x, z)
+    const float ld = std::clamp(kmh / 3.6f * 1.1f, 6.0f, 15.0f);
+    const glm::vec2 to = lookAhead(pos, fwd, ld) - pos;
     const float alpha = std::atan2(glm::dot(to, right), glm::dot(to, fwd));
     const float delta = glm::degrees(std::atan(2.0f * kWheelbase * std::sin(alpha) / std::max(glm::length(to), 1.0f)));
     const float share = vp ? std::clamp(kmh / std::max(vp->maxSpeed, 1.0f), 0.0f, 1.0f) : 0.0f;
@@ -294,8 +317,12 @@ void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& d
     float steer = delta / std::max(lock, 1.0f);
     // A target right behind gives pure pursuit no side to turn to: take full lock.
     if (glm::dot(to, fwd) < 0.0f && std::fabs(steer) < 0.5f) steer = glm::dot(to, right) >= 0.0f ? 1.0f : -1.0f;
+    return steer;
+}
 
-    // The speed plan: the slowest of what each coming waypoint allows at this distance.
+// The speed plan: the slowest of what each coming waypoint allows at this distance, and what
+// the steering allows.
+float LevelDriver::plannedKmh(glm::vec2 pos, float steer) const {
     float want = cruiseKmh;
     float dist = 0.0f;
     glm::vec2 prev = pos;
@@ -314,81 +341,71 @@ void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& d
     }
     // Sharp steering needs a slow truck.
     want = std::min(want, cruiseKmh * (1.0f - 0.55f * std::min(std::fabs(steer), 1.0f)));
-    want = std::max(want, 6.0f);
+    return std::max(want, 6.0f);
+}
 
-    bool brake = kmh > want + 3.0f;
-    bool throttle = kmh < want - 1.5f;
+// Onto a pad: stands still on it while the gauge fills, and backs onto one it overshot.
+void LevelDriver::park(const Waypoint& target, engine::VehiclePhysics* vp, glm::vec2 probe, glm::vec2 fwd, float kmh,
+                       bool gauge, Pedals& pedals) {
+    const glm::vec2 mdir = glm::length(target.facing) > 1e-3f ? target.facing : fwd;
+    const float ahead = glm::dot(target.p - probe, mdir);
+    // Close behind, lined up: back onto it rather than drive round.
+    if (!reversing_ && ahead <= -2.5f && ahead > -20.0f && glm::dot(fwd, mdir) > 0.9f && kmh < 2.0f) reversing_ = true;
+    if (gauge || (ahead < 1.0f && ahead > -2.5f && kmh < padKmh)) {
+        pedals.throttle = false;
+        pedals.brake = true;
+        pedals.steer = 0.0f;
+        doing_ = "parks on the " + target.tag + " marker";
+    } else if (ahead <= -2.5f && kmh < 2.0f) {
+        reversing_ = true;
+    }
+    if (!reversing_) return;
+    if (ahead > -0.5f || gauge) {
+        reversing_ = false;
+        if (vp && vp->inReverse()) vp->gearUp();
+        pedals.brake = true;
+        pedals.throttle = false;
+    } else {
+        if (vp && !vp->inReverse() && kmh < 1.0f) vp->gearDown();
+        pedals.throttle = kmh < 4.0f;
+        pedals.brake = kmh > 6.0f;
+        pedals.steer = 0.0f;
+        doing_ = "backs onto the " + target.tag + " marker";
+    }
+}
 
-    // Parking: once the gauge shows, stand still on the pad until it is full.
-    const bool gauge = gm && gm->pickFillBar && gm->pickFillBar->object().activeInHierarchy();
-    if (target.kind == Waypoint::Stop) {
-        const glm::vec2 mdir = glm::length(target.facing) > 1e-3f ? target.facing : fwd;
-        const float ahead = glm::dot(target.p - probe, mdir);
-        // Close behind, lined up: back onto it rather than drive round.
-        if (!reversing_ && ahead <= -2.5f && ahead > -20.0f && glm::dot(fwd, mdir) > 0.9f && kmh < 2.0f) reversing_ = true;
-        if (gauge || (ahead < 1.0f && ahead > -2.5f && kmh < padKmh)) {
-            throttle = false;
-            brake = true;
-            steer = 0.0f;
-            doing_ = "parks on the " + target.tag + " marker";
-        } else if (ahead <= -2.5f && kmh < 2.0f) {
-            reversing_ = true;
-        }
-        if (reversing_) {
-            if (ahead > -0.5f || gauge) {
-                reversing_ = false;
-                if (vp && vp->inReverse()) vp->gearUp();
-                brake = true;
-                throttle = false;
-            } else {
-                if (vp && !vp->inReverse() && kmh < 1.0f) vp->gearDown();
-                throttle = kmh < 4.0f;
-                brake = kmh > 6.0f;
-                steer = 0.0f;
-                doing_ = "backs onto the " + target.tag + " marker";
-            }
-        }
-    } else if (vp && vp->inReverse()) {
-        vp->gearUp();
-    }
-    if (!reversing_ && !brake && doing_.rfind("parks", 0) == 0) doing_.clear();
-    if (!reversing_ && !(target.kind == Waypoint::Stop && brake && gauge)) {
-        if (doing_.empty() || doing_.rfind("drives", 0) == 0) doing_ = "drives to the " + (target.tag.empty() ? std::string("bend") : target.tag);
-    }
-    // Stuck against something: back off for a moment with the wheel the other way, then go on.
-    // The truck moves in game time, so being stuck and backing away are timed in it too, at
-    // whatever rate frames come.
-    const float dt = world.time().deltaTime;
+// Stuck against something: back off for a moment with the wheel the other way, then go on.
+// The truck moves in game time, so being stuck and backing away are timed in it too, at
+// whatever rate frames come.
+void LevelDriver::recoverWhenStuck(float dt, engine::VehiclePhysics* vp, float kmh, Pedals& pedals) {
     driven_ += dt;
     if (recover_ > 0.0f) {
         recover_ -= dt;
         if (vp && !vp->inReverse() && kmh < 1.0f) vp->gearDown();
-        throttle = kmh < 6.0f;
-        brake = false;
-        steer = recoverSteer_;
+        pedals.throttle = kmh < 6.0f;
+        pedals.brake = false;
+        pedals.steer = recoverSteer_;
         doing_ = "backs away from what it ran into";
         if (recover_ <= 0.0f && vp && vp->inReverse()) vp->gearUp();
-    } else if (throttle && !reversing_ && kmh < 1.0f) {
+    } else if (pedals.throttle && !reversing_ && kmh < 1.0f) {
         stuckSeconds_ += dt;
         if (stuckSeconds_ > 2.0f) {
             stuckSeconds_ = 0.0f;
             recover_ = 2.5f;
-            recoverSteer_ = steer > 0.0f ? -1.0f : 1.0f;
+            recoverSteer_ = pedals.steer > 0.0f ? -1.0f : 1.0f;
         }
     } else {
         stuckSeconds_ = 0.0f;
     }
-    dc.setThrottlePressed(throttle);
-    dc.setBrakePressed(brake);
-    setSteer(dc, steer);
-    if (++frames_ % 120 == 0) {
-        char buf[300];
-        std::snprintf(buf, sizeof buf, "%.1f s driven, at (%.1f, %.1f) %.1f km/h toward (%.1f, %.1f), steer %.2f, %s%s: %s",
-                      static_cast<double>(driven_), pos.x, pos.y, kmh,
-                      target.p.x, target.p.y, steer, throttle ? "throttle" : brake ? "brake" : "coast",
-                      reversing_ ? ", reversing" : "", doing_.c_str());
-        engine::log::debug("Autopilot", buf);
-    }
+}
+
+void LevelDriver::logProgress(glm::vec2 pos, float kmh, const Waypoint& target, const Pedals& pedals) const {
+    char buf[300];
+    std::snprintf(buf, sizeof buf, "%.1f s driven, at (%.1f, %.1f) %.1f km/h toward (%.1f, %.1f), steer %.2f, %s%s: %s",
+                  static_cast<double>(driven_), pos.x, pos.y, kmh,
+                  target.p.x, target.p.y, pedals.steer, pedals.throttle ? "throttle" : pedals.brake ? "brake" : "coast",
+                  reversing_ ? ", reversing" : "", doing_.c_str());
+    engine::log::debug("Autopilot", buf);
 }
 
 }  // namespace game

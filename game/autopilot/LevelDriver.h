@@ -21,6 +21,7 @@
 namespace engine {
 class DrivingControls;
 class SceneObject;
+class VehiclePhysics;
 class World;
 }
 
@@ -48,10 +49,25 @@ private:
         float limitKmh = 0.0f;  // the most this point of a rounded bend allows; 0: no limit of its own
     };
 
+    // What one frame of driving asks of the controls.
+    struct Pedals {
+        bool throttle = false;
+        bool brake = false;
+        float steer = 0.0f;
+    };
+
     void roundBends(glm::vec2 pos);
 
     void plan(engine::World& world, engine::SceneObject& truck, engine::SceneObject& marker);
     void steerAndSpeed(engine::World& world, engine::DrivingControls& dc, engine::SceneObject& truck, float kmh);
+    void skipDoneWaypoints(glm::vec2 pos, glm::vec2 fwd);
+    glm::vec2 lookAhead(glm::vec2 pos, glm::vec2 fwd, float distance) const;
+    float pursuitSteer(const engine::VehiclePhysics* vp, glm::vec2 pos, glm::vec2 fwd, float kmh) const;
+    float plannedKmh(glm::vec2 pos, float steer) const;
+    void park(const Waypoint& target, engine::VehiclePhysics* vp, glm::vec2 probe, glm::vec2 fwd, float kmh, bool gauge,
+              Pedals& pedals);
+    void recoverWhenStuck(float dt, engine::VehiclePhysics* vp, float kmh, Pedals& pedals);
+    void logProgress(glm::vec2 pos, float kmh, const Waypoint& target, const Pedals& pedals) const;
     void setSteer(engine::DrivingControls& dc, float steer);
 
     int plannedStep_ = -2;

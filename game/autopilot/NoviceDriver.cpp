@@ -6,11 +6,11 @@
 #include "engine/physics/DrivingControls.h"
 #include "engine/physics/VehiclePhysics.h"
 #include "engine/ui/Image.h"
+#include "game/autopilot/RouteSight.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/Names.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHandler.h"
-#include "game/autopilot/RouteSight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,24 +200,57 @@ NoviceDriver::Intent NoviceDriver::decide(engine::SceneObject& truck, float kmh,
     const glm::vec2 probe = probeObj ? Flat(probeObj->worldPosition()) : pos;
     glm::vec2 fwd = Flat(truck.forward());
     fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::vec2(0, -1);
-    const glm::vec2 right(-fwd.y, fwd.x);
 
-    // Backing off a pad it stood on badly, to come in again.
     if (backOff_ > 0.0f) {
-        out.gear = -1;
-        out.throttle = kmh < 4.0f;
-        out.brake = kmh > 6.0f;
-        doing_ = "backs off to line up with the pad again";
-        if (glm::distance(pos, backFrom_) >= backOff_) {
-            backOff_ = 0.0f;
-            out.throttle = false;
-            out.brake = true;
-            out.gear = 1;
-            plannedStep_ = -2;  // plan the way in afresh from here
-        }
+        backOffThePad(pos, kmh, out);
         return out;
     }
+    skipDoneWaypoints(pos, fwd);
+    if (next_ >= path_.size()) {
+        out.brake = true;
+        doing_ = "stops: nothing more on this step";
+        return out;
+    }
+    const Waypoint& target = path_[next_];
 
+    out.steer = pursuitSteer(vp, pos, fwd, kmh);
+    const float wantKmh = plannedKmh(vp, pos, out.steer);
+    out.throttle = kmh < wantKmh - 2.0f;
+    out.brake = kmh > wantKmh + 4.0f;
+    out.gear = 1;
+
+    const bool gauge = gm && gm->pickFillBar && gm->pickFillBar->object().activeInHierarchy();
+    // A gauge that shows but does not grow: the truck is not square to the pad.
+    const float fill = gauge ? gm->pickFillBar->fillAmount() : 0.0f;
+    const bool filling = gauge && fill > lastFill_;
+    lastFill_ = fill;
+    if (target.kind == Waypoint::Stop) park(target, pos, probe, fwd, kmh, dt, gauge, filling, out);
+    if (!reversing_ && !out.brake && doing_.rfind("parks", 0) == 0) doing_.clear();
+    if (!reversing_ && !(target.kind == Waypoint::Stop && out.brake && gauge)) {
+        if (doing_.empty() || doing_.rfind("drives", 0) == 0 || doing_.rfind("backs off", 0) == 0)
+            doing_ = "drives to the " + (target.tag.empty() ? std::string("bend") : target.tag);
+    }
+    recoverWhenStuck(kmh, dt, out);
+    if (++frames_ % 120 == 0) logProgress(pos, kmh, target, out);
+    return out;
+}
+
+// Backing off a pad it stood on badly, to come in again.
+void NoviceDriver::backOffThePad(glm::vec2 pos, float kmh, Intent& out) {
+    out.gear = -1;
+    out.throttle = kmh < 4.0f;
+    out.brake = kmh > 6.0f;
+    doing_ = "backs off to line up with the pad again";
+    if (glm::distance(pos, backFrom_) >= backOff_) {
+        backOff_ = 0.0f;
+        out.throttle = false;
+        out.brake = true;
+        out.gear = 1;
+        plannedStep_ = -2;  // plan the way in afresh from here
+    }
+}
+
+void NoviceDriver::skipDoneWaypoints(glm::vec2 pos, glm::vec2 fwd) {
     while (next_ < path_.size()) {
         Waypoint& w = path_[next_];
         const glm::vec2 seg = w.p - from_;
@@ -239,59 +272,51 @@ NoviceDriver::Intent NoviceDriver::decide(engine::SceneObject& truck, float kmh,
         }
         break;
     }
-    if (next_ >= path_.size()) {
-        out.brake = true;
-        doing_ = "stops: nothing more on this step";
-        return out;
-    }
-    const Waypoint& target = path_[next_];
+}
 
-    // Pure pursuit along the rest of the path.
-    const float ld = std::clamp(kmh / 3.6f * 2.0f, 12.0f, 22.0f);
-    glm::vec2 look = target.p;
-    {
-        glm::vec2 a = from_;
-        glm::vec2 b = target.p;
-        glm::vec2 seg = b - a;
-        float len = glm::length(seg);
-        glm::vec2 dir = len > 1e-3f ? seg / len : fwd;
-        const float t = std::clamp(glm::dot(pos - a, dir), 0.0f, len);
-        float remaining = ld;
-        glm::vec2 at = a + dir * t;
-        std::size_t i = next_;
-        for (;;) {
-            const float left = glm::distance(at, b);
-            if (left >= remaining) {
-                look = at + dir * remaining;
-                break;
-            }
-            remaining -= left;
-            at = b;
-            // It does not look round a bend: it drives to the arrow and turns there.
-            if (path_[i].kind == Waypoint::Pass && path_[i].turn > 30.0f) {
-                look = b;
-                break;
-            }
-            if (++i >= path_.size()) {
-                look = b + dir * remaining;
-                break;
-            }
-            a = b;
-            b = path_[i].p;
-            seg = b - a;
-            len = glm::length(seg);
-            dir = len > 1e-3f ? seg / len : dir;
-        }
+// The point `distance` metres along the rest of the path, short of the next sharp bend.
+glm::vec2 NoviceDriver::lookAhead(glm::vec2 pos, glm::vec2 fwd, float distance) const {
+    glm::vec2 a = from_;
+    glm::vec2 b = path_[next_].p;
+    glm::vec2 seg = b - a;
+    float len = glm::length(seg);
+    glm::vec2 dir = len > 1e-3f ? seg / len : fwd;
+    const float t = std::clamp(glm::dot(pos - a, dir), 0.0f, len);
+    float remaining = distance;
+    glm::vec2 at = a + dir * t;
+    std::size_t i = next_;
+    for (;;) {
+        const float left = glm::distance(at, b);
+        if (left >= remaining) return at + dir * remaining;
+        remaining -= left;
+        at = b;
+        // It does not look round a bend: it drives to the arrow and turns there.
+        if (path_[i].kind == Waypoint::Pass && path_[i].turn > 30.0f) return b;
+        if (++i >= path_.size()) return b + dir * remaining;
+        a = b;
+        b = path_[i].p;
+        seg = b - a;
+        len = glm::length(seg);
+        dir = len > 1e-3f ? seg / len : dir;
     }
-    const glm::vec2 to = look - pos;
+}
+
+// Pure pursuit along the rest of the path.
+float NoviceDriver::pursuitSteer(const engine::VehiclePhysics* vp, glm::vec2 pos, glm::vec2 fwd, float kmh) const {
+    const glm::vec2 right(-fwd.y, fwd.x);
+    const float ld = std::clamp(kmh / 3.6f * 2.0f, 12.0f, 22.0f);
+    const glm::vec2 to = lookAhead(pos, fwd, ld) - pos;
     const float alpha = std::atan2(glm::dot(to, right), glm::dot(to, fwd));
     const float delta = glm::degrees(std::atan(2.0f * kWheelbase * std::sin(alpha) / std::max(glm::length(to), 1.0f)));
     const float share = vp ? std::clamp(kmh / std::max(vp->maxSpeed, 1.0f), 0.0f, 1.0f) : 0.0f;
     const float lock = vp ? vp->maxSteerAngle + (vp->highSpeedSteerAngle - vp->maxSteerAngle) * share : 35.0f;
     float steer = std::clamp(delta / std::max(lock, 1.0f), -1.0f, 1.0f);
     if (glm::dot(to, fwd) < 0.0f && std::fabs(steer) < 0.5f) steer = glm::dot(to, right) >= 0.0f ? 1.0f : -1.0f;
+    return steer;
+}
 
-    // Speed: a good part of the top speed on straights, slowing for what comes only late.
+// Speed: a good part of the top speed on straights, slowing for what comes only late.
+float NoviceDriver::plannedKmh(const engine::VehiclePhysics* vp, glm::vec2 pos, float steer) const {
     const float cruise = (vp ? vp->maxSpeed : 80.0f) * traits_.cruiseShare;
     float wantKmh = cruise;
     float dist = 0.0f;
@@ -311,74 +336,65 @@ NoviceDriver::Intent NoviceDriver::decide(engine::SceneObject& truck, float kmh,
     }
     // Hard over, it slows right down: it came into the bend too fast.
     wantKmh = std::min(wantKmh, cruise + (10.0f - cruise) * std::fabs(steer));
-    wantKmh = std::max(wantKmh, 7.0f);
-    out.throttle = kmh < wantKmh - 2.0f;
-    out.brake = kmh > wantKmh + 4.0f;
-    out.gear = 1;
+    return std::max(wantKmh, 7.0f);
+}
 
-    const bool gauge = gm && gm->pickFillBar && gm->pickFillBar->object().activeInHierarchy();
-    // A gauge that shows but does not grow: the truck is not square to the pad.
-    const float fill = gauge ? gm->pickFillBar->fillAmount() : 0.0f;
-    const bool filling = gauge && fill > lastFill_;
-    lastFill_ = fill;
-    if (target.kind == Waypoint::Stop) {
-        const glm::vec2 mdir = glm::length(target.facing) > 1e-3f ? target.facing : fwd;
-        const float ahead = glm::dot(target.p - probe, mdir);
-        if (!reversing_ && ahead <= -2.5f && ahead > -20.0f && glm::dot(fwd, mdir) > 0.9f && kmh < 2.0f) reversing_ = true;
-        if (gauge || (ahead < 1.0f && ahead > -2.5f)) {
-            out.throttle = false;
+// Onto a pad: stops on it, backs onto one it overran, and backs off one it stands on badly.
+void NoviceDriver::park(const Waypoint& target, glm::vec2 pos, glm::vec2 probe, glm::vec2 fwd, float kmh, float dt,
+                        bool gauge, bool filling, Intent& out) {
+    const glm::vec2 mdir = glm::length(target.facing) > 1e-3f ? target.facing : fwd;
+    const float ahead = glm::dot(target.p - probe, mdir);
+    if (!reversing_ && ahead <= -2.5f && ahead > -20.0f && glm::dot(fwd, mdir) > 0.9f && kmh < 2.0f) reversing_ = true;
+    if (gauge || (ahead < 1.0f && ahead > -2.5f)) {
+        out.throttle = false;
+        out.brake = true;
+        out.steer = 0.0f;
+        doing_ = "parks on the " + target.tag + " marker";
+    } else if (ahead <= -2.5f && ahead > -30.0f && glm::dot(fwd, mdir) > 0.7f && !reversing_) {
+        // Past it: stop, then back onto it.
+        out.throttle = false;
+        out.brake = true;
+        out.steer = 0.0f;
+        doing_ = "overran the " + target.tag + " marker";
+        if (kmh < 2.0f) reversing_ = true;
+    }
+    if (reversing_) {
+        if (ahead > -0.5f || gauge) {
+            reversing_ = false;
+            out.gear = 1;
             out.brake = true;
-            steer = 0.0f;
-            doing_ = "parks on the " + target.tag + " marker";
-        } else if (ahead <= -2.5f && ahead > -30.0f && glm::dot(fwd, mdir) > 0.7f && !reversing_) {
-            // Past it: stop, then back onto it.
             out.throttle = false;
-            out.brake = true;
-            steer = 0.0f;
-            doing_ = "overran the " + target.tag + " marker";
-            if (kmh < 2.0f) reversing_ = true;
-        }
-        if (reversing_) {
-            if (ahead > -0.5f || gauge) {
-                reversing_ = false;
-                out.gear = 1;
-                out.brake = true;
-                out.throttle = false;
-            } else {
-                out.gear = -1;
-                out.throttle = kmh < 3.0f;
-                out.brake = kmh > 5.0f;
-                steer = 0.0f;
-                doing_ = "backs onto the " + target.tag + " marker";
-            }
-        }
-        // Standing on the pad without the gauge: off to one side or not square to it. Back off
-        // and come in again.
-        if (!filling && kmh < 1.0f && !reversing_ && std::fabs(ahead) < 6.0f) {
-            standingSeconds_ += dt;
-            if (standingSeconds_ > 1.5f) {
-                standingSeconds_ = 0.0f;
-                ++corrections_;
-                backOff_ = 10.0f + 2.0f * static_cast<float>(std::min(corrections_, 3));
-                backFrom_ = pos;
-            }
         } else {
-            standingSeconds_ = 0.0f;
+            out.gear = -1;
+            out.throttle = kmh < 3.0f;
+            out.brake = kmh > 5.0f;
+            out.steer = 0.0f;
+            doing_ = "backs onto the " + target.tag + " marker";
         }
     }
-    if (!reversing_ && !out.brake && doing_.rfind("parks", 0) == 0) doing_.clear();
-    if (!reversing_ && !(target.kind == Waypoint::Stop && out.brake && gauge)) {
-        if (doing_.empty() || doing_.rfind("drives", 0) == 0 || doing_.rfind("backs off", 0) == 0)
-            doing_ = "drives to the " + (target.tag.empty() ? std::string("bend") : target.tag);
+    // Standing on the pad without the gauge: off to one side or not square to it. Back off
+    // and come in again.
+    if (!filling && kmh < 1.0f && !reversing_ && std::fabs(ahead) < 6.0f) {
+        standingSeconds_ += dt;
+        if (standingSeconds_ > 1.5f) {
+            standingSeconds_ = 0.0f;
+            ++corrections_;
+            backOff_ = 10.0f + 2.0f * static_cast<float>(std::min(corrections_, 3));
+            backFrom_ = pos;
+        }
+    } else {
+        standingSeconds_ = 0.0f;
     }
+}
 
-    // Stuck against something: back off with the wheel the other way, then go on.
+// Stuck against something: back off with the wheel the other way, then go on.
+void NoviceDriver::recoverWhenStuck(float kmh, float dt, Intent& out) {
     if (recover_ > 0.0f) {
         recover_ -= dt;
         out.gear = -1;
         out.throttle = kmh < 6.0f;
         out.brake = false;
-        steer = recoverSteer_;
+        out.steer = recoverSteer_;
         doing_ = "backs away from what it ran into";
         if (recover_ <= 0.0f) out.gear = 1;
     } else if (out.throttle && !reversing_ && kmh < 1.0f) {
@@ -386,20 +402,19 @@ NoviceDriver::Intent NoviceDriver::decide(engine::SceneObject& truck, float kmh,
         if (stuckSeconds_ > 2.5f) {
             stuckSeconds_ = 0.0f;
             recover_ = 2.5f;
-            recoverSteer_ = steer > 0.0f ? -1.0f : 1.0f;
+            recoverSteer_ = out.steer > 0.0f ? -1.0f : 1.0f;
         }
     } else {
         stuckSeconds_ = 0.0f;
     }
-    out.steer = steer;
-    if (++frames_ % 120 == 0) {
-        char buf[300];
-        std::snprintf(buf, sizeof buf, "novice at (%.1f, %.1f) %.1f km/h toward (%.1f, %.1f), steer %.2f, %s%s: %s", pos.x, pos.y,
-                      kmh, target.p.x, target.p.y, steer, out.throttle ? "throttle" : out.brake ? "brake" : "coast",
-                      out.gear < 0 ? ", reversing" : "", doing_.c_str());
-        engine::log::debug("Autopilot", buf);
-    }
-    return out;
+}
+
+void NoviceDriver::logProgress(glm::vec2 pos, float kmh, const Waypoint& target, const Intent& out) const {
+    char buf[300];
+    std::snprintf(buf, sizeof buf, "novice at (%.1f, %.1f) %.1f km/h toward (%.1f, %.1f), steer %.2f, %s%s: %s", pos.x, pos.y,
+                  kmh, target.p.x, target.p.y, out.steer, out.throttle ? "throttle" : out.brake ? "brake" : "coast",
+                  out.gear < 0 ? ", reversing" : "", doing_.c_str());
+    engine::log::debug("Autopilot", buf);
 }
 
 void NoviceDriver::apply(engine::DrivingControls& dc, engine::SceneObject& truck, const Intent& hands, float dt) {

@@ -30,6 +30,7 @@
 
 namespace engine {
 class DrivingControls;
+class VehiclePhysics;
 class World;
 }
 
@@ -78,6 +79,15 @@ private:
 
     void plan(engine::World& world, engine::SceneObject& truck, engine::SceneObject& marker);
     Intent decide(engine::SceneObject& truck, float kmh, float dt);
+    void backOffThePad(glm::vec2 pos, float kmh, Intent& out);
+    void skipDoneWaypoints(glm::vec2 pos, glm::vec2 fwd);
+    glm::vec2 lookAhead(glm::vec2 pos, glm::vec2 fwd, float distance) const;
+    float pursuitSteer(const engine::VehiclePhysics* vp, glm::vec2 pos, glm::vec2 fwd, float kmh) const;
+    float plannedKmh(const engine::VehiclePhysics* vp, glm::vec2 pos, float steer) const;
+    void park(const Waypoint& target, glm::vec2 pos, glm::vec2 probe, glm::vec2 fwd, float kmh, float dt, bool gauge,
+              bool filling, Intent& out);
+    void recoverWhenStuck(float kmh, float dt, Intent& out);
+    void logProgress(glm::vec2 pos, float kmh, const Waypoint& target, const Intent& out) const;
     void apply(engine::DrivingControls& dc, engine::SceneObject& truck, const Intent& hands, float dt);
     float uniform(float lo, float hi);
 

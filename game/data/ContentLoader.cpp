@@ -16,7 +16,8 @@ namespace game {
 using nlohmann::json;
 using Presence = ContentFields::Presence;
 
-struct ContentLoader::List {
+// The check cannot see that the implicit move goes through the JSON library's own noexcept move.
+struct ContentLoader::List {  // NOLINT(bugprone-exception-escape)
     std::string label;  // "content/vehicles.json"
     std::string name;   // "vehicles"
     json document;

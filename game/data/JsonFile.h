@@ -21,7 +21,8 @@ namespace game {
 // Content files are a few kilobytes; anything near this is not one.
 constexpr std::size_t kMaxJsonFileBytes = 16 * 1024 * 1024;
 
-struct JsonFile {
+// The check cannot see that the implicit move goes through the JSON library's own noexcept move.
+struct JsonFile {  // NOLINT(bugprone-exception-escape)
     enum class Need { Required, Optional };
 
     nlohmann::json document;  // an object when ok()

@@ -432,7 +432,7 @@ engine::SceneObject& BuildCutScene(engine::World& w, engine::SceneObject& root, 
     Draw(cable, Meshes().box, {0.15f, 0.15f, 0.17f, 1}, false);
     engine::Ref<engine::SceneObject> ref(&cargo);
     engine::Ref<engine::SceneObject> cableRef(&cable);
-    auto hangAt = [ref, cableRef, kJibHeight](glm::vec3 at) {
+    auto hangAt = [ref, cableRef](glm::vec3 at) {
         if (auto* o = ref.get()) o->transform().position = at;
         if (auto* c = cableRef.get()) {
             const float top = at.y + 0.5f;
@@ -449,6 +449,91 @@ engine::SceneObject& BuildCutScene(engine::World& w, engine::SceneObject& root, 
         .event(d, "CutScene_EventTrigger");
     cut.setActive(false);
     return cut;
+}
+
+// Route point i: its beacon, its marker (a pad to park on or a gate to drive through) and what
+// its step brings to the level (the load waiting beside its pad, the tank beside its own).
+void BuildRoutePoint(engine::World& world, engine::SceneObject& root, engine::SceneObject& route, LevelHandler& handler,
+                     const LevelFile& f, std::size_t i) {
+    const LevelPoint& p = f.points[i];
+    const int a = static_cast<int>(p.action);
+    // The point faces its marker's way, so that it also serves as the pick-up pose.
+    engine::SceneObject& point = Make(world, "Point" + std::to_string(i), &route, p.pose.position, Heading(p.pose.heading));
+    Beacon(world, point, kPadColours[a]);
+    handler.points.emplace_back(&point);
+    const char* tag = TagOf(p.action);
+    engine::SceneObject* marker = nullptr;
+    LevelPose local{{0, 0, 0}, 0.0f};
+    if (p.marker == LevelPoint::Marker::Pad) {
+        marker = &Pad(world, std::string(tag) + "Pad", &point, local, p.padSize, tag, kPadColours[a]);
+    } else {
+        marker = &TriggerVolume(world, std::string(tag) + "Volume", &point, local, {p.padSize.x + 1.0f, 4.0f, 2.0f}, tag);
+        Gate(world, &point, local, p.padSize.x + 1.0f, kPadColours[a]);
+    }
+    switch (p.action) {
+        case LevelPoint::Action::Loader:
+            handler.jointLoaderTrigger[static_cast<std::size_t>(f.currentLoader)].reset(marker);
+            break;
+        case LevelPoint::Action::Load: {
+            // The pick-up spot is the point itself: the cut scene hides it with its beacon.
+            handler.pickPoint.reset(&point);
+            // The load waits beside the pad, on the right as the truck faces.
+            const glm::vec3 side = Heading(p.pose.heading) * glm::vec3(p.padSize.x * 0.5f + 3.0f, 0, 0);
+            engine::SceneObject& waiting = Make(world, "LoadedObject", &root, p.pose.position + side);
+            Draw(Make(world, "Cargo", &waiting, {0, 0.6f, 0}, Heading(p.pose.heading), {1.9f, 1.2f, 2.6f}),
+                 Meshes().box, LoadColour(f));
+            Draw(Make(world, "Pallet", &waiting, {0, 0.1f, 0}, Heading(p.pose.heading), {2.2f, 0.2f, 3.0f}),
+                 Meshes().box, {0.65f, 0.5f, 0.3f, 1});
+            handler.loadedObject.reset(&waiting);
+            if (f.canCutSceneShow)
+                handler.cutSceneTimeLine.reset(&BuildCutScene(world, root, f, p.pose, p.pose.position + side));
+            break;
+        }
+        case LevelPoint::Action::Tank: {
+            const glm::vec3 side = Heading(p.pose.heading) * glm::vec3(-(p.padSize.x * 0.5f + 4.0f), 0, 0);
+            engine::SceneObject& tank = Make(world, names::kFuelTank, &root, p.pose.position + side + glm::vec3(0, 3.0f, 0),
+                                             glm::quat(1, 0, 0, 0), {5.0f, 6.0f, 5.0f});
+            Draw(tank, Meshes().cylinder, {0.85f, 0.85f, 0.82f, 1});
+            tank.addComponent<engine::Collider>(engine::ColliderShape::cylinder(0.5f, 1.0f));
+            break;
+        }
+        case LevelPoint::Action::Finish: break;
+    }
+}
+
+// The blinking chevrons at the route's bends, in the order the route shows them.
+void BuildArrows(engine::World& world, engine::SceneObject& root, LevelHandler& handler, const LevelFile& f) {
+    engine::SceneObject& arrows = Make(world, "Arrows", &root, {0, 0, 0});
+    for (std::size_t i = 0; i < f.pathArrowDirection.size(); ++i) {
+        const LevelPose& a = f.pathArrowDirection[i];
+        engine::SceneObject& sign = Make(world, "Arrow" + std::to_string(i), &arrows, a.position + glm::vec3(0, 0.06f, 0),
+                                         Heading(a.heading));
+        auto& blink = sign.addComponent<ArrowAnimator>();
+        for (int k = 0; k < 3; ++k) {
+            engine::SceneObject& chevron = Make(world, "Chevron" + std::to_string(k), &sign, {0, 0, 2.5f - 2.5f * static_cast<float>(k)},
+                                                glm::quat(1, 0, 0, 0), {3.0f, 1, 2.2f});
+            Draw(chevron, Meshes().arrow, {1.0f, 0.85f, 0.1f, 1}, false).unlit = true;
+            blink.arrowObjects.emplace_back(&chevron);
+        }
+        handler.pathArrowDirection.emplace_back(&sign);
+    }
+}
+
+// The station the truck fills up at: its pad under a canopy, pillars and a pump.
+void BuildFuelStation(engine::World& world, engine::SceneObject& root, const LevelPose& s) {
+    engine::SceneObject& station = Make(world, "FuelStation", &root, s.position, Heading(s.heading));
+    Pad(world, "FuelPad", &station, {{0, 0, 0}, 0.0f}, {5.0f, 10.0f}, names::kFuelTag, {0.9f, 0.25f, 0.25f, 1});
+    for (float side : {-1.0f, 1.0f})
+        Draw(Make(world, "Pillar", &station, {side * 4.5f, 3.0f, 0}, glm::quat(1, 0, 0, 0), {0.5f, 6.0f, 0.5f}),
+             Meshes().box, {0.9f, 0.9f, 0.9f, 1});
+    engine::SceneObject& canopy =
+        Make(world, "Canopy", &station, {0, 6.2f, 0}, glm::quat(1, 0, 0, 0), {10.5f, 0.5f, 12.0f});
+    Draw(canopy, Meshes().box, {0.85f, 0.2f, 0.2f, 1});
+    // High enough to drive under; the driving camera stays beneath it.
+    canopy.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1})).setSightOnly(true);
+    engine::SceneObject& pump = Make(world, "Pump", &station, {-6.5f, 1.0f, 0}, glm::quat(1, 0, 0, 0), {1.0f, 2.0f, 1.6f});
+    Draw(pump, Meshes().box, {0.95f, 0.95f, 0.95f, 1});
+    pump.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
 }
 
 }  // namespace
@@ -482,87 +567,13 @@ engine::SceneObject& BuildLevelContent(engine::World& w, const LevelFile& f) {
         handler.jointLoaderTrigger.resize(3);
 
         engine::SceneObject& route = Make(world, "Route", &root, {0, 0, 0});
-        for (std::size_t i = 0; i < f.points.size(); ++i) {
-            const LevelPoint& p = f.points[i];
-            const int a = static_cast<int>(p.action);
-            // The point faces its marker's way, so that it also serves as the pick-up pose.
-            engine::SceneObject& point = Make(world, "Point" + std::to_string(i), &route, p.pose.position, Heading(p.pose.heading));
-            Beacon(world, point, kPadColours[a]);
-            handler.points.emplace_back(&point);
-            const char* tag = TagOf(p.action);
-            engine::SceneObject* marker = nullptr;
-            LevelPose local{{0, 0, 0}, 0.0f};
-            if (p.marker == LevelPoint::Marker::Pad) {
-                marker = &Pad(world, std::string(tag) + "Pad", &point, local, p.padSize, tag, kPadColours[a]);
-            } else {
-                marker = &TriggerVolume(world, std::string(tag) + "Volume", &point, local, {p.padSize.x + 1.0f, 4.0f, 2.0f}, tag);
-                Gate(world, &point, local, p.padSize.x + 1.0f, kPadColours[a]);
-            }
-            switch (p.action) {
-                case LevelPoint::Action::Loader:
-                    handler.jointLoaderTrigger[static_cast<std::size_t>(f.currentLoader)].reset(marker);
-                    break;
-                case LevelPoint::Action::Load: {
-                    // The pick-up spot is the point itself: the cut scene hides it with its beacon.
-                    handler.pickPoint.reset(&point);
-                    // The load waits beside the pad, on the right as the truck faces.
-                    const glm::vec3 side = Heading(p.pose.heading) * glm::vec3(p.padSize.x * 0.5f + 3.0f, 0, 0);
-                    engine::SceneObject& waiting = Make(world, "LoadedObject", &root, p.pose.position + side);
-                    Draw(Make(world, "Cargo", &waiting, {0, 0.6f, 0}, Heading(p.pose.heading), {1.9f, 1.2f, 2.6f}),
-                         Meshes().box, LoadColour(f));
-                    Draw(Make(world, "Pallet", &waiting, {0, 0.1f, 0}, Heading(p.pose.heading), {2.2f, 0.2f, 3.0f}),
-                         Meshes().box, {0.65f, 0.5f, 0.3f, 1});
-                    handler.loadedObject.reset(&waiting);
-                    if (f.canCutSceneShow)
-                        handler.cutSceneTimeLine.reset(&BuildCutScene(world, root, f, p.pose, p.pose.position + side));
-                    break;
-                }
-                case LevelPoint::Action::Tank: {
-                    const glm::vec3 side = Heading(p.pose.heading) * glm::vec3(-(p.padSize.x * 0.5f + 4.0f), 0, 0);
-                    engine::SceneObject& tank = Make(world, names::kFuelTank, &root, p.pose.position + side + glm::vec3(0, 3.0f, 0),
-                                                     glm::quat(1, 0, 0, 0), {5.0f, 6.0f, 5.0f});
-                    Draw(tank, Meshes().cylinder, {0.85f, 0.85f, 0.82f, 1});
-                    tank.addComponent<engine::Collider>(engine::ColliderShape::cylinder(0.5f, 1.0f));
-                    break;
-                }
-                case LevelPoint::Action::Finish: break;
-            }
-        }
+        for (std::size_t i = 0; i < f.points.size(); ++i) BuildRoutePoint(world, root, route, handler, f, i);
         // Loader kinds the level does not use hold empty markers, so every index has an entry.
         for (std::size_t k = 0; k < handler.jointLoaderTrigger.size(); ++k)
             if (!handler.jointLoaderTrigger[k]) handler.jointLoaderTrigger[k].reset(&Make(world, "UnusedLoader", &route, {0, -50, 0}));
 
-        engine::SceneObject& arrows = Make(world, "Arrows", &root, {0, 0, 0});
-        for (std::size_t i = 0; i < f.pathArrowDirection.size(); ++i) {
-            const LevelPose& a = f.pathArrowDirection[i];
-            engine::SceneObject& sign = Make(world, "Arrow" + std::to_string(i), &arrows, a.position + glm::vec3(0, 0.06f, 0),
-                                             Heading(a.heading));
-            auto& blink = sign.addComponent<ArrowAnimator>();
-            for (int k = 0; k < 3; ++k) {
-                engine::SceneObject& chevron = Make(world, "Chevron" + std::to_string(k), &sign, {0, 0, 2.5f - 2.5f * static_cast<float>(k)},
-                                                    glm::quat(1, 0, 0, 0), {3.0f, 1, 2.2f});
-                Draw(chevron, Meshes().arrow, {1.0f, 0.85f, 0.1f, 1}, false).unlit = true;
-                blink.arrowObjects.emplace_back(&chevron);
-            }
-            handler.pathArrowDirection.emplace_back(&sign);
-        }
-
-        if (f.fuelStation) {
-            const LevelPose& s = *f.fuelStation;
-            engine::SceneObject& station = Make(world, "FuelStation", &root, s.position, Heading(s.heading));
-            Pad(world, "FuelPad", &station, {{0, 0, 0}, 0.0f}, {5.0f, 10.0f}, names::kFuelTag, {0.9f, 0.25f, 0.25f, 1});
-            for (float side : {-1.0f, 1.0f})
-                Draw(Make(world, "Pillar", &station, {side * 4.5f, 3.0f, 0}, glm::quat(1, 0, 0, 0), {0.5f, 6.0f, 0.5f}),
-                     Meshes().box, {0.9f, 0.9f, 0.9f, 1});
-            engine::SceneObject& canopy =
-                Make(world, "Canopy", &station, {0, 6.2f, 0}, glm::quat(1, 0, 0, 0), {10.5f, 0.5f, 12.0f});
-            Draw(canopy, Meshes().box, {0.85f, 0.2f, 0.2f, 1});
-            // High enough to drive under; the driving camera stays beneath it.
-            canopy.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1})).setSightOnly(true);
-            engine::SceneObject& pump = Make(world, "Pump", &station, {-6.5f, 1.0f, 0}, glm::quat(1, 0, 0, 0), {1.0f, 2.0f, 1.6f});
-            Draw(pump, Meshes().box, {0.95f, 0.95f, 0.95f, 1});
-            pump.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
-        }
+        BuildArrows(world, root, handler, f);
+        if (f.fuelStation) BuildFuelStation(world, root, *f.fuelStation);
         return root;
     });
 }

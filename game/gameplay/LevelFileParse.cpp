@@ -3,8 +3,8 @@
 
 #include "engine/core/RegularFile.h"
 #include "engine/core/World.h"
-#include "game/data/JsonFile.h"
 #include "game/data/GameContext.h"
+#include "game/data/JsonFile.h"
 #include "game/data/Level.h"
 #include "game/gameplay/LevelFile.h"
 
@@ -293,6 +293,263 @@ float footprintToRoad(glm::vec2 centre, float heading, glm::vec2 size, const Lev
 
 using L = LevelHandler;
 
+// The file's format, the level's names, its ground and sky, where the truck starts and the view
+// of the finish.
+void ReadPlace(Reader& r, const json& doc, LevelFile& f) {
+    int format = 0;
+    if (r.integer(doc, "format", "format", format, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) &&
+        format != 1)
+        r.fail("format", "only format 1 is known");
+    r.text(doc, "name", "name", f.name, true, kMaxNameChars);
+    r.text(doc, "place", "place", f.place, true, kMaxNameChars);
+
+    if (const json* g = r.get(doc, "ground", "ground", true); g && r.object(*g, "ground")) {
+        float s[2];
+        if (const json* size = r.get(*g, "size", "ground.size", true))
+            if (r.vec(*size, "ground.size", 2, s)) {
+                if (s[0] < 20 || s[1] < 20 || s[0] > 4000 || s[1] > 4000)
+                    r.fail("ground.size", "expected 20 to 4000 metres each way");
+                f.groundSize = {s[0], s[1]};
+            }
+        r.colour(*g, "color", "ground.color", f.groundColor);
+        r.colour(*g, "sky", "ground.sky", f.skyColor);
+    }
+    if (const json* s = r.get(doc, "spawn", "spawn", true)) r.pose(*s, "spawn", f.spawn);
+    if (const json* c = r.get(doc, "finishCamera", "finishCamera", true); c && r.object(*c, "finishCamera")) {
+        if (const json* p = r.get(*c, "position", "finishCamera.position", true))
+            r.place(*p, "finishCamera.position", f.finishCameraPosition);
+        if (const json* p = r.get(*c, "lookAt", "finishCamera.lookAt", true))
+            r.place(*p, "finishCamera.lookAt", f.finishCameraLookAt);
+    }
+}
+
+// What the truck carries: the loader it is fitted with, the load it takes, the cut scene of it.
+void ReadLoad(Reader& r, const json& doc, LevelFile& f) {
+    r.enumeration(doc, "currentLoader", "currentLoader", f.currentLoader,
+                  {{"ConcreteTanker", L::Loaders::ConcreteTanker},
+                   {"OilTanker", L::Loaders::OilTanker},
+                   {"VehicleTanker", L::Loaders::VehicleTanker}});
+    r.enumeration(doc, "currentConcreteObject", "currentConcreteObject", f.currentConcreteObject,
+                  {{"Bricks", L::CONCRETE_OBJECTS::Bricks},
+                   {"Pipe", L::CONCRETE_OBJECTS::Pipe},
+                   {"Roof", L::CONCRETE_OBJECTS::Roof},
+                   {"Sand", L::CONCRETE_OBJECTS::Sand}},
+                  false);
+    r.enumeration(doc, "currentOilObject", "currentOilObject", f.currentOilObject, {{"Oil", L::OIL_OBJECTS::Oil}}, false);
+    r.enumeration(doc, "currentVehicleObject", "currentVehicleObject", f.currentVehicleObject,
+                  {{"Cars", L::VEHICLE_OBJECTS::Cars},
+                   {"PolicePradoCar", L::VEHICLE_OBJECTS::PolicePradoCar},
+                   {"VigoCar", L::VEHICLE_OBJECTS::VigoCar}},
+                  false);
+    r.boolean(doc, "canCutSceneShow", "canCutSceneShow", f.canCutSceneShow, false);
+    r.number(doc, "cutSceneSeconds", "cutSceneSeconds", f.cutSceneSeconds, 1.0, 30.0, false);
+}
+
+// One step of the route; the caller has checked that it is an object.
+LevelPoint ReadPoint(Reader& r, const json& p, const std::string& at) {
+    LevelPoint point;
+    r.enumeration(p, "action", at + ".action", point.action,
+                  {{"loader", LevelPoint::Action::Loader},
+                   {"load", LevelPoint::Action::Load},
+                   {"tank", LevelPoint::Action::Tank},
+                   {"finish", LevelPoint::Action::Finish}});
+    r.enumeration(p, "marker", at + ".marker", point.marker,
+                  {{"pad", LevelPoint::Marker::Pad}, {"trigger", LevelPoint::Marker::Trigger}});
+    r.pose(p, at, point.pose);
+    if (const json* s = r.get(p, "padSize", at + ".padSize", false)) {
+        float v[2];
+        if (r.vec(*s, at + ".padSize", 2, v, 0.0, kMaxBoxSize)) {
+            if (v[0] < 2.5f || v[1] < 2.5f || v[0] > 30 || v[1] > 30)
+                r.fail(at + ".padSize", "expected 2.5 to 30 metres each way");
+            point.padSize = {v[0], v[1]};
+        }
+    }
+    return point;
+}
+
+// The route's steps, their instructions and arrows, and the fuel station on the way.
+void ReadRoute(Reader& r, const json& doc, LevelFile& f) {
+    if (r.integer(doc, "totalPathNumber", "totalPathNumber", f.totalPathNumber, std::numeric_limits<int>::min(),
+                  std::numeric_limits<int>::max())) {
+        if (f.totalPathNumber < 1) r.fail("totalPathNumber", "a route has at least one step");
+        if (f.totalPathNumber > static_cast<int>(kMaxLevelSteps))
+            r.fail("totalPathNumber", "a route has at most " + std::to_string(kMaxLevelSteps) + " steps");
+    }
+    if (const json* pts = r.array(doc, "points", true, kMaxLevelSteps)) {
+        for (std::size_t i = 0; i < pts->size(); ++i) {
+            const json& p = (*pts)[i];
+            const std::string at = item("points", i);
+            if (!p.is_object()) {
+                r.fail(at, "expected an object");
+                continue;
+            }
+            f.points.push_back(ReadPoint(r, p, at));
+        }
+    }
+    if (const json* texts = r.array(doc, "instructionText", true, kMaxLevelSteps))
+        for (std::size_t i = 0; i < texts->size(); ++i) {
+            const json& t = (*texts)[i];
+            if (!t.is_string() || t.get_ref<const std::string&>().empty())
+                r.fail(item("instructionText", i), "expected a text that is not empty");
+            else if (t.get_ref<const std::string&>().size() > kMaxTextChars)
+                r.fail(item("instructionText", i), "a text of at most " + std::to_string(kMaxTextChars) +
+                                                       " characters, got " +
+                                                       std::to_string(t.get_ref<const std::string&>().size()));
+            else
+                f.instructionText.push_back(t.get<std::string>());
+        }
+    if (const json* arrows = r.array(doc, "pathArrowDirection", false, kMaxLevelSteps))
+        for (std::size_t i = 0; i < arrows->size(); ++i) {
+            LevelPose a;
+            if (r.pose((*arrows)[i], item("pathArrowDirection", i), a)) f.pathArrowDirection.push_back(a);
+        }
+
+    // Read before the route's rules, which ask whether the level has one.
+    if (const json* s = r.get(doc, "fuelStation", "fuelStation", false)) {
+        LevelPose p;
+        if (r.pose(*s, "fuelStation", p)) f.fuelStation = p;
+    }
+}
+
+// Each list the route reads from holds an entry for every step.
+void CheckRouteLengths(Reader& r, const LevelFile& f) {
+    const auto n = static_cast<std::size_t>(f.totalPathNumber);
+    if (f.points.size() < n)
+        r.fail("points", "holds " + std::to_string(f.points.size()) + " entries; totalPathNumber needs " +
+                             std::to_string(n));
+    if (f.instructionText.size() < n)
+        r.fail("instructionText", "holds " + std::to_string(f.instructionText.size()) +
+                                      " entries; totalPathNumber needs " + std::to_string(n));
+    if (!f.pathArrowDirection.empty() && f.pathArrowDirection.size() < n)
+        r.fail("pathArrowDirection", "holds " + std::to_string(f.pathArrowDirection.size()) +
+                                         " entries; totalPathNumber needs " + std::to_string(n) + " (or none)");
+}
+
+// The steps come in an order the level can be played in.
+void CheckRouteSteps(Reader& r, const LevelFile& f) {
+    const auto n = static_cast<std::size_t>(f.totalPathNumber);
+    int loads = 0, loaders = 0, tanks = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const LevelPoint& p = f.points[i];
+        const std::string at = item("points", i) + ".action";
+        switch (p.action) {
+            case LevelPoint::Action::Load:
+                ++loads;
+                // The load's route step is done by the loading action; a load as the last step
+                // would end the level inside the mid-level stage, where the win is swallowed.
+                if (i + 1 >= n) r.fail(at, "the load cannot be the route's last step; a step must follow it");
+                if (f.canCutSceneShow && p.marker != LevelPoint::Marker::Pad)
+                    r.fail(item("points", i) + ".marker", "a level with a cut scene takes its load on a pad");
+                break;
+            case LevelPoint::Action::Loader:
+                ++loaders;
+                if (f.pointIndex(LevelPoint::Action::Load) >= 0 &&
+                    static_cast<int>(i) > f.pointIndex(LevelPoint::Action::Load))
+                    r.fail(at, "the loader is fitted before the load is taken");
+                break;
+            case LevelPoint::Action::Tank:
+                ++tanks;
+                if (p.marker != LevelPoint::Marker::Pad) r.fail(item("points", i) + ".marker", "a tank is a pad");
+                break;
+            case LevelPoint::Action::Finish:
+                if (i + 1 != n) r.fail(at, "the finish is the route's last step");
+                break;
+        }
+    }
+    if (f.points[n - 1].action != LevelPoint::Action::Finish)
+        r.fail(item("points", n - 1) + ".action", "the route's last step is the finish");
+    if (loads != 1) r.fail("points", "a route takes its load exactly once (has " + std::to_string(loads) + ")");
+    if (loaders > 1) r.fail("points", "a route fits its loader at most once");
+    if (tanks > 1) r.fail("points", "a route delivers fuel at most once");
+    if (tanks == 1 && !f.fuelStation)
+        r.fail("fuelStation", "a route that delivers fuel into a tank needs a fuel station");
+}
+
+void ReadRoads(Reader& r, const json& doc, LevelFile& f) {
+    if (const json* roads = r.array(doc, "roads", true, kMaxLevelRoads)) {
+        if (roads->empty()) r.fail("roads", "a level has at least one road");
+        for (std::size_t i = 0; i < roads->size(); ++i) {
+            const json& o = (*roads)[i];
+            const std::string at = item("roads", i);
+            if (!o.is_object()) {
+                r.fail(at, "expected an object");
+                continue;
+            }
+            LevelRoad road;
+            float a[2], b[2];
+            if (const json* v = r.get(o, "from", at + ".from", true); v && r.vec(*v, at + ".from", 2, a)) road.from = {a[0], a[1]};
+            if (const json* v = r.get(o, "to", at + ".to", true); v && r.vec(*v, at + ".to", 2, b)) road.to = {b[0], b[1]};
+            r.number(o, "width", at + ".width", road.width, 0.0, kMaxBoxSize, false);
+            r.boolean(o, "kerbs", at + ".kerbs", road.kerbs, false);
+            r.boolean(o, "markings", at + ".markings", road.markings, false);
+            if (glm::length(road.to - road.from) < 1.0f) r.fail(at, "a road is at least 1 m long");
+            if (road.width < 3.0f || road.width > 60.0f) r.fail(at + ".width", "expected 3 to 60 metres");
+            f.roads.push_back(road);
+        }
+    }
+}
+
+// Buildings, props, hurdles, fail volumes, trees and coins.
+void ReadScenery(Reader& r, const json& doc, LevelFile& f) {
+    auto boxes = [&](const char* key, std::vector<LevelBox>& out, bool needSize, std::size_t limit) {
+        if (const json* list = r.array(doc, key, false, limit))
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                LevelBox b;
+                if (r.box((*list)[i], item(key, i), b, needSize)) out.push_back(b);
+            }
+    };
+    boxes("buildings", f.buildings, true, kMaxLevelBuildings);
+    boxes("props", f.props, false, kMaxLevelProps);
+    boxes("hurdles", f.hurdles, true, kMaxLevelHurdles);
+    boxes("failVolumes", f.failVolumes, true, kMaxLevelFailVolumes);
+    for (const LevelBox& p : f.props) {
+        static const char* kinds[] = {"crate", "barrel", "cone", "container", "haybale", "rock",
+                                      "lamp",  "cactus", "silo", "crane",     "pallet",  "bench"};
+        bool known = false;
+        for (const char* k : kinds) known = known || p.kind == k;
+        if (!known) r.fail("props", "unknown prop kind " + shownText(p.kind));
+    }
+    auto spots = [&](const char* key, std::vector<glm::vec2>& out, std::size_t limit) {
+        if (const json* list = r.array(doc, key, false, limit))
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                float v[2];
+                if (r.vec((*list)[i], item(key, i), 2, v)) out.push_back({v[0], v[1]});
+            }
+    };
+    spots("trees", f.trees, kMaxLevelTrees);
+    spots("coins", f.coins, kMaxLevelCoins);
+}
+
+// Solid scenery keeps out of the margin beside every road piece.
+void CheckSceneryClearOfRoads(Reader& r, const LevelFile& f) {
+    auto clear = [&](const std::string& at, const char* what, glm::vec2 centre, float heading, glm::vec2 size) {
+        for (std::size_t k = 0; k < f.roads.size(); ++k) {
+            const LevelRoad& road = f.roads[k];
+            const float gap = footprintToRoad(centre, heading, size, road) - road.width * 0.5f;
+            if (gap < kRoadMargin - 1e-3f) {
+                char shown[32];
+                std::snprintf(shown, sizeof shown, "%.1f", std::max(gap, 0.0f));
+                r.fail(at, std::string(what) + " inside the road's margin: " + (gap <= 0.0f ? "on " : std::string(shown) + " m from the edge of ") +
+                               item("roads", k) + "; solid scenery keeps " + shownNumber(kRoadMargin) + " m clear");
+                return;
+            }
+        }
+    };
+    for (std::size_t i = 0; i < f.buildings.size(); ++i) {
+        const LevelBox& b = f.buildings[i];
+        clear(item("buildings", i), "a building", {b.pose.position.x, b.pose.position.z}, b.pose.heading, {b.size.x, b.size.z});
+    }
+    for (std::size_t i = 0; i < f.trees.size(); ++i)
+        clear(item("trees", i), "a tree", f.trees[i], 0.0f, {kTreeTrunk, kTreeTrunk});
+    for (std::size_t i = 0; i < f.props.size(); ++i) {
+        const LevelBox& p = f.props[i];
+        if (PropGivesWay(p.kind)) continue;
+        const glm::vec3 size = PropSize(p);
+        clear(item("props", i), ("a solid prop (" + p.kind + ")").c_str(), {p.pose.position.x, p.pose.position.z},
+              p.pose.heading, {size.x, size.z});
+    }
+}
+
 }  // namespace
 
 int LevelFile::pointIndex(LevelPoint::Action action) const {
@@ -324,241 +581,15 @@ LevelLoadResult ParseLevelFile(const std::string& textIn, const std::string& pat
     const json& doc = parsed.document;
     LevelFile f;
     f.path = path;
-    int format = 0;
-    if (r.integer(doc, "format", "format", format, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) &&
-        format != 1)
-        r.fail("format", "only format 1 is known");
-    r.text(doc, "name", "name", f.name, true, kMaxNameChars);
-    r.text(doc, "place", "place", f.place, true, kMaxNameChars);
-
-    if (const json* g = r.get(doc, "ground", "ground", true); g && r.object(*g, "ground")) {
-        float s[2];
-        if (const json* size = r.get(*g, "size", "ground.size", true))
-            if (r.vec(*size, "ground.size", 2, s)) {
-                if (s[0] < 20 || s[1] < 20 || s[0] > 4000 || s[1] > 4000)
-                    r.fail("ground.size", "expected 20 to 4000 metres each way");
-                f.groundSize = {s[0], s[1]};
-            }
-        r.colour(*g, "color", "ground.color", f.groundColor);
-        r.colour(*g, "sky", "ground.sky", f.skyColor);
-    }
-    if (const json* s = r.get(doc, "spawn", "spawn", true)) r.pose(*s, "spawn", f.spawn);
-    if (const json* c = r.get(doc, "finishCamera", "finishCamera", true); c && r.object(*c, "finishCamera")) {
-        if (const json* p = r.get(*c, "position", "finishCamera.position", true))
-            r.place(*p, "finishCamera.position", f.finishCameraPosition);
-        if (const json* p = r.get(*c, "lookAt", "finishCamera.lookAt", true))
-            r.place(*p, "finishCamera.lookAt", f.finishCameraLookAt);
-    }
-
-    r.enumeration(doc, "currentLoader", "currentLoader", f.currentLoader,
-                  {{"ConcreteTanker", L::Loaders::ConcreteTanker},
-                   {"OilTanker", L::Loaders::OilTanker},
-                   {"VehicleTanker", L::Loaders::VehicleTanker}});
-    r.enumeration(doc, "currentConcreteObject", "currentConcreteObject", f.currentConcreteObject,
-                  {{"Bricks", L::CONCRETE_OBJECTS::Bricks},
-                   {"Pipe", L::CONCRETE_OBJECTS::Pipe},
-                   {"Roof", L::CONCRETE_OBJECTS::Roof},
-                   {"Sand", L::CONCRETE_OBJECTS::Sand}},
-                  false);
-    r.enumeration(doc, "currentOilObject", "currentOilObject", f.currentOilObject, {{"Oil", L::OIL_OBJECTS::Oil}}, false);
-    r.enumeration(doc, "currentVehicleObject", "currentVehicleObject", f.currentVehicleObject,
-                  {{"Cars", L::VEHICLE_OBJECTS::Cars},
-                   {"PolicePradoCar", L::VEHICLE_OBJECTS::PolicePradoCar},
-                   {"VigoCar", L::VEHICLE_OBJECTS::VigoCar}},
-                  false);
-    r.boolean(doc, "canCutSceneShow", "canCutSceneShow", f.canCutSceneShow, false);
-    r.number(doc, "cutSceneSeconds", "cutSceneSeconds", f.cutSceneSeconds, 1.0, 30.0, false);
-
-    // The route.
-    if (r.integer(doc, "totalPathNumber", "totalPathNumber", f.totalPathNumber, std::numeric_limits<int>::min(),
-                  std::numeric_limits<int>::max())) {
-        if (f.totalPathNumber < 1) r.fail("totalPathNumber", "a route has at least one step");
-        if (f.totalPathNumber > static_cast<int>(kMaxLevelSteps))
-            r.fail("totalPathNumber", "a route has at most " + std::to_string(kMaxLevelSteps) + " steps");
-    }
-    if (const json* pts = r.array(doc, "points", true, kMaxLevelSteps)) {
-        for (std::size_t i = 0; i < pts->size(); ++i) {
-            const json& p = (*pts)[i];
-            const std::string at = item("points", i);
-            LevelPoint point;
-            if (!p.is_object()) {
-                r.fail(at, "expected an object");
-                continue;
-            }
-            r.enumeration(p, "action", at + ".action", point.action,
-                          {{"loader", LevelPoint::Action::Loader},
-                           {"load", LevelPoint::Action::Load},
-                           {"tank", LevelPoint::Action::Tank},
-                           {"finish", LevelPoint::Action::Finish}});
-            r.enumeration(p, "marker", at + ".marker", point.marker,
-                          {{"pad", LevelPoint::Marker::Pad}, {"trigger", LevelPoint::Marker::Trigger}});
-            r.pose(p, at, point.pose);
-            if (const json* s = r.get(p, "padSize", at + ".padSize", false)) {
-                float v[2];
-                if (r.vec(*s, at + ".padSize", 2, v, 0.0, kMaxBoxSize)) {
-                    if (v[0] < 2.5f || v[1] < 2.5f || v[0] > 30 || v[1] > 30)
-                        r.fail(at + ".padSize", "expected 2.5 to 30 metres each way");
-                    point.padSize = {v[0], v[1]};
-                }
-            }
-            f.points.push_back(point);
-        }
-    }
-    if (const json* texts = r.array(doc, "instructionText", true, kMaxLevelSteps))
-        for (std::size_t i = 0; i < texts->size(); ++i) {
-            const json& t = (*texts)[i];
-            if (!t.is_string() || t.get_ref<const std::string&>().empty())
-                r.fail(item("instructionText", i), "expected a text that is not empty");
-            else if (t.get_ref<const std::string&>().size() > kMaxTextChars)
-                r.fail(item("instructionText", i), "a text of at most " + std::to_string(kMaxTextChars) +
-                                                       " characters, got " +
-                                                       std::to_string(t.get_ref<const std::string&>().size()));
-            else
-                f.instructionText.push_back(t.get<std::string>());
-        }
-    if (const json* arrows = r.array(doc, "pathArrowDirection", false, kMaxLevelSteps))
-        for (std::size_t i = 0; i < arrows->size(); ++i) {
-            LevelPose a;
-            if (r.pose((*arrows)[i], item("pathArrowDirection", i), a)) f.pathArrowDirection.push_back(a);
-        }
-
-    // Read before the route's rules, which ask whether the level has one.
-    if (const json* s = r.get(doc, "fuelStation", "fuelStation", false)) {
-        LevelPose p;
-        if (r.pose(*s, "fuelStation", p)) f.fuelStation = p;
-    }
-
-    if (r.ok()) {
-        const auto n = static_cast<std::size_t>(f.totalPathNumber);
-        if (f.points.size() < n)
-            r.fail("points", "holds " + std::to_string(f.points.size()) + " entries; totalPathNumber needs " +
-                                 std::to_string(n));
-        if (f.instructionText.size() < n)
-            r.fail("instructionText", "holds " + std::to_string(f.instructionText.size()) +
-                                          " entries; totalPathNumber needs " + std::to_string(n));
-        if (!f.pathArrowDirection.empty() && f.pathArrowDirection.size() < n)
-            r.fail("pathArrowDirection", "holds " + std::to_string(f.pathArrowDirection.size()) +
-                                             " entries; totalPathNumber needs " + std::to_string(n) + " (or none)");
-    }
-    if (r.ok()) {
-        const auto n = static_cast<std::size_t>(f.totalPathNumber);
-        int loads = 0, loaders = 0, tanks = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const LevelPoint& p = f.points[i];
-            const std::string at = item("points", i) + ".action";
-            switch (p.action) {
-                case LevelPoint::Action::Load:
-                    ++loads;
-                    // The load's route step is done by the loading action; a load as the last step
-                    // would end the level inside the mid-level stage, where the win is swallowed.
-                    if (i + 1 >= n) r.fail(at, "the load cannot be the route's last step; a step must follow it");
-                    if (f.canCutSceneShow && p.marker != LevelPoint::Marker::Pad)
-                        r.fail(item("points", i) + ".marker", "a level with a cut scene takes its load on a pad");
-                    break;
-                case LevelPoint::Action::Loader:
-                    ++loaders;
-                    if (f.pointIndex(LevelPoint::Action::Load) >= 0 &&
-                        static_cast<int>(i) > f.pointIndex(LevelPoint::Action::Load))
-                        r.fail(at, "the loader is fitted before the load is taken");
-                    break;
-                case LevelPoint::Action::Tank:
-                    ++tanks;
-                    if (p.marker != LevelPoint::Marker::Pad) r.fail(item("points", i) + ".marker", "a tank is a pad");
-                    break;
-                case LevelPoint::Action::Finish:
-                    if (i + 1 != n) r.fail(at, "the finish is the route's last step");
-                    break;
-            }
-        }
-        if (f.points[n - 1].action != LevelPoint::Action::Finish)
-            r.fail(item("points", n - 1) + ".action", "the route's last step is the finish");
-        if (loads != 1) r.fail("points", "a route takes its load exactly once (has " + std::to_string(loads) + ")");
-        if (loaders > 1) r.fail("points", "a route fits its loader at most once");
-        if (tanks > 1) r.fail("points", "a route delivers fuel at most once");
-        if (tanks == 1 && !f.fuelStation)
-            r.fail("fuelStation", "a route that delivers fuel into a tank needs a fuel station");
-    }
-
-    if (const json* roads = r.array(doc, "roads", true, kMaxLevelRoads)) {
-        if (roads->empty()) r.fail("roads", "a level has at least one road");
-        for (std::size_t i = 0; i < roads->size(); ++i) {
-            const json& o = (*roads)[i];
-            const std::string at = item("roads", i);
-            if (!o.is_object()) {
-                r.fail(at, "expected an object");
-                continue;
-            }
-            LevelRoad road;
-            float a[2], b[2];
-            if (const json* v = r.get(o, "from", at + ".from", true); v && r.vec(*v, at + ".from", 2, a)) road.from = {a[0], a[1]};
-            if (const json* v = r.get(o, "to", at + ".to", true); v && r.vec(*v, at + ".to", 2, b)) road.to = {b[0], b[1]};
-            r.number(o, "width", at + ".width", road.width, 0.0, kMaxBoxSize, false);
-            r.boolean(o, "kerbs", at + ".kerbs", road.kerbs, false);
-            r.boolean(o, "markings", at + ".markings", road.markings, false);
-            if (glm::length(road.to - road.from) < 1.0f) r.fail(at, "a road is at least 1 m long");
-            if (road.width < 3.0f || road.width > 60.0f) r.fail(at + ".width", "expected 3 to 60 metres");
-            f.roads.push_back(road);
-        }
-    }
-    auto boxes = [&](const char* key, std::vector<LevelBox>& out, bool needSize, std::size_t limit) {
-        if (const json* list = r.array(doc, key, false, limit))
-            for (std::size_t i = 0; i < list->size(); ++i) {
-                LevelBox b;
-                if (r.box((*list)[i], item(key, i), b, needSize)) out.push_back(b);
-            }
-    };
-    boxes("buildings", f.buildings, true, kMaxLevelBuildings);
-    boxes("props", f.props, false, kMaxLevelProps);
-    boxes("hurdles", f.hurdles, true, kMaxLevelHurdles);
-    boxes("failVolumes", f.failVolumes, true, kMaxLevelFailVolumes);
-    for (const LevelBox& p : f.props) {
-        static const char* kinds[] = {"crate", "barrel", "cone", "container", "haybale", "rock",
-                                      "lamp",  "cactus", "silo", "crane",     "pallet",  "bench"};
-        bool known = false;
-        for (const char* k : kinds) known = known || p.kind == k;
-        if (!known) r.fail("props", "unknown prop kind " + shownText(p.kind));
-    }
-    auto spots = [&](const char* key, std::vector<glm::vec2>& out, std::size_t limit) {
-        if (const json* list = r.array(doc, key, false, limit))
-            for (std::size_t i = 0; i < list->size(); ++i) {
-                float v[2];
-                if (r.vec((*list)[i], item(key, i), 2, v)) out.push_back({v[0], v[1]});
-            }
-    };
-    spots("trees", f.trees, kMaxLevelTrees);
-    spots("coins", f.coins, kMaxLevelCoins);
-
-    // Solid scenery keeps out of the margin beside every road piece. Only a file that read cleanly
-    // is measured, so that each index names the entry of the file.
-    if (r.ok()) {
-        auto clear = [&](const std::string& at, const char* what, glm::vec2 centre, float heading, glm::vec2 size) {
-            for (std::size_t k = 0; k < f.roads.size(); ++k) {
-                const LevelRoad& road = f.roads[k];
-                const float gap = footprintToRoad(centre, heading, size, road) - road.width * 0.5f;
-                if (gap < kRoadMargin - 1e-3f) {
-                    char shown[32];
-                    std::snprintf(shown, sizeof shown, "%.1f", std::max(gap, 0.0f));
-                    r.fail(at, std::string(what) + " inside the road's margin: " + (gap <= 0.0f ? "on " : std::string(shown) + " m from the edge of ") +
-                                   item("roads", k) + "; solid scenery keeps " + shownNumber(kRoadMargin) + " m clear");
-                    return;
-                }
-            }
-        };
-        for (std::size_t i = 0; i < f.buildings.size(); ++i) {
-            const LevelBox& b = f.buildings[i];
-            clear(item("buildings", i), "a building", {b.pose.position.x, b.pose.position.z}, b.pose.heading, {b.size.x, b.size.z});
-        }
-        for (std::size_t i = 0; i < f.trees.size(); ++i)
-            clear(item("trees", i), "a tree", f.trees[i], 0.0f, {kTreeTrunk, kTreeTrunk});
-        for (std::size_t i = 0; i < f.props.size(); ++i) {
-            const LevelBox& p = f.props[i];
-            if (PropGivesWay(p.kind)) continue;
-            const glm::vec3 size = PropSize(p);
-            clear(item("props", i), ("a solid prop (" + p.kind + ")").c_str(), {p.pose.position.x, p.pose.position.z},
-                  p.pose.heading, {size.x, size.z});
-        }
-    }
-
+    ReadPlace(r, doc, f);
+    ReadLoad(r, doc, f);
+    ReadRoute(r, doc, f);
+    if (r.ok()) CheckRouteLengths(r, f);
+    if (r.ok()) CheckRouteSteps(r, f);
+    ReadRoads(r, doc, f);
+    ReadScenery(r, doc, f);
+    // Only a file that read cleanly is measured, so that each index names the entry of the file.
+    if (r.ok()) CheckSceneryClearOfRoads(r, f);
     if (!r.ok()) {
         result.problem = r.joined();
         return result;

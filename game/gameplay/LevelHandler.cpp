@@ -128,11 +128,4 @@ engine::SceneObject* LevelHandler::shownPoint() const { return At(points, curren
 
 engine::SceneObject* LevelHandler::shownArrow() const { return At(pathArrowDirection, currentArrowPathIndex - 1); }
 
-const std::string& LevelHandler::shownInstruction() const {
-    static const std::string none;
-    const int i = currentPointIndex - 1;
-    if (i < 0 || i >= static_cast<int>(instructionText.size())) return none;
-    return instructionText[static_cast<std::size_t>(i)];
-}
-
 }  // namespace game

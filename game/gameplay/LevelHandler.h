@@ -60,7 +60,6 @@ public:
     int shownStep() const { return currentPointIndex - 1; }
     engine::SceneObject* shownPoint() const;
     engine::SceneObject* shownArrow() const;
-    const std::string& shownInstruction() const;
 
     void onCreate() override;
     void onStart() override;

@@ -1,36 +1,36 @@
 #include "game/scenes/GameApp.h"
 
 #include "engine/core/Log.h"
-#include "engine/store/MemoryStore.h"
-#include "engine/store/OpenStore.h"
-#include "engine/store/DataDir.h"
+#include "engine/platform/FrameWatchdog.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/ads/AdMobSandbox.h"
 #include "engine/platform/ads/IronSourceSandbox.h"
-#include "engine/platform/MessageBox.h"
-#include "engine/platform/FrameWatchdog.h"
-#include "engine/platform/QuitSignals.h"
 #include "engine/render/AdOverlay.h"
 #include "engine/render/MessageBoxOverlay.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Window.h"
+#include "engine/store/DataDir.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/OpenStore.h"
 #include "game/ads/ZQAdsManager.h"
 #include "game/ads/ZQIronSourceImplementation.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/ContentFolder.h"
 #include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"
-#include "game/ui/framework/DesktopControls.h"
-#include "game/ui/framework/GUIManager.h"
 #include "game/services/DeviceServices.h"
 #include "game/services/GameSounds.h"
 #include "game/services/PlatformServices.h"
+#include "game/ui/framework/DesktopControls.h"
+#include "game/ui/framework/GUIManager.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
-#include <csignal>
 #include <thread>
 
 namespace game {

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <future>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace game {
 

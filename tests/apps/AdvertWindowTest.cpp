@@ -18,12 +18,12 @@
 #include "game/gameplay/GameManager.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/framework/GUIManager.h"
+#include "tests/apps/WindowEvents.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualDisplay.h"
-#include "tests/apps/WindowEvents.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <functional>

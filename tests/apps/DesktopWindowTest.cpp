@@ -25,25 +25,25 @@
 #include "game/gameplay/GameManager.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/framework/GUIManager.h"
+#include "tests/apps/WindowEvents.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualDisplay.h"
-#include "tests/apps/WindowEvents.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <stb/stb_image.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
-#include <vector>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 

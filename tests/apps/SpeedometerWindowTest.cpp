@@ -11,12 +11,12 @@
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/scenes/GameApp.h"
+#include "tests/apps/WindowEvents.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualDisplay.h"
-#include "tests/apps/WindowEvents.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <stb/stb_image.h>
 
 #include <cmath>

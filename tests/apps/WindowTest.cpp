@@ -19,8 +19,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualDisplay.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <stb/stb_image.h>
 
 #include <array>

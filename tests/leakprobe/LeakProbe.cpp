@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 

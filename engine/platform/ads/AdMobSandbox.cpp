@@ -208,7 +208,7 @@ void AdMobFullScreenAd::show() {
     ad.network = kNetwork;
     ad.format = format_;
     ad.adUnit = adUnitId_;
-    AdSandbox::FullScreenHooks hooks;
+    AdMobSandbox::FullScreenHooks hooks;  // named through the class this one is a friend of
     hooks.alive = token_;
     hooks.opened = [this] { fire(onAdShown); };
     hooks.rewardEarned = [this] { rewardEarned(); };

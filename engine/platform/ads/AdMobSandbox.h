@@ -11,9 +11,9 @@
 
 #include "engine/platform/ads/AdSandbox.h"
 
+#include <deque>
 #include <functional>
 #include <map>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,7 +72,6 @@ public:
     int startCalls() const { return startCalls_; }
 
     void setRequestConfiguration(AdMobRequestConfiguration configuration);
-    const AdMobRequestConfiguration& requestConfiguration() const { return configuration_; }
     int requestConfigurationCalls() const { return configurationCalls_; }
 
     // The device: pixels per point, and the screen in pixels (taken from the world's input each
@@ -136,7 +135,6 @@ public:
     void destroy();
 
     bool isLoaded() const { return loaded_; }
-    bool isHidden() const { return hidden_; }
     bool isDestroyed() const { return destroyed_; }
     bool onScreen() const { return loaded_ && !hidden_ && !destroyed_; }
     const std::string& adUnitId() const { return adUnitId_; }

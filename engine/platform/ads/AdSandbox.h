@@ -45,7 +45,6 @@ public:
     void script(AdFormat format, std::vector<Outcome> outcomes);
     void seed(std::uint64_t seed) { random_.seed(seed); }
     void setRewardedCountdown(double seconds) { rewardedCountdown_ = seconds; }
-    double rewardedCountdown() const { return rewardedCountdown_; }
     // A full-screen advert closes by itself this long after it appeared (a rewarded video only
     // once its reward is earned); negative: it stays until closed.
     void setAutoClose(double seconds) { autoClose_ = seconds; }

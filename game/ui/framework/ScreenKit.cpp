@@ -11,7 +11,6 @@
 #include "game/ui/framework/ClickWiring.h"
 #include "game/ui/framework/Palette.h"
 #include "game/ui/framework/GUIManager.h"
-#include "game/ui/framework/PlaceholderScreen.h"
 #include "game/ui/framework/SaveNotice.h"
 #include "game/ui/framework/TopBar.h"
 #include "game/ui/framework/UiMetrics.h"
@@ -129,21 +128,6 @@ std::string ButtonLabel(const std::string& objectName) {
         label += c;
     }
     return label;
-}
-
-PlaceholderScreen& MakePlaceholderScreen(engine::SceneObject& canvas, std::string objectName, ZQScreenName name,
-                                         std::string title, std::initializer_list<std::string> buttons,
-                                         ScreenOptions options) {
-    PlaceholderScreen& screen = MakeScreen<PlaceholderScreen>(canvas, std::move(objectName), name, options);
-    screen.text_Title = title;
-    engine::SceneObject& content = *screen.container.get();
-    screen.titleText = &engine::ui::makeText(content, "Text_ScreenTitle", std::move(title), {0, -300}, {1200, 120}, 72.0f);
-    float y = -120.0f;
-    for (const std::string& b : buttons) {
-        engine::ui::makeButton(content, b, ButtonLabel(b), {0, y}, {520, 110});
-        y += 140.0f;
-    }
-    return screen;
 }
 
 engine::ui::Button* FindButton(engine::SceneObject& root, const std::string& name) {

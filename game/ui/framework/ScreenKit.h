@@ -4,8 +4,8 @@
 //
 //   world.registerScene("MainMenu", [](engine::World& w) {
 //       game::ScreenFramework ui = game::MakeScreenFramework(w);
-//       auto& main = game::MakePlaceholderScreen(*ui.screens, "Screen_Main", game::ZQScreenName::Main,
-//                                                "Main Menu", {"Button_Play"}, {.firstScreen = true});
+//       auto& main = game::MakeScreen<game::Screen_Main>(*ui.screens, "Screen_Main", game::ZQScreenName::Main,
+//                                                        {.firstScreen = true});
 //       ...
 //   });
 //
@@ -29,7 +29,6 @@ namespace game {
 
 class BottomBar;
 class GUIManager;
-class PlaceholderScreen;
 class SaveNotice;
 class TopBar;
 class ZQSceneTransitioner;
@@ -84,12 +83,6 @@ T& MakeScreen(engine::SceneObject& canvas, std::string objectName, ZQScreenName 
     screen.container = &content;
     return screen;
 }
-
-// A placeholder screen with its title and a column of buttons in its container, each named and
-// labelled as given (wire them with FindButton).
-PlaceholderScreen& MakePlaceholderScreen(engine::SceneObject& canvas, std::string objectName, ZQScreenName name,
-                                         std::string title, std::initializer_list<std::string> buttons,
-                                         ScreenOptions options = {});
 
 // What a button named so shows: "Button_PlayNextLevel" -> "Play Next Level".
 std::string ButtonLabel(const std::string& objectName);

@@ -11,7 +11,6 @@
 #include "engine/ui/WidgetFactory.h"
 #include "game/gameplay/GameManager.h"
 #include "game/services/GameSounds.h"
-#include "game/ui/menu/MenuScreens.h"
 #include "game/ui/framework/AdvertRoom.h"
 #include "game/ui/framework/ClickWiring.h"
 #include "game/ui/framework/ScreenKit.h"
@@ -24,6 +23,7 @@
 #include "game/ui/level/Screen_HudStart.h"
 #include "game/ui/level/Screen_LevelWin.h"
 #include "game/ui/level/Screen_Revive.h"
+#include "game/ui/menu/MenuScreens.h"
 
 #include <initializer_list>
 #include <string>
@@ -62,21 +62,30 @@ Image& HudPlate(engine::SceneObject& parent, const std::string& name, glm::vec2 
     return makeImage(parent, name, kHudPanel, position, size, anchor);
 }
 
-Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
-    auto& hud = MakeScreen<Screen_GameplayHUD>(canvas, "Screen_GameplayHUD", ZQScreenName::Hud);
-    engine::SceneObject& c = Content(hud);
+// What the run drives on the HUD, gathered while it is built.
+struct HudParts {
+    engine::SceneObject* padPanel = nullptr;
+    Image* gauge = nullptr;
+    Image* hand = nullptr;
+    Image* panel = nullptr;
+    Text* instruction = nullptr;
+    engine::SceneObject* enable = nullptr;
+    engine::SceneObject* disable = nullptr;
+    engine::SceneObject* fuel = nullptr;
+    Text* fuelText = nullptr;
+    Image* fuelBar = nullptr;
+    engine::SceneObject* tank = nullptr;
+    engine::SceneObject* refused = nullptr;
+};
 
-    // The driving controls first, so the plates and panels draw over them.
-    Widget& padPanel = makePanel(c, "DrivingControls");
-    DrivingPad& pad = DrivingPad::Build(padPanel.object());
-
+// The level and the clock at the top; the speedometer at the foot of the screen between the
+// steering and the pedals: the speed large, its unit under it, and the gear beside it.
+void HudReadouts(engine::SceneObject& c, Screen_GameplayHUD& hud) {
     Image& levelPlate = HudPlate(c, "Plate_Level", {170, 75}, {250, 100}, {0, 0});
     hud.text_levelNumber = &Label(levelPlate.object(), "Text_LevelNumber", "", {0, 0}, {240, 90}, 52.0f, kGold);
     Image& timerPlate = HudPlate(c, "Plate_Timer", {0, 75}, {360, 100}, {0.5f, 0});
     hud.text_levelTimer = &Label(timerPlate.object(), "Text_LevelTimer", "00:00:00", {0, 0}, {350, 90}, 60.0f);
 
-    // The speedometer at the foot of the screen between the steering and the pedals: the speed
-    // large, its unit under it, and the gear beside it.
     Image& speedPlate = HudPlate(c, "Plate_Speed", {0, -95}, {330, 150}, {0.5f, 1});
     speedPlate.raycastTarget = false;  // shows only; a touch there goes to the controls under it
     hud.text_speed = &Label(speedPlate.object(), "Text_Speed", "0", {-40, -12}, {200, 96}, 84.0f);
@@ -84,7 +93,9 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     Image& gearPlate = makeImage(speedPlate.object(), "Plate_Gear", kAmber, {105, 0}, {96, 110});
     gearPlate.raycastTarget = false;
     hud.text_gear = &Label(gearPlate.object(), "Text_Gear", "D", {0, 0}, {90, 100}, 72.0f);
+}
 
+void HudButtons(engine::SceneObject& c, Screen_GameplayHUD& hud) {
     Button& pause = StyledButton(c, "Button_Pause", "II", {0, 0}, {110, 100}, kHudPanel, 52.0f);
     pause.object().getComponent<Widget>()->setAnchors({1, 0}, {1, 0});
     pause.object().getComponent<Widget>()->setPosition({-85, 75});
@@ -102,36 +113,38 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     OnClick(horn, hud, &Screen_GameplayHUD::Button_HornClicked);
     hud.audioSource = &hud.object().addComponent<engine::AudioSource>();
     hud.hornSoudClip = GameSounds::For(hud.world()).horn;
+}
 
-    // The route map in the top right corner, under the pause and horn buttons; shown unless the
-    // player has hidden it in Settings.
+// The route map in the top right corner, under the pause and horn buttons; shown unless the
+// player has hidden it in Settings.
+void HudRouteMap(engine::SceneObject& c) {
     Image& mapPlate = HudPlate(c, "RouteMap", {-150, 292}, {250, 250}, {1, 0});
     mapPlate.raycastTarget = false;  // a touch there still reaches the driving controls
     auto& map = mapPlate.object().addComponent<RouteMap>();
     Widget& mapArea = makeWidget(mapPlate.object(), "Sketch_RouteMap", {0, 0}, {236, 236});
     map.sketch = &mapArea.object().addComponent<Sketch>();
     mapPlate.object().setActive(RouteMap::Shown(c.world()));
+}
 
-    // The route instruction on a panel at the left edge, which the run can slide out and in. It
-    // starts in view: the instruction is how the player learns the route.
+// The route instruction on a panel at the left edge, which the run can slide out and in. It
+// starts in view: the instruction is how the player learns the route.
+void HudInstruction(engine::SceneObject& c, HudParts& parts) {
     const glm::vec3 shown{310, 220, 0}, hidden{-310, 220, 0};
     Image& panel = HudPlate(c, "Panel_Instruction", {shown.x, shown.y}, {560, 150}, {0, 0});
     makeImage(panel.object(), "Stripe", kAmber, {-274, 0}, {12, 150});
-    Text& instruction = Label(panel.object(), "Text_Instruction", "", {8, 0}, {500, 130}, 36.0f);
+    parts.panel = &panel;
+    parts.instruction = &Label(panel.object(), "Text_Instruction", "", {8, 0}, {500, 130}, 36.0f);
     engine::SceneObject& enable = c.world().createObject("MobileEnable", &c);
     enable.transform().position = shown;
     engine::SceneObject& disable = c.world().createObject("MobileDisable", &c);
     disable.transform().position = hidden;
+    parts.enable = &enable;
+    parts.disable = &disable;
+}
 
-    // The parking gauge, a ring that fills clockwise while the truck stands on a marker.
-    Image& gauge = Icon(c, "Gauge", kRingPicture, kGold, {0, 170}, {230, 230});
-    gauge.fillMethod = FillMethod::Radial;
-    gauge.setFillAmount(0.0f);
-    Icon(gauge.object(), "Track", kRingPicture, {1, 1, 1, 0.18f}, {0, 0}, {230, 230});
-    gauge.object().setActive(false);
-
-    // The way to the route point being approached: over it while in view, else at the edge on
-    // its side. It catches no taps, so the driving controls beneath it still work.
+// The way to the route point being approached: over it while in view, else at the edge on
+// its side. It catches no taps, so the driving controls beneath it still work.
+void HudPadPointer(engine::SceneObject& c) {
     Widget& way = makeWidget(c, "PadPointer", {0, 0}, {96, 96});
     auto& pointer = way.object().addComponent<PadPointer>();
     const struct {
@@ -147,14 +160,20 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
         shadow.object().setActive(false);
         f.face.reset(&shadow.object());
     }
+}
 
+// Buying fuel, the price sign when the coins fall short, the parking hint and fuel flowing
+// into the tank.
+void HudFuelAndParking(engine::SceneObject& c, Screen_GameplayHUD& hud, HudParts& parts) {
     // Buying fuel: a bar and its percentage.
     Image& fuel = HudPlate(c, "Panel_Fuel", {0, 215}, {600, 140}, {0.5f, 0});
     makeImage(fuel.object(), "Track", kRow, {0, -22}, {520, 36});
     Image& fuelBar = makeImage(fuel.object(), "FuelProgressBar", kGold, {0, -22}, {520, 36});
     fuelBar.setFillAmount(0.0f);
-    Text& fuelText = Label(fuel.object(), "Text_FuelProgress", "0.00%", {0, 34}, {520, 56}, 40.0f);
+    parts.fuelText = &Label(fuel.object(), "Text_FuelProgress", "0.00%", {0, 34}, {520, 56}, 40.0f);
     fuel.object().setActive(false);
+    parts.fuel = &fuel.object();
+    parts.fuelBar = &fuelBar;
 
     // The price sign that comes up when the coins fall short at a station.
     Image& refused = HudPlate(c, "Sign_FuelPrice", {0, 215}, {420, 100}, {0.5f, 0});
@@ -163,6 +182,7 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     Icon(refused.object(), "Coin", kCoinPicture, kGold, {120, 0}, {60, 60});
     Label(refused.object(), "Text_FuelPrice", "", {-40, 0}, {300, 90}, 44.0f, kGold);
     refused.object().setActive(false);
+    parts.refused = &refused.object();
 
     // The first time a pad comes near, how parking works; it goes once the gauge has filled.
     Image& parkHint = HudPlate(c, "Hint_Park", {0, -205}, {760, 66}, {0.5f, 1});
@@ -188,8 +208,11 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
         .loops(-1)
         .realTime();
     tank.object().setActive(false);
+    parts.tank = &tank.object();
+}
 
-    // The drag hint: a fingertip swinging over the steering control until the player has steered.
+// The drag hint: a fingertip swinging over the steering control until the player has steered.
+Image& HudDragHand(engine::SceneObject& c, DrivingPad& pad) {
     Image& hand = Icon(*pad.steerArea.get(), "DragHand", kDiscPicture, {1, 1, 1, 0.8f}, {230, -230}, {90, 90}, {0, 1});
     Icon(hand.object(), "Ring", kRingPicture, kAmber, {0, 0}, {110, 110});
     engine::Ref<engine::SceneObject> handObject(&hand.object());
@@ -203,20 +226,49 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
         .ease(engine::Ease::InOutQuad)
         .loops(-1, true)
         .realTime();
+    return hand;
+}
+
+Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
+    auto& hud = MakeScreen<Screen_GameplayHUD>(canvas, "Screen_GameplayHUD", ZQScreenName::Hud);
+    engine::SceneObject& c = Content(hud);
+    HudParts parts;
+
+    // The driving controls first, so the plates and panels draw over them.
+    Widget& padPanel = makePanel(c, "DrivingControls");
+    DrivingPad& pad = DrivingPad::Build(padPanel.object());
+    parts.padPanel = &padPanel.object();
+
+    HudReadouts(c, hud);
+    HudButtons(c, hud);
+    HudRouteMap(c);
+    HudInstruction(c, parts);
+
+    // The parking gauge, a ring that fills clockwise while the truck stands on a marker.
+    Image& gauge = Icon(c, "Gauge", kRingPicture, kGold, {0, 170}, {230, 230});
+    gauge.fillMethod = FillMethod::Radial;
+    gauge.setFillAmount(0.0f);
+    Icon(gauge.object(), "Track", kRingPicture, {1, 1, 1, 0.18f}, {0, 0}, {230, 230});
+    gauge.object().setActive(false);
+    parts.gauge = &gauge;
+
+    HudPadPointer(c);
+    HudFuelAndParking(c, hud, parts);
+    parts.hand = &HudDragHand(c, pad);
 
     if (run) {
-        run->pickFillBar = &gauge;
-        run->dragHand = &hand;
-        run->text_instructionText = &instruction;
-        run->image_MobileScreen = &panel;
-        run->transform_MobileEnable = &enable;
-        run->transform_MobileDisable = &disable;
-        run->mobileDrag = &padPanel.object();
-        run->fuelPanel = &fuel.object();
-        run->text_FuelProgress = &fuelText;
-        run->fuelProgressBar = &fuelBar;
-        run->fuelTankPanel = &tank.object();
-        run->fuelRefusedSign = &refused.object();
+        run->pickFillBar = parts.gauge;
+        run->dragHand = parts.hand;
+        run->text_instructionText = parts.instruction;
+        run->image_MobileScreen = parts.panel;
+        run->transform_MobileEnable = parts.enable;
+        run->transform_MobileDisable = parts.disable;
+        run->mobileDrag = parts.padPanel;
+        run->fuelPanel = parts.fuel;
+        run->text_FuelProgress = parts.fuelText;
+        run->fuelProgressBar = parts.fuelBar;
+        run->fuelTankPanel = parts.tank;
+        run->fuelRefusedSign = parts.refused;
     }
     return hud;
 }

@@ -15,8 +15,8 @@
 #include "game/gameplay/CameraFollow.h"
 #include "game/gameplay/LevelHandler.h"
 #include "game/services/ZQSoundManager.h"
-#include "game/ui/level/LevelStyle.h"
 #include "game/ui/framework/RefusalFeedback.h"
+#include "game/ui/level/LevelStyle.h"
 
 #include <algorithm>
 #include <cmath>

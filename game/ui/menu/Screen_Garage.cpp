@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Tweener.h"
 #include "engine/core/World.h"
 #include "engine/store/PreferenceStore.h"
-#include "engine/core/Tweener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -7,8 +7,8 @@
 #include "engine/ui/Image.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/GameContext.h"
-#include "game/gameplay/LevelFile.h"
 #include "game/data/LevelsManager.h"
+#include "game/gameplay/LevelFile.h"
 #include "game/ui/framework/FrameworkHooks.h"
 #include "game/ui/menu/MenuScreen.h"
 

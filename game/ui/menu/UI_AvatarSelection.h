@@ -45,7 +45,6 @@ public:
     void Button_Back();
 
     bool isGliding() const { return isMoving; }
-    int currentAvatarID() const { return currentAvatar; }
 
     void onStart() override;
     void onEnable() override;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ struct TimelineFixture : ::testing::Test {
         l.log = &log;
         auto& t = o.addComponent<Timeline>();
         t.at(0.0f, [this] { log.push_back("show truck"); })
-            .during(0.5f, 1.0f, [this](float k) { log.push_back("move " + std::to_string(static_cast<int>(k * 100 + 0.5f))); })
+            .during(0.5f, 1.0f, [this](float k) { log.push_back("move " + std::to_string(std::lround(k * 100))); })
             .event(2.0f, "CutScene_End");
         t.onFinished.subscribe([this] { log.push_back("finished"); });
         return t;

@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <fstream>
 #include <iterator>
-#include <cctype>
-#include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
 

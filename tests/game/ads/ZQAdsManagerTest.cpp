@@ -5,14 +5,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "tests/game/ads/AdsWorld.h"
-#include "tests/game/ads/FakeAdapters.h"
 #include "engine/core/World.h"
 #include "game/ads/CreateAdsManager.h"
 #include "game/data/GameContext.h"
+#include "tests/game/ads/AdsWorld.h"
+#include "tests/game/ads/FakeAdapters.h"
 #include "tests/support/TestSupport.h"
-#include <nlohmann/json.hpp>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@ namespace {
 
 using engine::ads::AdFormat;
 using engine::ads::AnswerMode;
-using engine::ads::Behaviour;
 using engine::ads::Outcome;
 using game::ZQAdsManager;
 

@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
-#include "game/data/GameContext.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/data/GameContext.h"
 #include "game/scenes/GameApp.h"
 #include "tests/support/TestSupport.h"
 

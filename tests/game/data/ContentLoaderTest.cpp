@@ -7,8 +7,8 @@
 #include "tests/game/data/DataTestWorld.h"
 #include "tests/support/TestSupport.h"
 
-#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>

@@ -7,6 +7,7 @@
 #include "game/services/AppSettings.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/ui/framework/ScreenKit.h"
+#include "tests/support/PlaceholderScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "game/ui/framework/DesktopControls.h"
 
 #include "engine/core/Input.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UiTestDriver.h"
-#include "engine/store/PreferenceStore.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"

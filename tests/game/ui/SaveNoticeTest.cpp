@@ -1,17 +1,17 @@
 #include "game/ui/framework/SaveNotice.h"
 
-#include "engine/core/World.h"
 #include "engine/core/SceneObject.h"
-#include "game/data/GameContext.h"
+#include "engine/core/World.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestDriver.h"
 #include "engine/ui/Widget.h"
-#include "game/ui/framework/PlaceholderScreen.h"
+#include "game/data/GameContext.h"
+#include "game/scenes/GameApp.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/framework/ZQSceneTransitioner.h"
-#include "game/scenes/GameApp.h"
+#include "tests/support/PlaceholderScreen.h"
 #include "tests/support/ScratchDisk.h"
 
 #include <gtest/gtest.h>

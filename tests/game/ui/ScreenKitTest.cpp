@@ -7,9 +7,9 @@
 #include "engine/ui/UiTestDriver.h"
 #include "game/ui/framework/BottomBar.h"
 #include "game/ui/framework/GUIManager.h"
-#include "game/ui/framework/PlaceholderScreen.h"
 #include "game/ui/framework/TopBar.h"
 #include "game/ui/framework/ZQSceneTransitioner.h"
+#include "tests/support/PlaceholderScreen.h"
 
 #include <gtest/gtest.h>
 

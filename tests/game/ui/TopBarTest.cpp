@@ -1,18 +1,18 @@
 #include "game/ui/framework/TopBar.h"
 
 #include "engine/haptics/HeadlessHaptics.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestDriver.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/AvatarManager.h"
 #include "game/data/GameContext.h"
-#include "engine/store/PreferenceStore.h"
 #include "game/services/ZQVibrationsManager.h"
 #include "game/ui/framework/GUIManager.h"
-#include "game/ui/framework/PlaceholderScreen.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "tests/game/ads/AdsWorld.h"
+#include "tests/support/PlaceholderScreen.h"
 
 #include <gtest/gtest.h>
 

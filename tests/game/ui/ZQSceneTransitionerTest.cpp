@@ -3,9 +3,9 @@
 #include "engine/core/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiTestDriver.h"
 #include "engine/ui/WidgetFactory.h"
-#include "engine/ui/Button.h"
 #include "game/ui/framework/ScreenKit.h"
 
 #include <gtest/gtest.h>

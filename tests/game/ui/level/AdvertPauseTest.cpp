@@ -11,11 +11,11 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/ZQAdsManager.h"
 #include "game/ui/framework/DesktopControls.h"
 #include "game/ui/framework/ZQSceneTransitioner.h"
 #include "game/ui/level/Screen_HudStart.h"
 #include "game/ui/level/Screen_LevelWin.h"
-#include "game/ads/ZQAdsManager.h"
 #include "tests/game/ui/level/LevelRun.h"
 
 #include <gtest/gtest.h>

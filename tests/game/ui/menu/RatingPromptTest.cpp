@@ -6,12 +6,12 @@
 #include "engine/ui/Image.h"
 #include "game/data/AppDataManager.h"
 #include "game/ui/framework/GUIManager.h"
-#include "game/ui/framework/PlaceholderScreen.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/menu/MenuKit.h"
 #include "game/ui/menu/MenuScreens.h"
 #include "game/ui/menu/Screen_RatingPopUp.h"
 #include "game/ui/menu/ZQRateManager.h"
+#include "tests/support/PlaceholderScreen.h"
 
 #include <gtest/gtest.h>
 
