@@ -36,6 +36,9 @@ inline void* countedAlignedAllocation(std::size_t n, std::align_val_t align) {
 
 }  // namespace test
 
+// The replacements themselves: defined here on purpose, as the one file of a binary that
+// includes this header is where they belong.
+// NOLINTBEGIN(misc-definitions-in-headers)
 void* operator new(std::size_t n) { return test::countedAllocation(n); }
 void* operator new[](std::size_t n) { return test::countedAllocation(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
@@ -58,3 +61,4 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+// NOLINTEND(misc-definitions-in-headers)
