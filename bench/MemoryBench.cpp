@@ -66,9 +66,11 @@ void BM_ThousandRoundTripsMenuLevelMenu(benchmark::State& state) {
             break;
         }
         int failed = 0;
-        for (int i = 0; i < 100; ++i) failed += RoundTrip(game, levels[static_cast<std::size_t>(i) % levels.size()]) ? 0 : 1;
+        for (int i = 0; i < 100; ++i)
+            failed += RoundTrip(game, levels[static_cast<std::size_t>(i) % levels.size()]) ? 0 : 1;
         const double warm = ResidentKb();
-        for (int i = 100; i < 1000; ++i) failed += RoundTrip(game, levels[static_cast<std::size_t>(i) % levels.size()]) ? 0 : 1;
+        for (int i = 100; i < 1000; ++i)
+            failed += RoundTrip(game, levels[static_cast<std::size_t>(i) % levels.size()]) ? 0 : 1;
         const double after = ResidentKb();
         if (failed > 0) {
             state.SkipWithError("a level was not built");

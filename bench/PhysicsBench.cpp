@@ -12,8 +12,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ScriptedControls.h"
 #include "engine/physics/VehiclePhysics.h"
-#include "game/scenes/ProvingGround.h"
 #include "game/gameplay/TruckTemplates.h"
+#include "game/scenes/ProvingGround.h"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
@@ -51,7 +51,8 @@ struct EngineScene {
         for (int i = 0; i < kCrates; ++i) {
             engine::SceneObject& crate = world.createObject("Crate" + std::to_string(i));
             const int row = i / 5;  // rows of five
-            crate.transform().position = {150.0f + 2.0f * static_cast<float>(i % 5), 0.5f, -20.0f - 2.0f * static_cast<float>(row)};
+            crate.transform().position = {150.0f + 2.0f * static_cast<float>(i % 5), 0.5f,
+                                          -20.0f - 2.0f * static_cast<float>(row)};
             auto& rb = crate.addComponent<engine::RigidBody>(engine::BodyType::Dynamic, 50.0f);
             rb.setSleepingAllowed(false);
             crate.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
@@ -69,7 +70,8 @@ struct BareRaycaster : btVehicleRaycaster {
     explicit BareRaycaster(btCollisionWorld& w) : world(w) {}
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
         const btCollisionObject* self;
-        Callback(const btVector3& f, const btVector3& t, const btCollisionObject* me) : ClosestRayResultCallback(f, t), self(me) {}
+        Callback(const btVector3& f, const btVector3& t, const btCollisionObject* me)
+            : ClosestRayResultCallback(f, t), self(me) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             return co != self && co->hasContactResponse() && ClosestRayResultCallback::needsCollision(proxy);
@@ -122,9 +124,15 @@ struct BareDriver {
 
     BareDriver() = default;
     BareDriver(const engine::VehiclePhysics& v, float mass)
-        : wheels(v.wheels()), ratios(v.gearRatios), maxSpeed(std::max(v.maxSpeed, 1.0f)), torque(v.engineTorque),
-          finalDrive(v.finalDrive), rolling(v.rollingResistance * mass * 9.81f / static_cast<float>(std::max<std::size_t>(v.wheels().size(), 1))),
-          maxSteer(v.maxSteerAngle), highSpeedSteer(v.highSpeedSteerAngle), steerSpeed(v.steerSpeed) {}
+        : wheels(v.wheels()),
+          ratios(v.gearRatios),
+          maxSpeed(std::max(v.maxSpeed, 1.0f)),
+          torque(v.engineTorque),
+          finalDrive(v.finalDrive),
+          rolling(v.rollingResistance * mass * 9.81f / static_cast<float>(std::max<std::size_t>(v.wheels().size(), 1))),
+          maxSteer(v.maxSteerAngle),
+          highSpeedSteer(v.highSpeedSteerAngle),
+          steerSpeed(v.steerSpeed) {}
 
     void drive(btRaycastVehicle& vehicle, const engine::DrivingInput& in, float dt) {
         const btRigidBody& body = *vehicle.getRigidBody();
@@ -133,8 +141,10 @@ struct BareDriver {
         const int top = static_cast<int>(ratios.size());
         const float share = std::max(kmh, 0.0f) / maxSpeed;
         const float band = 1.0f / static_cast<float>(top);
-        if (gear < top && share > band * static_cast<float>(gear) * 0.95f) ++gear;
-        else if (gear > 1 && share < band * static_cast<float>(gear - 1) * 0.85f) --gear;
+        if (gear < top && share > band * static_cast<float>(gear) * 0.95f)
+            ++gear;
+        else if (gear > 1 && share < band * static_cast<float>(gear - 1) * 0.85f)
+            --gear;
 
         int driven = 0;
         float radius = 0.5f;
@@ -147,8 +157,8 @@ struct BareDriver {
             trim = std::clamp(trim + shortBy * 0.05f * dt, -in.throttle, 1.0f - in.throttle);
             throttle = std::clamp(in.throttle + trim + 0.05f * shortBy, 0.0f, 1.0f);
         }
-        const float pull = torque * ratios[static_cast<std::size_t>(gear - 1)] * finalDrive / radius * throttle * governor /
-                           static_cast<float>(std::max(driven, 1));
+        const float pull = torque * ratios[static_cast<std::size_t>(gear - 1)] * finalDrive / radius * throttle *
+                           governor / static_cast<float>(std::max(driven, 1));
 
         const float lock = maxSteer + (highSpeedSteer - maxSteer) * std::clamp(std::abs(kmh) / maxSpeed, 0.0f, 1.0f);
         steerAngle += std::clamp(in.steer * lock - steerAngle, -steerSpeed * dt, steerSpeed * dt);
@@ -177,7 +187,8 @@ struct BareDriver {
                 const btWheelInfo::RaycastInfo& ray = w.m_raycastInfo;
                 if (!ray.m_isInContact) continue;
                 const float reach = (ray.m_contactPointWS - ray.m_hardPointWS).dot(ray.m_wheelDirectionWS);
-                const float depth = w.getSuspensionRestLength() - w.m_maxSuspensionTravelCm * 0.01f + w.m_wheelsRadius - reach;
+                const float depth =
+                    w.getSuspensionRestLength() - w.m_maxSuspensionTravelCm * 0.01f + w.m_wheelsRadius - reach;
                 if (depth <= 0.0f) continue;
                 const btVector3 at = ray.m_contactPointWS - centre;
                 const float into = body.getVelocityInLocalPoint(at).dot(ray.m_contactNormalWS);
@@ -292,8 +303,9 @@ struct BareScene : BareBulletWorld {
             info2.m_wheelsDampingRelaxation = v->dampingRelaxation * critical;
             info2.m_frictionSlip = v->frictionSlip * w.grip;
             info2.m_rollInfluence = v->rollInfluence;
-            info2.m_maxSuspensionForce =
-                v->maxSuspensionForce > 0.0f ? v->maxSuspensionForce : 4.0f * rb->mass() * 9.81f / static_cast<float>(n);
+            info2.m_maxSuspensionForce = v->maxSuspensionForce > 0.0f
+                                             ? v->maxSuspensionForce
+                                             : 4.0f * rb->mass() * 9.81f / static_cast<float>(n);
             info2.m_maxSuspensionTravelCm = v->suspensionTravel * 100.0f;
         }
         driver = BareDriver(*v, rb->mass());

@@ -59,11 +59,13 @@ struct PropsScene {
             o.transform().position = {static_cast<float>(i % side) * 4.0f - 200.0f, 0.5f,
                                       static_cast<float>(row) * 4.0f - 200.0f};
             o.transform().rotation = glm::angleAxis(0.1f * static_cast<float>(i % 7), glm::vec3(0, 1, 0));
-            o.addComponent<engine::Collider>(engine::ColliderShape::box({1.0f, 1.0f, 1.0f + 0.5f * static_cast<float>(i % 3)}));
+            o.addComponent<engine::Collider>(
+                engine::ColliderShape::box({1.0f, 1.0f, 1.0f + 0.5f * static_cast<float>(i % 3)}));
         }
         for (int i = 0; i < kMovers; ++i) {
             auto& crate = world.createObject(numbered("Crate", i));
-            crate.transform().position = {-200.0f + 4.0f * static_cast<float>(i) + 2.0f, 3.0f + static_cast<float>(i % 4), -198.0f};
+            crate.transform().position = {-200.0f + 4.0f * static_cast<float>(i) + 2.0f,
+                                          3.0f + static_cast<float>(i % 4), -198.0f};
             auto& rb = crate.addComponent<engine::RigidBody>(engine::BodyType::Dynamic, 50.0f);
             rb.setSleepingAllowed(false);
             rb.setVelocity({1.5f, 0.0f, 2.0f});
@@ -75,7 +77,6 @@ struct PropsScene {
 
 // The same bodies handed to Bullet directly.
 struct BareProps : BareBulletWorld {
-
     explicit BareProps(int props) {
         world.setGravity(btVector3(0, -9.81f, 0));
         // The same treatment as the engine gives its resting static pieces.
@@ -94,9 +95,9 @@ struct BareProps : BareBulletWorld {
             btVector3 inertia;
             crate->calculateLocalInertia(50.0f, inertia);
             btRigidBody::btRigidBodyConstructionInfo info(50.0f, nullptr, crate, inertia);
-            info.m_startWorldTransform =
-                btTransform(btQuaternion::getIdentity(),
-                            btVector3(-200.0f + 4.0f * static_cast<float>(i) + 2.0f, 3.0f + static_cast<float>(i % 4), -198.0f));
+            info.m_startWorldTransform = btTransform(
+                btQuaternion::getIdentity(),
+                btVector3(-200.0f + 4.0f * static_cast<float>(i) + 2.0f, 3.0f + static_cast<float>(i % 4), -198.0f));
             auto body = std::make_unique<btRigidBody>(info);
             body->setDamping(0.0f, damping(0.05f));
             body->setActivationState(DISABLE_DEACTIVATION);
@@ -163,12 +164,7 @@ void BM_StaticProps_Engine(benchmark::State& state) {
     state.counters["bare_us"] = steps > 0 ? bareSeconds / steps * 1e6 : 0.0;
     state.counters["vs_bare"] = bareSeconds > 0 ? engineSeconds / bareSeconds : 0.0;
 }
-BENCHMARK(BM_StaticProps_Engine)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StaticProps_Engine)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_StaticProps_BareBullet(benchmark::State& state) {
     BareProps bare(static_cast<int>(state.range(0)));

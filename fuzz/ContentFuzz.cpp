@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static engine::World world;
     world.setService<engine::PreferenceStore>(std::make_shared<engine::MemoryStore>());
     gWorld = &world;
-    gApp = world.instantiate([](engine::World& w) { return &w.createObject("AppDataManager").addComponent<game::AppDataManager>(); });
+    gApp = world.instantiate(
+        [](engine::World& w) { return &w.createObject("AppDataManager").addComponent<game::AppDataManager>(); });
     std::atexit([] {
         std::error_code ec;
         std::filesystem::remove_all(gFolder, ec);

@@ -60,7 +60,8 @@ const char* kTargetForm = "expected MODE:INDEX with MODE one of EASY, HARD, FREE
 std::string ScreenList() {
     std::string list;
     for (int i = 1; i < 64; ++i)
-        if (auto name = game::ScreenNameFromInt(i)) list += (list.empty() ? "" : ", ") + std::string(game::ToString(*name));
+        if (auto name = game::ScreenNameFromInt(i))
+            list += (list.empty() ? "" : ", ") + std::string(game::ToString(*name));
     return list;
 }
 
@@ -88,10 +89,10 @@ void DeclareRun(CLI::App& app, Args& a) {
            "Seed for the game's random draws")
         ->type_name("N")
         ->check(Check([](const std::string& v) {
-            return Decimal<std::uint64_t>(v) ? std::string()
-                                             : "expected a whole number from 0 to " +
-                                                   std::to_string(std::numeric_limits<std::uint64_t>::max()) +
-                                                   ", got '" + v + "'";
+            return Decimal<std::uint64_t>(v)
+                       ? std::string()
+                       : "expected a whole number from 0 to " +
+                             std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", got '" + v + "'";
         }));
 }
 
@@ -130,17 +131,19 @@ Declared DeclareAutoplay(CLI::App& app, Args& a) {
         return game::ParseAutoplayTarget(v) ? std::string() : std::string(kTargetForm) + ", got '" + v + "'";
     });
     Declared declared;
-    declared.autoplay =
-        app.add_option("--autoplay", a.autoplay, "Let the autopilot play one level, e.g. EASY:3 or FREE:0 (index from 0); "
-                                                 "prints a JSON line; exit 0 win, 1 fail, 2 not playable")
+    declared.autoplay = app.add_option("--autoplay", a.autoplay,
+                                       "Let the autopilot play one level, e.g. EASY:3 or FREE:0 (index from 0); "
+                                       "prints a JSON line; exit 0 win, 1 fail, 2 not playable")
+                            ->type_name("MODE:INDEX")
+                            ->check(targetCheck);
+    declared.level =
+        app.add_option("--level", a.level, "With --scene GamePlay: the level to play, e.g. HARD:9 (index from 0)")
             ->type_name("MODE:INDEX")
             ->check(targetCheck);
-    declared.level = app.add_option("--level", a.level, "With --scene GamePlay: the level to play, e.g. HARD:9 (index from 0)")
-                         ->type_name("MODE:INDEX")
-                         ->check(targetCheck);
     app.add_flag("--autoplay-all", a.autoplayAll, "Let the autopilot play every level of every mode; a JSON line each")
         ->excludes(declared.autoplay);
-    app.add_option("--driver", a.driver, "Who drives for --autopilot, --autoplay and --autoplay-all: expert (default) or novice")
+    app.add_option("--driver", a.driver,
+                   "Who drives for --autopilot, --autoplay and --autoplay-all: expert (default) or novice")
         ->type_name("expert|novice")
         ->check(Check([](const std::string& v) {
             return game::ParseAutoplayDriver(v) ? std::string() : "expected expert or novice, got '" + v + "'";
@@ -155,7 +158,7 @@ void DeclareScreens(CLI::App& app, Args& a) {
         ->check(Check([](const std::string& v) {
             const auto name = game::ScreenNameFromString(v);
             return name && *name != game::ZQScreenName::None ? std::string()
-                                                              : "no screen '" + v + "' (known: " + ScreenList() + ")";
+                                                             : "no screen '" + v + "' (known: " + ScreenList() + ")";
         }));
     app.add_option("--window", a.windowSize, "Window size in pixels, such as 1280x720")
         ->type_name("WxH")

@@ -60,9 +60,10 @@ int CheckNamedLevels(const Args& a, const Declared& declared, const std::filesys
         engine::log::toStderr();
         if (static_cast<std::size_t>(target->index) >= count) {
             const std::string mode = game::LevelTypeName(target->mode);
-            return usageError(option->get_name() + ": there is no level " + std::to_string(target->index) + " in " + mode +
-                              (count == 0 ? std::string(" (it has no levels)")
-                                          : " (it has " + std::to_string(count) + ", 0 to " + std::to_string(count - 1) + ")"));
+            return usageError(
+                option->get_name() + ": there is no level " + std::to_string(target->index) + " in " + mode +
+                (count == 0 ? std::string(" (it has no levels)")
+                            : " (it has " + std::to_string(count) + ", 0 to " + std::to_string(count - 1) + ")"));
         }
     }
     return 0;

@@ -129,7 +129,8 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
 
     std::filesystem::path dataDir = a.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(a.dataDir);
     std::filesystem::path contentDir;
-    if (int status = cmdline::CheckBeforeStart(a, declared, dataDir, contentDir, usageError); status != 0) return status;
+    if (int status = cmdline::CheckBeforeStart(a, declared, dataDir, contentDir, usageError); status != 0)
+        return status;
 
     if (!a.logFile.empty() && !engine::log::toFile(a.logFile)) {
         std::cerr << "tanker-haul: cannot write the log file '" << a.logFile << "'\n";

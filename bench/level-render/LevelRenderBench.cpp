@@ -25,6 +25,9 @@
 #include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"
 #include "game/scenes/GameApp.h"
+// The heap allocations of this thread (only the main thread draws, so the driver's and the
+// watchdog's threads do not blur the figure), counted as the steady-frame tests count them.
+#include "tests/support/CountedAllocations.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -42,51 +45,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Heap allocations made by this thread so far. Only the main thread draws, and the counter is the
-// thread's own, so the driver's and the watchdog's threads do not blur the figure.
-thread_local std::uint64_t tAllocations = 0;
-
-void* allocate(std::size_t n) {
-    ++tAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* allocateAligned(std::size_t n, std::align_val_t align) {
-    ++tAllocations;
-    void* p = nullptr;
-    const std::size_t a = std::max(static_cast<std::size_t>(align), sizeof(void*));
-    if (posix_memalign(&p, a, n ? n : 1) == 0) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void* operator new(std::size_t n, std::align_val_t a) { return allocateAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return allocateAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -226,13 +184,13 @@ void BM_HeaviestLevel(benchmark::State& state) {
             }
         }
         const auto t0 = std::chrono::steady_clock::now();
-        const std::uint64_t a0 = tAllocations;
+        const std::uint64_t a0 = test::allocationsOfThisThread;
         r->window->pumpEvents(world);
         world.step(1.0f / 60.0f);
-        const std::uint64_t a1 = tAllocations;
+        const std::uint64_t a1 = test::allocationsOfThisThread;
         r->window->present(world);
         glFinish();
-        drawAllocations += tAllocations - a1;
+        drawAllocations += test::allocationsOfThisThread - a1;
         stepAllocations += a1 - a0;
         levelSeconds += secondsSince(t0);
     }
@@ -266,16 +224,17 @@ void PrintShares() {
     };
     const Row rows[] = {{1, "LOW", 0.4}, {2, "MEDIUM", 0.2}, {3, "HIGH", 0.12}};
     if (gClearAndSwap.measured)
-        std::printf("\nclear and swap of the empty %dx%d window: %.0f fps on its own\n", kWidth, kHeight, gClearAndSwap.fps);
+        std::printf("\nclear and swap of the empty %dx%d window: %.0f fps on its own\n", kWidth, kHeight,
+                    gClearAndSwap.fps);
     std::printf("(each share below is of the clear-and-swap frames timed between that quality's own frames)\n");
-    std::printf("%-8s %-8s %8s %10s %8s %8s %6s %12s %12s\n", "level", "quality", "fps", "clear fps", "share", "target", "",
-                "allocs/draw", "allocs/step");
+    std::printf("%-8s %-8s %8s %10s %8s %8s %6s %12s %12s\n", "level", "quality", "fps", "clear fps", "share", "target",
+                "", "allocs/draw", "allocs/step");
     for (const Row& row : rows) {
         const Figure& f = gLevel[static_cast<std::size_t>(row.quality)];
         if (!f.measured) continue;
         const double share = f.clearFps > 0 ? f.fps / f.clearFps : 0.0;
-        std::printf("%-8s %-8s %8.0f %10.0f %8.3f %8s %6s %12.2f %12.2f\n", gRig ? gRig->level.c_str() : "?", row.name, f.fps,
-                    f.clearFps, share, (">= " + std::to_string(row.target).substr(0, 4)).c_str(),
+        std::printf("%-8s %-8s %8.0f %10.0f %8.3f %8s %6s %12.2f %12.2f\n", gRig ? gRig->level.c_str() : "?", row.name,
+                    f.fps, f.clearFps, share, (">= " + std::to_string(row.target).substr(0, 4)).c_str(),
                     share >= row.target ? "met" : "BELOW", f.drawAllocations, f.stepAllocations);
     }
 }

@@ -66,7 +66,9 @@ void buildLevel(engine::World& world, int props) {
     auto& ground = world.createObject("Ground");
     ground.transform().position = {0, -0.1f, 0};
     // The ground only receives shadows: nothing stands below it.
-    ground.addComponent<engine::MeshRenderer>(engine::meshes::box({kLevelSize + 400, 0.2f, kLevelSize + 400}), glm::vec4(0.42f, 0.6f, 0.33f, 1))
+    ground
+        .addComponent<engine::MeshRenderer>(engine::meshes::box({kLevelSize + 400, 0.2f, kLevelSize + 400}),
+                                            glm::vec4(0.42f, 0.6f, 0.33f, 1))
         .castsShadow = false;
 
     const auto road = engine::meshes::strip(10.0f, kLevelSize, 8.0f);
@@ -74,7 +76,8 @@ void buildLevel(engine::World& world, int props) {
         const float at = -kLevelSize / 2 + 100.0f * static_cast<float>(i);
         for (int dir = 0; dir < 2; ++dir) {
             auto& o = world.createObject("Road");
-            o.transform().position = dir == 0 ? glm::vec3(at, 0.01f, kLevelSize / 2) : glm::vec3(-kLevelSize / 2, 0.02f, at);
+            o.transform().position =
+                dir == 0 ? glm::vec3(at, 0.01f, kLevelSize / 2) : glm::vec3(-kLevelSize / 2, 0.02f, at);
             if (dir == 1) o.transform().rotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0));
             auto& r = o.addComponent<engine::MeshRenderer>(road, glm::vec4(0.22f, 0.22f, 0.24f, 1));
             r.pattern = engine::SurfacePattern::Road;
@@ -83,7 +86,8 @@ void buildLevel(engine::World& world, int props) {
         }
     }
 
-    const std::shared_ptr<const engine::MeshData> kinds[3] = {engine::meshes::box({10, 12, 10}), treeMesh(8, 10), engine::meshes::box({1.2f, 1.2f, 1.2f})};
+    const std::shared_ptr<const engine::MeshData> kinds[3] = {engine::meshes::box({10, 12, 10}), treeMesh(8, 10),
+                                                              engine::meshes::box({1.2f, 1.2f, 1.2f})};
     const auto farTree = treeMesh(4, 6);  // what a tree is from beyond 60 m
     const glm::vec4 colours[3][2] = {{{0.75f, 0.7f, 0.62f, 1}, {0.6f, 0.62f, 0.7f, 1}},
                                      {{0.25f, 0.5f, 0.22f, 1}, {0.3f, 0.55f, 0.2f, 1}},
@@ -171,7 +175,8 @@ std::optional<double> timeOnce(const std::string& cmd, const char* marker) {
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const int status = pclose(p);
-    if (!marker && status == 0) seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!marker && status == 0)
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return seconds;
 }
 
@@ -258,10 +263,12 @@ void printStartUpSummary() {
     const double game = median(samples("game")) * 1000.0;
     const double headless = median(samples("headless")) * 1000.0;
     if (bare > 0 && game > 0)
-        std::printf("start to first frame (median of runs taking turns): game %.0f ms, bare SDL2 + OpenGL %.0f ms, "
-                    "ratio %.2fx (target 1.5x)\n",
-                    game, bare, game / bare);
-    if (headless > 0) std::printf("--headless --frames 1, start to exit (median): %.0f ms (target <= 50 ms)\n", headless);
+        std::printf(
+            "start to first frame (median of runs taking turns): game %.0f ms, bare SDL2 + OpenGL %.0f ms, "
+            "ratio %.2fx (target 1.5x)\n",
+            game, bare, game / bare);
+    if (headless > 0)
+        std::printf("--headless --frames 1, start to exit (median): %.0f ms (target <= 50 ms)\n", headless);
     std::error_code ec;
     std::filesystem::remove_all(benchDir(), ec);
 }

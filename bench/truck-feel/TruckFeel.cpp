@@ -28,8 +28,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/VehiclePhysics.h"
 #include "game/gameplay/TruckController.h"
-#include "game/scenes/ProvingGround.h"
 #include "game/gameplay/TruckTemplates.h"
+#include "game/scenes/ProvingGround.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -164,7 +164,8 @@ Grip lateralGrip(const std::string& name) {
             const glm::vec3 v = body->velocity();
             const glm::vec3 a = (v - before) / kStep;
             before = v;
-            const glm::vec3 dir = glm::length(v) > 0.5f ? glm::normalize(glm::vec3(v.x, 0.0f, v.z)) : d.truck->forward();
+            const glm::vec3 dir =
+                glm::length(v) > 0.5f ? glm::normalize(glm::vec3(v.x, 0.0f, v.z)) : d.truck->forward();
             const float lateral = std::abs(glm::dot(a, glm::normalize(glm::cross(dir, glm::vec3(0, 1, 0)))));
             smooth += (lateral - smooth) * (kStep / 0.5f);
             if (i > 50 && smooth / kG > best.g) best = {smooth / kG, d.rollDegrees(), best.flipped};
@@ -189,7 +190,8 @@ float handbrakeTurn(const std::string& name) {
         const glm::vec3 v = d.truck->getComponent<engine::RigidBody>()->velocity();
         const glm::vec3 f = d.truck->forward();
         if (glm::length(glm::vec2(v.x, v.z)) < 1.0f) break;
-        const float slip = std::acos(std::clamp(glm::dot(glm::normalize(glm::vec2(v.x, v.z)), glm::normalize(glm::vec2(f.x, f.z))), -1.0f, 1.0f));
+        const float slip = std::acos(std::clamp(
+            glm::dot(glm::normalize(glm::vec2(v.x, v.z)), glm::normalize(glm::vec2(f.x, f.z))), -1.0f, 1.0f));
         most = std::max(most, glm::degrees(slip));
     }
     return most;
@@ -299,26 +301,31 @@ float wallBounce(const std::string& name) {
 
 int main() {
     engine::log::silence();
-    std::printf("%-7s %5s %6s %6s %5s %6s %5s %6s %5s %5s %6s %6s %6s %5s %5s %5s %5s %5s %5s %5s %5s %5s %4s\n", "truck", "0-50",
-                "top", "brk50", "0-50L", "brk50L", "hb g", "b+hb g", "lat g", "roll", "hbturn", "circle", "coast", "hold", "shown", "drop1", "drop2",
-                "pitch", "belly", "kerb", "rev", "wall", "flip");
+    std::printf("%-7s %5s %6s %6s %5s %6s %5s %6s %5s %5s %6s %6s %6s %5s %5s %5s %5s %5s %5s %5s %5s %5s %4s\n",
+                "truck", "0-50", "top", "brk50", "0-50L", "brk50L", "hb g", "b+hb g", "lat g", "roll", "hbturn",
+                "circle", "coast", "hold", "shown", "drop1", "drop2", "pitch", "belly", "kerb", "rev", "wall", "flip");
     for (const game::TruckTemplate& t : game::TruckTemplates()) {
         const std::string& n = t.name;
         const Grip grip = lateralGrip(n);
         const Hold hold = slopeHold(n);
         const Landing one = drop(n, 1.0f), two = drop(n, 2.0f);
         const float wall = wallBounce(n);
-        std::printf("%-7s %5.1f %6.1f %6.1f %5.1f %6.1f %5.2f %6.2f %5.2f %5.1f %6.1f %6.1f %6.1f %5.1f %5.2f %5.1f %5.1f %5.1f %5.0f %5.2f %5.1f %5s %4s\n",
-                    n.c_str(), zeroToFifty(n), topSpeed(n), brakeFrom50(n), zeroToFifty(n, true), brakeFrom50(n, true), decelerationG(n, kHandbrake),
-                    decelerationG(n, kBoth), grip.g, grip.roll, handbrakeTurn(n), turningCircle(n), coastFrom30(n), hold.cm,
-                    hold.shownKmh, one.deepestCm, two.deepestCm, two.pitch, std::min(one.bellyCm, two.bellyCm),
-                    kerbAir(n), reverseTop(n), wall < 0.0f ? "thru" : std::to_string(wall).substr(0, 4).c_str(), grip.flipped ? "YES" : "no");
+        std::printf(
+            "%-7s %5.1f %6.1f %6.1f %5.1f %6.1f %5.2f %6.2f %5.2f %5.1f %6.1f %6.1f %6.1f %5.1f %5.2f %5.1f %5.1f %5.1f %5.0f %5.2f %5.1f %5s %4s\n",
+            n.c_str(), zeroToFifty(n), topSpeed(n), brakeFrom50(n), zeroToFifty(n, true), brakeFrom50(n, true),
+            decelerationG(n, kHandbrake), decelerationG(n, kBoth), grip.g, grip.roll, handbrakeTurn(n),
+            turningCircle(n), coastFrom30(n), hold.cm, hold.shownKmh, one.deepestCm, two.deepestCm, two.pitch,
+            std::min(one.bellyCm, two.bellyCm), kerbAir(n), reverseTop(n),
+            wall < 0.0f ? "thru" : std::to_string(wall).substr(0, 4).c_str(), grip.flipped ? "YES" : "no");
         std::fflush(stdout);
     }
-    std::printf("top: catalogue %s\n", [] {
-        std::string s;
-        for (const game::TruckTemplate& t : game::TruckTemplates()) s.append(std::to_string(static_cast<int>(t.maxSpeed))).append(" ");
-        return s;
-    }().c_str());
+    std::printf("top: catalogue %s\n",
+                [] {
+                    std::string s;
+                    for (const game::TruckTemplate& t : game::TruckTemplates())
+                        s.append(std::to_string(static_cast<int>(t.maxSpeed))).append(" ");
+                    return s;
+                }()
+                    .c_str());
     return 0;
 }

@@ -19,10 +19,10 @@ namespace engine {
 struct AudioEvent {
     enum class Kind { Play, OneShot, Stop, Pause, Resume };
     Kind kind = Kind::Play;
-    std::string source;  // the source's object name; empty for the global pause
-    std::string clip;    // empty for Stop, Pause and Resume
-    float volume = 0.0f; // as heard: source volume, times the scale for a one-shot
-    float scale = 1.0f;  // a one-shot's volume scale
+    std::string source;   // the source's object name; empty for the global pause
+    std::string clip;     // empty for Stop, Pause and Resume
+    float volume = 0.0f;  // as heard: source volume, times the scale for a one-shot
+    float scale = 1.0f;   // a one-shot's volume scale
     bool loop = false;
     float pitch = 1.0f;  // the source's pitch when it was asked
     AudioMixer::Channel channel = 0;

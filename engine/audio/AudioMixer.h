@@ -38,7 +38,7 @@ public:
     void setPitch(Channel channel, float pitch);    // playback speed, clamped to 0..3
     void setLoop(Channel channel, bool loop);
 
-    bool isPlaying(Channel channel) const;        // main clip or any one-shot
+    bool isPlaying(Channel channel) const;  // main clip or any one-shot
     bool isPlayingMain(Channel channel) const;
     // What the channel is set to now (0 and 1 for a channel that does not exist), and its main
     // clip while one plays.

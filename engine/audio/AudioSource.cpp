@@ -53,7 +53,8 @@ void AudioSource::play() {
 
 void AudioSource::playOneShot(ClipPtr clip, float volumeScale) {
     if (!clip || !canPlay("a one-shot") || !ensureChannel()) return;
-    backend_->playOneShot(channel_, object().name(), clip, volume_, std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale));
+    backend_->playOneShot(channel_, object().name(), clip, volume_,
+                          std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale));
 }
 
 void AudioSource::stop() {

@@ -22,7 +22,7 @@ public:
 
     void setVolume(float volume);  // clamped to 0..1; heard at once, one-shots included
     float volume() const { return volume_; }
-    void setPitch(float pitch);    // clamped to 0..3
+    void setPitch(float pitch);  // clamped to 0..3
     float pitch() const { return pitch_; }
     void setLoop(bool loop);
     bool loop() const { return loop_; }

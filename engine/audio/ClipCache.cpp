@@ -82,7 +82,8 @@ bool fail(std::string* why, std::string reason) {
 
 }  // namespace
 
-std::optional<std::vector<ClipPtr>> loadClipCache(const std::filesystem::path& file, std::string_view stamp, std::string* why) {
+std::optional<std::vector<ClipPtr>> loadClipCache(const std::filesystem::path& file, std::string_view stamp,
+                                                  std::string* why) {
     files::ReadResult read = files::readRegularFile(file, kMaxFileBytes);
     if (!read.ok()) {
         fail(why, read.missing ? std::string("there is none yet") : "it " + read.problem);
@@ -136,7 +137,8 @@ std::optional<std::vector<ClipPtr>> loadClipCache(const std::filesystem::path& f
     return clips;
 }
 
-bool saveClipCache(const std::filesystem::path& file, std::string_view stamp, const std::vector<ClipPtr>& clips, std::string* why) {
+bool saveClipCache(const std::filesystem::path& file, std::string_view stamp, const std::vector<ClipPtr>& clips,
+                   std::string* why) {
     std::string out(kMagic, sizeof(kMagic));
     putText(out, stamp);
     put<std::uint32_t>(out, static_cast<std::uint32_t>(clips.size()));

@@ -64,23 +64,22 @@ Biquad::Biquad(const Filter& f, int sampleRate) {
     const double alpha = std::sin(w) / (2.0 * std::max(0.05, static_cast<double>(f.q)));
     double b0 = 1, b1 = 0, b2 = 0;
     switch (f.kind) {
-    case Filter::Kind::LowPass:
-        b0 = (1 - cw) / 2;
-        b1 = 1 - cw;
-        b2 = (1 - cw) / 2;
-        break;
-    case Filter::Kind::HighPass:
-        b0 = (1 + cw) / 2;
-        b1 = -(1 + cw);
-        b2 = (1 + cw) / 2;
-        break;
-    case Filter::Kind::BandPass:
-        b0 = alpha;
-        b1 = 0;
-        b2 = -alpha;
-        break;
-    case Filter::Kind::None:
-        break;
+        case Filter::Kind::LowPass:
+            b0 = (1 - cw) / 2;
+            b1 = 1 - cw;
+            b2 = (1 - cw) / 2;
+            break;
+        case Filter::Kind::HighPass:
+            b0 = (1 + cw) / 2;
+            b1 = -(1 + cw);
+            b2 = (1 + cw) / 2;
+            break;
+        case Filter::Kind::BandPass:
+            b0 = alpha;
+            b1 = 0;
+            b2 = -alpha;
+            break;
+        case Filter::Kind::None: break;
     }
     const double a0 = 1 + alpha;
     b0_ = static_cast<float>(b0 / a0);
@@ -120,32 +119,24 @@ std::vector<float> render(const Note& note, int sampleRate) {
             const double g = note.seconds > 0.0f ? std::clamp(static_cast<double>(t / note.seconds), 0.0, 1.0) : 1.0;
             hz = f0 * std::exp(logRatio * g);
         }
-        if (note.vibratoHz > 0.0f)
-            hz *= std::exp2(note.vibratoCents / 1200.0 * std::sin(kTwoPi * note.vibratoHz * t));
+        if (note.vibratoHz > 0.0f) hz *= std::exp2(note.vibratoCents / 1200.0 * std::sin(kTwoPi * note.vibratoHz * t));
         const double dt = std::min(0.5, hz / sampleRate);
         double v = 0.0;
         switch (note.wave) {
-        case Wave::Sine:
-            v = std::sin(kTwoPi * phase);
-            break;
-        case Wave::Triangle:
-            v = 1.0 - 4.0 * std::fabs(phase - 0.5);
-            break;
-        case Wave::Saw:
-            v = 2.0 * phase - 1.0 - polyBlep(phase, dt);
-            break;
-        case Wave::Square: {
-            const double pw = std::clamp(static_cast<double>(note.pulseWidth), 0.05, 0.95);
-            v = (phase < pw ? 1.0 : -1.0) + polyBlep(phase, dt) - polyBlep(std::fmod(phase + 1.0 - pw, 1.0), dt);
-            break;
-        }
-        case Wave::Noise:
-            v = noise.next();
-            break;
+            case Wave::Sine: v = std::sin(kTwoPi * phase); break;
+            case Wave::Triangle: v = 1.0 - 4.0 * std::fabs(phase - 0.5); break;
+            case Wave::Saw: v = 2.0 * phase - 1.0 - polyBlep(phase, dt); break;
+            case Wave::Square: {
+                const double pw = std::clamp(static_cast<double>(note.pulseWidth), 0.05, 0.95);
+                v = (phase < pw ? 1.0 : -1.0) + polyBlep(phase, dt) - polyBlep(std::fmod(phase + 1.0 - pw, 1.0), dt);
+                break;
+            }
+            case Wave::Noise: v = noise.next(); break;
         }
         float level = note.envelope.at(t, note.seconds) * note.amplitude;
         if (note.tremoloHz > 0.0f)
-            level *= 1.0f - note.tremoloDepth * 0.5f * (1.0f - std::cos(static_cast<float>(kTwoPi) * note.tremoloHz * t));
+            level *=
+                1.0f - note.tremoloDepth * 0.5f * (1.0f - std::cos(static_cast<float>(kTwoPi) * note.tremoloHz * t));
         out[i] = static_cast<float>(v) * level;
         phase += hz / sampleRate;
         phase -= std::floor(phase);
@@ -202,8 +193,10 @@ void Track::normalize(float peak) {
 }
 
 void Track::fadeOut(float seconds) {
-    const auto n = std::min(samples_.size(), static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(rate_)));
-    for (std::size_t i = 0; i < n; ++i) samples_[samples_.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
+    const auto n =
+        std::min(samples_.size(), static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(rate_)));
+    for (std::size_t i = 0; i < n; ++i)
+        samples_[samples_.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
 }
 
 ClipPtr Track::toClip(std::string name) const { return makeClip(std::move(name), rate_, samples_); }

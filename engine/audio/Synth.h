@@ -54,13 +54,13 @@ struct Note {
     float seconds = 0.2f;       // held length; the release comes after it
     float amplitude = 0.5f;
     Envelope envelope;
-    float pulseWidth = 0.5f;    // for Square
+    float pulseWidth = 0.5f;  // for Square
     float vibratoHz = 0.0f;
     float vibratoCents = 0.0f;
     float tremoloHz = 0.0f;     // loudness wobble
     float tremoloDepth = 0.0f;  // 0..1
     Filter filter;
-    std::uint32_t seed = 1;     // for Noise: the same seed gives the same noise
+    std::uint32_t seed = 1;  // for Noise: the same seed gives the same noise
 
     float length() const { return seconds + envelope.release; }
 };
@@ -76,7 +76,6 @@ inline Note makeNote(Wave wave, float hz, float seconds, float amplitude, Envelo
     n.envelope = envelope;
     return n;
 }
-
 
 // The note on its own, from its start to the end of its release.
 std::vector<float> render(const Note& note, int sampleRate);

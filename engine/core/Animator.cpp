@@ -89,7 +89,8 @@ AnimationClip& AnimationClip::channel(std::function<void(float)> setter, std::ve
 }
 
 AnimationClip& AnimationClip::event(float time, std::string name) {
-    auto at = std::upper_bound(events_.begin(), events_.end(), time, [](float t, const NamedEvent& e) { return t < e.time; });
+    auto at =
+        std::upper_bound(events_.begin(), events_.end(), time, [](float t, const NamedEvent& e) { return t < e.time; });
     events_.insert(at, {time, std::move(name)});
     return *this;
 }
@@ -101,13 +102,16 @@ void AnimationClip::sample(SceneObject& root, float t) const {
         if (!o) continue;
         switch (track.property) {
             case Property::Position:
-                o->transform().position = sampleKeys(track.vectors, t, [](auto a, auto b, float k) { return glm::mix(a, b, k); });
+                o->transform().position =
+                    sampleKeys(track.vectors, t, [](auto a, auto b, float k) { return glm::mix(a, b, k); });
                 break;
             case Property::Scale:
-                o->transform().scale = sampleKeys(track.vectors, t, [](auto a, auto b, float k) { return glm::mix(a, b, k); });
+                o->transform().scale =
+                    sampleKeys(track.vectors, t, [](auto a, auto b, float k) { return glm::mix(a, b, k); });
                 break;
             case Property::Rotation:
-                o->transform().rotation = sampleKeys(track.rotations, t, [](auto a, auto b, float k) { return glm::slerp(a, b, k); });
+                o->transform().rotation =
+                    sampleKeys(track.rotations, t, [](auto a, auto b, float k) { return glm::slerp(a, b, k); });
                 break;
         }
     }
@@ -120,7 +124,8 @@ void AnimationClip::sample(SceneObject& root, float t) const {
             if (k.time <= t) value = k.value;
         o->setActive(value);  // enable handlers may run here
     }
-    for (const Channel& c : channels_) c.setter(sampleKeys(c.keys, t, [](float a, float b, float k) { return a + (b - a) * k; }));
+    for (const Channel& c : channels_)
+        c.setter(sampleKeys(c.keys, t, [](float a, float b, float k) { return a + (b - a) * k; }));
 }
 
 std::vector<std::string> AnimationClip::eventsDue(std::size_t& next, float t) const {
@@ -162,12 +167,19 @@ AnimatorTransition& AnimatorTransition::afterExitTime(float normalizedTime) {
 
 // ---- parameters
 
-void Animator::addBool(const std::string& name, bool value) { parameters_[name] = {AnimatorParameterType::Bool, value ? 1.0f : 0.0f}; }
+void Animator::addBool(const std::string& name, bool value) {
+    parameters_[name] = {AnimatorParameterType::Bool, value ? 1.0f : 0.0f};
+}
 void Animator::addTrigger(const std::string& name) { parameters_[name] = {AnimatorParameterType::Trigger, 0.0f}; }
-void Animator::addInt(const std::string& name, int value) { parameters_[name] = {AnimatorParameterType::Int, static_cast<float>(value)}; }
-void Animator::addFloat(const std::string& name, float value) { parameters_[name] = {AnimatorParameterType::Float, value}; }
+void Animator::addInt(const std::string& name, int value) {
+    parameters_[name] = {AnimatorParameterType::Int, static_cast<float>(value)};
+}
+void Animator::addFloat(const std::string& name, float value) {
+    parameters_[name] = {AnimatorParameterType::Float, value};
+}
 
-const Animator::Parameter* Animator::parameter(const std::string& name, AnimatorParameterType type, const char* use) const {
+const Animator::Parameter* Animator::parameter(const std::string& name, AnimatorParameterType type,
+                                               const char* use) const {
     auto it = parameters_.find(name);
     if (it != parameters_.end() && it->second.type == type) return &it->second;
     log::warn("Animator", "'" + object().name() + "' has no " + typeName(type) + " parameter '" + name + "' to " + use);

@@ -194,10 +194,10 @@ private:
     std::deque<AnimatorTransition> transitions_;
     std::string current_;
     bool entered_ = false;
-    float time_ = 0.0f;     // seconds into the current state's clip (within the current loop)
-    int loops_ = 0;         // completed loops of the current state
+    float time_ = 0.0f;  // seconds into the current state's clip (within the current loop)
+    int loops_ = 0;      // completed loops of the current state
     std::size_t nextEvent_ = 0;
-    int entries_ = 0;       // counts state entries, so a handler that changes state stops the pass
+    int entries_ = 0;  // counts state entries, so a handler that changes state stops the pass
 };
 
 }  // namespace engine

@@ -25,8 +25,8 @@ bool Component::isActiveAndEnabled() const {
 
 RoutineHandle Component::startRoutine(Routine routine) {
     if (!object_ || destroyed_ || object_->destroyed() || !object_->activeInHierarchy()) {
-        log::warn("Routine", "a routine was not started because its object '" + (object_ ? object_->name() : std::string("?")) +
-                                 "' is switched off");
+        log::warn("Routine", "a routine was not started because its object '" +
+                                 (object_ ? object_->name() : std::string("?")) + "' is switched off");
         return {};
     }
     // The routine runs at once up to its first wait; if it destroys its own object on the way,

@@ -89,7 +89,7 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
-    bool enableCalled_ = false;  // onEnable delivered and not yet matched by onDisable
+    bool enableCalled_ = false;   // onEnable delivered and not yet matched by onDisable
     bool awaitingStart_ = false;  // in the world's list of components to start
     bool destroyed_ = false;
     // Which per-frame hooks its type overrides (all of them when that cannot be told), and where
@@ -106,10 +106,12 @@ template <class T>
 constexpr std::uint8_t hooksOf() {
     using Plain = void (Component::*)();
     std::uint8_t m = 0;
-    if constexpr (!requires { requires std::is_same_v<decltype(&T::onFixedUpdate), Plain>; }) m |= hookBit(Hook::FixedUpdate);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onFixedUpdate), Plain>; })
+        m |= hookBit(Hook::FixedUpdate);
     if constexpr (!requires { requires std::is_same_v<decltype(&T::onUpdate), Plain>; }) m |= hookBit(Hook::Update);
     if constexpr (!requires { requires std::is_same_v<decltype(&T::onAnimate), Plain>; }) m |= hookBit(Hook::Animate);
-    if constexpr (!requires { requires std::is_same_v<decltype(&T::onLateUpdate), Plain>; }) m |= hookBit(Hook::LateUpdate);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onLateUpdate), Plain>; })
+        m |= hookBit(Hook::LateUpdate);
     return m;
 }
 

@@ -12,18 +12,42 @@ namespace engine {
 enum class PointerPhase { Down, Move, Up };
 
 struct PointerEvent {
-    int id = 0;              // finger or mouse button
+    int id = 0;  // finger or mouse button
     PointerPhase phase = PointerPhase::Down;
-    glm::vec2 position{0};   // window pixels, origin top left
+    glm::vec2 position{0};  // window pixels, origin top left
 };
 
 enum class Key {
-    Up, Down, Left, Right,
-    W, A, S, D,
-    Space, Escape, Enter, Backspace,
-    H, E, Q, R, P, F, C,
+    Up,
+    Down,
+    Left,
+    Right,
+    W,
+    A,
+    S,
+    D,
+    Space,
+    Escape,
+    Enter,
+    Backspace,
+    H,
+    E,
+    Q,
+    R,
+    P,
+    F,
+    C,
     // A gamepad's buttons, held and pressed like keys.
-    PadA, PadB, PadX, PadY, PadStart, PadBack, PadUp, PadDown, PadLeft, PadRight,
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadStart,
+    PadBack,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
     Count
 };
 
@@ -42,8 +66,8 @@ public:
 
     // Reading.
     bool keyHeld(Key k) const { return held_[index(k)]; }
-    bool keyPressed(Key k) const { return pressed_[index(k)]; }   // went down this frame
-    bool keyReleased(Key k) const { return released_[index(k)]; } // went up this frame
+    bool keyPressed(Key k) const { return pressed_[index(k)]; }    // went down this frame
+    bool keyReleased(Key k) const { return released_[index(k)]; }  // went up this frame
     float axis(Axis a) const { return axes_[static_cast<std::size_t>(a)]; }
     glm::vec2 screenSize() const { return screenSize_; }
     float reservedTop() const;
@@ -67,7 +91,11 @@ private:
     std::array<bool, kKeys> held_{}, pressed_{}, released_{}, pressedNext_{}, releasedNext_{};
     std::array<float, static_cast<std::size_t>(Axis::Count)> axes_{};
     std::vector<PointerEvent> pending_, frame_;
-    struct PointerState { int id; bool held; glm::vec2 position; };
+    struct PointerState {
+        int id;
+        bool held;
+        glm::vec2 position;
+    };
     std::vector<PointerState> pointers_;
     glm::vec2 screenSize_{1920, 1080};
     float reservedTop_ = 0.0f, reservedBottom_ = 0.0f;

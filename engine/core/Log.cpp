@@ -195,9 +195,8 @@ bool Capture::contains(std::string_view fragment) const { return count(fragment)
 
 int Capture::count(std::string_view fragment) const {
     std::lock_guard lock(mutex());
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) {
-        return l.text.find(fragment) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const Line& l) { return l.text.find(fragment) != std::string::npos; }));
 }
 
 }  // namespace engine::log

@@ -46,7 +46,7 @@ void write(Level level, std::string_view area, std::string_view text);
 // Where lines go besides captures. By default stderr at info level.
 void toStderr(Level minimum = Level::Info);
 bool toFile(const std::string& path, Level minimum = Level::Info);  // false when the file cannot be opened
-void silence();  // only captures receive lines (used by benchmarks)
+void silence();                                                     // only captures receive lines (used by benchmarks)
 // Writes out a pending "(repeated N times)" and whatever the output still holds (also before a
 // process ends without unwinding).
 void flush();

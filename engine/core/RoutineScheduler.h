@@ -41,8 +41,8 @@ private:
         std::uint64_t id = 0;
         const Component* owner = nullptr;
         Routine::Handle handle;
-        bool stopped = false;   // stopped, or ran to its end: never resumed again
-        bool resuming = false;  // running right now (its frame must not be destroyed)
+        bool stopped = false;       // stopped, or ran to its end: never resumed again
+        bool resuming = false;      // running right now (its frame must not be destroyed)
         std::size_t ownerSlot = 0;  // where it sits in its owner's list while live
     };
 
@@ -56,10 +56,10 @@ private:
     void collect(bool passOver);
 
     const Time& time_;
-    std::vector<std::unique_ptr<Entry>> entries_;  // start order; retired ones until collected
-    std::unordered_map<std::uint64_t, Entry*> byId_;                    // live routines
+    std::vector<std::unique_ptr<Entry>> entries_;                        // start order; retired ones until collected
+    std::unordered_map<std::uint64_t, Entry*> byId_;                     // live routines
     std::unordered_map<const Component*, std::vector<Entry*>> byOwner_;  // live routines
-    std::vector<Entry*> retired_;  // frames still to destroy
+    std::vector<Entry*> retired_;                                        // frames still to destroy
     std::size_t retiredEntries_ = 0;  // entries of retired routines still in entries_
     std::uint64_t lastId_ = 0;
     int depth_ = 0;  // nested resumes (a routine starting another that runs at once) and passes

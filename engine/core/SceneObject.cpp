@@ -124,9 +124,7 @@ glm::mat4 SceneObject::localMatrix() const {
     return glm::scale(m, transform_.scale);
 }
 
-glm::mat4 SceneObject::worldMatrix() const {
-    return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
-}
+glm::mat4 SceneObject::worldMatrix() const { return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix(); }
 
 glm::vec3 SceneObject::worldPosition() const {
     return parent_ ? glm::vec3(parent_->worldMatrix() * glm::vec4(transform_.position, 1.0f)) : transform_.position;
@@ -142,7 +140,8 @@ glm::vec3 SceneObject::worldScale() const {
 
 void SceneObject::setWorldPosition(const glm::vec3& position) {
     touchPose();
-    transform_.position = parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(position, 1.0f)) : position;
+    transform_.position =
+        parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(position, 1.0f)) : position;
 }
 
 void SceneObject::setWorldRotation(const glm::quat& rotation) {

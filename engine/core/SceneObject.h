@@ -19,9 +19,9 @@ namespace engine {
 class World;
 
 struct Transform {
-    glm::vec3 position{0.0f};          // local, relative to the parent
-    glm::quat rotation{1, 0, 0, 0};    // local
-    glm::vec3 scale{1.0f};             // local
+    glm::vec3 position{0.0f};        // local, relative to the parent
+    glm::quat rotation{1, 0, 0, 0};  // local
+    glm::vec3 scale{1.0f};           // local
 };
 
 class SceneObject {
@@ -173,7 +173,7 @@ private:
     bool kept_ = false;
     bool freeing_ = false;  // freed at the end of the world's current emptying round
     int sceneGeneration_ = 0;
-    std::size_t slot_ = 0;  // where the world keeps it
+    std::size_t slot_ = 0;      // where the world keeps it
     std::uint64_t& poseClock_;  // the world's
     std::uint64_t poseStamp_ = ++poseClock_;
     std::uint64_t subtreeStamp_ = poseStamp_;

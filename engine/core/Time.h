@@ -24,7 +24,7 @@ struct Time {
     std::uint64_t frameCount = 0;
     int targetFrameRate = 60;
     bool runInBackground = true;
-    bool held = false;               // this frame the application is covered (see above)
+    bool held = false;  // this frame the application is covered (see above)
 };
 
 }  // namespace engine

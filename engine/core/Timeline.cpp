@@ -11,7 +11,8 @@ namespace engine {
 Timeline& Timeline::add(Step step) {
     step.start = std::max(0.0f, step.start);
     step.length = std::max(0.0f, step.length);
-    auto at = std::upper_bound(steps_.begin(), steps_.end(), step.start, [](float t, const Step& s) { return t < s.start; });
+    auto at =
+        std::upper_bound(steps_.begin(), steps_.end(), step.start, [](float t, const Step& s) { return t < s.start; });
     steps_.insert(at, std::move(step));
     return *this;
 }

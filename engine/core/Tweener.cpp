@@ -53,7 +53,8 @@ Tween Tweener::shake(SceneObject& object, float strength, float duration) {
         // A decaying wobble; deterministic so runs repeat.
         float amount = strength * (1.0f - k);
         float phase = k * 40.0f;
-        o->transform().position = origin + glm::vec3(std::sin(phase) * amount, std::cos(phase * 1.3f) * amount * 0.5f, 0);
+        o->transform().position =
+            origin + glm::vec3(std::sin(phase) * amount, std::cos(phase * 1.3f) * amount * 0.5f, 0);
         if (k >= 1.0f) o->transform().position = origin;
     });
     t.target(&object);
@@ -128,7 +129,8 @@ std::size_t Tweener::active() const {
 
 std::string withThousands(long long value, char separator) {
     bool negative = value < 0;
-    unsigned long long v = negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long v =
+        negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     std::string digits = std::to_string(v);
     std::string out;
     int n = static_cast<int>(digits.size());

@@ -32,8 +32,8 @@ struct TweenState {
     float elapsed = 0.0f;
     Ease curve = Ease::Linear;
     bool realTime = false;
-    int loops = 1;          // -1: forever
-    bool yoyo = false;      // alternate direction each loop
+    int loops = 1;      // -1: forever
+    bool yoyo = false;  // alternate direction each loop
     bool killed = false;
     bool finished = false;
     const void* targetKey = nullptr;
@@ -58,12 +58,32 @@ public:
         }
         return *this;
     }
-    Tween& ease(Ease curve) { if (state_) state_->curve = curve; return *this; }
-    Tween& realTime(bool on = true) { if (state_) state_->realTime = on; return *this; }
-    Tween& delay(float seconds) { if (state_) state_->delay = seconds; return *this; }
-    Tween& loops(int count, bool yoyo = false) { if (state_) { state_->loops = count; state_->yoyo = yoyo; } return *this; }
-    Tween& onComplete(std::function<void()> callback) { if (state_) state_->onComplete = std::move(callback); return *this; }
-    void kill() { if (state_) state_->killed = true; }
+    Tween& ease(Ease curve) {
+        if (state_) state_->curve = curve;
+        return *this;
+    }
+    Tween& realTime(bool on = true) {
+        if (state_) state_->realTime = on;
+        return *this;
+    }
+    Tween& delay(float seconds) {
+        if (state_) state_->delay = seconds;
+        return *this;
+    }
+    Tween& loops(int count, bool yoyo = false) {
+        if (state_) {
+            state_->loops = count;
+            state_->yoyo = yoyo;
+        }
+        return *this;
+    }
+    Tween& onComplete(std::function<void()> callback) {
+        if (state_) state_->onComplete = std::move(callback);
+        return *this;
+    }
+    void kill() {
+        if (state_) state_->killed = true;
+    }
     bool active() const { return state_ && !state_->killed && !state_->finished; }
     std::uint64_t id() const { return state_ ? state_->id : 0; }
 
@@ -86,7 +106,9 @@ public:
 
     // Kills every tween on the target; with complete set, each jumps to its end first.
     template <class T>
-    int killTweensOf(const T* target, bool complete = false) { return killKey(target, complete); }
+    int killTweensOf(const T* target, bool complete = false) {
+        return killKey(target, complete);
+    }
 
     void tick();
     // Drops the tweens whose targets are gone, advancing and completing none (a scene load does

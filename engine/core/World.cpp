@@ -136,7 +136,8 @@ void World::flushDestroyed() {
             for (const auto& c : o->components_) ending.push_back(c.get());
         }
         for (Component* c : alone) ending.push_back(c);
-        std::sort(ending.begin(), ending.end(), [](const Component* a, const Component* b) { return a->slot_ < b->slot_; });
+        std::sort(ending.begin(), ending.end(),
+                  [](const Component* a, const Component* b) { return a->slot_ < b->slot_; });
         ending.erase(std::unique(ending.begin(), ending.end()), ending.end());
 
         for (Component* c : ending) disable(*c);
@@ -281,7 +282,8 @@ void World::loadSceneNow(const std::string& name) { loadScene(name); }
 void World::runPendingLoads() {
     for (int chained = 0; !pendingScene_.empty(); ++chained) {
         if (chained == kMaxChainedLoads) {
-            log::error("Scene", "scene loads keep asking for more loads; '" + pendingScene_ + "' waits for the next frame");
+            log::error("Scene",
+                       "scene loads keep asking for more loads; '" + pendingScene_ + "' waits for the next frame");
             return;
         }
         std::string name;
@@ -407,7 +409,8 @@ void World::step(float realSeconds) {
     inStep_ = true;
     inFrame_ = true;
     // Asked once, before anything of the frame runs, so the whole frame holds or none of it.
-    time_.held = std::any_of(systems_.begin(), systems_.end(), [this](const System* s) { return s->coversScreen(*this); });
+    time_.held =
+        std::any_of(systems_.begin(), systems_.end(), [this](const System* s) { return s->coversScreen(*this); });
     time_.unscaledDeltaTime = realSeconds;
     time_.deltaTime = time_.held ? 0.0f : realSeconds * std::max(0.0f, time_.timeScale);
     time_.unscaledTime += realSeconds;

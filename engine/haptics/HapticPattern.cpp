@@ -21,30 +21,30 @@ constexpr HapticPulse kSoft[] = {{0, 90, 0.55f, 0.1f}};
 
 std::string_view hapticName(HapticPattern pattern) {
     switch (pattern) {
-    case HapticPattern::Selection: return "selection";
-    case HapticPattern::Success: return "success";
-    case HapticPattern::Warning: return "warning";
-    case HapticPattern::Failure: return "failure";
-    case HapticPattern::LightImpact: return "light impact";
-    case HapticPattern::MediumImpact: return "medium impact";
-    case HapticPattern::HeavyImpact: return "heavy impact";
-    case HapticPattern::RigidImpact: return "rigid impact";
-    case HapticPattern::SoftImpact: return "soft impact";
+        case HapticPattern::Selection: return "selection";
+        case HapticPattern::Success: return "success";
+        case HapticPattern::Warning: return "warning";
+        case HapticPattern::Failure: return "failure";
+        case HapticPattern::LightImpact: return "light impact";
+        case HapticPattern::MediumImpact: return "medium impact";
+        case HapticPattern::HeavyImpact: return "heavy impact";
+        case HapticPattern::RigidImpact: return "rigid impact";
+        case HapticPattern::SoftImpact: return "soft impact";
     }
     return "unknown";
 }
 
 std::span<const HapticPulse> hapticPulses(HapticPattern pattern) {
     switch (pattern) {
-    case HapticPattern::Selection: return kSelection;
-    case HapticPattern::Success: return kSuccess;
-    case HapticPattern::Warning: return kWarning;
-    case HapticPattern::Failure: return kFailure;
-    case HapticPattern::LightImpact: return kLight;
-    case HapticPattern::MediumImpact: return kMedium;
-    case HapticPattern::HeavyImpact: return kHeavy;
-    case HapticPattern::RigidImpact: return kRigid;
-    case HapticPattern::SoftImpact: return kSoft;
+        case HapticPattern::Selection: return kSelection;
+        case HapticPattern::Success: return kSuccess;
+        case HapticPattern::Warning: return kWarning;
+        case HapticPattern::Failure: return kFailure;
+        case HapticPattern::LightImpact: return kLight;
+        case HapticPattern::MediumImpact: return kMedium;
+        case HapticPattern::HeavyImpact: return kHeavy;
+        case HapticPattern::RigidImpact: return kRigid;
+        case HapticPattern::SoftImpact: return kSoft;
     }
     return {};
 }

@@ -7,7 +7,17 @@
 
 namespace engine {
 
-enum class HapticPattern { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact };
+enum class HapticPattern {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    RigidImpact,
+    SoftImpact
+};
 
 inline constexpr HapticPattern kAllHapticPatterns[] = {
     HapticPattern::Selection,   HapticPattern::Success,     HapticPattern::Warning,
@@ -15,10 +25,10 @@ inline constexpr HapticPattern kAllHapticPatterns[] = {
     HapticPattern::HeavyImpact, HapticPattern::RigidImpact, HapticPattern::SoftImpact};
 
 struct HapticPulse {
-    int startMs = 0;     // after the pattern begins
+    int startMs = 0;  // after the pattern begins
     int durationMs = 0;
-    float low = 0.0f;    // 0..1
-    float high = 0.0f;   // 0..1
+    float low = 0.0f;   // 0..1
+    float high = 0.0f;  // 0..1
 };
 
 // "selection", "success", "warning", "failure", "light impact", ...

@@ -27,8 +27,10 @@ void ContactTracker::endStep() {
     runs_.clear();
     for (std::size_t k = 0; k < touches_.size(); ++k) {
         const Touch& t = touches_[k];
-        if (runs_.empty() || !sameKey(touches_[runs_.back().first], t)) runs_.push_back({k, k + 1});
-        else runs_.back().second = k + 1;
+        if (runs_.empty() || !sameKey(touches_[runs_.back().first], t))
+            runs_.push_back({k, k + 1});
+        else
+            runs_.back().second = k + 1;
     }
 
     // Merge the old and new sorted lists: what only the old has has ended, what only the new has
@@ -48,7 +50,12 @@ void ContactTracker::endStep() {
         } else {
             const auto [from, to] = runs_[j++];
             const Touch& t = touches_[from];
-            Pair p{t.kind, t.a, t.b, Ref<SceneObject>(t.objA), Ref<SceneObject>(t.objB), Ref<SceneObject>(t.colA),
+            Pair p{t.kind,
+                   t.a,
+                   t.b,
+                   Ref<SceneObject>(t.objA),
+                   Ref<SceneObject>(t.objB),
+                   Ref<SceneObject>(t.colA),
                    Ref<SceneObject>(t.colB)};
             Event e{t.kind == Kind::Trigger ? Hook::Enter : Hook::Begin, p.objA, p.objB, p.colA, p.colB, {}, {}};
             // Every collider of each side that takes part, each once.

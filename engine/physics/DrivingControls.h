@@ -74,14 +74,14 @@ public:
     const DrivingInput& output() const { return output_; }
 
     // Tuning.
-    float buttonSteerRate = 4.0f;      // steer per second while a left/right button is held
-    float buttonReturnRate = 6.0f;     // steer per second back to the centre once let go
-    float wheelLockAngle = 135.0f;     // degrees of the on-screen wheel for full lock
-    float wheelReturnRate = 540.0f;    // degrees per second the let-go wheel springs back
-    float tiltLockAngle = 30.0f;       // degrees of tilt for full lock
+    float buttonSteerRate = 4.0f;          // steer per second while a left/right button is held
+    float buttonReturnRate = 6.0f;         // steer per second back to the centre once let go
+    float wheelLockAngle = 135.0f;         // degrees of the on-screen wheel for full lock
+    float wheelReturnRate = 540.0f;        // degrees per second the let-go wheel springs back
+    float tiltLockAngle = 30.0f;           // degrees of tilt for full lock
     float keyboardSteerInSeconds = 0.4f;   // a held key from the centre to full lock
     float keyboardSteerOutSeconds = 0.3f;  // a let-go key from full lock back to the centre
-    float tiltSmoothing = 0.15f;       // seconds: how closely steering follows the tilt
+    float tiltSmoothing = 0.15f;           // seconds: how closely steering follows the tilt
     float stickDeadZone = 0.15f;
 
     void onFixedUpdate() override;

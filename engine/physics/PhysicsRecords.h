@@ -44,8 +44,8 @@ struct BodyRecord {
     bool shapeDirty = true;
     bool settingsDirty = true;
     SeenPose pose;
-    float minExtent = 1.0f;  // smallest edge of the shape's bounds, for sweeping fast bodies
-    int appliedType = -1;    // the BodyType Bullet has, -1 before the first settings
+    float minExtent = 1.0f;      // smallest edge of the shape's bounds, for sweeping fast bodies
+    int appliedType = -1;        // the BodyType Bullet has, -1 before the first settings
     std::uint64_t syncedAt = 0;  // the scene's pose clock when the body was last synced
     bool removed = false;        // its component left; the record goes at the next sync
 };
@@ -61,14 +61,14 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionShape> shape;
     glm::vec3 builtScale{0.0f};
     bool builtConcave = false;
-    BodyRecord* owner = nullptr;  // part of this body's compound
+    BodyRecord* owner = nullptr;                             // part of this body's compound
     btTransform partTransform = btTransform::getIdentity();  // in the owner's body frame
-    std::unique_ptr<btCollisionObject> lone;  // a static collider or a trigger on its own
+    std::unique_ptr<btCollisionObject> lone;                 // a static collider or a trigger on its own
     bool inWorld = false;
     SeenPose pose;
-    std::size_t loneSlot = 0;    // its place in the physics world's list of lone colliders
-    bool removed = false;        // its component left; the record goes at the next sync
-    bool queued = false;         // waits to be given to a body or made a lone collider
+    std::size_t loneSlot = 0;  // its place in the physics world's list of lone colliders
+    bool removed = false;      // its component left; the record goes at the next sync
+    bool queued = false;       // waits to be given to a body or made a lone collider
 };
 
 // Bullet's damping per second that matches drag as most engines apply it: each step divides the

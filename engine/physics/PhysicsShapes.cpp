@@ -26,7 +26,8 @@ std::unique_ptr<btCollisionShape> buildMesh(ColliderRecord& r, const TriangleMes
     }
     for (std::uint32_t i : mesh.indices)
         if (i >= mesh.vertices.size()) {
-            log::warn("Physics", "the mesh collider of '" + name + "' refers to a vertex it does not have; it collides with nothing");
+            log::warn("Physics", "the mesh collider of '" + name +
+                                     "' refers to a vertex it does not have; it collides with nothing");
             return nullptr;
         }
     if (!concave) {

@@ -244,8 +244,14 @@ void PhysicsWorld::Impl::putIn(BodyRecord& r) {
     if (r.inWorld) return;
     int group = kDynamicGroup, mask = kDynamicMask;
     switch (r.component->type()) {
-        case BodyType::Static: group = kStaticGroup; mask = kStaticMask; break;
-        case BodyType::Kinematic: group = kKinematicGroup; mask = kKinematicMask; break;
+        case BodyType::Static:
+            group = kStaticGroup;
+            mask = kStaticMask;
+            break;
+        case BodyType::Kinematic:
+            group = kKinematicGroup;
+            mask = kKinematicMask;
+            break;
         case BodyType::Dynamic: break;
     }
     dynamics.addRigidBody(r.body.get(), group, mask);
@@ -352,7 +358,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& r) {
     takeOut(r);
     RigidBody& rb = *r.component;
     const SceneObject& o = rb.object();
-    const btTransform inv = bodyFrame(o.worldPosition(), o.worldRotation(), o.worldScale(), rb.centerOfMass()).inverse();
+    const btTransform inv =
+        bodyFrame(o.worldPosition(), o.worldRotation(), o.worldScale(), rb.centerOfMass()).inverse();
     const bool concave = rb.type() == BodyType::Static;
     std::vector<ColliderRecord*> usable;
     for (ColliderRecord* part : r.parts) {
@@ -467,8 +474,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         return ClosestConvexResultCallback::needsCollision(proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
-        btVector3 n = normalInWorld ? result.m_hitNormalLocal
-                                    : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        btVector3 n = normalInWorld
+                          ? result.m_hitNormalLocal
+                          : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         // Surfaces the part slides along or moves away from do not stop it.
         if (n.dot(motion) >= -1e-3f * motion.length()) return 1.0f;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorld);

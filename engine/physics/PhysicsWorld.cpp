@@ -196,7 +196,7 @@ void PhysicsWorld::fixedStep(World&, float dt) {
     Impl& m = *impl_;
     if (dt <= 0.0f) return;
     if (dt != m.dt) {
-        m.dt = dt;  // drag is turned into Bullet's damping for one step length
+        m.dt = dt;                                         // drag is turned into Bullet's damping for one step length
         for (auto& b : m.bodies) b->settingsDirty = true;  // removed ones are never read again
     }
     m.sync();

@@ -37,10 +37,10 @@ class RigidBody;
 class VehiclePhysics;
 
 struct RayHit {
-    SceneObject* object = nullptr;      // the hit collider's object
-    std::string tag;                    // its tag
+    SceneObject* object = nullptr;  // the hit collider's object
+    std::string tag;                // its tag
     Collider* collider = nullptr;
-    float distance = 0.0f;              // from the ray's origin
+    float distance = 0.0f;  // from the ray's origin
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
 };
@@ -61,9 +61,9 @@ struct RayOptions {
 struct ContactInfo {
     SceneObject* self = nullptr;
     SceneObject* other = nullptr;
-    SceneObject* selfCollider = nullptr;   // the earliest touching collider of each side
+    SceneObject* selfCollider = nullptr;  // the earliest touching collider of each side
     SceneObject* otherCollider = nullptr;
-    std::vector<SceneObject*> selfColliders;   // every touching collider, on enters and collisions
+    std::vector<SceneObject*> selfColliders;  // every touching collider, on enters and collisions
     std::vector<SceneObject*> otherColliders;
 
     // Whether a touching collider of the other side carries the tag.

@@ -91,7 +91,7 @@ private:
     bool continuous_ = false;
     bool sleepingAllowed_ = true;
     glm::vec3 centerOfMass_{0.0f};
-    glm::vec3 velocity_{0.0f};         // kept while there is no Bullet body
+    glm::vec3 velocity_{0.0f};  // kept while there is no Bullet body
     glm::vec3 angularVelocity_{0.0f};
     PhysicsWorld* physics_ = nullptr;  // set while registered
     physics_detail::BodyRecord* record_ = nullptr;

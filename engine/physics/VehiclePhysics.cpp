@@ -206,8 +206,10 @@ void VehiclePhysics::shiftGears(float forwardKmh) {
     const float share = std::max(forwardKmh, 0.0f) / std::max(maxSpeed, 1.0f);
     const float step = 1.0f / static_cast<float>(top);
     // Up near the end of a gear's band, down well inside the band below, so it does not hunt.
-    if (currentGear < top && share > step * static_cast<float>(currentGear) * 0.95f) ++currentGear;
-    else if (currentGear > 1 && share < step * static_cast<float>(currentGear - 1) * 0.85f) --currentGear;
+    if (currentGear < top && share > step * static_cast<float>(currentGear) * 0.95f)
+        ++currentGear;
+    else if (currentGear > 1 && share < step * static_cast<float>(currentGear - 1) * 0.85f)
+        --currentGear;
 }
 
 void VehiclePhysics::drive(RigidBody& rb, float dt) {
@@ -227,7 +229,9 @@ void VehiclePhysics::drive(RigidBody& rb, float dt) {
     if (engineRunning_ && currentGear != 0 && driven > 0 && !braking && in.throttle > 0.0f) {
         const bool reverse = currentGear < 0;
         const std::size_t gear = static_cast<std::size_t>(std::max(currentGear, 1) - 1);
-        const float ratio = reverse ? reverseRatio : gearRatios.empty() ? 1.0f : gearRatios[std::min(gear, gearRatios.size() - 1)];
+        const float ratio = reverse              ? reverseRatio
+                            : gearRatios.empty() ? 1.0f
+                                                 : gearRatios[std::min(gear, gearRatios.size() - 1)];
         const float limit = reverse ? std::min(reverseMaxSpeed, maxSpeed) : maxSpeed;
         const float along = reverse ? -forwardKmh : forwardKmh;
         const float governor = std::clamp((limit - along) / std::max(kGovernorBand * limit, 0.1f), 0.0f, 1.0f);
@@ -242,7 +246,8 @@ void VehiclePhysics::drive(RigidBody& rb, float dt) {
     // With the throttle off in gear, the engine holds the truck back through the driven wheels.
     float engineBrake = 0.0f;
     if (engineRunning_ && currentGear != 0 && driven > 0 && !braking && in.throttle <= 0.0f)
-        engineBrake = engineBraking * mass * kGravity / static_cast<float>(driven) * std::min(speed / kEngineBrakeFade, 1.0f);
+        engineBrake =
+            engineBraking * mass * kGravity / static_cast<float>(driven) * std::min(speed / kEngineBrakeFade, 1.0f);
 
     const float rolling = rollingResistance * mass * kGravity / static_cast<float>(std::max(n, 1));
     const bool sliding = movingKmh() > holdSpeed;
@@ -431,7 +436,8 @@ void VehiclePhysics::afterStep() {
     wheelSlip_ = 0.0f;
     for (int i = 0; i < v.getNumWheels(); ++i) {
         const btWheelInfo& info = v.getWheelInfo(i);
-        if (info.m_raycastInfo.m_isInContact) wheelSlip_ = std::max(wheelSlip_, std::clamp(1.0f - info.m_skidInfo, 0.0f, 1.0f));
+        if (info.m_raycastInfo.m_isInContact)
+            wheelSlip_ = std::max(wheelSlip_, std::clamp(1.0f - info.m_skidInfo, 0.0f, 1.0f));
     }
     if (held_) {
         // Still held: what the wheels left of a slide is taken out, so the truck reads 0 km/h.

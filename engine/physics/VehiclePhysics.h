@@ -41,8 +41,8 @@ struct WheelSetup {
     bool steered = false;
     bool driven = false;
     bool handbrake = false;
-    float grip = 1.0f;         // times the vehicle's tyre grip (frictionSlip)
-    Ref<SceneObject> visual;   // shown turning and spinning with the wheel, if set
+    float grip = 1.0f;        // times the vehicle's tyre grip (frictionSlip)
+    Ref<SceneObject> visual;  // shown turning and spinning with the wheel, if set
 };
 
 class VehiclePhysics : public Component {
@@ -60,17 +60,17 @@ public:
     std::vector<float> gearRatios{2.6f, 1.9f, 1.45f, 1.15f, 1.0f};
     float reverseRatio = 2.6f;
     float finalDrive = 2.2f;
-    float reverseMaxSpeed = 13.5f;   // km/h
-    float reverseEngageSpeed = 5.0f; // km/h: moving forward faster, the lever stays in drive
-    float engineBraking = 0.07f;     // share of the weight the engine holds back in gear, throttle off
+    float reverseMaxSpeed = 13.5f;    // km/h
+    float reverseEngageSpeed = 5.0f;  // km/h: moving forward faster, the lever stays in drive
+    float engineBraking = 0.07f;      // share of the weight the engine holds back in gear, throttle off
 
     // Brakes: forces per wheel at a full pedal.
-    float brakeForce = 10000.0f;      // N
-    float handbrakeForce = 20000.0f;  // N, on the handbrake wheels
-    float rollingResistance = 0.015f; // share of the weight a rolling truck loses without drive
-    float lockedGrip = 0.85f;         // the most a braked wheel takes, as a share of its load
-    float handbrakeSideGrip = 0.45f;  // share of their sideways grip the locked handbrake wheels keep
-    float holdSpeed = 2.0f;           // km/h: a braked truck slower than this is held where it stands
+    float brakeForce = 10000.0f;       // N
+    float handbrakeForce = 20000.0f;   // N, on the handbrake wheels
+    float rollingResistance = 0.015f;  // share of the weight a rolling truck loses without drive
+    float lockedGrip = 0.85f;          // the most a braked wheel takes, as a share of its load
+    float handbrakeSideGrip = 0.45f;   // share of their sideways grip the locked handbrake wheels keep
+    float holdSpeed = 2.0f;            // km/h: a braked truck slower than this is held where it stands
 
     // Steering: the lock narrows from maxSteerAngle at rest to highSpeedSteerAngle at maxSpeed.
     float maxSteerAngle = 35.0f;        // degrees
@@ -85,7 +85,7 @@ public:
     float dampingCompression = 0.3f;
     float dampingRelaxation = 0.5f;
     float frictionSlip = 1.6f;
-    float rollInfluence = 0.1f;      // 1 rolls like a real body; lower keeps a tall truck upright
+    float rollInfluence = 0.1f;       // 1 rolls like a real body; lower keeps a tall truck upright
     float maxSuspensionForce = 0.0f;  // N per wheel; 0: four times the wheel's share of the weight
 
     // The engine's speed for the dashboard and the engine's sound: idle at a standstill, rising
@@ -93,8 +93,8 @@ public:
     // clutch lets it rise with the throttle before the truck is moving.
     float idleRpm = 700.0f;
     float maxRpm = 2400.0f;
-    float launchRevs = 0.35f;      // share of the range the throttle alone revs a standing truck
-    float revsResponse = 0.15f;    // seconds: how closely the engine follows where the gear puts it
+    float launchRevs = 0.35f;    // share of the range the throttle alone revs a standing truck
+    float revsResponse = 0.15f;  // seconds: how closely the engine follows where the gear puts it
 
     // Crashes: losing more than crashSpeedDrop km/h in one step is a hit, which sends the truck
     // back by crashBounce of the speed it lost and rocks it.

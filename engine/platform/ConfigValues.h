@@ -34,7 +34,8 @@ public:
     static ConfigValues fromMap(const std::map<std::string, ConfigValue>& values);
     // Settings from JSON text; nothing when the text is not a JSON object, with the reason in
     // `why` and in `wasJson` whether it was JSON at all.
-    static std::optional<ConfigValues> parse(std::string_view jsonText, std::string* why = nullptr, bool* wasJson = nullptr);
+    static std::optional<ConfigValues> parse(std::string_view jsonText, std::string* why = nullptr,
+                                             bool* wasJson = nullptr);
 
     // These settings, falling back to `defaults` for what they lack or hold with the wrong type.
     ConfigValues over(const ConfigValues& defaults) const;

@@ -154,9 +154,12 @@ HttpResponse CurlTransport::get(const HttpRequest& request, const std::atomic<bo
 
     if (wasCancelled || code == CURLE_ABORTED_BY_CALLBACK) return failure(HttpOutcome::Cancelled, "cancelled");
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-        return failure(HttpOutcome::TooLarge, "the answer is larger than " + std::to_string(request.maxBodyBytes) + " bytes");
-    if (code == CURLE_OPERATION_TIMEDOUT) return failure(HttpOutcome::TimedOut, errorBuffer[0] ? errorBuffer : "timed out");
-    if (code == CURLE_UNSUPPORTED_PROTOCOL) return failure(HttpOutcome::Refused, errorBuffer[0] ? errorBuffer : "protocol not allowed");
+        return failure(HttpOutcome::TooLarge,
+                       "the answer is larger than " + std::to_string(request.maxBodyBytes) + " bytes");
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        return failure(HttpOutcome::TimedOut, errorBuffer[0] ? errorBuffer : "timed out");
+    if (code == CURLE_UNSUPPORTED_PROTOCOL)
+        return failure(HttpOutcome::Refused, errorBuffer[0] ? errorBuffer : "protocol not allowed");
     if (code != CURLE_OK) {
         std::string message = curl_easy_strerror(code);
         if (errorBuffer[0]) message += std::string(": ") + errorBuffer;

@@ -27,7 +27,8 @@ StageSlot& slot() {
 std::atomic<FrameWatchdog*> current{nullptr};
 
 long long nowNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 std::string seconds(double s) {

@@ -21,9 +21,9 @@ enum class HttpOutcome {
     Completed,     // an answer arrived; see status
     NetworkError,  // no answer: refused, unreachable, name not found, TLS failure, ...
     TimedOut,
-    TooLarge,      // the body passed maxBodyBytes
+    TooLarge,  // the body passed maxBodyBytes
     Cancelled,
-    Refused,       // the transport would not try this address (scheme not allowed)
+    Refused,  // the transport would not try this address (scheme not allowed)
 };
 
 struct HttpResponse {

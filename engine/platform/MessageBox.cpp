@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 
-
 namespace engine {
 namespace {
 
@@ -22,9 +21,12 @@ void MessageBoxService::poll() {
         if (c.callback) c.callback(c.button);
 }
 
-void MessageBoxService::deliver(ChoiceCallback onChosen, int button) { ready_.push_back({std::move(onChosen), button}); }
+void MessageBoxService::deliver(ChoiceCallback onChosen, int button) {
+    ready_.push_back({std::move(onChosen), button});
+}
 
-void PendingMessageBox::show(std::string title, std::string message, std::vector<std::string> buttons, ChoiceCallback onChosen) {
+void PendingMessageBox::show(std::string title, std::string message, std::vector<std::string> buttons,
+                             ChoiceCallback onChosen) {
     ensureAButton(buttons);
     open_.push_back({MessageBoxRequest{std::move(title), std::move(message), std::move(buttons)}, std::move(onChosen)});
 }
@@ -47,7 +49,8 @@ void PendingMessageBox::answer(const MessageBoxRequest& request, ChoiceCallback 
     deliver(std::move(callback), button);
 }
 
-void ScriptedMessageBox::show(std::string title, std::string message, std::vector<std::string> buttons, ChoiceCallback onChosen) {
+void ScriptedMessageBox::show(std::string title, std::string message, std::vector<std::string> buttons,
+                              ChoiceCallback onChosen) {
     ensureAButton(buttons);
     asked_.push_back(MessageBoxRequest{title, message, buttons});
     if (!script_.empty()) {

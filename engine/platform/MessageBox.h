@@ -49,7 +49,8 @@ private:
 // (and the game can quit) while the player thinks.
 class PendingMessageBox : public MessageBoxService {
 public:
-    void show(std::string title, std::string message, std::vector<std::string> buttons, ChoiceCallback onChosen) override;
+    void show(std::string title, std::string message, std::vector<std::string> buttons,
+              ChoiceCallback onChosen) override;
 
     void press(int button);  // answers the oldest open box
     bool isOpen() const { return !open_.empty(); }
@@ -71,7 +72,8 @@ private:
 // scripted answer stays open until press() is called.
 class ScriptedMessageBox final : public PendingMessageBox {
 public:
-    void show(std::string title, std::string message, std::vector<std::string> buttons, ChoiceCallback onChosen) override;
+    void show(std::string title, std::string message, std::vector<std::string> buttons,
+              ChoiceCallback onChosen) override;
 
     void script(int button) { script_.push_back(button); }  // the answer for a later box
     const std::vector<MessageBoxRequest>& asked() const { return asked_; }

@@ -36,12 +36,14 @@ Outcome fallBack(const RemoteConfigSettings& settings, FetchStatus status, const
     if (auto cached = cache.load(&cacheProblem)) {
         out.answer.origin = ConfigOrigin::Cache;
         out.answer.values = cached->over(settings.defaults);
-        out.notes.push_back({log::Level::Warn, "fetch from " + where + " failed: " + failure + "; using the cached settings"});
+        out.notes.push_back(
+            {log::Level::Warn, "fetch from " + where + " failed: " + failure + "; using the cached settings"});
         return out;
     }
     out.answer.origin = ConfigOrigin::Defaults;
     out.answer.values = settings.defaults;
-    out.notes.push_back({log::Level::Warn, "fetch from " + where + " failed: " + failure + "; using the in-app defaults"});
+    out.notes.push_back(
+        {log::Level::Warn, "fetch from " + where + " failed: " + failure + "; using the in-app defaults"});
     if (!cacheProblem.empty())
         out.notes.push_back({log::Level::Warn, "ignoring the cache file " + cache.path() + ": " + cacheProblem});
     return out;
@@ -68,9 +70,11 @@ Outcome runFetch(const RemoteConfigSettings& settings, HttpTransport& transport,
 
     switch (response.outcome) {
         case HttpOutcome::Completed: break;
-        case HttpOutcome::TimedOut: return fallBack(settings, FetchStatus::TimedOut, where, "timed out (" + response.message + ")");
+        case HttpOutcome::TimedOut:
+            return fallBack(settings, FetchStatus::TimedOut, where, "timed out (" + response.message + ")");
         case HttpOutcome::TooLarge: return fallBack(settings, FetchStatus::TooLarge, where, response.message);
-        case HttpOutcome::Refused: return fallBack(settings, FetchStatus::RefusedAddress, where, "address refused: " + response.message);
+        case HttpOutcome::Refused:
+            return fallBack(settings, FetchStatus::RefusedAddress, where, "address refused: " + response.message);
         case HttpOutcome::Cancelled:
         case HttpOutcome::NetworkError: return fallBack(settings, FetchStatus::NetworkError, where, response.message);
     }
@@ -93,7 +97,8 @@ Outcome runFetch(const RemoteConfigSettings& settings, HttpTransport& transport,
     out.answer.origin = ConfigOrigin::Remote;
     out.answer.status = FetchStatus::Ok;
     out.answer.values = values->over(settings.defaults);
-    out.notes.push_back({log::Level::Info, "fetched " + std::to_string(values->keys().size()) + " settings from " + where});
+    out.notes.push_back(
+        {log::Level::Info, "fetched " + std::to_string(values->keys().size()) + " settings from " + where});
     RemoteConfigCache cache(settings.cachePath, settings.maxAnswerBytes);
     if (!cancelled.load() && !cache.store(*values, &why))
         out.notes.push_back({log::Level::Warn, "could not update the cache file " + cache.path() + ": " + why});
@@ -177,7 +182,8 @@ void RemoteConfigClient::fetch(Callback onComplete) {
                     out.answer.status = FetchStatus::NetworkError;
                     out.answer.failure = std::string("unexpected error: ") + e.what();
                     out.answer.values = settings.defaults;
-                    out.notes.push_back({log::Level::Error, "fetch failed: " + out.answer.failure + "; using the in-app defaults"});
+                    out.notes.push_back(
+                        {log::Level::Error, "fetch failed: " + out.answer.failure + "; using the in-app defaults"});
                     job->finish(std::move(out));
                 }
             });

@@ -11,7 +11,8 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-RemoteConfigCache::RemoteConfigCache(std::string path, std::size_t maxBytes) : path_(std::move(path)), maxBytes_(maxBytes) {}
+RemoteConfigCache::RemoteConfigCache(std::string path, std::size_t maxBytes)
+    : path_(std::move(path)), maxBytes_(maxBytes) {}
 
 std::optional<ConfigValues> RemoteConfigCache::load(std::string* why) const {
     if (why) why->clear();

@@ -19,9 +19,7 @@ std::string part(CURLU* url, CURLUPart which) {
     return out;
 }
 
-bool isLoopback(const std::string& host) {
-    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
-}
+bool isLoopback(const std::string& host) { return host == "127.0.0.1" || host == "localhost" || host == "[::1]"; }
 
 }  // namespace
 

@@ -32,7 +32,8 @@ void AdOverlay::paint(World&, glm::vec2 window) {
         std::string label = "Test Ad  " + b.network + "  " + ads::formatName(b.format);
         float px = std::min(size.y * 0.35f, 28.0f);
         ImVec2 ts = font->CalcTextSizeA(px, FLT_MAX, 0, label.c_str());
-        dl->AddText(font, px, ImVec2(at.x + (size.x - ts.x) / 2, at.y + (size.y - ts.y) / 2), rgba(40, 40, 40), label.c_str());
+        dl->AddText(font, px, ImVec2(at.x + (size.x - ts.x) / 2, at.y + (size.y - ts.y) / 2), rgba(40, 40, 40),
+                    label.c_str());
         // Which ad unit filled it, so a tester sees the waterfall's state on screen.
         if (!b.adUnit.empty() && size.y >= px * 3.0f) {
             float upx = px * 0.6f;
@@ -51,8 +52,9 @@ void AdOverlay::paint(World&, glm::vec2 window) {
         dl->AddText(font, px, ImVec2((window.x - ts.x) / 2, window.y * 0.38f), rgba(255, 255, 255), title.c_str());
         std::string sub;
         if (full->format == ads::AdFormat::Rewarded)
-            sub = full->rewardEarned ? "Reward earned - close to collect"
-                                     : "Reward in " + std::to_string(static_cast<int>(std::ceil(full->countdownSeconds))) + " s";
+            sub = full->rewardEarned
+                      ? "Reward earned - close to collect"
+                      : "Reward in " + std::to_string(static_cast<int>(std::ceil(full->countdownSeconds))) + " s";
         else
             sub = "Close the advert to carry on";
         float spx = px * 0.6f;
@@ -61,7 +63,8 @@ void AdOverlay::paint(World&, glm::vec2 window) {
         if (!full->adUnit.empty()) {
             float upx = px * 0.35f;
             ImVec2 us = font->CalcTextSizeA(upx, FLT_MAX, 0, full->adUnit.c_str());
-            dl->AddText(font, upx, ImVec2((window.x - us.x) / 2, window.y * 0.62f), rgba(160, 165, 180), full->adUnit.c_str());
+            dl->AddText(font, upx, ImVec2((window.x - us.x) / 2, window.y * 0.62f), rgba(160, 165, 180),
+                        full->adUnit.c_str());
         }
         glm::vec4 c = closeButton(window);
         dl->AddRectFilled(ImVec2(c.x, c.y), ImVec2(c.x + c.z, c.y + c.w), rgba(230, 230, 230), c.z * 0.5f);

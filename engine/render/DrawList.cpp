@@ -14,7 +14,8 @@ namespace {
 
 // The slot of a key, in a node given up earlier when there is one.
 template <class Map>
-typename Map::mapped_type& slotFor(Map& map, std::vector<typename Map::node_type>& spare, const typename Map::key_type& key) {
+typename Map::mapped_type& slotFor(Map& map, std::vector<typename Map::node_type>& spare,
+                                   const typename Map::key_type& key) {
     if (auto it = map.find(key); it != map.end()) return it->second;
     if (spare.empty()) return map.try_emplace(key).first->second;
     typename Map::node_type node = std::move(spare.back());
@@ -125,8 +126,8 @@ void DrawList::buildMain(const Frustum& view, const glm::mat4& cameraWorld, Draw
         BatchSlot& slot = slotFor(mainKeys_, spareMainKeys_, key);
         if (slot.pass != pass) {
             slot = {static_cast<std::uint32_t>(out.batches.size()), pass};
-            out.batches.push_back({mesh, static_cast<SurfacePattern>(key.pattern), key.patternColor, key.textureOffset, key.unlit,
-                                   key.transparent, 0, 0});
+            out.batches.push_back({mesh, static_cast<SurfacePattern>(key.pattern), key.patternColor, key.textureOffset,
+                                   key.unlit, key.transparent, 0, 0});
         }
         return slot.batch;
     };
@@ -142,12 +143,13 @@ void DrawList::buildMain(const Frustum& view, const glm::mat4& cameraWorld, Draw
         const float d = glm::length(item.bounds.centre - eye);
         const bool far = r.farMesh && !r.farMesh->indices.empty() && d > r.farDistance;
         const std::shared_ptr<const MeshData>& mesh = far ? r.farMesh : r.mesh;
-        const BatchKey key{mesh.get(), static_cast<int>(r.pattern), r.patternColor, r.textureOffset, r.unlit, transparent};
+        const BatchKey key{mesh.get(), static_cast<int>(r.pattern), r.patternColor, r.textureOffset, r.unlit,
+                           transparent};
         visible_.push_back({batchFor(key, mesh), transparent ? -d : d, static_cast<std::uint32_t>(i)});
     }
     if (!particles_.empty()) {
-        const BatchKey key{particleQuad().get(), static_cast<int>(SurfacePattern::Puff), glm::vec4(0.0f), glm::vec2(0.0f),
-                           true, true};
+        const BatchKey key{
+            particleQuad().get(), static_cast<int>(SurfacePattern::Puff), glm::vec4(0.0f), glm::vec2(0.0f), true, true};
         for (std::size_t i = 0; i < particles_.size(); ++i) {
             ++out.considered;
             const Particle& p = particles_[i];

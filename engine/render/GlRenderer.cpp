@@ -31,8 +31,8 @@ struct GlRenderer::Locations {
 
 struct GlRenderer::MeshProgram {
     unsigned id = 0;
-    int viewProj, lightViewProj, patternColor, uvOffset, sunDir, sunColor, ambient, groundAmbient, fogColor, fogStart, fogEnd,
-        fog, cameraPos, unlit, patternTaps;
+    int viewProj, lightViewProj, patternColor, uvOffset, sunDir, sunColor, ambient, groundAmbient, fogColor, fogStart,
+        fogEnd, fog, cameraPos, unlit, patternTaps;
     std::uint64_t frame = 0;  // the frame whose view its uniforms hold
     // The material last given (per program: uniforms are a program's own); reset each frame.
     int unlitSet = -1;
@@ -147,10 +147,11 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const MeshData>& m
     glGenBuffers(1, &g.ebo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)), mesh->indices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
                  GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(8 * sizeof(float));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -182,7 +183,8 @@ void GlRenderer::bindInstances(std::uint32_t first) {
     const auto stride = static_cast<GLsizei>(sizeof(RenderInstance));
     const std::size_t base = first * sizeof(RenderInstance);
     for (unsigned c = 0; c < 4; ++c)
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
 }
 
@@ -201,7 +203,8 @@ GlRenderer::MeshProgram& GlRenderer::meshProgram(int shadows, int surface) {
     std::unique_ptr<MeshProgram>& slot = meshPrograms_[std::clamp(shadows, 0, 2)][std::clamp(surface, 0, 2)];
     if (slot) return *slot;
     // Made the first time a frame asks for it: a level at one quality uses three at most.
-    const std::string defines = "#define SHADOWS " + std::to_string(shadows) + "\n#define SURFACE " + std::to_string(surface) + "\n";
+    const std::string defines =
+        "#define SHADOWS " + std::to_string(shadows) + "\n#define SURFACE " + std::to_string(surface) + "\n";
     slot = std::make_unique<MeshProgram>();
     MeshProgram& p = *slot;
     p.id = shaders::linkVariant(shaders::kMeshVertex, shaders::kMeshFragment, defines.c_str());
@@ -303,8 +306,8 @@ void GlRenderer::lookThrough(const Camera& camera, int width, int height, FrameV
     view.cameraWorld = list_.worldMatrix(camera.object());
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     view.farPlane = std::min(camera.farPlane, q.drawDistance);
-    view.viewProj =
-        glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearPlane, view.farPlane) * glm::inverse(view.cameraWorld);
+    view.viewProj = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearPlane, view.farPlane) *
+                    glm::inverse(view.cameraWorld);
     view.cameraPos = glm::vec3(view.cameraWorld[3]);
     const glm::vec3 forward = -glm::normalize(glm::vec3(view.cameraWorld[2]));
 
@@ -313,7 +316,8 @@ void GlRenderer::lookThrough(const Camera& camera, int width, int height, FrameV
     const glm::vec3 focus = view.cameraPos + forward * 25.0f;
     view.sun = glm::normalize(view.env.sunDirection);
     const glm::vec3 up = std::abs(view.sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    view.lightViewProj = glm::ortho(-60.0f, 60.0f, -60.0f, 60.0f, 1.0f, 200.0f) * glm::lookAt(focus - view.sun * 80.0f, focus, up);
+    view.lightViewProj =
+        glm::ortho(-60.0f, 60.0f, -60.0f, 60.0f, 1.0f, 200.0f) * glm::lookAt(focus - view.sun * 80.0f, focus, up);
 }
 
 bool GlRenderer::prepareTargets(const QualityPreset& q, int width, int height, FrameView& view) {
@@ -373,7 +377,8 @@ void GlRenderer::drawMainPass(const FrameView& view) {
     // first, blended and without writing depth.
     const auto& batches = mainPass_.batches;
     const std::size_t opaque = static_cast<std::size_t>(
-        std::find_if(batches.begin(), batches.end(), [](const DrawBatch& b) { return b.transparent; }) - batches.begin());
+        std::find_if(batches.begin(), batches.end(), [](const DrawBatch& b) { return b.transparent; }) -
+        batches.begin());
     drawBatches(mainPass_, 0, opaque, &view);
     if (view.env.sky) drawSky(view);
     if (opaque < batches.size()) {
@@ -434,7 +439,8 @@ void GlRenderer::drawBatches(const DrawPass& pass, std::size_t from, std::size_t
             }
             if (surface == 1) {
                 const glm::vec3 pc = toLinear(glm::vec3(b.patternColor));
-                if (pc != program.patternColorSet) glUniform3fv(program.patternColor, 1, glm::value_ptr(program.patternColorSet = pc));
+                if (pc != program.patternColorSet)
+                    glUniform3fv(program.patternColor, 1, glm::value_ptr(program.patternColorSet = pc));
                 if (b.textureOffset != program.offsetSet)
                     glUniform2fv(program.uvOffset, 1, glm::value_ptr(program.offsetSet = b.textureOffset));
             }
@@ -471,7 +477,8 @@ void GlRenderer::drawPostPass(int width, int height, bool smooth) {
         glDisable(GL_CULL_FACE);
         glUseProgram(smooth ? smoothProgram_ : scaleProgram_);
         if (smooth)
-            glUniform2f(loc_->smoothTexel, 1.0f / static_cast<float>(target_.width), 1.0f / static_cast<float>(target_.height));
+            glUniform2f(loc_->smoothTexel, 1.0f / static_cast<float>(target_.width),
+                        1.0f / static_cast<float>(target_.height));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, target_.picture());
         glBindVertexArray(skyVao_);  // holds no buffers: the triangle's corners come from gl_VertexID

@@ -28,7 +28,7 @@ struct QualityPreset;
 
 // What the last frame drew, pass by pass (tests read these; nothing else depends on them).
 struct RenderStats {
-    std::size_t drawables = 0;         // renderers gathered
+    std::size_t drawables = 0;  // renderers gathered
     std::size_t mainDrawCalls = 0;
     std::size_t mainInstances = 0;
     std::size_t mainCulled = 0;
@@ -64,8 +64,8 @@ private:
         int indexCount = 0;
         std::weak_ptr<const MeshData> source;
     };
-    struct Target {  // where the world is drawn when it is not drawn straight to the window
-        unsigned fbo = 0, color = 0, depth = 0;     // color: a texture, or with samples a renderbuffer
+    struct Target {                              // where the world is drawn when it is not drawn straight to the window
+        unsigned fbo = 0, color = 0, depth = 0;  // color: a texture, or with samples a renderbuffer
         unsigned resolveFbo = 0, resolveColor = 0;  // multisampled: resolved into this texture first
         int width = 0, height = 0, samples = 0;
         unsigned picture() const { return samples > 0 ? resolveColor : color; }  // the finished frame

@@ -146,8 +146,10 @@ void GlRenderer::makePatterns() {
         std::vector<unsigned char> texels(static_cast<std::size_t>(s.w) * static_cast<std::size_t>(s.h));
         for (int y = 0; y < s.h; ++y)
             for (int x = 0; x < s.w; ++x)
-                texels[TexelIndex(x, y, s.w)] =
-                    s.at((static_cast<float>(x) + 0.5f) / static_cast<float>(s.w), (static_cast<float>(y) + 0.5f) / static_cast<float>(s.h)) ? 255 : 0;
+                texels[TexelIndex(x, y, s.w)] = s.at((static_cast<float>(x) + 0.5f) / static_cast<float>(s.w),
+                                                     (static_cast<float>(y) + 0.5f) / static_cast<float>(s.h))
+                                                    ? 255
+                                                    : 0;
         glBindTexture(GL_TEXTURE_2D, patterns_[i]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -186,7 +188,8 @@ void GlRenderer::applyFiltering(int anisotropy) {
     anisotropyUsed_ = wanted >= 8 ? 4 : wanted >= 2 ? 2 : 1;
     for (unsigned t : patterns_) {
         glBindTexture(GL_TEXTURE_2D, t);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, anisotropy > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        anisotropy > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 }

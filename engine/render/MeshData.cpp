@@ -59,16 +59,19 @@ std::shared_ptr<const MeshData> cylinder(float radius, float height, int segment
         // Side with smooth normals.
         auto base = static_cast<std::uint32_t>(m->positions.size());
         glm::vec3 n0 = glm::normalize(p0), n1 = glm::normalize(p1);
-        m->positions.insert(m->positions.end(), {p0 + glm::vec3(0, -hy, 0), p1 + glm::vec3(0, -hy, 0), p1 + glm::vec3(0, hy, 0), p0 + glm::vec3(0, hy, 0)});
+        m->positions.insert(m->positions.end(), {p0 + glm::vec3(0, -hy, 0), p1 + glm::vec3(0, -hy, 0),
+                                                 p1 + glm::vec3(0, hy, 0), p0 + glm::vec3(0, hy, 0)});
         m->normals.insert(m->normals.end(), {n0, n1, n1, n0});
-        float u0 = static_cast<float>(i) / static_cast<float>(segments), u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+        float u0 = static_cast<float>(i) / static_cast<float>(segments),
+              u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
         m->uvs.insert(m->uvs.end(), {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}});
         m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         // Caps.
         for (float y : {hy, -hy}) {
             auto c = static_cast<std::uint32_t>(m->positions.size());
             glm::vec3 n{0, y > 0 ? 1.0f : -1.0f, 0};
-            m->positions.insert(m->positions.end(), {glm::vec3(0, y, 0), p0 + glm::vec3(0, y, 0), p1 + glm::vec3(0, y, 0)});
+            m->positions.insert(m->positions.end(),
+                                {glm::vec3(0, y, 0), p0 + glm::vec3(0, y, 0), p1 + glm::vec3(0, y, 0)});
             m->normals.insert(m->normals.end(), {n, n, n});
             m->uvs.insert(m->uvs.end(), {{0.5f, 0.5f}, {0, 0}, {1, 0}});
             if (y > 0)
@@ -144,7 +147,8 @@ std::shared_ptr<const MeshData> arrow(float length, float width) {
     float tail = length * 0.5f, neck = tail - (length - headLen);
     m->addQuad({-shaft / 2, 0, tail}, {shaft / 2, 0, tail}, {shaft / 2, 0, neck}, {-shaft / 2, 0, neck});
     auto base = static_cast<std::uint32_t>(m->positions.size());
-    m->positions.insert(m->positions.end(), {glm::vec3(-width / 2, 0, neck), glm::vec3(width / 2, 0, neck), glm::vec3(0, 0, -tail)});
+    m->positions.insert(m->positions.end(),
+                        {glm::vec3(-width / 2, 0, neck), glm::vec3(width / 2, 0, neck), glm::vec3(0, 0, -tail)});
     m->normals.insert(m->normals.end(), {glm::vec3(0, 1, 0), glm::vec3(0, 1, 0), glm::vec3(0, 1, 0)});
     m->uvs.insert(m->uvs.end(), {{0, 0}, {1, 0}, {0.5f, 1}});
     m->indices.insert(m->indices.end(), {base, base + 1, base + 2});

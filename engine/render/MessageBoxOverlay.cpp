@@ -57,7 +57,8 @@ void MessageBoxOverlay::paint(glm::vec2 window) const {
         const std::string& label = box->buttons[static_cast<std::size_t>(i)];
         float px = b.w * 0.5f;
         ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0, label.c_str());
-        dl->AddText(font, px, ImVec2(b.x + (b.z - size.x) / 2, b.y + (b.w - size.y) / 2), rgba(30, 34, 48), label.c_str());
+        dl->AddText(font, px, ImVec2(b.x + (b.z - size.x) / 2, b.y + (b.w - size.y) / 2), rgba(30, 34, 48),
+                    label.c_str());
     }
 }
 

@@ -70,7 +70,8 @@ struct Builder {
                 const aiVector3D& p = mesh->mVertices[v];
                 const glm::vec3 at = glm::vec3(world * glm::vec4(p.x, p.y, p.z, 1.0f));
                 glm::vec3 n{0, 1, 0};
-                if (mesh->mNormals) n = normalMatrix * glm::vec3(mesh->mNormals[v].x, mesh->mNormals[v].y, mesh->mNormals[v].z);
+                if (mesh->mNormals)
+                    n = normalMatrix * glm::vec3(mesh->mNormals[v].x, mesh->mNormals[v].y, mesh->mNormals[v].z);
                 if (!finite(at)) {
                     problem = "a vertex is not a number";
                     return;

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-float ParticleEmitter::density() const { return std::clamp(qualitySettings(world()).preset().particleDensity, 0.0f, 1.0f); }
+float ParticleEmitter::density() const {
+    return std::clamp(qualitySettings(world()).preset().particleDensity, 0.0f, 1.0f);
+}
 
 float ParticleEmitter::random() {
     seed_ = seed_ * 1664525u + 1013904223u;
@@ -26,9 +28,7 @@ void ParticleEmitter::emit(int count) {
     }
 }
 
-void ParticleEmitter::burst(int count) {
-    emit(static_cast<int>(std::lround(static_cast<float>(count) * density())));
-}
+void ParticleEmitter::burst(int count) { emit(static_cast<int>(std::lround(static_cast<float>(count) * density()))); }
 
 void ParticleEmitter::onEnable() { RenderRegistry::of(world()).add(*this); }
 

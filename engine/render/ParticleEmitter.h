@@ -21,15 +21,15 @@ public:
         float age = 0.0f;
     };
 
-    float rate = 20.0f;        // particles per second at full density
-    float lifetime = 1.5f;     // seconds
+    float rate = 20.0f;                    // particles per second at full density
+    float lifetime = 1.5f;                 // seconds
     glm::vec3 velocity{0.0f, 1.5f, 0.0f};  // world units per second at birth
-    float spread = 0.5f;       // random extra speed on each axis, up to this much either way
+    float spread = 0.5f;                   // random extra speed on each axis, up to this much either way
     glm::vec3 gravity{0.0f};
     float startSize = 0.3f, endSize = 1.0f;
     glm::vec4 startColor{0.6f, 0.6f, 0.6f, 0.7f};
     glm::vec4 endColor{0.8f, 0.8f, 0.8f, 0.0f};
-    int maxParticles = 256;    // at full density
+    int maxParticles = 256;  // at full density
     bool emitting = true;
 
     // Makes `count` particles at once (scaled by the density), for a one-off celebration.

@@ -22,12 +22,12 @@ namespace {
 // every machine the game runs on.
 constexpr std::array<QualityPreset, QualitySettings::kLevelCount> kPresets{{
     //  name          shadow soft  samples filter fog   distance scale particles anisotropy
-    {"Very Low",      0,     false, 0,     false, false, 150.0f, 0.5f, 0.25f, 1},
-    {"Low",           0,     false, 0,     false, true,  200.0f, 0.6f, 0.5f,  1},
-    {"Medium Low",    1024,  false, 0,     false, true,  300.0f, 0.8f, 0.75f, 2},
-    {"Medium",        1024,  false, 0,     false, true,  400.0f, 1.0f, 1.0f,  4},
-    {"High",          2048,  true,  4,     false, true,  600.0f, 1.0f, 1.0f,  8},
-    {"Very High",     2048,  true,  0,     true,  true,  800.0f, 1.0f, 1.0f,  16},
+    {"Very Low", 0, false, 0, false, false, 150.0f, 0.5f, 0.25f, 1},
+    {"Low", 0, false, 0, false, true, 200.0f, 0.6f, 0.5f, 1},
+    {"Medium Low", 1024, false, 0, false, true, 300.0f, 0.8f, 0.75f, 2},
+    {"Medium", 1024, false, 0, false, true, 400.0f, 1.0f, 1.0f, 4},
+    {"High", 2048, true, 4, false, true, 600.0f, 1.0f, 1.0f, 8},
+    {"Very High", 2048, true, 0, true, true, 800.0f, 1.0f, 1.0f, 16},
 }};
 
 }  // namespace
@@ -39,7 +39,8 @@ const QualityPreset& QualitySettings::preset(int level) {
 void QualitySettings::setLevel(int level) {
     const int clamped = std::clamp(level, 0, kLevelCount - 1);
     if (clamped != level)
-        log::warn("Render", "quality level " + std::to_string(level) + " does not exist; using " + std::to_string(clamped));
+        log::warn("Render",
+                  "quality level " + std::to_string(level) + " does not exist; using " + std::to_string(clamped));
     if (clamped == level_) return;
     level_ = clamped;
     ++revision_;

@@ -15,15 +15,15 @@ class World;
 
 struct QualityPreset {
     std::string_view name;
-    int shadowMapSize = 0;       // 0: no shadows
-    bool softShadows = false;    // filtered shadow edges
-    int antiAliasingSamples = 0; // multisampling (the nearest count the driver offers); 0: off
-    bool edgeSmoothing = false;  // a filter pass over the finished picture that softens stepped edges
+    int shadowMapSize = 0;        // 0: no shadows
+    bool softShadows = false;     // filtered shadow edges
+    int antiAliasingSamples = 0;  // multisampling (the nearest count the driver offers); 0: off
+    bool edgeSmoothing = false;   // a filter pass over the finished picture that softens stepped edges
     bool fog = false;
-    float drawDistance = 300.0f; // metres; the far plane (and culling), with fog closing in before it
-    float renderScale = 1.0f;    // of the window's pixels the world is drawn at, then scaled up
+    float drawDistance = 300.0f;   // metres; the far plane (and culling), with fog closing in before it
+    float renderScale = 1.0f;      // of the window's pixels the world is drawn at, then scaled up
     float particleDensity = 1.0f;  // share of the particles each emitter makes
-    int textureAnisotropy = 1;   // surface pattern filtering: 1 one mip level, above: blended and anisotropic
+    int textureAnisotropy = 1;     // surface pattern filtering: 1 one mip level, above: blended and anisotropic
 };
 
 class QualitySettings {

@@ -28,9 +28,7 @@
 namespace engine {
 namespace {
 
-ImU32 toImColor(glm::vec4 c, float alpha) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alpha));
-}
+ImU32 toImColor(glm::vec4 c, float alpha) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alpha)); }
 
 // Far larger than any picture of the menus (a few kilobytes); a bigger file is not one of them.
 constexpr std::size_t kMaxPictureBytes = 16 * 1024 * 1024;
@@ -90,7 +88,8 @@ const UiPainter::Picture& UiPainter::load(const std::string& picture) {
         files::ReadResult bytes;
         if (!file.empty()) bytes = files::readRegularFile(file, kMaxPictureBytes);
         unsigned char* pixels =
-            file.empty() || !bytes.ok() || bytes.bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())
+            file.empty() || !bytes.ok() ||
+                    bytes.bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())
                 ? nullptr
                 : stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.bytes.data()),
                                         static_cast<int>(bytes.bytes.size()), &p.width, &p.height, &channels, 4);
@@ -122,7 +121,8 @@ void UiPainter::paintSketch(const ui::Sketch& sketch, const ImVec2& a, const ImV
     if (w <= 0.0f || h <= 0.0f) return;
     auto place = [&](const std::vector<glm::vec2>& points) {
         points_.resize(points.size());
-        for (std::size_t i = 0; i < points.size(); ++i) points_[i] = ImVec2(a.x + points[i].x * w, a.y + points[i].y * h);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            points_[i] = ImVec2(a.x + points[i].x * w, a.y + points[i].y * h);
         return static_cast<int>(points_.size());
     };
     dl->PushClipRect(a, b, true);
@@ -194,7 +194,9 @@ void UiPainter::paint(World& world) {
                 if (tex) {
                     dl->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex)));
                     for (std::size_t i = 1; i + 1 < points; ++i) {
-                        auto uv = [&](ImVec2 p) { return ImVec2((p.x - a.x) / (b.x - a.x), (p.y - a.y) / (b.y - a.y)); };
+                        auto uv = [&](ImVec2 p) {
+                            return ImVec2((p.x - a.x) / (b.x - a.x), (p.y - a.y) / (b.y - a.y));
+                        };
                         dl->PrimReserve(3, 3);
                         dl->PrimVtx(fan[0], uv(fan[0]), col);
                         dl->PrimVtx(fan[i], uv(fan[i]), col);
@@ -215,7 +217,8 @@ void UiPainter::paint(World& world) {
                     uva.y = 1.0f - fill;
                 }
                 if (tex)
-                    dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex)), fa, fb, uva, uvb, col);
+                    dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex)), fa, fb, uva, uvb,
+                                 col);
                 else
                     dl->AddRectFilled(fa, fb, col, 0.0f);
             }
@@ -230,13 +233,21 @@ void UiPainter::paint(World& world) {
             float x = a.x, y = a.y;
             using A = ui::TextAlign;
             switch (text->alignment) {
-                case A::Top: case A::Center: case A::Bottom: x = (a.x + b.x - size.x) / 2; break;
-                case A::TopRight: case A::Right: case A::BottomRight: x = b.x - size.x; break;
+                case A::Top:
+                case A::Center:
+                case A::Bottom: x = (a.x + b.x - size.x) / 2; break;
+                case A::TopRight:
+                case A::Right:
+                case A::BottomRight: x = b.x - size.x; break;
                 default: break;
             }
             switch (text->alignment) {
-                case A::Left: case A::Center: case A::Right: y = (a.y + b.y - size.y) / 2; break;
-                case A::BottomLeft: case A::Bottom: case A::BottomRight: y = b.y - size.y; break;
+                case A::Left:
+                case A::Center:
+                case A::Right: y = (a.y + b.y - size.y) / 2; break;
+                case A::BottomLeft:
+                case A::Bottom:
+                case A::BottomRight: y = b.y - size.y; break;
                 default: break;
             }
             dl->AddText(font, px, ImVec2(x, y), toImColor(text->color, node.alpha), text->text.c_str(), nullptr,

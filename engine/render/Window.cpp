@@ -95,8 +95,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     for (int samples : sampleCountsToTry(options.antiAliasingSamples)) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                      options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        w->window_ =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!w->window_) continue;
         w->context_ = SDL_GL_CreateContext(w->window_);
         if (w->context_) break;
@@ -124,8 +125,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     for (int i = 0; i < SDL_NumJoysticks() && !w->pad_; ++i)
         if (SDL_IsGameController(i)) w->pad_ = SDL_GameControllerOpen(i);
     glGetIntegerv(GL_SAMPLES, &w->samples_);
-    log::info("Window", "opened " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + " (" + std::to_string(w->samples_) +
-                            " samples) with " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    log::info("Window", "opened " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + " (" +
+                            std::to_string(w->samples_) + " samples) with " +
+                            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return w;
 }
 
@@ -169,7 +171,8 @@ void Window::pumpEvents(World& world) {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;  // a finger, seen as one below
                 if (e.button.button == SDL_BUTTON_LEFT)
-                    feedPointer(in, kMousePointer, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                    feedPointer(in, kMousePointer,
+                                e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
                                 {static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy});
                 break;
             case SDL_MOUSEMOTION:
@@ -180,13 +183,14 @@ void Window::pumpEvents(World& world) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                const PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                                            : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                                     : PointerPhase::Move;
                 const int id = fingerId(static_cast<long long>(e.tfinger.fingerId), phase == PointerPhase::Down);
                 if (id < 0) break;  // a finger that went down before the window saw it
                 // Finger positions are fractions of the window.
-                feedPointer(in, id, phase, {e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
+                feedPointer(in, id, phase,
+                            {e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
                 if (phase == PointerPhase::Up) releaseFinger(id);
                 break;
             }
@@ -213,7 +217,8 @@ void Window::pumpEvents(World& world) {
                 if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
                     SDL_GameControllerClose(pad_);
                     pad_ = nullptr;
-                    for (Axis a : {Axis::LeftX, Axis::LeftY, Axis::RightX, Axis::RightY, Axis::TriggerLeft, Axis::TriggerRight})
+                    for (Axis a :
+                         {Axis::LeftX, Axis::LeftY, Axis::RightX, Axis::RightY, Axis::TriggerLeft, Axis::TriggerRight})
                         in.setAxis(a, 0.0f);  // a pad pulled out mid-turn must not keep steering
                 }
                 break;

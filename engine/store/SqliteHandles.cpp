@@ -78,8 +78,7 @@ int openFile(const std::filesystem::path& file, Db& db, std::string& error, Acce
 
 int prepare(sqlite3* db, std::string_view sql, Stmt& out, std::string& error) {
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw,
-                                nullptr);
+    int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     out.reset(raw);
     if (rc != SQLITE_OK) error = sqlite3_errmsg(db);
     return rc;

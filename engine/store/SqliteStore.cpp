@@ -58,8 +58,8 @@ SqliteStore::~SqliteStore() {  // NOLINT(bugprone-exception-escape): see the hea
     if (!pending_.empty()) {
         std::string cause;
         if (!commitPending(cause))
-            log::error("Store", std::to_string(pending_.size()) + " value(s) could not be saved in " +
-                                    file_.string() + " before the game closed: " + status_.message);
+            log::error("Store", std::to_string(pending_.size()) + " value(s) could not be saved in " + file_.string() +
+                                    " before the game closed: " + status_.message);
     }
     closeLog();
 }

@@ -46,7 +46,8 @@ PointerTarget* UiSystem::pressedBy(int pointerId) const {
 bool UiSystem::handOver(World& world, int id, Held& held, const PointerData& data) {
     PointerTarget* current = held.target.get();
     if (!current || current->wantsDrag()) return false;
-    const float moved = glm::length(data.screenPosition - held.origin) / Canvas::scaleFactorFor(world.input().layoutSize());
+    const float moved =
+        glm::length(data.screenPosition - held.origin) / Canvas::scaleFactorFor(world.input().layoutSize());
     if (moved < kDragThreshold) return false;
     PointerTarget* scroller = scrollerAbove(*current);
     if (!scroller || !scroller->acceptsInput()) return false;

@@ -80,7 +80,8 @@ bool drag(World& world, const std::string& name, glm::vec2 from, glm::vec2 to, i
     if (!a || !b) return false;
     pressAt(world, *a, pointerId);
     const int n = moves < 1 ? 1 : moves;
-    for (int i = 1; i <= n; ++i) moveTo(world, glm::mix(*a, *b, static_cast<float>(i) / static_cast<float>(n)), pointerId);
+    for (int i = 1; i <= n; ++i)
+        moveTo(world, glm::mix(*a, *b, static_cast<float>(i) / static_cast<float>(n)), pointerId);
     releaseAt(world, *b, pointerId);
     return true;
 }

@@ -228,8 +228,8 @@ SceneObject* hitTest(World& world, glm::vec2 screenPosition) {
     SceneObject* top = nullptr;
     // Back to front, so the last hit is the topmost one.
     forEachNode(world, [&](const UiNode& n) {
-        if (n.blocksRaycasts && n.screenRect.contains(screenPosition) && (!n.clipped || n.clipRect.contains(screenPosition)) &&
-            catchesPointers(*n.object))
+        if (n.blocksRaycasts && n.screenRect.contains(screenPosition) &&
+            (!n.clipped || n.clipRect.contains(screenPosition)) && catchesPointers(*n.object))
             top = n.object;
     });
     return top;

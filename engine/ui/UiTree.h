@@ -35,7 +35,7 @@ struct UiNode {
     Rect clipRect;                   // window pixels; where it may show when clipped
     Image* image = nullptr;          // the object's first image and text, if any (switched on or not)
     Text* text = nullptr;
-    Sketch* sketch = nullptr;        // and its sketch
+    Sketch* sketch = nullptr;  // and its sketch
 };
 
 // Root canvases that are switched on, in draw order (sort order, then creation order).

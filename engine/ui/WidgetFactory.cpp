@@ -87,7 +87,8 @@ Slider& makeSlider(SceneObject& parent, std::string name, glm::vec2 position, gl
 
 namespace engine::ui {
 
-ScrollSnap& makeScrollSnap(SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size, glm::vec2 anchor) {
+ScrollSnap& makeScrollSnap(SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size,
+                           glm::vec2 anchor) {
     Image& area = makeImage(parent, std::move(name), {0, 0, 0, 0}, position, size, anchor);
     SceneObject& o = area.object();
     SceneObject& viewport = makePanel(o, "Viewport").object();

@@ -13,9 +13,9 @@
 namespace game {
 namespace {
 
-using nlohmann::json;
 using engine::ads::AdMobPosition;
 using engine::ads::IronSourceBannerPosition;
+using nlohmann::json;
 using BannerType = ZQAdmobImplementation::BannerType;
 
 // Reads fields of one object, noting each mistake with the file and the field's full name.
@@ -23,7 +23,9 @@ class Reader {
 public:
     Reader(std::string file, std::vector<std::string>& problems) : file_(std::move(file)), problems_(problems) {}
 
-    void problem(const std::string& field, const std::string& what) { problems_.push_back(file_ + ": " + field + " " + what); }
+    void problem(const std::string& field, const std::string& what) {
+        problems_.push_back(file_ + ": " + field + " " + what);
+    }
 
     const json* object(const json& parent, const std::string& key, const std::string& field) {
         auto it = parent.find(key);
@@ -115,9 +117,12 @@ private:
 };
 
 constexpr std::pair<const char*, AdMobPosition> kAdMobPositions[] = {
-    {"Top", AdMobPosition::Top},           {"Bottom", AdMobPosition::Bottom},
-    {"TopLeft", AdMobPosition::TopLeft},   {"TopRight", AdMobPosition::TopRight},
-    {"BottomLeft", AdMobPosition::BottomLeft}, {"BottomRight", AdMobPosition::BottomRight},
+    {"Top", AdMobPosition::Top},
+    {"Bottom", AdMobPosition::Bottom},
+    {"TopLeft", AdMobPosition::TopLeft},
+    {"TopRight", AdMobPosition::TopRight},
+    {"BottomLeft", AdMobPosition::BottomLeft},
+    {"BottomRight", AdMobPosition::BottomRight},
     {"Center", AdMobPosition::Center},
 };
 constexpr std::pair<const char*, BannerType> kBannerTypes[] = {
@@ -202,7 +207,7 @@ AdsSettingsLoad ReadAdsSettings(const JsonFile& file, const std::string& fileNam
     if (!file.ok()) {
         const std::string& why = file.problem;
         load.problems.push_back(fileName + ": " +
-                                (why.rfind("not valid JSON", 0) == 0          ? "is " + why
+                                (why.rfind("not valid JSON", 0) == 0      ? "is " + why
                                  : why == "expected an object at the top" ? std::string("must hold a JSON object")
                                                                           : why) +
                                 "; every advert request will fail");
@@ -233,7 +238,8 @@ AdsSettingsLoad ReadAdsSettings(const JsonFile& file, const std::string& fileNam
     if (const json* iron = r.object(root, "ironSource", "ironSource")) {
         r.string(*iron, "appKeyAndroid", "ironSource.appKeyAndroid", s.ironSourceAppKeyAndroid, true);
         r.string(*iron, "appKeyIOS", "ironSource.appKeyIOS", s.ironSourceAppKeyIos, false);
-        r.choice(*iron, "bannerPosition", "ironSource.bannerPosition", s.ironSourceBannerPosition, kIronSourcePositions);
+        r.choice(*iron, "bannerPosition", "ironSource.bannerPosition", s.ironSourceBannerPosition,
+                 kIronSourcePositions);
     }
 
     double timeout = 0.0;
@@ -283,12 +289,14 @@ void ApplyAdsSettings(const AdsSettings& s, ZQAdmobImplementation& admob, ZQIron
     ironSource.requestTimeoutSeconds = s.requestTimeoutSeconds;
 }
 
-void ApplySandboxSettings(const AdsSettings& s, engine::ads::AdMobSandbox& admob, engine::ads::IronSourceSandbox& ironSource) {
+void ApplySandboxSettings(const AdsSettings& s, engine::ads::AdMobSandbox& admob,
+                          engine::ads::IronSourceSandbox& ironSource) {
     engine::ads::Behaviour b;
     b.fillRate = s.sandbox.fillRate;
     b.latencyFrames = s.sandbox.latencyFrames;
     b.latencySeconds = s.sandbox.latencySeconds;
-    for (engine::ads::AdSandbox* kit : {static_cast<engine::ads::AdSandbox*>(&admob), static_cast<engine::ads::AdSandbox*>(&ironSource)}) {
+    for (engine::ads::AdSandbox* kit :
+         {static_cast<engine::ads::AdSandbox*>(&admob), static_cast<engine::ads::AdSandbox*>(&ironSource)}) {
         kit->setBehaviour(b);
         kit->setRewardedCountdown(s.sandbox.rewardedCountdownSeconds);
         kit->setAutoClose(s.sandbox.autoCloseSeconds);

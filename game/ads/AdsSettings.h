@@ -54,7 +54,8 @@ AdsSettingsLoad LoadAdsSettings(const std::filesystem::path& file);
 // The same for text already read; `fileName` names it in the problems.
 AdsSettingsLoad ParseAdsSettings(std::string_view text, const std::string& fileName);
 
-void ApplyAdsSettings(const AdsSettings& settings, ZQAdmobImplementation& admob, ZQIronSourceImplementation& ironSource);
+void ApplyAdsSettings(const AdsSettings& settings, ZQAdmobImplementation& admob,
+                      ZQIronSourceImplementation& ironSource);
 void ApplySandboxSettings(const AdsSettings& settings, engine::ads::AdMobSandbox& admob,
                           engine::ads::IronSourceSandbox& ironSource);
 

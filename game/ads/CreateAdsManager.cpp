@@ -30,7 +30,8 @@ void InstallKits(engine::World& world, const AdsSettings& settings) {
     if (fresh) ApplySandboxSettings(settings, admob, ironSource);
     // The widgets keep clear of the banner strips along the screen's edges.
     if (!world.service<engine::ads::BannerBands>()) {
-        auto bands = std::make_shared<engine::ads::BannerBands>(std::vector<engine::ads::AdSandbox*>{&admob, &ironSource});
+        auto bands =
+            std::make_shared<engine::ads::BannerBands>(std::vector<engine::ads::AdSandbox*>{&admob, &ironSource});
         world.setService<engine::ads::BannerBands>(bands);
         world.addSystem(*bands);
     }

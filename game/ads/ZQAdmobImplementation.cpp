@@ -66,9 +66,7 @@ void ZQAdmobImplementation::DestroyBannerSlot(std::unique_ptr<engine::ads::AdMob
     slot.reset();
 }
 
-engine::ads::AdMobSandbox* ZQAdmobImplementation::Kit() const {
-    return world().service<engine::ads::AdMobSandbox>();
-}
+engine::ads::AdMobSandbox* ZQAdmobImplementation::Kit() const { return world().service<engine::ads::AdMobSandbox>(); }
 
 bool ZQAdmobImplementation::IsFullScreenShowing() const {
     const auto* kit = Kit();
@@ -115,7 +113,9 @@ std::string ZQAdmobImplementation::GetAdId(AdType type) {
     const char* name = nullptr;
     switch (type) {
         case AdType::Banner: list = &android.bannerIds, index = bannerIndex, name = "Banner"; break;
-        case AdType::Interstitial: list = &android.interstitialIds, index = interstitialIndex, name = "Interstitial"; break;
+        case AdType::Interstitial:
+            list = &android.interstitialIds, index = interstitialIndex, name = "Interstitial";
+            break;
         case AdType::Rewarded: list = &android.rewardedIds, index = rewardedIndex, name = "Rewarded"; break;
     }
     if (!list) return {};

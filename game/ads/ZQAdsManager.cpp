@@ -148,9 +148,8 @@ void ZQAdsManager::Enqueue(Kind kind, ZQAdsImplement* implement) {
     // the index may have moved past a network that was still busy (a failure elsewhere steps
     // over it), and an advert left out of the queue would keep that network "loaded" for good,
     // so the kind would never be asked for again.
-    const bool inWaterfall = std::any_of(s.implements->begin(), s.implements->end(), [implement](const auto& r) {
-        return r && SameClass(*r, *implement);
-    });
+    const bool inWaterfall = std::any_of(s.implements->begin(), s.implements->end(),
+                                         [implement](const auto& r) { return r && SameClass(*r, *implement); });
     if (!inWaterfall) return;
     if (std::any_of(s.queue->begin(), s.queue->end(), [implement](const auto& r) { return r.is(implement); })) return;
     ZQAdsImplement* first = (*s.implements)[0].get();
@@ -162,7 +161,8 @@ void ZQAdsManager::Enqueue(Kind kind, ZQAdsImplement* implement) {
 
 bool ZQAdsManager::FullScreenShowing() const {
     auto showing = [](const std::optional<Waterfall>& list) {
-        return list && std::any_of(list->begin(), list->end(), [](const auto& r) { return r && r->IsFullScreenShowing(); });
+        return list &&
+               std::any_of(list->begin(), list->end(), [](const auto& r) { return r && r->IsFullScreenShowing(); });
     };
     return showing(interstitialImplements) || showing(rewardedImplements);
 }

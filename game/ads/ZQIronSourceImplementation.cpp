@@ -47,7 +47,8 @@ void ZQIronSourceImplementation::onEnable() {
     keep(e.interstitialClosed, [this] { InterstitialAdClosedEvent(); });
     keep(e.rewardedVideoOpened, [this] { RewardedVideoAdOpenedEvent(); });
     keep(e.rewardedVideoClosed, [this] { RewardedVideoAdClosedEvent(); });
-    keep(e.rewardedVideoAvailabilityChanged, [this](bool available) { RewardedVideoAvailabilityChangedEvent(available); });
+    keep(e.rewardedVideoAvailabilityChanged,
+         [this](bool available) { RewardedVideoAvailabilityChangedEvent(available); });
     keep(e.rewardedVideoStarted, [this] { RewardedVideoAdStartedEvent(); });
     keep(e.rewardedVideoEnded, [this] { RewardedVideoAdEndedEvent(); });
     keep(e.rewardedVideoRewarded,

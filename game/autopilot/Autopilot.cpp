@@ -63,16 +63,20 @@ void Autopilot::onUpdate() {
     auto* gui = GUIManager::Instance(world());
     auto* gm = GameManager::Instance(world());
     if (gm && gui && gui->currentScreenName() == ZQScreenName::Hud) {
-        if (novice_) novice_->drive(world());
-        else driver_.drive(world());
+        if (novice_)
+            novice_->drive(world());
+        else
+            driver_.drive(world());
         const std::string& doing = novice_ ? novice_->doing() : driver_.doing();
         if (doing != lastDoing_) {
             lastDoing_ = doing;
             if (!lastDoing_.empty()) engine::log::info("Autopilot", lastDoing_);
         }
     } else if (gm) {
-        if (novice_) novice_->release(world());
-        else driver_.release(world());
+        if (novice_)
+            novice_->release(world());
+        else
+            driver_.release(world());
     }
     if (singleLevel && gm && !finished_) {
         if (gm->lastWin.stars > 0 && !gm->lastWin.midLevel) {
@@ -100,8 +104,9 @@ void Autopilot::onUpdate() {
 void Autopilot::decide() {
     // A full-screen advert covers the game: close it as a player would, once it lets us (a
     // rewarded video after its count-down).
-    for (engine::ads::AdSandbox* kit : {static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::AdMobSandbox>()),
-                                        static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::IronSourceSandbox>())}) {
+    for (engine::ads::AdSandbox* kit :
+         {static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::AdMobSandbox>()),
+          static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::IronSourceSandbox>())}) {
         if (!kit || !kit->fullScreen()) continue;
         const auto& ad = *kit->fullScreen();
         if (ad.format == engine::ads::AdFormat::Rewarded && !ad.rewardEarned) return;
@@ -122,7 +127,9 @@ void Autopilot::decide() {
             }
             tap("Button_Play", "opens the garage from the main menu");
             break;
-        case ZQScreenName::Garage: tapFirst({"Button_Select", "Button_Play", "Button_Next"}, "drives the chosen truck"); break;
+        case ZQScreenName::Garage:
+            tapFirst({"Button_Select", "Button_Play", "Button_Next"}, "drives the chosen truck");
+            break;
         case ZQScreenName::Loader: tap("Button_TapToContinue", "taps past the loader"); break;
         case ZQScreenName::ModeSelect:
             // The mode select first marks a mode, then plays the marked one.
@@ -148,7 +155,8 @@ void Autopilot::decide() {
             ++levelsWon_;
             winCounted_ = false;
             auto* levels = LevelsManager::Instance(world());
-            int index = levels && levels->currentSelectedLevel ? levels->GetLevelIndex(*levels->currentSelectedLevel) : -1;
+            int index =
+                levels && levels->currentSelectedLevel ? levels->GetLevelIndex(*levels->currentSelectedLevel) : -1;
             engine::log::info("Autopilot", "won level " + std::to_string(index + 1) + " with " +
                                                std::to_string(result_.stars) + " star(s)");
             if (levelsWon_ >= levelsToPlay)
@@ -168,7 +176,8 @@ void Autopilot::decide() {
         case ZQScreenName::Pause: tap("Button_Resume", "resumes"); break;
         case ZQScreenName::AdLoading: break;  // the break ends by itself
         case ZQScreenName::RatingPopUp:
-            if (!tapFirst({"Button_Later", "Button_Close", "Button_NoThanks", "Button_Back"}, "closes the rating prompt")) {
+            if (!tapFirst({"Button_Later", "Button_Close", "Button_NoThanks", "Button_Back"},
+                          "closes the rating prompt")) {
                 // Nothing to tap on it: the device's back button closes a pop-up.
                 engine::log::info("Autopilot", "presses back to close the rating prompt");
                 gui->Back();
@@ -182,7 +191,8 @@ void Autopilot::driveAsNovice(std::uint64_t seed, std::uint64_t slips) {
     novice_ = std::make_unique<NoviceDriver>(seed, slips);
     const NoviceTraits& t = novice_->traits();
     char buf[200];
-    std::snprintf(buf, sizeof buf, "a new player drives: reacts after %.2f s, holds %.0f %% of top speed, brakes as if for %.1f m/s²",
+    std::snprintf(buf, sizeof buf,
+                  "a new player drives: reacts after %.2f s, holds %.0f %% of top speed, brakes as if for %.1f m/s²",
                   static_cast<double>(t.reactionSeconds), static_cast<double>(t.cruiseShare * 100.0f),
                   static_cast<double>(t.brakeDecel));
     engine::log::info("Autopilot", buf);

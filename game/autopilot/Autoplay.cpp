@@ -27,12 +27,17 @@ std::optional<AutoplayTarget> ParseAutoplayTarget(const std::string& text) {
     if (colon == std::string::npos) return std::nullopt;
     const std::string mode = text.substr(0, colon);
     const std::string number = text.substr(colon + 1);
-    if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
     AutoplayTarget t;
-    if (mode == "EASY") t.mode = LevelType::EASY;
-    else if (mode == "HARD") t.mode = LevelType::HARD;
-    else if (mode == "FREE") t.mode = LevelType::FREE;
-    else return std::nullopt;
+    if (mode == "EASY")
+        t.mode = LevelType::EASY;
+    else if (mode == "HARD")
+        t.mode = LevelType::HARD;
+    else if (mode == "FREE")
+        t.mode = LevelType::FREE;
+    else
+        return std::nullopt;
     t.index = std::stoi(number);
     return t;
 }

@@ -111,7 +111,8 @@ void LevelDriver::plan(engine::World& world, engine::SceneObject& truck, engine:
                         glm::dot(pos - lead, mf) > 0.0f;
     if (!fuelStop && !onLine) path_.push_back({lead, Waypoint::Pass, {}, 0.0f});
     const bool through = IsTrigger(marker);
-    path_.push_back({through ? m + mf * 12.0f : m, through ? Waypoint::Through : Waypoint::Stop, marker.tag(), 0.0f, mf});
+    path_.push_back(
+        {through ? m + mf * 12.0f : m, through ? Waypoint::Through : Waypoint::Stop, marker.tag(), 0.0f, mf});
 
     roundBends(pos);
 
@@ -213,7 +214,8 @@ void LevelDriver::drive(engine::World& world) {
     steerAndSpeed(world, *dc, *truck, kmh);
 }
 
-void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& dc, engine::SceneObject& truck, float kmh) {
+void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& dc, engine::SceneObject& truck,
+                                float kmh) {
     auto* gm = GameManager::Instance(world);
     auto* vp = truck.getComponent<engine::VehiclePhysics>();
     engine::SceneObject* probeObj = truck.findChild(names::kRayProbe);
@@ -246,7 +248,8 @@ void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& d
         vp->gearUp();
     if (!reversing_ && !pedals.brake && doing_.rfind("parks", 0) == 0) doing_.clear();
     if (!reversing_ && !(target.kind == Waypoint::Stop && pedals.brake && gauge)) {
-        if (doing_.empty() || doing_.rfind("drives", 0) == 0) doing_ = "drives to the " + (target.tag.empty() ? std::string("bend") : target.tag);
+        if (doing_.empty() || doing_.rfind("drives", 0) == 0)
+            doing_ = "drives to the " + (target.tag.empty() ? std::string("bend") : target.tag);
     }
     recoverWhenStuck(world.time().deltaTime, vp, kmh, pedals);
     dc.setThrottlePressed(pedals.throttle);
@@ -332,7 +335,8 @@ float LevelDriver::plannedKmh(glm::vec2 pos, float steer) const {
         const Waypoint& w = path_[i];
         float end = cruiseKmh;
         float d = dist;
-        if (w.kind == Waypoint::Pass) end = w.turn > 70.0f ? 12.0f : w.turn > 40.0f ? 16.0f : w.turn > 15.0f ? 22.0f : cruiseKmh;
+        if (w.kind == Waypoint::Pass)
+            end = w.turn > 70.0f ? 12.0f : w.turn > 40.0f ? 16.0f : w.turn > 15.0f ? 22.0f : cruiseKmh;
         if (w.limitKmh > 0.0f) end = std::min(end, w.limitKmh);
         if (w.kind == Waypoint::Through) end = throughKmh, d = dist - 12.0f;
         if (w.kind == Waypoint::Stop) end = padKmh, d = dist - 6.0f;
@@ -402,8 +406,10 @@ void LevelDriver::recoverWhenStuck(float dt, engine::VehiclePhysics* vp, float k
 void LevelDriver::logProgress(glm::vec2 pos, float kmh, const Waypoint& target, const Pedals& pedals) const {
     char buf[300];
     std::snprintf(buf, sizeof buf, "%.1f s driven, at (%.1f, %.1f) %.1f km/h toward (%.1f, %.1f), steer %.2f, %s%s: %s",
-                  static_cast<double>(driven_), pos.x, pos.y, kmh,
-                  target.p.x, target.p.y, pedals.steer, pedals.throttle ? "throttle" : pedals.brake ? "brake" : "coast",
+                  static_cast<double>(driven_), pos.x, pos.y, kmh, target.p.x, target.p.y, pedals.steer,
+                  pedals.throttle ? "throttle"
+                  : pedals.brake  ? "brake"
+                                  : "coast",
                   reversing_ ? ", reversing" : "", doing_.c_str());
     engine::log::debug("Autopilot", buf);
 }

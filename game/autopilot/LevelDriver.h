@@ -23,15 +23,15 @@ class DrivingControls;
 class SceneObject;
 class VehiclePhysics;
 class World;
-}
+}  // namespace engine
 
 namespace game {
 
 class LevelDriver {
 public:
-    float cruiseKmh = 34.0f;  // on straights
-    float padKmh = 9.0f;      // onto a pad
-    float throughKmh = 18.0f; // through a gate
+    float cruiseKmh = 34.0f;   // on straights
+    float padKmh = 9.0f;       // onto a pad
+    float throughKmh = 18.0f;  // through a gate
 
     // One frame of driving. Lets go of every control when there is nothing to drive.
     void drive(engine::World& world);
@@ -43,10 +43,10 @@ private:
     struct Waypoint {
         glm::vec2 p;
         enum Kind { Pass, Stop, Through } kind = Pass;
-        std::string tag;  // of the marker at a Stop or Through
-        float turn = 0.0f;  // degrees the path turns here
+        std::string tag;         // of the marker at a Stop or Through
+        float turn = 0.0f;       // degrees the path turns here
         glm::vec2 facing{0.0f};  // the marker's forward, at a Stop
-        float limitKmh = 0.0f;  // the most this point of a rounded bend allows; 0: no limit of its own
+        float limitKmh = 0.0f;   // the most this point of a rounded bend allows; 0: no limit of its own
     };
 
     // What one frame of driving asks of the controls.

@@ -57,7 +57,8 @@ NoviceTraits DrawNoviceTraits(std::uint64_t seed) {
     return t;
 }
 
-NoviceDriver::NoviceDriver(std::uint64_t seed, std::uint64_t slips) : traits_(DrawNoviceTraits(seed)), rng_(slips ^ (seed << 1)) {
+NoviceDriver::NoviceDriver(std::uint64_t seed, std::uint64_t slips)
+    : traits_(DrawNoviceTraits(seed)), rng_(slips ^ (seed << 1)) {
     reaction_ = traits_.reactionSeconds;
 }
 
@@ -94,7 +95,9 @@ void NoviceDriver::plan(engine::World& world, engine::SceneObject& truck, engine
     // each time it comes in again.
     const bool pad = !IsTrigger(marker);
     const float side = uniform(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f;
-    const float miss = pad ? side * uniform(0.6f, 1.0f) * traits_.padMissMetres * std::pow(0.5f, static_cast<float>(corrections_)) : 0.0f;
+    const float miss =
+        pad ? side * uniform(0.6f, 1.0f) * traits_.padMissMetres * std::pow(0.5f, static_cast<float>(corrections_))
+            : 0.0f;
     const glm::vec2 m = Flat(marker.worldPosition()) + glm::vec2(-mf.y, mf.x) * miss;
     const glm::vec2 lead = m - mf * kLeadIn;
 
@@ -129,7 +132,8 @@ void NoviceDriver::plan(engine::World& world, engine::SceneObject& truck, engine
                         glm::dot(pos - lead, mf) > 0.0f;
     if (!fuelStop && !onLine) path_.push_back({lead, Waypoint::Pass, {}, 0.0f, {}});
     const bool through = IsTrigger(marker);
-    path_.push_back({through ? m + mf * 12.0f : m, through ? Waypoint::Through : Waypoint::Stop, marker.tag(), 0.0f, mf});
+    path_.push_back(
+        {through ? m + mf * 12.0f : m, through ? Waypoint::Through : Waypoint::Stop, marker.tag(), 0.0f, mf});
 
     glm::vec2 prev = pos;
     glm::vec2 dir = fwd;
@@ -328,7 +332,11 @@ float NoviceDriver::plannedKmh(const engine::VehiclePhysics* vp, glm::vec2 pos, 
         float end = cruise;
         float d = dist;
         if (w.kind == Waypoint::Pass)
-            end = w.turn > 100.0f ? 8.0f : w.turn > 70.0f ? 10.0f : w.turn > 40.0f ? 15.0f : w.turn > 15.0f ? 24.0f : cruise;
+            end = w.turn > 100.0f  ? 8.0f
+                  : w.turn > 70.0f ? 10.0f
+                  : w.turn > 40.0f ? 15.0f
+                  : w.turn > 15.0f ? 24.0f
+                                   : cruise;
         if (w.kind == Waypoint::Through) end = 26.0f;
         if (w.kind == Waypoint::Stop) end = traits_.padKmh, d = dist;
         wantKmh = std::min(wantKmh, KmhFor(end, d, traits_.brakeDecel));
@@ -411,8 +419,11 @@ void NoviceDriver::recoverWhenStuck(float kmh, float dt, Intent& out) {
 
 void NoviceDriver::logProgress(glm::vec2 pos, float kmh, const Waypoint& target, const Intent& out) const {
     char buf[300];
-    std::snprintf(buf, sizeof buf, "novice at (%.1f, %.1f) %.1f km/h toward (%.1f, %.1f), steer %.2f, %s%s: %s", pos.x, pos.y,
-                  kmh, target.p.x, target.p.y, out.steer, out.throttle ? "throttle" : out.brake ? "brake" : "coast",
+    std::snprintf(buf, sizeof buf, "novice at (%.1f, %.1f) %.1f km/h toward (%.1f, %.1f), steer %.2f, %s%s: %s", pos.x,
+                  pos.y, kmh, target.p.x, target.p.y, out.steer,
+                  out.throttle ? "throttle"
+                  : out.brake  ? "brake"
+                               : "coast",
                   out.gear < 0 ? ", reversing" : "", doing_.c_str());
     engine::log::debug("Autopilot", buf);
 }
@@ -435,8 +446,10 @@ void NoviceDriver::apply(engine::DrivingControls& dc, engine::SceneObject& truck
     const float want = hands.steer;
     if (pressing_ == 0) {
         overheld_ = 0.0f;
-        if (want > now + kPressOn) pressing_ = 1;
-        else if (want < now - kPressOn) pressing_ = -1;
+        if (want > now + kPressOn)
+            pressing_ = 1;
+        else if (want < now - kPressOn)
+            pressing_ = -1;
     } else if (std::fabs(want) < 0.95f || (want > 0.0f) != (pressing_ > 0)) {
         const bool there = pressing_ > 0 ? now >= want : now <= want;
         if (there) {

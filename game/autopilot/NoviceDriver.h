@@ -32,7 +32,7 @@ namespace engine {
 class DrivingControls;
 class VehiclePhysics;
 class World;
-}
+}  // namespace engine
 
 namespace game {
 

@@ -10,8 +10,8 @@
 namespace game::route {
 
 bool IsMarkerTag(const std::string& t) {
-    return t == names::kLoaderTriggerTag || t == names::kLoadTag || t == names::kFuelTankTag || t == names::kFinishTag ||
-           t == names::kFuelTag;
+    return t == names::kLoaderTriggerTag || t == names::kLoadTag || t == names::kFuelTankTag ||
+           t == names::kFinishTag || t == names::kFuelTag;
 }
 
 engine::SceneObject* MarkerOf(engine::SceneObject& point) {

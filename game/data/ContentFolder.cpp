@@ -30,14 +30,16 @@ std::string ContentFolderProblem(const std::filesystem::path& dir) {
     if (dir.empty()) return "no content folder given";
     std::error_code ec;
     const auto status = std::filesystem::status(dir, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) return dir.string() + ": cannot be read (" + ec.message() + ")";
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return dir.string() + ": cannot be read (" + ec.message() + ")";
     if (!std::filesystem::exists(status)) return dir.string() + ": no such folder";
     if (!std::filesystem::is_directory(status)) return dir.string() + ": not a folder";
     std::vector<std::string> missing;
     for (const std::string& file : CatalogueFiles()) {
         if (isRegularFile(dir / file)) continue;
         // A pipe or device in a catalogue's place is named as what it is, not as a missing file.
-        if (std::string kind = engine::files::specialFileProblem(dir / file); !kind.empty() && kind.find("folder") == std::string::npos)
+        if (std::string kind = engine::files::specialFileProblem(dir / file);
+            !kind.empty() && kind.find("folder") == std::string::npos)
             return dir.string() + ": not a content folder (" + file + " " + kind + ")";
         missing.push_back(file);
     }

@@ -18,8 +18,8 @@ using Presence = ContentFields::Presence;
 
 // The check cannot see that the implicit move goes through the JSON library's own noexcept move.
 struct ContentLoader::List {  // NOLINT(bugprone-exception-escape)
-    std::string label;  // "content/vehicles.json"
-    std::string name;   // "vehicles"
+    std::string label;        // "content/vehicles.json"
+    std::string name;         // "vehicles"
     json document;
     const json* records = nullptr;
     std::string where(std::size_t index) const { return label + ": " + name + "[" + std::to_string(index) + "]"; }
@@ -62,8 +62,8 @@ bool isContentPath(const std::string& relative) {
 
 void noteLeftOut(const std::string& label, const char* word, int kept, int total) {
     if (kept < total)
-        engine::log::warn("Content", label + ": " + std::to_string(kept) + " of " + std::to_string(total) + " " +
-                                         word + " kept; the rest are left out until the file is mended");
+        engine::log::warn("Content", label + ": " + std::to_string(kept) + " of " + std::to_string(total) + " " + word +
+                                         " kept; the rest are left out until the file is mended");
 }
 
 }  // namespace
@@ -79,8 +79,8 @@ std::string ContentLoader::LevelsFile(LevelType mode) {
     return "levels/free.json";
 }
 
-bool ContentLoader::openList(const std::string& relative, const char* listName, const char* recordWord, std::size_t limit,
-                             List& out) {
+bool ContentLoader::openList(const std::string& relative, const char* listName, const char* recordWord,
+                             std::size_t limit, List& out) {
     out.label = labelOf(relative);
     out.name = listName;
     if (!parseDocument(contentDir_ / relative, out.label, false, out.document, errors_)) return false;
@@ -94,8 +94,8 @@ bool ContentLoader::openList(const std::string& relative, const char* listName, 
         return false;
     }
     if (it->empty()) {
-        ReportContentError(errors_, out.label + ": " + listName + ": the list is empty (at least one " +
-                                        recordWord + " is needed)");
+        ReportContentError(
+            errors_, out.label + ": " + listName + ": the list is empty (at least one " + recordWord + " is needed)");
         return false;
     }
     if (it->size() > limit) {
@@ -130,8 +130,8 @@ LevelsList ContentLoader::loadLevels(LevelType mode) {
             if (!parsed)
                 f.fail("type", "unknown mode \"" + type + "\" (expected \"" + LevelTypeName(mode) + "\")");
             else if (*parsed != mode)
-                f.fail("type", "mode \"" + type + "\" does not belong in this list (expected \"" +
-                                   LevelTypeName(mode) + "\")");
+                f.fail("type",
+                       "mode \"" + type + "\" does not belong in this list (expected \"" + LevelTypeName(mode) + "\")");
             else
                 level.type = *parsed;
         }

@@ -85,7 +85,8 @@ AvatarManager* CreateAvatarManager(engine::World& world, std::vector<std::string
     });
     if (contentErrors) appendErrors(*contentErrors, loader.errors());
     if (made && made->avatars.empty())
-        engine::log::error("Content", "the avatar list is empty: mend the content in " + Context(world).contentDir.string());
+        engine::log::error("Content",
+                           "the avatar list is empty: mend the content in " + Context(world).contentDir.string());
     return made;
 }
 

@@ -13,7 +13,7 @@
 namespace engine {
 class World;
 class PreferenceStore;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -25,8 +25,8 @@ struct GameContext {
     // The graphics quality of this run when the command line chose one; it is never stored, so
     // the player's own choice comes back on the next run.
     std::optional<QualityType> quality;
-    bool developer = false;   // developer aids on screen (the main menu's add-coins button)
-    std::string openScreen;   // a menu screen to open at start, by name (screenshots, checks)
+    bool developer = false;  // developer aids on screen (the main menu's add-coins button)
+    std::string openScreen;  // a menu screen to open at start, by name (screenshots, checks)
 };
 
 // The world's context, or the defaults above with the built-in content folder.

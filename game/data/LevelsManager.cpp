@@ -52,9 +52,7 @@ LevelsList& LevelsManager::ListOf(LevelType type) {
     return freeLevels;
 }
 
-const LevelsList& LevelsManager::ListOf(LevelType type) const {
-    return const_cast<LevelsManager*>(this)->ListOf(type);
-}
+const LevelsList& LevelsManager::ListOf(LevelType type) const { return const_cast<LevelsManager*>(this)->ListOf(type); }
 
 int LevelsManager::GetLevelIndex(const Level& level) const {
     switch (level.type) {

@@ -12,14 +12,14 @@ namespace game {
 struct Vehicle {
     std::string vehiclePrefab;  // the drivable truck template, e.g. "Truck0"
     std::string vehicleCategoryName;
-    std::string vehicleName;  // shown after the truck's number and ". "
-    int vehiclePrice = 0;     // coins
+    std::string vehicleName;               // shown after the truck's number and ". "
+    int vehiclePrice = 0;                  // coins
     bool canEngineBehaviourChange = true;  // the record's speed and torque go to the truck at level start
     float garageVehicleSize = 1.0f;        // not read by the game
-    float engineSpeed = 0.0f;   // km/h; also the garage's speed bar
-    float engineTorque = 0.0f;  // also the garage's acceleration bar
-    float steeringAngle = 0.0f;  // shown only: the handling bar
-    float brake = 0.0f;          // shown only: the fourth bar
+    float engineSpeed = 0.0f;              // km/h; also the garage's speed bar
+    float engineTorque = 0.0f;             // also the garage's acceleration bar
+    float steeringAngle = 0.0f;            // shown only: the handling bar
+    float brake = 0.0f;                    // shown only: the fourth bar
 
     Vehicle() = default;
     Vehicle(Vehicle&&) noexcept = default;

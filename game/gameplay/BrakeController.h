@@ -15,7 +15,7 @@ namespace engine {
 class Animator;
 class SceneObject;
 class VehiclePhysics;
-}
+}  // namespace engine
 
 namespace game {
 

@@ -161,7 +161,9 @@ glm::vec3 CameraRig::Back(const engine::SceneObject& truck) const {
     return glm::normalize(back) * (distance < 0.0f ? -1.0f : 1.0f);
 }
 
-float CameraRig::fullBoom() const { return std::sqrt(distance * distance + (height - lookHeight) * (height - lookHeight)); }
+float CameraRig::fullBoom() const {
+    return std::sqrt(distance * distance + (height - lookHeight) * (height - lookHeight));
+}
 
 namespace {
 
@@ -178,8 +180,7 @@ engine::RayOptions SightOf(engine::SceneObject& truck) {
 
 }  // namespace
 
-CameraRig::Clear CameraRig::ClearLength(engine::SceneObject& truck, glm::vec3 from, glm::vec3 dir,
-                                        float length) const {
+CameraRig::Clear CameraRig::ClearLength(engine::SceneObject& truck, glm::vec3 from, glm::vec3 dir, float length) const {
     Clear c{length, length};
     auto* physics = world().service<engine::PhysicsWorld>();
     if (!physics || length <= 0.0f) return c;

@@ -77,12 +77,12 @@ public:
     engine::Ref<engine::SceneObject> vehicle;
     float distance = 19.0f;
     float height = 8.5f;
-    float stiffness = 3.0f;     // per second: how fast the rig swings round behind the truck
-    float lookHeight = 2.0f;    // the point above the truck's origin that must stay in sight
-    float clearance = 0.8f;     // how far in front of a piece of scenery the rig stays
-    float sightRadius = 1.2f;   // the sight line's thickness at the rig's end
-    float closest = 2.5f;       // the nearest the rig comes along its line
-    float returnRate = 1.5f;    // per second: how fast it glides back out
+    float stiffness = 3.0f;    // per second: how fast the rig swings round behind the truck
+    float lookHeight = 2.0f;   // the point above the truck's origin that must stay in sight
+    float clearance = 0.8f;    // how far in front of a piece of scenery the rig stays
+    float sightRadius = 1.2f;  // the sight line's thickness at the rig's end
+    float closest = 2.5f;      // the nearest the rig comes along its line
+    float returnRate = 1.5f;   // per second: how fast it glides back out
 
     // The high view's place, used instead of distance and height while it is on.
     float highDistance = 6.0f;
@@ -124,9 +124,9 @@ private:
     engine::Ref<engine::SceneObject> cabShownFor_;  // the truck whose cab was last shown or hidden
     bool cabShown_ = true;
     bool snapped_ = false;
-    glm::vec3 back_{0, 0, 1};   // horizontal, unit: where the rig sits seen from the truck
+    glm::vec3 back_{0, 0, 1};  // horizontal, unit: where the rig sits seen from the truck
     float boom_ = 0.0f;
-    float trackedY_ = 0.0f;     // the truck's height, eased so that bumps do not shake the view
+    float trackedY_ = 0.0f;  // the truck's height, eased so that bumps do not shake the view
 };
 
 }  // namespace game

@@ -13,7 +13,8 @@ void CoinsController::onTriggerEnter(engine::SceneObject& other) {
     // Only the truck's colliders tagged "Vehicle" pick a coin up.
     bool vehicle = other.compareTag(names::kVehicleTag);
     if (auto* physics = world().service<engine::PhysicsWorld>())
-        if (const engine::ContactInfo* c = physics->currentContact()) vehicle = vehicle || c->otherTouchesWithTag(names::kVehicleTag);
+        if (const engine::ContactInfo* c = physics->currentContact())
+            vehicle = vehicle || c->otherTouchesWithTag(names::kVehicleTag);
     if (!vehicle) return;
     ++flights_;
     if (auto* s = ZQSoundManager::Instance(world())) s->Play(SoundType::Coins);

@@ -290,15 +290,16 @@ void GameManager::ShowWinScreen(bool midLevel) {
         if (screen)
             if (auto* view = screen->getComponent<LevelWinView>()) view->Show(currentLevel, levelTime, coins, stars);
         if (!midLevel)
-            if (auto* levels = LevelsManager::Instance(world()); levels && levels->currentSelectedLevel) levels->LevelCompleted();
+            if (auto* levels = LevelsManager::Instance(world()); levels && levels->currentSelectedLevel)
+                levels->LevelCompleted();
     });
     lastWin = {stars, coins, levelTime, midLevel};
     if (auto* v = ZQVibrationsManager::Instance(world())) v->Success();
     if (auto* vp = truckPhysics()) vp->stopEngine();
     StopReverseSound();
     engine::log::info("GamePlay", std::string(midLevel ? "stage" : "level") + " won with " + std::to_string(stars) +
-                                      " star(s), " + std::to_string(coins) + " coins, " + FormatToTimeString(levelTime) +
-                                      " left");
+                                      " star(s), " + std::to_string(coins) + " coins, " +
+                                      FormatToTimeString(levelTime) + " left");
     winScreenOpened.invoke();
 }
 
@@ -329,8 +330,8 @@ engine::Routine GameManager::FailRoutine() {
     OpenScreen(world(), isLevelFail ? RunScreen::Lose : RunScreen::Revive);
     if (auto* v = ZQVibrationsManager::Instance(world())) v->Failure();
     StopReverseSound();
-    engine::log::info("GamePlay", std::string("the run failed; ") + (isLevelFail ? "the lose screen" : "the revive offer") +
-                                      " opens");
+    engine::log::info("GamePlay", std::string("the run failed; ") +
+                                      (isLevelFail ? "the lose screen" : "the revive offer") + " opens");
     failScreenOpened.invoke();
 }
 

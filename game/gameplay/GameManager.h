@@ -67,16 +67,16 @@ public:
     float timer = 0.0f;                                // seconds left on the clock
     bool isPaused = false;
     bool isLevelComplete = false;
-    bool isLevelFail = false;  // the player declined the revive offer in this run
+    bool isLevelFail = false;                                  // the player declined the revive offer in this run
     engine::Ref<engine::SceneObject> transform_MobileEnable;   // the instruction panel's shown place
     engine::Ref<engine::SceneObject> transform_MobileDisable;  // and its hidden place
     int currentSelectedTruckIndex = 0;
-    engine::Ref<engine::ui::Image> pickFillBar;           // the parking gauge (filled by the ray probe)
-    engine::Ref<engine::ui::Image> dragHand;              // the HUD's drag hint
-    engine::Ref<engine::ui::Text> text_instructionText;   // the route instruction
-    engine::Ref<engine::ui::Image> image_MobileScreen;    // the instruction panel that slides
-    engine::Ref<engine::SceneObject> mobileDrag;          // drag input area of the driving controls
-    engine::Ref<engine::SceneObject> drivingControls;     // the on-screen driving controls
+    engine::Ref<engine::ui::Image> pickFillBar;          // the parking gauge (filled by the ray probe)
+    engine::Ref<engine::ui::Image> dragHand;             // the HUD's drag hint
+    engine::Ref<engine::ui::Text> text_instructionText;  // the route instruction
+    engine::Ref<engine::ui::Image> image_MobileScreen;   // the instruction panel that slides
+    engine::Ref<engine::SceneObject> mobileDrag;         // drag input area of the driving controls
+    engine::Ref<engine::SceneObject> drivingControls;    // the on-screen driving controls
 
     // --- the scripted sequences ---
     std::vector<engine::Ref<engine::SceneObject>> cutSceneTrucks;  // one per vehicle record, in order

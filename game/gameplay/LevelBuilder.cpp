@@ -70,7 +70,8 @@ struct SceneryMesh {
             mesh->indices.insert(mesh->indices.end(), {a0, b0, b1, a0, b1, a1});
         }
         for (int i = 1; i + 1 < sides; ++i) {
-            const std::uint32_t c = base, d = base + static_cast<std::uint32_t>(2 * i), e = base + static_cast<std::uint32_t>(2 * (i + 1));
+            const std::uint32_t c = base, d = base + static_cast<std::uint32_t>(2 * i),
+                                e = base + static_cast<std::uint32_t>(2 * (i + 1));
             mesh->indices.insert(mesh->indices.end(), {c, e, d, c + 1, d + 1, e + 1});
         }
     }
@@ -122,8 +123,8 @@ const char* TagOf(LevelPoint::Action a) {
 // painted arrow along it.
 engine::SceneObject& Pad(engine::World& w, const std::string& name, engine::SceneObject* parent, const LevelPose& pose,
                          glm::vec2 size, const char* tag, glm::vec4 colour) {
-    engine::SceneObject& pad = Make(w, name, parent, pose.position + glm::vec3(0, 0.03f, 0), Heading(pose.heading),
-                                    {size.x, 0.06f, size.y});
+    engine::SceneObject& pad =
+        Make(w, name, parent, pose.position + glm::vec3(0, 0.03f, 0), Heading(pose.heading), {size.x, 0.06f, size.y});
     pad.setTag(tag);
     auto& r = Draw(pad, Meshes().box, colour, false);
     r.unlit = true;
@@ -135,7 +136,8 @@ engine::SceneObject& Pad(engine::World& w, const std::string& name, engine::Scen
     const glm::vec4 pale(glm::mix(glm::vec3(colour), glm::vec3(1.0f), 0.55f), 1.0f);
     const float wx = rim / size.x, wz = rim / size.y;
     for (float side : {-1.0f, 1.0f}) {
-        Draw(Make(w, "Outline", &pad, {side * (0.5f + wx * 0.5f), 0.1f, 0}, glm::quat(1, 0, 0, 0), {wx, 1.2f, 1.0f + 2.0f * wz}),
+        Draw(Make(w, "Outline", &pad, {side * (0.5f + wx * 0.5f), 0.1f, 0}, glm::quat(1, 0, 0, 0),
+                  {wx, 1.2f, 1.0f + 2.0f * wz}),
              Meshes().box, pale, false)
             .unlit = true;
         Draw(Make(w, "Outline", &pad, {0, 0.1f, side * (0.5f + wz * 0.5f)}, glm::quat(1, 0, 0, 0), {1.0f, 1.2f, wz}),
@@ -152,7 +154,8 @@ engine::SceneObject& Pad(engine::World& w, const std::string& name, engine::Scen
 // A volume the truck drives into.
 engine::SceneObject& TriggerVolume(engine::World& w, const std::string& name, engine::SceneObject* parent,
                                    const LevelPose& pose, glm::vec3 size, const char* tag) {
-    engine::SceneObject& v = Make(w, name, parent, pose.position + glm::vec3(0, size.y * 0.5f, 0), Heading(pose.heading), size);
+    engine::SceneObject& v =
+        Make(w, name, parent, pose.position + glm::vec3(0, size.y * 0.5f, 0), Heading(pose.heading), size);
     v.setTag(tag);
     v.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}), true);
     return v;
@@ -162,8 +165,8 @@ engine::SceneObject& TriggerVolume(engine::World& w, const std::string& name, en
 void Gate(engine::World& w, engine::SceneObject* parent, const LevelPose& pose, float width, glm::vec4 colour) {
     engine::SceneObject& g = Make(w, "Gate", parent, pose.position, Heading(pose.heading));
     for (float side : {-1.0f, 1.0f})
-        Draw(Make(w, "Post", &g, {side * width * 0.5f, 2.5f, 0}, glm::quat(1, 0, 0, 0), {0.4f, 5.0f, 0.4f}), Meshes().box,
-             {0.25f, 0.25f, 0.28f, 1});
+        Draw(Make(w, "Post", &g, {side * width * 0.5f, 2.5f, 0}, glm::quat(1, 0, 0, 0), {0.4f, 5.0f, 0.4f}),
+             Meshes().box, {0.25f, 0.25f, 0.28f, 1});
     Draw(Make(w, "Banner", &g, {0, 5.2f, 0}, glm::quat(1, 0, 0, 0), {width + 0.4f, 0.9f, 0.2f}), Meshes().box, colour)
         .unlit = true;
 }
@@ -178,7 +181,8 @@ void Beacon(engine::World& w, engine::SceneObject& point, glm::vec4 colour) {
 glm::vec4 LoadColour(const LevelFile& f) {
     switch (f.currentLoader) {
         case LevelHandler::Loaders::ConcreteTanker: {
-            const glm::vec4 c[] = {{0.72f, 0.3f, 0.22f, 1}, {0.45f, 0.47f, 0.5f, 1}, {0.3f, 0.35f, 0.55f, 1}, {0.86f, 0.75f, 0.5f, 1}};
+            const glm::vec4 c[] = {
+                {0.72f, 0.3f, 0.22f, 1}, {0.45f, 0.47f, 0.5f, 1}, {0.3f, 0.35f, 0.55f, 1}, {0.86f, 0.75f, 0.5f, 1}};
             return c[static_cast<int>(f.currentConcreteObject)];
         }
         case LevelHandler::Loaders::OilTanker: return {0.1f, 0.1f, 0.12f, 1};
@@ -255,7 +259,8 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
     // What the truck drives under or through but the driving camera must not sit behind: the trees'
     // crowns and the places of the props that give way.
     SceneryMesh shade;
-    engine::SceneObject& ground = Make(w, "Ground", &root, {0, -0.1f, 0}, glm::quat(1, 0, 0, 0), {f.groundSize.x, 0.2f, f.groundSize.y});
+    engine::SceneObject& ground =
+        Make(w, "Ground", &root, {0, -0.1f, 0}, glm::quat(1, 0, 0, 0), {f.groundSize.x, 0.2f, f.groundSize.y});
     Draw(ground, Meshes().box, f.groundColor, false);
     ground.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
 
@@ -267,9 +272,11 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
         const float len = glm::length(d);
         const glm::vec2 mid = (road.from + road.to) * 0.5f;
         const float heading = glm::degrees(std::atan2(-d.x, -d.y));
-        engine::SceneObject& piece = Make(w, "Road" + std::to_string(i++), &roads, {mid.x, 0.01f, mid.y}, Heading(heading));
+        engine::SceneObject& piece =
+            Make(w, "Road" + std::to_string(i++), &roads, {mid.x, 0.01f, mid.y}, Heading(heading));
         // Segments overlap by their half width at each end so that bends close.
-        engine::SceneObject& surface = Make(w, "Surface", &piece, {0, 0, 0}, glm::quat(1, 0, 0, 0), {road.width, 1, len + road.width * 0.5f});
+        engine::SceneObject& surface =
+            Make(w, "Surface", &piece, {0, 0, 0}, glm::quat(1, 0, 0, 0), {road.width, 1, len + road.width * 0.5f});
         auto& r = Draw(surface, Meshes().road, {0.22f, 0.23f, 0.25f, 1}, false);
         if (road.markings) {
             r.pattern = engine::SurfacePattern::Road;
@@ -279,7 +286,8 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
         const float kerb = len - road.width * 1.2f;
         if (road.kerbs && kerb > 1.0f)
             for (float side : {-1.0f, 1.0f})
-                Draw(Make(w, "Kerb", &piece, {side * (road.width * 0.5f + 0.2f), 0.07f, 0}, glm::quat(1, 0, 0, 0), {0.4f, 0.16f, kerb}),
+                Draw(Make(w, "Kerb", &piece, {side * (road.width * 0.5f + 0.2f), 0.07f, 0}, glm::quat(1, 0, 0, 0),
+                          {0.4f, 0.16f, kerb}),
                      Meshes().box, {0.78f, 0.78f, 0.76f, 1}, false);
     }
 
@@ -287,7 +295,8 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
     i = 0;
     for (const LevelBox& b : f.buildings) {
         const glm::vec3 centre = b.pose.position + glm::vec3(0, b.size.y * 0.5f, 0);
-        engine::SceneObject& o = Make(w, "Building" + std::to_string(i++), &buildings, centre, Heading(b.pose.heading), b.size);
+        engine::SceneObject& o =
+            Make(w, "Building" + std::to_string(i++), &buildings, centre, Heading(b.pose.heading), b.size);
         Draw(o, Meshes().box, b.color);
         scenery.box(centre, b.pose.heading, b.size);
         // A darker roof band reads as a building from the driving view.
@@ -345,9 +354,9 @@ void BuildHazards(engine::World& w, engine::SceneObject& root, const LevelFile& 
     engine::SceneObject& hurdles = Make(w, "Hurdles", &root, {0, 0, 0});
     int i = 0;
     for (const LevelBox& h : f.hurdles) {
-        engine::SceneObject& o = SolidBox(w, "Hurdle" + std::to_string(i++), &hurdles,
-                                          h.pose.position + glm::vec3(0, h.size.y * 0.5f, 0), h.pose.heading, h.size,
-                                          {0.95f, 0.95f, 0.95f, 1});
+        engine::SceneObject& o =
+            SolidBox(w, "Hurdle" + std::to_string(i++), &hurdles, h.pose.position + glm::vec3(0, h.size.y * 0.5f, 0),
+                     h.pose.heading, h.size, {0.95f, 0.95f, 0.95f, 1});
         o.setTag(names::kHurdleTag);
         auto* r = o.getComponent<engine::MeshRenderer>();
         r->pattern = engine::SurfacePattern::Stripes;
@@ -356,12 +365,14 @@ void BuildHazards(engine::World& w, engine::SceneObject& root, const LevelFile& 
     engine::SceneObject& fails = Make(w, "FailVolumes", &root, {0, 0, 0});
     i = 0;
     for (const LevelBox& v : f.failVolumes) {
-        engine::SceneObject& o = TriggerVolume(w, "Fail" + std::to_string(i++), &fails, v.pose, v.size, names::kFailTag);
+        engine::SceneObject& o =
+            TriggerVolume(w, "Fail" + std::to_string(i++), &fails, v.pose, v.size, names::kFailTag);
         (void)o;
         // What the player sees: a dark pit of water or oil at ground level.
         Draw(Make(w, "FailSurface", &fails, v.pose.position + glm::vec3(0, 0.02f, 0), Heading(v.pose.heading),
                   {v.size.x, 0.04f, v.size.z}),
-             Meshes().box, v.color == glm::vec4(0.7f, 0.7f, 0.7f, 1) ? glm::vec4(0.1f, 0.2f, 0.35f, 1) : v.color, false);
+             Meshes().box, v.color == glm::vec4(0.7f, 0.7f, 0.7f, 1) ? glm::vec4(0.1f, 0.2f, 0.35f, 1) : v.color,
+             false);
     }
     engine::SceneObject& coins = Make(w, "Coins", &root, {0, 0, 0});
     i = 0;
@@ -369,16 +380,16 @@ void BuildHazards(engine::World& w, engine::SceneObject& root, const LevelFile& 
         engine::SceneObject& coin = Make(w, "Coin" + std::to_string(i++), &coins, {c.x, 1.6f, c.y});
         coin.addComponent<engine::Collider>(engine::ColliderShape::cylinder(1.4f, 3.0f), true);
         coin.addComponent<CoinsController>();
-        engine::SceneObject& face = Make(w, "Face", &coin, {0, 0, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)),
-                                         {1.2f, 0.2f, 1.2f});
+        engine::SceneObject& face = Make(w, "Face", &coin, {0, 0, 0},
+                                         glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)), {1.2f, 0.2f, 1.2f});
         Draw(face, Meshes().disc, {1.0f, 0.82f, 0.1f, 1}, false).unlit = true;
         auto& spin = face.addComponent<ObjectRotator>();
         spin.direction = {0, 0, 0.4f};
     }
 }
 
-engine::SceneObject& BuildCutScene(engine::World& w, engine::SceneObject& root, const LevelFile& f, const LevelPose& pick,
-                                   const glm::vec3& loadAt) {
+engine::SceneObject& BuildCutScene(engine::World& w, engine::SceneObject& root, const LevelFile& f,
+                                   const LevelPose& pick, const glm::vec3& loadAt) {
     engine::SceneObject& cut = Make(w, "CutSceneTimeLine", &root, {0, 0, 0});
     auto& tl = cut.addComponent<engine::Timeline>();
     cut.addComponent<AnimationEventTrigger>();
@@ -389,7 +400,8 @@ engine::SceneObject& BuildCutScene(engine::World& w, engine::SceneObject& root, 
     // seen coming from the loader onto the truck.
     engine::SceneObject& crane = Make(w, "Crane", &cut, pick.position + glm::vec3(4.5f, 0, 0));
     Draw(Make(w, "Mast", &crane, {0, 7, 0}, glm::quat(1, 0, 0, 0), {0.8f, 14, 0.8f}), Meshes().box, kCraneYellow);
-    Draw(Make(w, "Jib", &crane, {-3, kJibHeight, 0}, glm::quat(1, 0, 0, 0), {9, 0.6f, 0.6f}), Meshes().box, kCraneYellow);
+    Draw(Make(w, "Jib", &crane, {-3, kJibHeight, 0}, glm::quat(1, 0, 0, 0), {9, 0.6f, 0.6f}), Meshes().box,
+         kCraneYellow);
 
     if (f.currentLoader == LevelHandler::Loaders::OilTanker) {
         // Oil is not lifted but poured: a fill pipe comes down from the jib over the tank, the oil
@@ -414,11 +426,26 @@ engine::SceneObject& BuildCutScene(engine::World& w, engine::SceneObject& root, 
         pour.emitting = false;
         engine::Ref<engine::SceneObject> pipeRef(&pipe);
         engine::Ref<engine::ParticleEmitter> pourRef(&pour);
-        tl.at(0.0f, [pipeRef, up] { if (auto* o = pipeRef.get()) o->transform().position = up; })
-            .during(0.0f, d * 0.15f, [pipeRef, up, down](float k) { if (auto* o = pipeRef.get()) o->transform().position = glm::mix(up, down, k); })
-            .at(d * 0.15f, [pourRef] { if (auto* e = pourRef.get()) e->emitting = true; })
-            .at(d * 0.8f, [pourRef] { if (auto* e = pourRef.get()) e->emitting = false; })
-            .during(d * 0.85f, d * 0.15f, [pipeRef, up, down](float k) { if (auto* o = pipeRef.get()) o->transform().position = glm::mix(down, up, k); })
+        tl.at(0.0f,
+              [pipeRef, up] {
+                  if (auto* o = pipeRef.get()) o->transform().position = up;
+              })
+            .during(0.0f, d * 0.15f,
+                    [pipeRef, up, down](float k) {
+                        if (auto* o = pipeRef.get()) o->transform().position = glm::mix(up, down, k);
+                    })
+            .at(d * 0.15f,
+                [pourRef] {
+                    if (auto* e = pourRef.get()) e->emitting = true;
+                })
+            .at(d * 0.8f,
+                [pourRef] {
+                    if (auto* e = pourRef.get()) e->emitting = false;
+                })
+            .during(d * 0.85f, d * 0.15f,
+                    [pipeRef, up, down](float k) {
+                        if (auto* o = pipeRef.get()) o->transform().position = glm::mix(down, up, k);
+                    })
             .event(d, "CutScene_EventTrigger");
         cut.setActive(false);
         return cut;
@@ -443,7 +470,11 @@ engine::SceneObject& BuildCutScene(engine::World& w, engine::SceneObject& root, 
     const glm::vec3 a = loadAt + glm::vec3(0, 0.5f, 0);
     const glm::vec3 top = pick.position + glm::vec3(0, 8.0f, 0);
     const glm::vec3 b = pick.position + glm::vec3(0, 4.2f, 0);
-    tl.at(0.0f, [ref, hangAt, a] { if (auto* o = ref.get()) o->setActive(true); hangAt(a); })
+    tl.at(0.0f,
+          [ref, hangAt, a] {
+              if (auto* o = ref.get()) o->setActive(true);
+              hangAt(a);
+          })
         .during(0.0f, d * 0.45f, [hangAt, a, top](float k) { hangAt(glm::mix(a, top, k)); })
         .during(d * 0.45f, d * 0.4f, [hangAt, top, b](float k) { hangAt(glm::mix(top, b, k)); })
         .event(d, "CutScene_EventTrigger");
@@ -458,7 +489,8 @@ void BuildRoutePoint(engine::World& world, engine::SceneObject& root, engine::Sc
     const LevelPoint& p = f.points[i];
     const int a = static_cast<int>(p.action);
     // The point faces its marker's way, so that it also serves as the pick-up pose.
-    engine::SceneObject& point = Make(world, "Point" + std::to_string(i), &route, p.pose.position, Heading(p.pose.heading));
+    engine::SceneObject& point =
+        Make(world, "Point" + std::to_string(i), &route, p.pose.position, Heading(p.pose.heading));
     Beacon(world, point, kPadColours[a]);
     handler.points.emplace_back(&point);
     const char* tag = TagOf(p.action);
@@ -467,7 +499,8 @@ void BuildRoutePoint(engine::World& world, engine::SceneObject& root, engine::Sc
     if (p.marker == LevelPoint::Marker::Pad) {
         marker = &Pad(world, std::string(tag) + "Pad", &point, local, p.padSize, tag, kPadColours[a]);
     } else {
-        marker = &TriggerVolume(world, std::string(tag) + "Volume", &point, local, {p.padSize.x + 1.0f, 4.0f, 2.0f}, tag);
+        marker =
+            &TriggerVolume(world, std::string(tag) + "Volume", &point, local, {p.padSize.x + 1.0f, 4.0f, 2.0f}, tag);
         Gate(world, &point, local, p.padSize.x + 1.0f, kPadColours[a]);
     }
     switch (p.action) {
@@ -491,8 +524,9 @@ void BuildRoutePoint(engine::World& world, engine::SceneObject& root, engine::Sc
         }
         case LevelPoint::Action::Tank: {
             const glm::vec3 side = Heading(p.pose.heading) * glm::vec3(-(p.padSize.x * 0.5f + 4.0f), 0, 0);
-            engine::SceneObject& tank = Make(world, names::kFuelTank, &root, p.pose.position + side + glm::vec3(0, 3.0f, 0),
-                                             glm::quat(1, 0, 0, 0), {5.0f, 6.0f, 5.0f});
+            engine::SceneObject& tank =
+                Make(world, names::kFuelTank, &root, p.pose.position + side + glm::vec3(0, 3.0f, 0),
+                     glm::quat(1, 0, 0, 0), {5.0f, 6.0f, 5.0f});
             Draw(tank, Meshes().cylinder, {0.85f, 0.85f, 0.82f, 1});
             tank.addComponent<engine::Collider>(engine::ColliderShape::cylinder(0.5f, 1.0f));
             break;
@@ -506,12 +540,13 @@ void BuildArrows(engine::World& world, engine::SceneObject& root, LevelHandler& 
     engine::SceneObject& arrows = Make(world, "Arrows", &root, {0, 0, 0});
     for (std::size_t i = 0; i < f.pathArrowDirection.size(); ++i) {
         const LevelPose& a = f.pathArrowDirection[i];
-        engine::SceneObject& sign = Make(world, "Arrow" + std::to_string(i), &arrows, a.position + glm::vec3(0, 0.06f, 0),
-                                         Heading(a.heading));
+        engine::SceneObject& sign =
+            Make(world, "Arrow" + std::to_string(i), &arrows, a.position + glm::vec3(0, 0.06f, 0), Heading(a.heading));
         auto& blink = sign.addComponent<ArrowAnimator>();
         for (int k = 0; k < 3; ++k) {
-            engine::SceneObject& chevron = Make(world, "Chevron" + std::to_string(k), &sign, {0, 0, 2.5f - 2.5f * static_cast<float>(k)},
-                                                glm::quat(1, 0, 0, 0), {3.0f, 1, 2.2f});
+            engine::SceneObject& chevron =
+                Make(world, "Chevron" + std::to_string(k), &sign, {0, 0, 2.5f - 2.5f * static_cast<float>(k)},
+                     glm::quat(1, 0, 0, 0), {3.0f, 1, 2.2f});
             Draw(chevron, Meshes().arrow, {1.0f, 0.85f, 0.1f, 1}, false).unlit = true;
             blink.arrowObjects.emplace_back(&chevron);
         }
@@ -531,7 +566,8 @@ void BuildFuelStation(engine::World& world, engine::SceneObject& root, const Lev
     Draw(canopy, Meshes().box, {0.85f, 0.2f, 0.2f, 1});
     // High enough to drive under; the driving camera stays beneath it.
     canopy.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1})).setSightOnly(true);
-    engine::SceneObject& pump = Make(world, "Pump", &station, {-6.5f, 1.0f, 0}, glm::quat(1, 0, 0, 0), {1.0f, 2.0f, 1.6f});
+    engine::SceneObject& pump =
+        Make(world, "Pump", &station, {-6.5f, 1.0f, 0}, glm::quat(1, 0, 0, 0), {1.0f, 2.0f, 1.6f});
     Draw(pump, Meshes().box, {0.95f, 0.95f, 0.95f, 1});
     pump.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
 }
@@ -549,7 +585,8 @@ engine::SceneObject& BuildLevelContent(engine::World& w, const LevelFile& f) {
         Make(world, "VehicleSpawner", &root, f.spawn.position, Heading(f.spawn.heading));
         glm::vec3 dir = f.finishCameraLookAt - f.finishCameraPosition;
         if (glm::length(dir) < 1e-3f) dir = {0, -1, -1};
-        Make(world, "FinishCameraPlace", &root, f.finishCameraPosition, glm::quatLookAt(glm::normalize(dir), glm::vec3(0, 1, 0)));
+        Make(world, "FinishCameraPlace", &root, f.finishCameraPosition,
+             glm::quatLookAt(glm::normalize(dir), glm::vec3(0, 1, 0)));
         auto& handler = root.addComponent<LevelHandler>();
 
         if (auto* env = world.service<engine::Environment>()) env->fogColor = glm::vec3(f.skyColor);
@@ -570,7 +607,8 @@ engine::SceneObject& BuildLevelContent(engine::World& w, const LevelFile& f) {
         for (std::size_t i = 0; i < f.points.size(); ++i) BuildRoutePoint(world, root, route, handler, f, i);
         // Loader kinds the level does not use hold empty markers, so every index has an entry.
         for (std::size_t k = 0; k < handler.jointLoaderTrigger.size(); ++k)
-            if (!handler.jointLoaderTrigger[k]) handler.jointLoaderTrigger[k].reset(&Make(world, "UnusedLoader", &route, {0, -50, 0}));
+            if (!handler.jointLoaderTrigger[k])
+                handler.jointLoaderTrigger[k].reset(&Make(world, "UnusedLoader", &route, {0, -50, 0}));
 
         BuildArrows(world, root, handler, f);
         if (f.fuelStation) BuildFuelStation(world, root, *f.fuelStation);
@@ -602,8 +640,7 @@ std::vector<engine::SceneObject*> BuildCutSceneTrucks(engine::World& w) {
             const float track = t->width * 0.5f - 0.35f;
             const float front = -half + kCab * 0.6f, rear = half - 1.1f;
             for (float z : {front, rear, rear - 2.0f * t->wheelRadius - 0.1f})
-                for (float side : {-1.0f, 1.0f})
-                    Make(world, "Wheel", &wheels, {side * track, t->wheelRadius, z});
+                for (float side : {-1.0f, 1.0f}) Make(world, "Wheel", &wheels, {side * track, t->wheelRadius, z});
             AddTruckVisuals(truck, *t, TruckShape{kChassis, kClearance, kCab}, static_cast<int>(i));
             auto& dummy = truck.addComponent<DummyTruckHandler>();
             const glm::vec4 colours[] = {{0.55f, 0.57f, 0.6f, 1}, {0.2f, 0.2f, 0.22f, 1}, {0.35f, 0.36f, 0.4f, 1}};

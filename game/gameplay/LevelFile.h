@@ -18,7 +18,7 @@
 namespace engine {
 class SceneObject;
 class World;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -29,7 +29,7 @@ struct Level;
 // levels use (a few steps, dozens of buildings and trees).
 constexpr std::size_t kMaxLevelFileBytes = 2 * 1024 * 1024;
 constexpr std::size_t kMaxLevelPathChars = 255;  // levelPrefab
-constexpr std::size_t kMaxLevelSteps = 64;  // totalPathNumber, points, instructionText, pathArrowDirection
+constexpr std::size_t kMaxLevelSteps = 64;       // totalPathNumber, points, instructionText, pathArrowDirection
 constexpr std::size_t kMaxLevelRoads = 200;
 constexpr std::size_t kMaxLevelBuildings = 1000;
 constexpr std::size_t kMaxLevelTrees = 2000;

@@ -99,7 +99,8 @@ public:
         if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
             return fail(field, "number out of range (" + shownNumber(d) + ")"), false;
         if (d < lo || d > hi)
-            return fail(field, "expected " + shownNumber(lo) + " to " + shownNumber(hi) + ", got " + shownNumber(d)), false;
+            return fail(field, "expected " + shownNumber(lo) + " to " + shownNumber(hi) + ", got " + shownNumber(d)),
+                   false;
         out = static_cast<float>(d);
         return true;
     }
@@ -123,7 +124,8 @@ public:
             n = v->get<std::int64_t>();
         }
         if (!fits || n < lo || n > hi) {
-            const std::string got = v->is_number_unsigned() ? std::to_string(v->get<std::uint64_t>()) : std::to_string(n);
+            const std::string got =
+                v->is_number_unsigned() ? std::to_string(v->get<std::uint64_t>()) : std::to_string(n);
             return fail(field, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
                                    ", got " + got),
                    false;
@@ -153,7 +155,8 @@ public:
     }
     // [x, z] on the ground, or [x, y, z].
     bool place(const json& v, const std::string& field, glm::vec3& out) {
-        if (!v.is_array() || (v.size() != 2 && v.size() != 3)) return fail(field, "expected [x, z] or [x, y, z]"), false;
+        if (!v.is_array() || (v.size() != 2 && v.size() != 3))
+            return fail(field, "expected [x, z] or [x, y, z]"), false;
         float c[3] = {0.0f, 0.0f, 0.0f};
         for (std::size_t i = 0; i < v.size(); ++i)
             if (!value(v[i], field, -kMaxCoordinate, kMaxCoordinate, c[i])) return false;
@@ -335,7 +338,8 @@ void ReadLoad(Reader& r, const json& doc, LevelFile& f) {
                    {"Roof", L::CONCRETE_OBJECTS::Roof},
                    {"Sand", L::CONCRETE_OBJECTS::Sand}},
                   false);
-    r.enumeration(doc, "currentOilObject", "currentOilObject", f.currentOilObject, {{"Oil", L::OIL_OBJECTS::Oil}}, false);
+    r.enumeration(doc, "currentOilObject", "currentOilObject", f.currentOilObject, {{"Oil", L::OIL_OBJECTS::Oil}},
+                  false);
     r.enumeration(doc, "currentVehicleObject", "currentVehicleObject", f.currentVehicleObject,
                   {{"Cars", L::VEHICLE_OBJECTS::Cars},
                    {"PolicePradoCar", L::VEHICLE_OBJECTS::PolicePradoCar},
@@ -415,8 +419,8 @@ void ReadRoute(Reader& r, const json& doc, LevelFile& f) {
 void CheckRouteLengths(Reader& r, const LevelFile& f) {
     const auto n = static_cast<std::size_t>(f.totalPathNumber);
     if (f.points.size() < n)
-        r.fail("points", "holds " + std::to_string(f.points.size()) + " entries; totalPathNumber needs " +
-                             std::to_string(n));
+        r.fail("points",
+               "holds " + std::to_string(f.points.size()) + " entries; totalPathNumber needs " + std::to_string(n));
     if (f.instructionText.size() < n)
         r.fail("instructionText", "holds " + std::to_string(f.instructionText.size()) +
                                       " entries; totalPathNumber needs " + std::to_string(n));
@@ -477,8 +481,10 @@ void ReadRoads(Reader& r, const json& doc, LevelFile& f) {
             }
             LevelRoad road;
             float a[2], b[2];
-            if (const json* v = r.get(o, "from", at + ".from", true); v && r.vec(*v, at + ".from", 2, a)) road.from = {a[0], a[1]};
-            if (const json* v = r.get(o, "to", at + ".to", true); v && r.vec(*v, at + ".to", 2, b)) road.to = {b[0], b[1]};
+            if (const json* v = r.get(o, "from", at + ".from", true); v && r.vec(*v, at + ".from", 2, a))
+                road.from = {a[0], a[1]};
+            if (const json* v = r.get(o, "to", at + ".to", true); v && r.vec(*v, at + ".to", 2, b))
+                road.to = {b[0], b[1]};
             r.number(o, "width", at + ".width", road.width, 0.0, kMaxBoxSize, false);
             r.boolean(o, "kerbs", at + ".kerbs", road.kerbs, false);
             r.boolean(o, "markings", at + ".markings", road.markings, false);
@@ -529,15 +535,17 @@ void CheckSceneryClearOfRoads(Reader& r, const LevelFile& f) {
             if (gap < kRoadMargin - 1e-3f) {
                 char shown[32];
                 std::snprintf(shown, sizeof shown, "%.1f", std::max(gap, 0.0f));
-                r.fail(at, std::string(what) + " inside the road's margin: " + (gap <= 0.0f ? "on " : std::string(shown) + " m from the edge of ") +
-                               item("roads", k) + "; solid scenery keeps " + shownNumber(kRoadMargin) + " m clear");
+                r.fail(at, std::string(what) + " inside the road's margin: " +
+                               (gap <= 0.0f ? "on " : std::string(shown) + " m from the edge of ") + item("roads", k) +
+                               "; solid scenery keeps " + shownNumber(kRoadMargin) + " m clear");
                 return;
             }
         }
     };
     for (std::size_t i = 0; i < f.buildings.size(); ++i) {
         const LevelBox& b = f.buildings[i];
-        clear(item("buildings", i), "a building", {b.pose.position.x, b.pose.position.z}, b.pose.heading, {b.size.x, b.size.z});
+        clear(item("buildings", i), "a building", {b.pose.position.x, b.pose.position.z}, b.pose.heading,
+              {b.size.x, b.size.z});
     }
     for (std::size_t i = 0; i < f.trees.size(); ++i)
         clear(item("trees", i), "a tree", f.trees[i], 0.0f, {kTreeTrunk, kTreeTrunk});
@@ -575,7 +583,8 @@ LevelLoadResult ParseLevelFile(const std::string& textIn, const std::string& pat
     // field below rather than refusing the whole text as not JSON.
     JsonFile parsed = JsonFile::parse(textIn);
     if (!parsed.ok()) {
-        result.problem = path + ": " + (parsed.problem.rfind("not valid JSON", 0) == 0 ? "not valid JSON" : parsed.problem);
+        result.problem =
+            path + ": " + (parsed.problem.rfind("not valid JSON", 0) == 0 ? "not valid JSON" : parsed.problem);
         return result;
     }
     const json& doc = parsed.document;

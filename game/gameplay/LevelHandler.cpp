@@ -51,7 +51,8 @@ void LevelHandler::onStart() {
 void LevelHandler::WriteInstruction(int index) {
     if (index < 0 || index >= static_cast<int>(instructionText.size())) return;
     if (auto* gm = GameManager::Instance(world()))
-        if (auto* label = gm->text_instructionText.get()) label->text = instructionText[static_cast<std::size_t>(index)];
+        if (auto* label = gm->text_instructionText.get())
+            label->text = instructionText[static_cast<std::size_t>(index)];
 }
 
 void LevelHandler::ArrowShow() {
@@ -98,9 +99,13 @@ void LevelHandler::LoadTanker() {
         const Loading_Objects& loads = tc->currentLoadingObject;
         engine::SceneObject* shown = nullptr;
         switch (currentLoader) {
-            case Loaders::ConcreteTanker: shown = At(loads.concreteLoadingObjects, static_cast<int>(currentConcreteObject)); break;
+            case Loaders::ConcreteTanker:
+                shown = At(loads.concreteLoadingObjects, static_cast<int>(currentConcreteObject));
+                break;
             case Loaders::OilTanker: shown = At(loads.oilLoadingObjects, static_cast<int>(currentOilObject)); break;
-            case Loaders::VehicleTanker: shown = At(loads.vehicleLoadingObjects, static_cast<int>(currentVehicleObject)); break;
+            case Loaders::VehicleTanker:
+                shown = At(loads.vehicleLoadingObjects, static_cast<int>(currentVehicleObject));
+                break;
         }
         if (shown) shown->setActive(true);
         // The load weighs on the truck from here on.

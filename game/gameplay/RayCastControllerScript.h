@@ -13,7 +13,7 @@
 namespace engine {
 class Collider;
 class SceneObject;
-}
+}  // namespace engine
 
 namespace game {
 

@@ -16,7 +16,7 @@ namespace engine {
 class MeshRenderer;
 class SceneObject;
 struct MeshData;
-}
+}  // namespace engine
 
 namespace game {
 

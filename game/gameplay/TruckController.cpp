@@ -93,8 +93,7 @@ void TruckController::onTriggerEnter(engine::SceneObject& other) {
             auto& time = world().time();
             finishTween_ = world()
                                .tweens()
-                               .value(1.0f, 0.0f, 0.2f,
-                                      [&time](float v) { time.timeScale = v < 0.1f ? 0.0f : v; })
+                               .value(1.0f, 0.0f, 0.2f, [&time](float v) { time.timeScale = v < 0.1f ? 0.0f : v; })
                                .target(this)
                                .onComplete([this] { finishTween_.kill(); });
         }

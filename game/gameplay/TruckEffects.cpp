@@ -90,7 +90,8 @@ void TruckEffects::onUpdate() {
 
     GameManager* run = GameManager::Instance(world());
     if (auto* e = fuel.get()) e->emitting = run && (Showing(run->fuelPanel) || Showing(run->fuelTankPanel));
-    if (auto* e = celebration.get(); e && run && run->isLevelComplete && !run->isCutSceneLevelCompeleted && !celebrated_) {
+    if (auto* e = celebration.get();
+        e && run && run->isLevelComplete && !run->isCutSceneLevelCompeleted && !celebrated_) {
         celebrated_ = true;
         e->burst(140);
     }

@@ -65,9 +65,10 @@ TruckController& EquipPlayerTruck(engine::SceneObject& truck) {
         tc.currentLoadingObject.concreteLoadingObjects.emplace_back(&AddPart(loads, p, false));
     tc.currentLoadingObject.oilLoadingObjects.emplace_back(
         &AddPart(loads, {"Load_Oil", {1.6f, 1.0f, 2.4f}, {0, top + 0.6f, 1.2f}, {0.1f, 0.1f, 0.12f, 1}}, false));
-    for (const Part& p : {Part{"Load_Cars", {1.8f, 1.3f, 3.8f}, {0, top + 0.8f, 1.0f}, {0.85f, 0.2f, 0.2f, 1}},
-                          Part{"Load_PolicePradoCar", {1.9f, 1.6f, 4.2f}, {0, top + 0.95f, 1.0f}, {0.92f, 0.92f, 0.95f, 1}},
-                          Part{"Load_VigoCar", {1.85f, 1.5f, 4.4f}, {0, top + 0.9f, 1.0f}, {0.2f, 0.3f, 0.6f, 1}}})
+    for (const Part& p :
+         {Part{"Load_Cars", {1.8f, 1.3f, 3.8f}, {0, top + 0.8f, 1.0f}, {0.85f, 0.2f, 0.2f, 1}},
+          Part{"Load_PolicePradoCar", {1.9f, 1.6f, 4.2f}, {0, top + 0.95f, 1.0f}, {0.92f, 0.92f, 0.95f, 1}},
+          Part{"Load_VigoCar", {1.85f, 1.5f, 4.4f}, {0, top + 0.9f, 1.0f}, {0.2f, 0.3f, 0.6f, 1}}})
         tc.currentLoadingObject.vehicleLoadingObjects.emplace_back(&AddPart(loads, p, false));
 
     // Two hoses, each a holder with an animator and the hose piece as its first grandchild.
@@ -79,7 +80,9 @@ TruckController& EquipPlayerTruck(engine::SceneObject& truck) {
         anim.addBool("FuelOut", false);
         anim.addState("Idle");
         engine::SceneObject& reel = w.createObject("Reel", &holder);
-        AddPart(reel, {"Hose", {0.25f, 0.25f, 3.0f}, {static_cast<float>(side) * 1.5f, -0.8f, 0}, {0.1f, 0.1f, 0.1f, 1}}, true);
+        AddPart(reel,
+                {"Hose", {0.25f, 0.25f, 3.0f}, {static_cast<float>(side) * 1.5f, -0.8f, 0}, {0.1f, 0.1f, 0.1f, 1}},
+                true);
     }
     hoses.setActive(false);
     tc.fuelNull.reset(&hoses);

@@ -24,8 +24,10 @@ engine::AudioSource& Source(engine::SceneObject& parent, const char* name, engin
 
 // Plays a looping source while it should sound and stops it once it should not.
 void Keep(engine::AudioSource& s, bool sounding) {
-    if (sounding && !s.isPlaying()) s.play();
-    else if (!sounding && s.isPlaying()) s.stop();
+    if (sounding && !s.isPlaying())
+        s.play();
+    else if (!sounding && s.isPlaying())
+        s.stop();
 }
 
 }  // namespace
@@ -112,8 +114,10 @@ void TruckSounds::UpdateBeeper(engine::VehiclePhysics& v, bool running) {
     const bool wanted = running && v.inReverse();
     if (wanted == beeping_) return;
     beeping_ = wanted;
-    if (wanted) run->PlayReverseSound();
-    else run->StopReverseSound();
+    if (wanted)
+        run->PlayReverseSound();
+    else
+        run->StopReverseSound();
 }
 
 void TruckSounds::onDisable() {

@@ -16,7 +16,7 @@ namespace game {
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr float kClearance = 0.75f;   // ground to the chassis' underside
+constexpr float kClearance = 0.75f;  // ground to the chassis' underside
 constexpr float kChassisHeight = 1.3f;
 constexpr float kCabLength = 2.2f;
 constexpr float kWheelInset = 0.35f;  // the wheel's centre in from the truck's side
@@ -171,7 +171,8 @@ engine::SceneObject& build(engine::World& w, const TruckTemplate& t, glm::vec3 p
 const std::vector<TruckTemplate>& TruckTemplates() { return kTemplates; }
 
 const TruckTemplate* FindTruckTemplate(const std::string& name) {
-    auto it = std::find_if(kTemplates.begin(), kTemplates.end(), [&](const TruckTemplate& t) { return t.name == name; });
+    auto it =
+        std::find_if(kTemplates.begin(), kTemplates.end(), [&](const TruckTemplate& t) { return t.name == name; });
     return it == kTemplates.end() ? nullptr : &*it;
 }
 
@@ -182,7 +183,8 @@ engine::SceneObject& BuildTruck(engine::World& world, const std::string& templat
         engine::log::error("Trucks", "there is no truck template named '" + templateName + "'; building Truck0");
         t = &kTemplates.front();
     }
-    return world.instantiate([&](engine::World& w) -> engine::SceneObject& { return build(w, *t, position, rotation); });
+    return world.instantiate(
+        [&](engine::World& w) -> engine::SceneObject& { return build(w, *t, position, rotation); });
 }
 
 }  // namespace game

@@ -28,17 +28,17 @@ namespace game {
 
 struct TruckTemplate {
     std::string name;
-    float length;        // m, bumper to bumper
-    float width;         // m
-    float height;        // m, ground to the top of the cab
-    float mass;          // kg
-    float maxSpeed;      // km/h
-    float engineTorque;  // N·m
-    float wheelRadius;   // m
-    int axles;           // the front one steers, the others drive
-    float wheelbase;     // m, front axle to the middle of the rear ones
-    float steeringAngle; // degrees of lock at a standstill; trucks that steer further grip better too
-    float brake;         // N per tonne of the truck at a full brake pedal
+    float length;         // m, bumper to bumper
+    float width;          // m
+    float height;         // m, ground to the top of the cab
+    float mass;           // kg
+    float maxSpeed;       // km/h
+    float engineTorque;   // N·m
+    float wheelRadius;    // m
+    int axles;            // the front one steers, the others drive
+    float wheelbase;      // m, front axle to the middle of the rear ones
+    float steeringAngle;  // degrees of lock at a standstill; trucks that steer further grip better too
+    float brake;          // N per tonne of the truck at a full brake pedal
 };
 
 // In catalogue order: sizes, masses, engines, handling and brakes rise from the first to the last.

@@ -56,7 +56,9 @@ std::filesystem::path TruckModelFile(engine::World& world, const std::string& te
     return Context(world).contentDir / "models" / modelName(templateName);
 }
 
-std::filesystem::path WheelModelFile(engine::World& world) { return Context(world).contentDir / "models" / "wheel.glb"; }
+std::filesystem::path WheelModelFile(engine::World& world) {
+    return Context(world).contentDir / "models" / "wheel.glb";
+}
 
 void AddTruckVisuals(engine::SceneObject& truck, const TruckTemplate& t, const TruckShape&, int) {
     engine::World& world = truck.world();
@@ -73,7 +75,8 @@ void AddTruckVisuals(engine::SceneObject& truck, const TruckTemplate& t, const T
     }
 
     const auto wheel = engine::LoadModel(
-        WheelModelFile(world), {{0.0f, 0.0f, 0.0f}, {kWheelModelWidth, 2 * kWheelModelRadius, 2 * kWheelModelRadius}, "Wheel"});
+        WheelModelFile(world),
+        {{0.0f, 0.0f, 0.0f}, {kWheelModelWidth, 2 * kWheelModelRadius, 2 * kWheelModelRadius}, "Wheel"});
     if (auto* wheels = truck.findChild("Wheels")) {
         const float scale = t.wheelRadius / kWheelModelRadius;
         for (engine::SceneObject* w : wheels->children()) {

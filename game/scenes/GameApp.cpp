@@ -105,7 +105,8 @@ bool GameApp::start() {
 
 bool GameApp::keepRunning(long frames, long ran, const std::function<bool()>& until) {
     if (engine::quitSignalled() && !world_.quitRequested()) {
-        engine::log::info("App", std::string("quitting on ") + (engine::quitSignalNumber() == SIGINT ? "SIGINT" : "SIGTERM"));
+        engine::log::info("App",
+                          std::string("quitting on ") + (engine::quitSignalNumber() == SIGINT ? "SIGINT" : "SIGTERM"));
         world_.requestQuit();
     }
     return (frames < 0 || ran < frames) && !world_.quitRequested() && !(until && until());
@@ -171,7 +172,8 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
     if (auto* k = world_.service<engine::ads::IronSourceSandbox>()) kits.push_back(k);
     auto adverts = std::make_shared<engine::AdOverlay>(kits);
     std::shared_ptr<engine::MessageBoxOverlay> popup;
-    if (auto* box = world_.service<engine::PendingMessageBox>()) popup = std::make_shared<engine::MessageBoxOverlay>(*box);
+    if (auto* box = world_.service<engine::PendingMessageBox>())
+        popup = std::make_shared<engine::MessageBoxOverlay>(*box);
     engine::Window* win = window.get();
     auto size = [win] { return glm::vec2(static_cast<float>(win->width()), static_cast<float>(win->height())); };
     // The pop-up lies over the adverts and takes presses before them.

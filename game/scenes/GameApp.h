@@ -28,11 +28,11 @@ struct LaunchOptions {
     std::filesystem::path dataDir;     // where the store lives; empty: in memory only
     std::filesystem::path contentDir;  // empty: the built-in content folder (ContentFolder.h)
     std::uint64_t seed = 0;
-    std::string scene = "MainMenu";    // the scene the game starts in
+    std::string scene = "MainMenu";      // the scene the game starts in
     std::optional<QualityType> quality;  // this run's graphics quality, not stored
-    bool developer = false;   // shows the developer aids
-    std::string openScreen;   // a menu screen to open at start, by name ("Garage")
-    int windowWidth = 1280;   // the window's size in pixels
+    bool developer = false;              // shows the developer aids
+    std::string openScreen;              // a menu screen to open at start, by name ("Garage")
+    int windowWidth = 1280;              // the window's size in pixels
     int windowHeight = 720;
     // For runs that keep their own frame loop (autoplay): a frame limit (negative: none) and a
     // PNG that receives the last frame drawn in the window.

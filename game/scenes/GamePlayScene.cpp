@@ -63,7 +63,6 @@ void BuildDashboard(engine::SceneObject& camera, CameraRig* rig) {
     if (rig) rig->dashboard.reset(&dash);
 }
 
-
 // Celebration: coloured sparks that spin over the truck, shown on a win.
 engine::SceneObject& MakeWinParticles(engine::World& w, engine::SceneObject& parent) {
     engine::SceneObject& fx = w.createObject("WiningParticles", &parent);
@@ -105,7 +104,8 @@ void BuildGamePlayScene(engine::World& w) {
 
     auto mode = engine::ControlMode::SteeringWheel;
     if (auto* app = AppDataManager::Instance(w))
-        if (int c = static_cast<int>(app->CURRENT_CONTROLS()); c >= 1 && c <= 3) mode = static_cast<engine::ControlMode>(c);
+        if (int c = static_cast<int>(app->CURRENT_CONTROLS()); c >= 1 && c <= 3)
+            mode = static_cast<engine::ControlMode>(c);
     engine::SceneObject& controls = w.createObject("DrivingControls");
     controls.addComponent<engine::DrivingControls>(mode);
     gm.drivingControls.reset(&controls);

@@ -132,7 +132,8 @@ void BuildYard(engine::World& w) {
     ground.transform().position = {0, -0.1f, 0};
     // The showcase: a round platform that the garage turns, with the trucks on it.
     auto& plinth = w.createObject("ShowcasePlinth");
-    plinth.addComponent<engine::MeshRenderer>(engine::meshes::cylinder(7.0f, 0.3f, 48), glm::vec4(0.2f, 0.22f, 0.26f, 1));
+    plinth.addComponent<engine::MeshRenderer>(engine::meshes::cylinder(7.0f, 0.3f, 48),
+                                              glm::vec4(0.2f, 0.22f, 0.26f, 1));
     plinth.transform().position = {0, 0.15f, 0};
 }
 

@@ -27,7 +27,9 @@ glm::quat SlopeRotation(float yawDegrees) {
            glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0));
 }
 
-glm::vec3 SlopeSurfaceCentre() { return L::kSlopeCentre + SlopeRotation() * glm::vec3(0.0f, L::kSlopeSize.y * 0.5f, 0.0f); }
+glm::vec3 SlopeSurfaceCentre() {
+    return L::kSlopeCentre + SlopeRotation() * glm::vec3(0.0f, L::kSlopeSize.y * 0.5f, 0.0f);
+}
 
 void BuildProvingGround(engine::World& world) {
     world.instantiate([](engine::World& w) {

@@ -37,7 +37,8 @@ AppSettings AppSettings::load(const std::filesystem::path& file, const std::stri
     root.rejectUnknown({"notes", "app", "addresses", "remoteConfig"});
     if (auto app = root.section("app", Presence::Optional)) {
         if (app->field("version", Presence::Optional))
-            app->fail("version", std::string("not read: the game's version is set when it is built (") + TANKER_VERSION + ")");
+            app->fail("version",
+                      std::string("not read: the game's version is set when it is built (") + TANKER_VERSION + ")");
         app->text("identifier", s.identifier, Presence::Optional);
         app->rejectUnknown({"identifier", "version"});
     }
@@ -48,7 +49,8 @@ AppSettings AppSettings::load(const std::filesystem::path& file, const std::stri
         addresses->text("crossPromo1", s.crossPromo1Address, Presence::Optional);
         addresses->text("crossPromo2", s.crossPromo2Address, Presence::Optional);
         addresses->text("crossPromoApp", s.crossPromoAppAddress, Presence::Optional);
-        addresses->rejectUnknown({"storeAppDetails", "moreGames", "privacyPolicy", "crossPromo1", "crossPromo2", "crossPromoApp"});
+        addresses->rejectUnknown(
+            {"storeAppDetails", "moreGames", "privacyPolicy", "crossPromo1", "crossPromo2", "crossPromoApp"});
     }
     if (auto remote = root.section("remoteConfig", Presence::Optional)) {
         remote->text("address", s.remoteConfigAddress, Presence::Optional);

@@ -55,11 +55,13 @@ void BindSoundsWhenReady(engine::World& world) {
         world.frameEnded().unsubscribe(*id);
         if (sounds == &GameSounds::Silent()) return;
         const GameSounds& standIns = GameSounds::Silent();
-        if (auto* sound = ZQSoundManager::Instance(world); sound && !sound->sounds.empty() && !sound->sounds.front().clips.empty() &&
-                                                      sound->sounds.front().clips.front() == standIns.effect(SoundType::BUTTON).front())
+        if (auto* sound = ZQSoundManager::Instance(world);
+            sound && !sound->sounds.empty() && !sound->sounds.front().clips.empty() &&
+            sound->sounds.front().clips.front() == standIns.effect(SoundType::BUTTON).front())
             sound->sounds = sounds->records();
         if (auto* music = ZQMusicManager::Instance(world)) {
-            if (auto* source = music->object().getComponent<engine::AudioSource>(); source && source->clip() == standIns.music) {
+            if (auto* source = music->object().getComponent<engine::AudioSource>();
+                source && source->clip() == standIns.music) {
                 const bool wasPlaying = source->isPlaying();
                 source->setClip(sounds->music);
                 if (wasPlaying || (source->playOnEnable() && source->isActiveAndEnabled())) source->play();
@@ -75,7 +77,8 @@ SoundManagers CreateSoundManagers(engine::World& world) {
     if (made.sound && made.music) return made;
     // Never waits for the sounds: a window run's first frame comes before they are made. Until
     // then the silent stand-ins play (every effect keeps its clips, the music its place).
-    const GameSounds* ready = engine::audioBackend(world).playsSound() ? GameSounds::IfReady(world) : &GameSounds::Silent();
+    const GameSounds* ready =
+        engine::audioBackend(world).playsSound() ? GameSounds::IfReady(world) : &GameSounds::Silent();
     if (!ready) BindSoundsWhenReady(world);
     const GameSounds& sounds = ready ? *ready : GameSounds::Silent();
     // One batch, so the records and the music source are set before the managers' onCreate.

@@ -42,14 +42,14 @@ struct MelodyNote {
 };
 
 constexpr MelodyNote kMelody[] = {
-    {0, 0, 1, 76},     {0, 1, 1, 79},     {0, 2, 1.5f, 84}, {0, 3.5f, 0.5f, 83},
-    {1, 0, 1, 86},     {1, 1, 0.5f, 83},  {1, 1.5f, 0.5f, 79}, {1, 2, 1, 74},   {1, 3, 1, 79},
-    {2, 0, 1, 84},     {2, 1, 1, 81},     {2, 2, 1, 76},    {2, 3, 1, 81},
-    {3, 0, 0.5f, 77},  {3, 0.5f, 0.5f, 81}, {3, 1, 1, 84},  {3, 2, 1, 81},   {3, 3, 1, 77},
-    {4, 0, 0.5f, 76},  {4, 0.5f, 0.5f, 79}, {4, 1, 1, 84},  {4, 2, 1.5f, 88}, {4, 3.5f, 0.5f, 86},
-    {5, 0, 1.5f, 86},  {5, 1.5f, 0.5f, 83}, {5, 2, 1, 79},  {5, 3, 1, 83},
-    {6, 0, 1, 81},     {6, 1, 1, 84},     {6, 2, 1, 89},    {6, 3, 0.5f, 88}, {6, 3.5f, 0.5f, 86},
-    {7, 0, 1.5f, 83},  {7, 1.5f, 0.5f, 79}, {7, 2, 1, 86},  {7, 3, 0.5f, 83}, {7, 3.5f, 0.5f, 74},
+    {0, 0, 1, 76},    {0, 1, 1, 79},       {0, 2, 1.5f, 84},    {0, 3.5f, 0.5f, 83}, {1, 0, 1, 86},
+    {1, 1, 0.5f, 83}, {1, 1.5f, 0.5f, 79}, {1, 2, 1, 74},       {1, 3, 1, 79},       {2, 0, 1, 84},
+    {2, 1, 1, 81},    {2, 2, 1, 76},       {2, 3, 1, 81},       {3, 0, 0.5f, 77},    {3, 0.5f, 0.5f, 81},
+    {3, 1, 1, 84},    {3, 2, 1, 81},       {3, 3, 1, 77},       {4, 0, 0.5f, 76},    {4, 0.5f, 0.5f, 79},
+    {4, 1, 1, 84},    {4, 2, 1.5f, 88},    {4, 3.5f, 0.5f, 86}, {5, 0, 1.5f, 86},    {5, 1.5f, 0.5f, 83},
+    {5, 2, 1, 79},    {5, 3, 1, 83},       {6, 0, 1, 81},       {6, 1, 1, 84},       {6, 2, 1, 89},
+    {6, 3, 0.5f, 88}, {6, 3.5f, 0.5f, 86}, {7, 0, 1.5f, 83},    {7, 1.5f, 0.5f, 79}, {7, 2, 1, 86},
+    {7, 3, 0.5f, 83}, {7, 3.5f, 0.5f, 74},
 };
 
 float at(int bar, float beat) { return static_cast<float>(bar) * kBar + beat * kBeat; }
@@ -77,7 +77,7 @@ void addBass(Track& t, NoteCache& cache) {
     for (int bar = 0; bar < kBars; ++bar)
         for (const auto& f : figure) {
             Note n = makeNote(Wave::Triangle, midiHz(kChords[bar].root + f.interval), f.beats * kBeat, 0.42f,
-                          {0.005f, 0.08f, 0.7f, 0.06f});
+                              {0.005f, 0.08f, 0.7f, 0.06f});
             t.add(cache.get(n), at(bar, f.beat), 1.0f, true);
         }
 }
@@ -125,7 +125,8 @@ void addDrums(Track& t) {
             t.add(makeNote(Wave::Sine, 190.0f, 0.02f, 0.15f, {0.001f, 0.0f, 1.0f, 0.06f}), at(bar, beat), true);
         }
         for (int eighth = 0; eighth < 8; ++eighth) {
-            Note hat = makeNote(Wave::Noise, 1.0f, 0.005f, eighth % 2 ? 0.06f : 0.1f, {0.001f, 0.0f, 1.0f, 0.035f, 2.0f});
+            Note hat =
+                makeNote(Wave::Noise, 1.0f, 0.005f, eighth % 2 ? 0.06f : 0.1f, {0.001f, 0.0f, 1.0f, 0.035f, 2.0f});
             hat.filter = {Filter::Kind::HighPass, 7000.0f, 0.7071f};
             hat.seed = seed++;
             t.add(hat, at(bar, 0.5f * static_cast<float>(eighth)), true);
@@ -217,14 +218,16 @@ ClipPtr MakeCrash() {
     crunch.filter = {Filter::Kind::LowPass, 2200.0f, 0.9f};
     crunch.seed = 51;
     t.add(crunch, 0.0f);
-    for (const auto& [hz, amp, decay] : {std::tuple{318.0f, 0.28f, 0.7f}, std::tuple{857.0f, 0.16f, 0.45f}, std::tuple{1391.0f, 0.1f, 0.3f}}) {
+    for (const auto& [hz, amp, decay] :
+         {std::tuple{318.0f, 0.28f, 0.7f}, std::tuple{857.0f, 0.16f, 0.45f}, std::tuple{1391.0f, 0.1f, 0.3f}}) {
         Note clang = makeNote(Wave::Sine, hz, 0.002f, amp, {0.001f, 0.0f, 1.0f, decay, 2.5f});
         clang.vibratoHz = 3.0f;
         clang.vibratoCents = 12.0f;
         t.add(clang, 0.01f);
     }
     for (int i = 0; i < 7; ++i) {
-        Note rattle = makeNote(Wave::Noise, 1.0f, 0.004f, 0.35f - 0.04f * static_cast<float>(i), {0.0005f, 0.0f, 1.0f, 0.03f});
+        Note rattle =
+            makeNote(Wave::Noise, 1.0f, 0.004f, 0.35f - 0.04f * static_cast<float>(i), {0.0005f, 0.0f, 1.0f, 0.03f});
         rattle.filter = {Filter::Kind::BandPass, 1800.0f + 250.0f * static_cast<float>(i % 3), 2.0f};
         rattle.seed = 60u + static_cast<std::uint32_t>(i);
         t.add(rattle, 0.16f + 0.09f * static_cast<float>(i) + 0.013f * static_cast<float>(i % 2));

@@ -103,7 +103,8 @@ ClipPtr MakeFail() {
     for (int i = 0; i < 4; ++i) {
         const bool last = i == 3;
         const float at = 0.34f * static_cast<float>(i);
-        Note n = makeNote(Wave::Saw, midiHz(notes[i]), last ? 1.0f : 0.26f, 0.4f, {0.05f, 0.1f, 0.8f, last ? 0.35f : 0.06f});
+        Note n =
+            makeNote(Wave::Saw, midiHz(notes[i]), last ? 1.0f : 0.26f, 0.4f, {0.05f, 0.1f, 0.8f, last ? 0.35f : 0.06f});
         n.filter = lowPass(1300.0f, 1.2f);
         if (last) {
             n.vibratoHz = 5.0f;
@@ -131,7 +132,8 @@ ClipPtr MakeWinFanfare() {
         n.vibratoCents = 8.0f;
         t.add(n, 0.84f);
     }
-    t.add(makeNote(Wave::Sine, midiHz(48.0f), 0.05f, 0.5f, {0.002f, 0.0f, 1.0f, 0.6f, 2.0f}), 0.84f);  // a drum under the chord
+    t.add(makeNote(Wave::Sine, midiHz(48.0f), 0.05f, 0.5f, {0.002f, 0.0f, 1.0f, 0.6f, 2.0f}),
+          0.84f);  // a drum under the chord
     Note shimmer = makeNote(Wave::Noise, 1.0f, 0.05f, 0.12f, {0.002f, 0.0f, 1.0f, 0.9f, 2.5f});
     shimmer.filter = highPass(6000.0f);
     shimmer.seed = 5;
@@ -163,7 +165,8 @@ ClipPtr MakeStar() {
     const struct {
         float ratio, amplitude, decay;
     } partials[] = {{1.0f, 0.5f, 0.8f}, {2.76f, 0.25f, 0.45f}, {5.4f, 0.12f, 0.25f}, {8.93f, 0.06f, 0.15f}};
-    for (const auto& p : partials) t.add(makeNote(Wave::Sine, base * p.ratio, 0.001f, p.amplitude, {0.001f, 0.0f, 1.0f, p.decay, 3.0f}), 0.0f);
+    for (const auto& p : partials)
+        t.add(makeNote(Wave::Sine, base * p.ratio, 0.001f, p.amplitude, {0.001f, 0.0f, 1.0f, p.decay, 3.0f}), 0.0f);
     t.add(makeNote(Wave::Sine, base * 2.0f, 0.001f, 0.15f, {0.001f, 0.0f, 1.0f, 0.3f, 3.0f}), 0.04f);
     return finish(t, "Star", 0.7f);
 }
@@ -188,7 +191,8 @@ ClipPtr MakeFirework(int variant) {
     };
     for (int i = 0; i < 40; ++i) {
         const float at = 0.12f + 0.85f * next();
-        Note spark = makeNote(Wave::Noise, 1.0f, 0.001f, 0.12f + 0.25f * next() * (1.0f - at), {0.0002f, 0.0f, 1.0f, 0.004f});
+        Note spark =
+            makeNote(Wave::Noise, 1.0f, 0.001f, 0.12f + 0.25f * next() * (1.0f - at), {0.0002f, 0.0f, 1.0f, 0.004f});
         spark.filter = highPass(3000.0f);
         spark.seed = seed + static_cast<std::uint32_t>(i) + 1u;
         t.add(spark, at);
@@ -244,11 +248,26 @@ std::string CacheStamp() { return "game-sounds-" + std::to_string(kRecipeVersion
 using Recipe = ClipPtr (*)();
 // Every clip in the cache's order. A constant table with nothing to destroy: the sounds may still
 // be in the making on a worker when a short run ends and the statics go away.
-constexpr std::array<Recipe, 20> kRecipes = {
-    MakeButtonClick, [] { return MakeCoin(0); }, [] { return MakeCoin(1); }, [] { return MakeCoin(2); }, MakeCountdown,
-    MakeFail, MakeWinFanfare, MakeLetsGo, MakeStar, [] { return MakeFirework(0); }, [] { return MakeFirework(1); },
-    [] { return MakeFirework(2); }, MakeAirBrake, MakeNotification, MakeMusic, MakeHorn, MakeEngineHum, MakeReverseBeep,
-    MakeTyreSqueal, MakeCrash};
+constexpr std::array<Recipe, 20> kRecipes = {MakeButtonClick,
+                                             [] { return MakeCoin(0); },
+                                             [] { return MakeCoin(1); },
+                                             [] { return MakeCoin(2); },
+                                             MakeCountdown,
+                                             MakeFail,
+                                             MakeWinFanfare,
+                                             MakeLetsGo,
+                                             MakeStar,
+                                             [] { return MakeFirework(0); },
+                                             [] { return MakeFirework(1); },
+                                             [] { return MakeFirework(2); },
+                                             MakeAirBrake,
+                                             MakeNotification,
+                                             MakeMusic,
+                                             MakeHorn,
+                                             MakeEngineHum,
+                                             MakeReverseBeep,
+                                             MakeTyreSqueal,
+                                             MakeCrash};
 
 // Each recipe on a thread of its own: the music alone takes half of the time, so on two cores
 // everything is done in about the time of the music.
@@ -291,11 +310,16 @@ struct ClipShape {
     std::size_t samples;
 };
 constexpr std::array<ClipShape, 20> kClipShapes = {{
-    {"BUTTON", 3528}, {"Coins_1", 22050}, {"Coins_2", 22050}, {"Coins_3", 22050}, {"GameStart", 163170},
-    {"Fail", 92609}, {"Win", 88200}, {"LetsGo", 70560}, {"Star", 39690}, {"WinFire_1", 52920},
-    {"WinFire_2", 52920}, {"WinFire_3", 52920}, {"PressureBrake", 48510}, {"MessageNotification", 30870},
-    {"Music", 705600}, {"Horn", 37485}, {"EngineHum", 88200}, {"ReverseBeep", 44100}, {"TyreSqueal", 44100},
-    {"Crash", 48510},
+    {"BUTTON", 3528},         {"Coins_1", 22050},
+    {"Coins_2", 22050},       {"Coins_3", 22050},
+    {"GameStart", 163170},    {"Fail", 92609},
+    {"Win", 88200},           {"LetsGo", 70560},
+    {"Star", 39690},          {"WinFire_1", 52920},
+    {"WinFire_2", 52920},     {"WinFire_3", 52920},
+    {"PressureBrake", 48510}, {"MessageNotification", 30870},
+    {"Music", 705600},        {"Horn", 37485},
+    {"EngineHum", 88200},     {"ReverseBeep", 44100},
+    {"TyreSqueal", 44100},    {"Crash", 48510},
 }};
 
 // A world's sounds: the cache they are read from and written to, the work of making them and,
@@ -329,7 +353,8 @@ GameSounds GameSounds::Build(const std::filesystem::path& cacheFile, std::vector
             if (fits) return Assemble(*cached);
             why = "it holds other sounds";
         }
-        if (why != "there is none yet") note("the sound cache " + cacheFile.string() + " cannot be used (" + why + "); making the sounds again");
+        if (why != "there is none yet")
+            note("the sound cache " + cacheFile.string() + " cannot be used (" + why + "); making the sounds again");
     }
     std::vector<ClipPtr> clips = Synthesise();
     if (!cacheFile.empty()) {
@@ -385,14 +410,16 @@ const GameSounds* GameSounds::IfReady(const engine::World& world) {
     Preparation* p = world.service<Preparation>();
     if (!p) return nullptr;
     if (p->ready) return &*p->ready;
-    if (!p->building.valid() || p->building.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+    if (!p->building.valid() || p->building.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return nullptr;
     return &Shared(world);
 }
 
 const GameSounds& GameSounds::Silent() {
     static const GameSounds silent = [] {
         std::vector<ClipPtr> clips;
-        for (const ClipShape& c : kClipShapes) clips.push_back(engine::makeClip(c.name, kRate, std::vector<float>(c.samples)));
+        for (const ClipShape& c : kClipShapes)
+            clips.push_back(engine::makeClip(c.name, kRate, std::vector<float>(c.samples)));
         return Assemble(clips);
     }();
     return silent;

@@ -17,23 +17,25 @@ enum class SoundType : int {
     MessageNotification = 10,
 };
 
-inline constexpr SoundType kAllSoundTypes[] = {
-    SoundType::BUTTON, SoundType::Coins,   SoundType::GameStart, SoundType::Fail,          SoundType::Win,
-    SoundType::LetsGo, SoundType::Star,    SoundType::WinFire,   SoundType::PressureBrake, SoundType::MessageNotification};
+inline constexpr SoundType kAllSoundTypes[] = {SoundType::BUTTON,        SoundType::Coins,
+                                               SoundType::GameStart,     SoundType::Fail,
+                                               SoundType::Win,           SoundType::LetsGo,
+                                               SoundType::Star,          SoundType::WinFire,
+                                               SoundType::PressureBrake, SoundType::MessageNotification};
 
 // The enumeration's own name ("BUTTON", "Coins", ...); "unknown" for a number outside 1..10.
 constexpr const char* SoundTypeName(SoundType type) {
     switch (type) {
-    case SoundType::BUTTON: return "BUTTON";
-    case SoundType::Coins: return "Coins";
-    case SoundType::GameStart: return "GameStart";
-    case SoundType::Fail: return "Fail";
-    case SoundType::Win: return "Win";
-    case SoundType::LetsGo: return "LetsGo";
-    case SoundType::Star: return "Star";
-    case SoundType::WinFire: return "WinFire";
-    case SoundType::PressureBrake: return "PressureBrake";
-    case SoundType::MessageNotification: return "MessageNotification";
+        case SoundType::BUTTON: return "BUTTON";
+        case SoundType::Coins: return "Coins";
+        case SoundType::GameStart: return "GameStart";
+        case SoundType::Fail: return "Fail";
+        case SoundType::Win: return "Win";
+        case SoundType::LetsGo: return "LetsGo";
+        case SoundType::Star: return "Star";
+        case SoundType::WinFire: return "WinFire";
+        case SoundType::PressureBrake: return "PressureBrake";
+        case SoundType::MessageNotification: return "MessageNotification";
     }
     return "unknown";
 }

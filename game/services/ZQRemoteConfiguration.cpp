@@ -34,7 +34,8 @@ void ZQRemoteConfiguration::onEnable() { FetchConfigData(); }
 void ZQRemoteConfiguration::onDisable() {
     // Dropping the subscription: an answer that arrives after this is never compared.
     if (client_ && client_->busy())
-        engine::log::info("Update", "switched off while the remote settings were being fetched; their answer is dropped");
+        engine::log::info("Update",
+                          "switched off while the remote settings were being fetched; their answer is dropped");
     if (client_) client_->cancel();
 }
 
@@ -53,7 +54,8 @@ void ZQRemoteConfiguration::FetchConfigData() {
         const auto& dataDir = Context(world()).dataDir;
         if (!dataDir.empty()) rc.cachePath = (dataDir / "remote-config.json").string();
         rc.userAgent = "tanker-haul/" + s.version;
-        client_ = std::make_unique<engine::RemoteConfigClient>(std::move(rc), transportFactory ? transportFactory() : nullptr);
+        client_ = std::make_unique<engine::RemoteConfigClient>(std::move(rc),
+                                                               transportFactory ? transportFactory() : nullptr);
     }
     userAttribute user;
     appAttribute app;
@@ -70,7 +72,8 @@ void ZQRemoteConfiguration::RemoteFetchComplete(const engine::RemoteConfigAnswer
     float appVersion = AppVersionNumber(Settings(world()).version);
     const std::optional<float> published = AsFloat(response.values.getDecimal(keyString));
     if (!published && response.values.has(keyString))
-        engine::log::warn("Update", "the remote setting " + keyString + " is not a finite decimal number; reading it as 0");
+        engine::log::warn("Update",
+                          "the remote setting " + keyString + " is not a finite decimal number; reading it as 0");
     updateVersion = published.value_or(0.0f);
     if (updateVersion > appVersion) ShowUpdatePopup();
 }

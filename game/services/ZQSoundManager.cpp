@@ -37,7 +37,8 @@ void ZQSoundManager::Play(int soundType) {
     if (record->clips.empty()) {
         // Every record should hold at least one clip; an empty one is a scene mistake, so say so
         // instead of failing on the pick.
-        engine::log::warn("Sound", std::string("the sound ") + SoundTypeName(record->type) + " has no clips; nothing plays");
+        engine::log::warn("Sound",
+                          std::string("the sound ") + SoundTypeName(record->type) + " has no clips; nothing plays");
         return;
     }
     source->setPitch(record->pitch);

@@ -7,9 +7,7 @@
 
 namespace game {
 
-void ZQVibrationsManager::onCreate() {
-    instance_.registerOrDestroy(this);
-}
+void ZQVibrationsManager::onCreate() { instance_.registerOrDestroy(this); }
 
 void ZQVibrationsManager::onDestroy() { instance_.release(this); }
 

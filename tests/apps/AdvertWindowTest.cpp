@@ -34,7 +34,8 @@ using namespace game;
 using namespace windowtest;
 
 bool AdvertUp(engine::World& w) {
-    return w.service<engine::ads::AdMobSandbox>()->fullScreen() || w.service<engine::ads::IronSourceSandbox>()->fullScreen();
+    return w.service<engine::ads::AdMobSandbox>()->fullScreen() ||
+           w.service<engine::ads::IronSourceSandbox>()->fullScreen();
 }
 
 }  // namespace
@@ -71,7 +72,9 @@ TEST(AdvertWindow, TheLevelStartInterstitialHoldsTheLevelAndEveryControlWorksOnc
         ++at;
         switch (step) {
             case Step::Loading:
-                if (!ads->interstitialQueue.empty()) GUIManager::Instance(a.world())->OpenScreenExplicitly(ZQScreenName::LevelSelect), next(Step::LevelSelect);
+                if (!ads->interstitialQueue.empty())
+                    GUIManager::Instance(a.world())->OpenScreenExplicitly(ZQScreenName::LevelSelect),
+                        next(Step::LevelSelect);
                 if (at > 600) return true;
                 break;
             case Step::LevelSelect:
@@ -86,7 +89,8 @@ TEST(AdvertWindow, TheLevelStartInterstitialHoldsTheLevelAndEveryControlWorksOnc
                 // Longer than the cover and the whole count-down would take.
                 if (w.time().unscaledTime - shown < 6.0) break;
                 screenUnder = screen();
-                if (GameManager* run = GameManager::Instance(a.world())) timeUnder = run->currentLevel->levelTime - run->timer;
+                if (GameManager* run = GameManager::Instance(a.world()))
+                    timeUnder = run->currentLevel->levelTime - run->timer;
                 // Escape and a finger on the game under the advert.
                 KeyEvent(SDLK_ESCAPE, true), Finger(SDL_FINGERDOWN, 5, {40.0f, 200.0f});
                 next(Step::UnderAdvert);
@@ -100,12 +104,14 @@ TEST(AdvertWindow, TheLevelStartInterstitialHoldsTheLevelAndEveryControlWorksOnc
                 if (at == 2) Finger(SDL_FINGERUP, 3, closeAt), next(Step::Hud);
                 break;
             case Step::Hud:
-                if (engine::ui::wouldReach(w, "Button_Throttle")) gas = CentreOf(w, "Button_Throttle"), Finger(SDL_FINGERDOWN, 6, gas), next(Step::Gas);
+                if (engine::ui::wouldReach(w, "Button_Throttle"))
+                    gas = CentreOf(w, "Button_Throttle"), Finger(SDL_FINGERDOWN, 6, gas), next(Step::Gas);
                 if (at > 600) return true;
                 break;
             case Step::Gas:
                 if (at > 4)
-                    if (engine::DrivingControls* c = GameManager::Instance(a.world())->controls()) throttle = std::max(throttle, c->output().throttle);
+                    if (engine::DrivingControls* c = GameManager::Instance(a.world())->controls())
+                        throttle = std::max(throttle, c->output().throttle);
                 if (at == 12) Finger(SDL_FINGERUP, 6, gas), next(Step::Escape);
                 break;
             case Step::Escape:

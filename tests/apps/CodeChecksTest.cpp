@@ -68,7 +68,8 @@ TEST(TidyScript, FailsOnAFunctionTooLongToHoldAndPassesOneWithinTheLimit) {
     testsupport::TempDir dir;
     fs::copy_file(testsupport::sourceDir() / ".clang-tidy", dir.path() / ".clang-tidy");
     const fs::path file = dir.path() / "Sum.cpp";
-    const std::string run = "TIDY_BUILD_DIR=" + Quoted(build) + " TIDY_JOBS=1 " + Script("tidy") + " " + Quoted(file) + " 2>&1";
+    const std::string run =
+        "TIDY_BUILD_DIR=" + Quoted(build) + " TIDY_JOBS=1 " + Script("tidy") + " " + Quoted(file) + " 2>&1";
 
     Write(file, FunctionOf(125));
     const auto tooLong = testsupport::runShell(run);

@@ -29,8 +29,8 @@ Result run(const std::string& args) { return runCommand(std::string(TANKER_BINAR
 }  // namespace
 
 TEST(CommandLine, BadFlagsAndValuesGiveOneLineAndTheUsageWithStatusTwo) {
-    for (const char* args : {"--bogus", "--frames x", "--frames -3", "--seed nope", "--data-dir", "--window 12x", "--window 100x100",
-                             "--window 1280x720x3", "--open-screen"}) {
+    for (const char* args : {"--bogus", "--frames x", "--frames -3", "--seed nope", "--data-dir", "--window 12x",
+                             "--window 100x100", "--window 1280x720x3", "--open-screen"}) {
         Result r = run(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out.rfind("tanker-haul: ", 0), 0u) << args << "\n" << r.out;
@@ -70,11 +70,12 @@ TEST(CommandLine, EachUnsoundValueIsOneLineAndTheUsageBeforeAnythingStarts) {
         {"--content ''", "--content: must not be empty"},
         {"--content " + d.file("missing"), "--content: " + d.file("missing") + ": no such folder"},
         {"--content " + d.file("plain.txt"), "--content: " + d.file("plain.txt") + ": not a folder"},
-        {"--content " + d.file("empty"),
-         "--content: " + d.file("empty") + ": not a content folder (it lacks levels/easy.json, levels/hard.json, "
-                                          "levels/free.json, vehicles.json and avatars.json)"},
+        {"--content " + d.file("empty"), "--content: " + d.file("empty") +
+                                             ": not a content folder (it lacks levels/easy.json, levels/hard.json, "
+                                             "levels/free.json, vehicles.json and avatars.json)"},
         {"--content " + d.file("piped"),
-         "--content: " + d.file("piped") + ": not a content folder (levels/easy.json is a named pipe, not a regular file)"},
+         "--content: " + d.file("piped") +
+             ": not a content folder (levels/easy.json is a named pipe, not a regular file)"},
         {"--scene Nowhere", "--scene: no scene 'Nowhere' (known: "},
         {"--scene ''", "--scene: no scene ''"},
         {"--quality ULTRA", "--quality: expected LOW, MEDIUM or HIGH, got 'ULTRA'"},
@@ -93,7 +94,8 @@ TEST(CommandLine, EachUnsoundValueIsOneLineAndTheUsageBeforeAnythingStarts) {
         {"--open-screen None", "--open-screen: no screen 'None'"},
         {"--open-screen ''", "--open-screen: no screen ''"},
         // 4294967616 is 2^32 + 320: read into an int it would wrap round to a sound width.
-        {"--window 4294967616x720", "--window: expected a size such as 1280x720 (320x240 to 7680x4320), got '4294967616x720'"},
+        {"--window 4294967616x720",
+         "--window: expected a size such as 1280x720 (320x240 to 7680x4320), got '4294967616x720'"},
         {"--window 1280x4294967536", "--window: expected a size such as 1280x720"},
         {"--window -1280x720", "--window: expected a size such as 1280x720"},
         {"--window +1280x720", "--window: expected a size such as 1280x720"},
@@ -112,7 +114,8 @@ TEST(CommandLine, EachUnsoundValueIsOneLineAndTheUsageBeforeAnythingStarts) {
 TEST(CommandLine, SoundValuesAtTheirLimitsRun) {
     testsupport::TempDir d;
     testsupport::TempDir content;
-    std::filesystem::copy(testsupport::sourceDir() / "content", content.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(testsupport::sourceDir() / "content", content.path(),
+                          std::filesystem::copy_options::recursive);
     const std::string base = "--headless --data-dir " + d.path().string() + " ";
     struct Case {
         std::string args;
@@ -188,8 +191,9 @@ TEST(CommandLine, HeadlessRunLogsTheAdvertRequestsAndTheLogFlagWritesAFile) {
     ASSERT_EQ(r.status, 0) << r.out;
     std::ifstream in(logFile);
     std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const char* line : {"AdMob sandbox started", "ZQ LOG - Admob - Request Rectangle", "ZQ LOG - Requesting Banner0",
-                             "ZQ LOG - Requesting Interstitial0", "ZQ LOG - Requesting Rewarded0"})
+    for (const char* line :
+         {"AdMob sandbox started", "ZQ LOG - Admob - Request Rectangle", "ZQ LOG - Requesting Banner0",
+          "ZQ LOG - Requesting Interstitial0", "ZQ LOG - Requesting Rewarded0"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
@@ -256,8 +260,8 @@ TEST(CommandLine, FourGamesStartedAtOnceOnAFreshFolderNeverPlayFromMemory) {
         const std::string dir = (d.path() / "data").string();
         std::string cmd;
         for (int i = 0; i < 4; ++i)
-            cmd += std::string(TANKER_BINARY) + " --headless --frames 5 --data-dir " + dir + " > " + d.file("out" + std::to_string(i)) +
-                   " 2>&1; echo $? > " + d.file("rc" + std::to_string(i)) + " & ";
+            cmd += std::string(TANKER_BINARY) + " --headless --frames 5 --data-dir " + dir + " > " +
+                   d.file("out" + std::to_string(i)) + " 2>&1; echo $? > " + d.file("rc" + std::to_string(i)) + " & ";
         ASSERT_EQ(std::system((cmd + "wait").c_str()), 0);
         int played = 0;
         for (int i = 0; i < 4; ++i) {
@@ -286,8 +290,8 @@ TEST(CommandLine, PrefsOnlyReadsAndFailsClearlyWithoutAReadableStore) {
     };
     const Case cases[] = {
         {"no folder", [](const std::filesystem::path&) {}, 1, "prefs.db does not exist"},
-        {"a folder without a store", [](const std::filesystem::path& dir) { std::filesystem::create_directory(dir); }, 1,
-         "prefs.db does not exist"},
+        {"a folder without a store", [](const std::filesystem::path& dir) { std::filesystem::create_directory(dir); },
+         1, "prefs.db does not exist"},
         {"a damaged store",
          [](const std::filesystem::path& dir) {
              run("--headless --frames 5 --data-dir " + dir.string());
@@ -362,8 +366,8 @@ TEST(CommandLine, AutoplayPlaysOneLevelAndEndsWithAJsonLine) {
     const auto last = r.out.find_last_of('{');
     ASSERT_NE(last, std::string::npos) << r.out;
     const std::string line = r.out.substr(last);
-    for (const char* field : {"\"mode\":\"EASY\"", "\"level\":0", "\"result\":\"win\"", "\"stars\":", "\"coins\":",
-                              "\"time_left\":", "\"sim_seconds\":", "\"wall_seconds\":"})
+    for (const char* field : {"\"mode\":\"EASY\"", "\"level\":0", "\"result\":\"win\"",
+                              "\"stars\":", "\"coins\":", "\"time_left\":", "\"sim_seconds\":", "\"wall_seconds\":"})
         EXPECT_NE(line.find(field), std::string::npos) << field << " in " << line;
     EXPECT_EQ(line.find("\"driver\""), std::string::npos) << "the expert's line is as it always was: " << line;
     Result prefs = run("--headless --prefs --data-dir " + d.path().string());
@@ -374,7 +378,8 @@ TEST(CommandLine, AutoplayPlaysOneLevelAndEndsWithAJsonLine) {
     EXPECT_EQ(n.status, 0) << n.out;
     EXPECT_NE(n.out.substr(n.out.find_last_of('{')).find("\"driver\":\"novice\""), std::string::npos) << n.out;
 
-    for (const char* bad : {"--autoplay EASY", "--autoplay MEDIUM:1", "--autoplay EASY:99", "--autoplay EASY:0 --autoplay-all"}) {
+    for (const char* bad :
+         {"--autoplay EASY", "--autoplay MEDIUM:1", "--autoplay EASY:99", "--autoplay EASY:0 --autoplay-all"}) {
         Result b = run(std::string("--headless ") + bad + dir);
         EXPECT_EQ(b.status, 2) << bad << "\n" << b.out;
         EXPECT_NE(b.out.find("tanker-haul: "), std::string::npos) << bad;
@@ -412,11 +417,13 @@ TEST(CommandLine, APipeAsTheStoreOrALevelFileIsNamedAndNothingHangs) {
     EXPECT_FALSE(std::filesystem::is_regular_file(data / "prefs.db")) << "the pipe is left where it is";
 
     testsupport::TempDir content;
-    std::filesystem::copy(testsupport::sourceDir() / "content", content.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(testsupport::sourceDir() / "content", content.path(),
+                          std::filesystem::copy_options::recursive);
     const auto level = content.path() / "levels/easy/level01.json";
     std::filesystem::remove(level);
     ASSERT_EQ(::mkfifo(level.c_str(), 0600), 0);
-    const std::string base = "--headless --data-dir " + (d.path() / "other").string() + " --content " + content.path().string();
+    const std::string base =
+        "--headless --data-dir " + (d.path() / "other").string() + " --content " + content.path().string();
     Result autoplay = runBounded(base + " --autoplay EASY:0");
     EXPECT_EQ(autoplay.status, 2) << autoplay.out;
     EXPECT_NE(autoplay.out.find("levels/easy/level01.json: the level file is a named pipe, not a regular file"),

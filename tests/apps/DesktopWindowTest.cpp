@@ -158,8 +158,8 @@ TEST_F(DesktopWindow, ALevelIsDrawnAroundTheTruckAndItsQualityLevelsLookApart) {
     ASSERT_TRUE(controls && controls->target());
     engine::Camera* camera = engine::Camera::current(w);
     ASSERT_NE(camera, nullptr);
-    const glm::vec4 clip = camera->projection(static_cast<float>(high.w) / static_cast<float>(high.h)) * camera->view() *
-                           glm::vec4(controls->target()->object().worldPosition(), 1.0f);
+    const glm::vec4 clip = camera->projection(static_cast<float>(high.w) / static_cast<float>(high.h)) *
+                           camera->view() * glm::vec4(controls->target()->object().worldPosition(), 1.0f);
     ASSERT_GT(clip.w, 0.0f) << "the truck is behind the camera";
     EXPECT_LT(std::abs(clip.x / clip.w), 0.4f);
     EXPECT_LT(std::abs(clip.y / clip.w), 0.6f);
@@ -177,8 +177,10 @@ TEST_F(DesktopWindow, ATouchAtAButtonsDrawnPlacePressesIt) {
         std::function<bool(GameApp&)> pressed;
     };
     const Case cases[] = {
-        {"Main", "Button_Play", [](GameApp& a) { return GUIManager::Instance(a.world())->currentScreenName() == ZQScreenName::Garage; }},
-        {"ModeSelect", "Button_HardMode", [](GameApp& a) { return Prefs(a.world()).getInt("CURRENT_LEVELTYPE", -1) == 2; }},
+        {"Main", "Button_Play",
+         [](GameApp& a) { return GUIManager::Instance(a.world())->currentScreenName() == ZQScreenName::Garage; }},
+        {"ModeSelect", "Button_HardMode",
+         [](GameApp& a) { return Prefs(a.world()).getInt("CURRENT_LEVELTYPE", -1) == 2; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -212,7 +214,8 @@ TEST_F(DesktopWindow, TwoFingersHoldTheWheelAndTheGasTogether) {
         // Round the rim clockwise (y is down), from its right side to its bottom.
         if (f >= 4 && f <= 8) {
             const float angle = 0.3f * static_cast<float>(f - 3);
-            Finger(SDL_FINGERMOTION, 11, wheel.centre() + 0.45f * wheel.size.x * glm::vec2(std::cos(angle), std::sin(angle)));
+            Finger(SDL_FINGERMOTION, 11,
+                   wheel.centre() + 0.45f * wheel.size.x * glm::vec2(std::cos(angle), std::sin(angle)));
         }
         if (f > 8) {
             together = std::max(together, std::min(controls->output().steer, controls->output().throttle));
@@ -271,7 +274,8 @@ TEST_F(DesktopWindow, TheRectangleAdvertCoversNoControlOfSettings) {
     const char* shots = std::getenv("TANKER_SCREEN_SHOTS");
     auto check = [&](const std::string& where) {
         engine::World& w = app->world();
-        std::vector<engine::ads::AdSandbox*> kits{w.service<engine::ads::AdMobSandbox>(), w.service<engine::ads::IronSourceSandbox>()};
+        std::vector<engine::ads::AdSandbox*> kits{w.service<engine::ads::AdMobSandbox>(),
+                                                  w.service<engine::ads::IronSourceSandbox>()};
         auto rectangle = [&]() -> std::optional<engine::ui::Rect> {
             for (const auto& s : engine::ads::placeStrips(kits, w.input().screenSize()))
                 if (s.strip.format == engine::ads::AdFormat::Rectangle) return engine::ui::Rect{s.at, s.size};
@@ -292,9 +296,13 @@ TEST_F(DesktopWindow, TheRectangleAdvertCoversNoControlOfSettings) {
         if (auto* k = w.service<engine::ads::IronSourceSandbox>()) k->closeFullScreen();
         for (const Shape& shape : shapes) {
             SCOPED_TRACE(where + " at " + shape.name);
-            Frames(6, [&](int f) {
-                if (f == 1) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), shape.w, shape.h);
-            }, shots ? std::filesystem::path(shots) / ("settings-rectangle-" + where + "-" + shape.name + ".png") : std::filesystem::path());
+            Frames(
+                6,
+                [&](int f) {
+                    if (f == 1) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), shape.w, shape.h);
+                },
+                shots ? std::filesystem::path(shots) / ("settings-rectangle-" + where + "-" + shape.name + ".png")
+                      : std::filesystem::path());
             const std::optional<engine::ui::Rect> advert = rectangle();
             ASSERT_TRUE(advert) << "the rectangle went away";
             engine::SceneObject* settings = GUIManager::Instance(w)->currentScreenObject();
@@ -304,8 +312,8 @@ TEST_F(DesktopWindow, TheRectangleAdvertCoversNoControlOfSettings) {
             for (engine::ui::Button* b : settings->getComponentsInChildren<engine::ui::Button>()) {
                 ++controls;
                 const engine::ui::Rect r = engine::ui::screenRectOf(b->object());
-                const bool apart = r.max().x <= advert->min.x || r.min.x >= advert->max().x || r.max().y <= advert->min.y ||
-                                   r.min.y >= advert->max().y;
+                const bool apart = r.max().x <= advert->min.x || r.min.x >= advert->max().x ||
+                                   r.max().y <= advert->min.y || r.min.y >= advert->max().y;
                 if (!apart) covered.push_back(b->object().name());
                 EXPECT_GE(r.min.x, -0.5f) << b->object().name();
                 EXPECT_LE(r.max().y, w.input().screenSize().y + 0.5f) << b->object().name();
@@ -346,7 +354,8 @@ TEST_F(DesktopWindow, AGamepadMovesTheFocusAndPressesTheFocusedButton) {
     int clicks = 0;
     Frames(30, [&](int f) {
         // The first press shows the focus, the next ones move it.
-        if (f == 4 || f == 8 || f == 12) PadButton(f == 4 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+        if (f == 4 || f == 8 || f == 12)
+            PadButton(f == 4 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
         if (f == 5 || f == 9 || f == 13) {
             PadButton(f == 5 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
         }
@@ -377,8 +386,9 @@ TEST_F(DesktopWindow, EscapePausesALevelAndEscapeAgainResumesIt) {
         if (f == 6 || f == 26) KeyEvent(SDLK_ESCAPE, false);
         if (f == 20) paused = gui->currentScreenName();
         if (f == 21)  // the pause screen's interstitial, closed with its button
-            for (engine::ads::AdSandbox* kit : {static_cast<engine::ads::AdSandbox*>(w.service<engine::ads::AdMobSandbox>()),
-                                                static_cast<engine::ads::AdSandbox*>(w.service<engine::ads::IronSourceSandbox>())})
+            for (engine::ads::AdSandbox* kit :
+                 {static_cast<engine::ads::AdSandbox*>(w.service<engine::ads::AdMobSandbox>()),
+                  static_cast<engine::ads::AdSandbox*>(w.service<engine::ads::IronSourceSandbox>())})
                 if (kit && kit->fullScreen()) kit->closeFullScreen();
     });
     EXPECT_EQ(paused, ZQScreenName::Pause);
@@ -395,7 +405,8 @@ TEST_F(DesktopWindow, EscapePausesALevelAndEscapeAgainResumesIt) {
 TEST_F(DesktopWindow, AdvertsAreDrawnWhereTheGameAsksAndCloseWithTheirButton) {
     GameApp& a = Start("Main");
     engine::World& w = a.world();
-    std::vector<engine::ads::AdSandbox*> kits{w.service<engine::ads::AdMobSandbox>(), w.service<engine::ads::IronSourceSandbox>()};
+    std::vector<engine::ads::AdSandbox*> kits{w.service<engine::ads::AdMobSandbox>(),
+                                              w.service<engine::ads::IronSourceSandbox>()};
     auto onScreen = [&](engine::ads::AdFormat format) {
         for (auto* k : kits)
             for (const auto& b : k->banners())
@@ -408,11 +419,13 @@ TEST_F(DesktopWindow, AdvertsAreDrawnWhereTheGameAsksAndCloseWithTheirButton) {
         return nullptr;
     };
     auto light = [](const Picture& p, float x, float y) {
-        const unsigned char* c = &p.rgb[3 * (static_cast<std::size_t>(y * (p.h - 1)) * p.w + static_cast<std::size_t>(x * (p.w - 1)))];
+        const unsigned char* c =
+            &p.rgb[3 * (static_cast<std::size_t>(y * (p.h - 1)) * p.w + static_cast<std::size_t>(x * (p.w - 1)))];
         return c[0] > 215 && c[1] > 215 && c[2] > 215;
     };
     auto dark = [](const Picture& p, float x, float y) {
-        const unsigned char* c = &p.rgb[3 * (static_cast<std::size_t>(y * (p.h - 1)) * p.w + static_cast<std::size_t>(x * (p.w - 1)))];
+        const unsigned char* c =
+            &p.rgb[3 * (static_cast<std::size_t>(y * (p.h - 1)) * p.w + static_cast<std::size_t>(x * (p.w - 1)))];
         return c[0] < 40 && c[1] < 40 && c[2] < 55;
     };
     auto until = [&](long frames, const std::function<bool()>& done, const char* shot = nullptr) {
@@ -426,10 +439,14 @@ TEST_F(DesktopWindow, AdvertsAreDrawnWhereTheGameAsksAndCloseWithTheirButton) {
     // The main menu asked for the banner before one had loaded; as any screen does, it shows
     // the loaded one the next time it asks.
     int frame = 0;
-    ASSERT_TRUE(until(300, [&] {
-        if (++frame % 20 == 0) ads->ShowBanner();
-        return onScreen(engine::ads::AdFormat::Banner);
-    }, "banner.png")) << "no banner showed";
+    ASSERT_TRUE(until(
+        300,
+        [&] {
+            if (++frame % 20 == 0) ads->ShowBanner();
+            return onScreen(engine::ads::AdFormat::Banner);
+        },
+        "banner.png"))
+        << "no banner showed";
     {
         const Picture p(dir.file("banner.png"));
         EXPECT_TRUE(light(p, 0.4f, 0.995f) && light(p, 0.6f, 0.995f)) << "no strip along the bottom";
@@ -445,15 +462,21 @@ TEST_F(DesktopWindow, AdvertsAreDrawnWhereTheGameAsksAndCloseWithTheirButton) {
             ASSERT_NE(button, nullptr) << name;
             const engine::ui::Rect r = engine::ui::screenRectOf(*button);
             EXPECT_LE(r.max().y, stripTop + 0.5f) << name << " lies under the banner";
-            EXPECT_FALSE(light(p, r.centre().x / static_cast<float>(p.w - 1), r.centre().y / static_cast<float>(p.h - 1))) << name;
+            EXPECT_FALSE(
+                light(p, r.centre().x / static_cast<float>(p.w - 1), r.centre().y / static_cast<float>(p.h - 1)))
+                << name;
         }
     }
 
     frame = 0;
-    ASSERT_TRUE(until(300, [&] {
-        if (++frame % 20 == 1) ads->ShowRectangle();
-        return onScreen(engine::ads::AdFormat::Rectangle);
-    }, "rectangle.png")) << "no rectangle showed";
+    ASSERT_TRUE(until(
+        300,
+        [&] {
+            if (++frame % 20 == 1) ads->ShowRectangle();
+            return onScreen(engine::ads::AdFormat::Rectangle);
+        },
+        "rectangle.png"))
+        << "no rectangle showed";
     {
         // Drawn where the ad settings anchor it: the bottom right corner, clear of the screens'
         // controls (which move aside from it where it shows).
@@ -484,14 +507,19 @@ TEST_F(DesktopWindow, AdvertsAreDrawnWhereTheGameAsksAndCloseWithTheirButton) {
             return false;
         });
     };
-    ASSERT_TRUE(until(300, [&] {
-        if (!fullScreen()) ads->ShowInterstitial();
-        return fullScreen() != nullptr;
-    }, "interstitial.png")) << "no interstitial showed";
+    ASSERT_TRUE(until(
+        300,
+        [&] {
+            if (!fullScreen()) ads->ShowInterstitial();
+            return fullScreen() != nullptr;
+        },
+        "interstitial.png"))
+        << "no interstitial showed";
     {
         const Picture p(dir.file("interstitial.png"));
         EXPECT_TRUE(dark(p, 0.1f, 0.9f) && dark(p, 0.9f, 0.9f)) << "the interstitial does not cover the screen";
-        EXPECT_TRUE(light(p, closeFace.x / static_cast<float>(p.w), closeFace.y / static_cast<float>(p.h))) << "no close button";
+        EXPECT_TRUE(light(p, closeFace.x / static_cast<float>(p.w), closeFace.y / static_cast<float>(p.h)))
+            << "no close button";
     }
     tapClose();
     EXPECT_EQ(fullScreen(), nullptr) << "the close button did not close the interstitial";
@@ -500,19 +528,25 @@ TEST_F(DesktopWindow, AdvertsAreDrawnWhereTheGameAsksAndCloseWithTheirButton) {
     for (auto* k : kits) k->setRewardedCountdown(2.0);  // a short video keeps the test short
     ASSERT_TRUE(until(600, [&] { return ads->IsRewardedAvailable(); })) << "no rewarded video loaded";
     ads->ShowRewarded([&rewards] { ++rewards; }, [] {});
-    ASSERT_TRUE(until(120, [&] { return fullScreen() != nullptr; }, "rewarded.png")) << "no rewarded video showed";
+    ASSERT_TRUE(until(
+        120, [&] { return fullScreen() != nullptr; }, "rewarded.png"))
+        << "no rewarded video showed";
     EXPECT_GT(fullScreen()->countdownSeconds, 0.0);
     EXPECT_EQ(rewards, 0) << "paid before the video ended";
     {
         const Picture p(dir.file("rewarded.png"));
-        EXPECT_TRUE(light(p, closeFace.x / static_cast<float>(p.w), closeFace.y / static_cast<float>(p.h))) << "no close button";
+        EXPECT_TRUE(light(p, closeFace.x / static_cast<float>(p.w), closeFace.y / static_cast<float>(p.h)))
+            << "no close button";
     }
     ASSERT_TRUE(until(900, [&] { return fullScreen() && fullScreen()->rewardEarned; })) << "the count-down never ended";
     tapClose();
     EXPECT_EQ(fullScreen(), nullptr);
     a.runWindow(10);
     EXPECT_EQ(rewards, 1) << "the reward was not paid once at the end";
-    if (const char* keep = std::getenv("TANKER_KEEP_SHOTS")) std::filesystem::copy(dir.path(), keep, std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+    if (const char* keep = std::getenv("TANKER_KEEP_SHOTS"))
+        std::filesystem::copy(
+            dir.path(), keep,
+            std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
 }
 
 // The real binary's screenshot of a level, started through the autopilot or straight in the
@@ -525,7 +559,8 @@ TEST_F(DesktopWindow, TheBinaryScreenshotsALevelFromAutoplayAndFromTheSceneFlag)
         std::filesystem::remove(shot);
         // Software GL keeps allocations of its own until exit; leak reports about them are not ours.
         const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 timeout 120 ") + TANKER_BINARY + " " + args +
-                                " --data-dir " + dir.file("data") + " --screenshot " + shot + " > " + dir.file("out.log") + " 2>&1";
+                                " --data-dir " + dir.file("data") + " --screenshot " + shot + " > " +
+                                dir.file("out.log") + " 2>&1";
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "status " << status;  // an autoplay cut short: 1
         if (std::string(args).starts_with("--autoplay")) {
@@ -538,8 +573,9 @@ TEST_F(DesktopWindow, TheBinaryScreenshotsALevelFromAutoplayAndFromTheSceneFlag)
         EXPECT_GT(p.colours(), 40u);
         EXPECT_GT(p.colours({0.4f, 0.3f}, {0.6f, 0.7f}), 12u) << "nothing drawn in the middle";
     }
-    const std::string cmd = std::string(TANKER_BINARY) + " --headless --scene GamePlay --level HARD:99 --frames 2 --data-dir " +
-                            dir.file("data") + " > " + dir.file("out.log") + " 2>&1";
+    const std::string cmd = std::string(TANKER_BINARY) +
+                            " --headless --scene GamePlay --level HARD:99 --frames 2 --data-dir " + dir.file("data") +
+                            " > " + dir.file("out.log") + " 2>&1";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "a level that does not exist";
 }

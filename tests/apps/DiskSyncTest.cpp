@@ -33,8 +33,9 @@ Synced countSyncs(const std::filesystem::path& dir, const std::filesystem::path&
     const auto trace = dir / "syncs.txt";
     Synced s;
     // The leak checker of a sanitizer build cannot run under a tracer.
-    s.run = shell("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -e trace=fsync,fdatasync -o " +
-                  trace.string() + " " + game(data, what));
+    s.run =
+        shell("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -e trace=fsync,fdatasync -o " +
+              trace.string() + " " + game(data, what));
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);)
         if (line.find("fsync(") != std::string::npos || line.find("fdatasync(") != std::string::npos) ++s.syncs;

@@ -21,12 +21,13 @@ Result shell(const std::string& cmd) { return testsupport::runShell(cmd + " 2>&1
 TEST(Install, AnInstalledAndThenMovedGamePlaysWithItsOwnContent) {
     testsupport::TempDir root;
     const auto prefix = root.path() / "usr";
-    Result install = shell(std::string(TANKER_CMAKE) + " --install " + TANKER_BUILD_DIR + " --prefix " + prefix.string());
+    Result install =
+        shell(std::string(TANKER_CMAKE) + " --install " + TANKER_BUILD_DIR + " --prefix " + prefix.string());
     ASSERT_EQ(install.status, 0) << install.out;
-    for (const char* file : {"bin/tanker-haul", "share/tanker-haul/vehicles.json", "share/tanker-haul/levels/easy.json",
-                             "share/tanker-haul/Avatars-assets/0.png", "share/applications/tanker-haul.desktop",
-                             "share/icons/hicolor/256x256/apps/tanker-haul.png",
-                             "share/metainfo/org.tankerhaul.game.metainfo.xml"})
+    for (const char* file :
+         {"bin/tanker-haul", "share/tanker-haul/vehicles.json", "share/tanker-haul/levels/easy.json",
+          "share/tanker-haul/Avatars-assets/0.png", "share/applications/tanker-haul.desktop",
+          "share/icons/hicolor/256x256/apps/tanker-haul.png", "share/metainfo/org.tankerhaul.game.metainfo.xml"})
         EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file;
 
     // Moved as a whole (a copied or relocated install), it still finds its content.
@@ -40,8 +41,8 @@ TEST(Install, AnInstalledAndThenMovedGamePlaysWithItsOwnContent) {
     const auto at = run.out.find(counts);
     ASSERT_NE(at, std::string::npos) << run.out;
     int easy = 0, hard = 0, free = 0, trucks = 0;
-    EXPECT_EQ(std::sscanf(run.out.c_str() + at + counts.size(), "%d EASY, %d HARD and %d FREE levels, %d trucks", &easy, &hard,
-                          &free, &trucks),
+    EXPECT_EQ(std::sscanf(run.out.c_str() + at + counts.size(), "%d EASY, %d HARD and %d FREE levels, %d trucks", &easy,
+                          &hard, &free, &trucks),
               4)
         << run.out;
     EXPECT_TRUE(easy > 0 && hard > 0 && free > 0 && trucks > 0) << run.out;
@@ -57,10 +58,12 @@ TEST(Install, AnInstalledAndThenMovedGamePlaysWithItsOwnContent) {
 TEST(Install, TheSoftwareCentreEntryIsValidAndNamesTheGame) {
     testsupport::TempDir root;
     const auto prefix = root.path() / "usr";
-    Result install = shell(std::string(TANKER_CMAKE) + " --install " + TANKER_BUILD_DIR + " --prefix " + prefix.string());
+    Result install =
+        shell(std::string(TANKER_CMAKE) + " --install " + TANKER_BUILD_DIR + " --prefix " + prefix.string());
     ASSERT_EQ(install.status, 0) << install.out;
     const auto entry = prefix / "share/metainfo/org.tankerhaul.game.metainfo.xml";
-    if (shell("command -v appstreamcli").status != 0) GTEST_SKIP() << "appstreamcli is not installed (scripts/setup installs it)";
+    if (shell("command -v appstreamcli").status != 0)
+        GTEST_SKIP() << "appstreamcli is not installed (scripts/setup installs it)";
     Result check = shell("appstreamcli validate --no-net --strict " + entry.string());
     EXPECT_EQ(check.status, 0) << check.out;
     std::ifstream in(entry);

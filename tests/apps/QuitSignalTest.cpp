@@ -50,15 +50,16 @@ TEST_P(QuitSignal, EndsTheRunCleanly) {
         // Software GL keeps allocations of its own until exit; leak reports about them are not ours.
         if (c.window) ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         if (c.window)
-            ::execl(TANKER_BINARY, TANKER_BINARY, "--frames", "100000", "--data-dir", dataDir.c_str(), "--log", logArg.c_str(),
-                    static_cast<char*>(nullptr));
-        else
-            ::execl(TANKER_BINARY, TANKER_BINARY, "--headless", "--frames", "10000000", "--data-dir", dataDir.c_str(), "--log",
+            ::execl(TANKER_BINARY, TANKER_BINARY, "--frames", "100000", "--data-dir", dataDir.c_str(), "--log",
                     logArg.c_str(), static_cast<char*>(nullptr));
+        else
+            ::execl(TANKER_BINARY, TANKER_BINARY, "--headless", "--frames", "10000000", "--data-dir", dataDir.c_str(),
+                    "--log", logArg.c_str(), static_cast<char*>(nullptr));
         std::_Exit(127);
     }
     // Wait until the game is playing frames (the menu has been built), then ask it to stop.
-    for (int i = 0; i < 200 && readFile(log).find("AdMob sandbox started") == std::string::npos; ++i) std::this_thread::sleep_for(50ms);
+    for (int i = 0; i < 200 && readFile(log).find("AdMob sandbox started") == std::string::npos; ++i)
+        std::this_thread::sleep_for(50ms);
     std::this_thread::sleep_for(300ms);
     ASSERT_EQ(::kill(child, c.signal), 0);
 
@@ -81,7 +82,8 @@ TEST_P(QuitSignal, EndsTheRunCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(App, QuitSignal,
-                         ::testing::Values(SignalCase{"HeadlessTerm", SIGTERM, false}, SignalCase{"HeadlessInt", SIGINT, false},
+                         ::testing::Values(SignalCase{"HeadlessTerm", SIGTERM, false},
+                                           SignalCase{"HeadlessInt", SIGINT, false},
                                            SignalCase{"WindowTerm", SIGTERM, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

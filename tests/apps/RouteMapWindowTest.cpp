@@ -15,8 +15,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualDisplay.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <stb/stb_image.h>
 
 #include <cstdlib>
@@ -36,7 +36,8 @@ int PixelsLike(const std::filesystem::path& png, const engine::ui::Rect& r, glm:
     for (int y = std::max(0, static_cast<int>(r.min.y)); y < std::min(h, static_cast<int>(r.max().y)); ++y)
         for (int x = std::max(0, static_cast<int>(r.min.x)); x < std::min(w, static_cast<int>(r.max().x)); ++x) {
             const unsigned char* c = p + 3 * (static_cast<std::size_t>(y) * w + x);
-            if (std::abs(c[0] - colour.r) <= tolerance && std::abs(c[1] - colour.g) <= tolerance && std::abs(c[2] - colour.b) <= tolerance)
+            if (std::abs(c[0] - colour.r) <= tolerance && std::abs(c[1] - colour.g) <= tolerance &&
+                std::abs(c[2] - colour.b) <= tolerance)
                 ++count;
         }
     stbi_image_free(p);
@@ -48,18 +49,8 @@ int PixelsLike(const std::filesystem::path& png, const engine::ui::Rect& r, glm:
 TEST(RouteMapWindow, IsDrawnInItsCornerAndGoesWhenSettingsHideIt) {
     if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
     testsupport::TempDir dir;
-    LaunchOptions o;
-    o.headless = false;
-    o.contentDir = testsupport::playableContent(dir.path());
-    o.dataDir = dir.path() / "data";
-    auto app = std::make_unique<GameApp>(o);
-    app->start();
+    auto app = StartFirstLevel(dir);
     engine::World& w = app->world();
-    auto* levels = LevelsManager::Instance(w);
-    levels->currentSelectedLevel = &levels->ListOf(LevelType::EASY)[0];
-    AppDataManager::Instance(w)->currentGameMode = LevelType::EASY;
-    w.loadSceneNow("GamePlay");
-    app->runHeadless(1200, [&] { return engine::ui::wouldReach(w, "Button_Throttle"); });
     ASSERT_TRUE(engine::ui::wouldReach(w, "Button_Throttle")) << "the HUD never showed";
 
     KeyEvent(SDLK_UP, true);

@@ -51,7 +51,8 @@ TEST(SoundCache, AHeadlessRunMakesNoSounds) {
     const auto data = dir.path() / "data";
     const auto cache = dir.path() / "cache";
     const std::string log = dir.file("headless.log");
-    ASSERT_EQ(RunGame("XDG_CACHE_HOME=" + cache.string(), "--headless --frames 30 --data-dir " + data.string(), log), 0) << Read(log);
+    ASSERT_EQ(RunGame("XDG_CACHE_HOME=" + cache.string(), "--headless --frames 30 --data-dir " + data.string(), log), 0)
+        << Read(log);
     EXPECT_FALSE(std::filesystem::exists(cache / "tanker-haul" / "sounds.cache"));
     EXPECT_FALSE(std::filesystem::exists(data / "sounds.cache"));
 }

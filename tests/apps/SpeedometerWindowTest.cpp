@@ -56,18 +56,8 @@ std::size_t ColoursIn(const std::filesystem::path& png, const engine::ui::Rect& 
 TEST(SpeedometerWindow, ShowsTheSpeedAndTheGearDrivingForwardAndInReverse) {
     if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
     testsupport::TempDir dir;
-    LaunchOptions o;
-    o.headless = false;
-    o.contentDir = testsupport::playableContent(dir.path());
-    o.dataDir = dir.path() / "data";
-    auto app = std::make_unique<GameApp>(o);
-    app->start();
+    auto app = StartFirstLevel(dir);
     engine::World& w = app->world();
-    auto* levels = LevelsManager::Instance(w);
-    levels->currentSelectedLevel = &levels->ListOf(LevelType::EASY)[0];
-    AppDataManager::Instance(w)->currentGameMode = LevelType::EASY;
-    w.loadSceneNow("GamePlay");
-    app->runHeadless(1200, [&] { return engine::ui::wouldReach(w, "Button_Throttle"); });
     ASSERT_TRUE(engine::ui::wouldReach(w, "Button_Throttle")) << "the HUD never showed";
     engine::VehiclePhysics* truck = GameManager::Instance(w)->truckPhysics();
     ASSERT_NE(truck, nullptr);

@@ -35,9 +35,10 @@ TEST(UpdatePromptWindow, IsDrawnByTheGameWhileFramesGoOn) {
 
     const std::string shot = d.file("prompt.png");
     // Software GL keeps allocations of its own until exit; leak reports about them are not ours.
-    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 timeout 120 ") + TANKER_BINARY + " --frames 60 --data-dir " +
-                            d.file("data") + " --content " + content.string() + " --screenshot " + shot + " --log " +
-                            d.file("game.log") + " > " + d.file("out.log") + " 2>&1";
+    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 timeout 120 ") + TANKER_BINARY +
+                            " --frames 60 --data-dir " + d.file("data") + " --content " + content.string() +
+                            " --screenshot " + shot + " --log " + d.file("game.log") + " > " + d.file("out.log") +
+                            " 2>&1";
     const int status = std::system(cmd.c_str());
     server.stop();
     serving.join();

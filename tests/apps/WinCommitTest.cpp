@@ -42,15 +42,16 @@ std::map<std::string, std::string> prefs(const std::filesystem::path& data) {
 }
 
 // Everything a win of EASY level 0 stores.
-const char* const kWinKeys[] = {"COINS", "LEVEL_SESSIONS", "EASYLevel0StarsAchieved", "EASYLevel0TimeCompleted",
-                                "EASYLevel1Unlocked", "NextEASYLevel"};
+const char* const kWinKeys[] = {
+    "COINS",        "LEVEL_SESSIONS", "EASYLevel0StarsAchieved", "EASYLevel0TimeCompleted", "EASYLevel1Unlocked",
+    "NextEASYLevel"};
 
 // Where the level's end falls among the game's disk calls, from a run traced to the end.
 struct Trace {
-    int pwritesBeforeWin = 0;  // pwrite64 calls before the win was logged (its commit among them)
-    int pwrites = 0;           // in the whole run
-    int syncsBeforeWin = 0;    // fdatasync calls before the win was logged (the win's is the last)
-    int syncsBeforeDrive = 0;  // fdatasync calls before the first drive of the level was logged
+    int pwritesBeforeWin = 0;                   // pwrite64 calls before the win was logged (its commit among them)
+    int pwrites = 0;                            // in the whole run
+    int syncsBeforeWin = 0;                     // fdatasync calls before the win was logged (the win's is the last)
+    int syncsBeforeDrive = 0;                   // fdatasync calls before the first drive of the level was logged
     std::map<std::string, std::string> stored;  // what the finished run left
     std::string line;                           // what it printed
 };
@@ -59,8 +60,8 @@ Trace traceOneWin(const std::filesystem::path& dir) {
     Trace t;
     const auto data = dir / "reference";
     const auto file = dir / "trace.txt";
-    const Ran r = shell(std::string(kNoLeakCheck) + "strace -qq -s 300 -e trace=pwrite64,fdatasync,write -o " + file.string() + " " + game(data) +
-                        " --log " + (dir / "reference.log").string());
+    const Ran r = shell(std::string(kNoLeakCheck) + "strace -qq -s 300 -e trace=pwrite64,fdatasync,write -o " +
+                        file.string() + " " + game(data) + " --log " + (dir / "reference.log").string());
     t.line = r.out;
     std::ifstream in(file);
     int pw = 0, fs = 0;
@@ -79,8 +80,8 @@ Trace traceOneWin(const std::filesystem::path& dir) {
 }
 
 std::string killAt(const std::string& call, int n, const std::string& signal) {
-    return std::string(kNoLeakCheck) + "strace -qq -o /dev/null -e trace=" + call + " -e inject=" + call + ":signal=" + signal +
-           ":when=" + std::to_string(n) + " ";
+    return std::string(kNoLeakCheck) + "strace -qq -o /dev/null -e trace=" + call + " -e inject=" + call +
+           ":signal=" + signal + ":when=" + std::to_string(n) + " ";
 }
 
 class WinCommit : public ::testing::Test {

@@ -5,11 +5,35 @@
 #include "engine/core/World.h"
 #include "engine/ui/UiTestDriver.h"
 #include "engine/ui/UiTree.h"
+#include "game/data/AppDataManager.h"
+#include "game/data/LevelsManager.h"
+#include "game/scenes/GameApp.h"
+#include "tests/support/TestSupport.h"
 
 #include <SDL.h>
 #include <glm/glm.hpp>
 
+#include <memory>
+
 namespace windowtest {
+
+// The real desktop game on the playable content, in the first EASY level with its HUD up (the
+// intro played headless), ready for runWindow.
+inline std::unique_ptr<game::GameApp> StartFirstLevel(const testsupport::TempDir& dir) {
+    game::LaunchOptions o;
+    o.headless = false;
+    o.contentDir = testsupport::playableContent(dir.path());
+    o.dataDir = dir.path() / "data";
+    auto app = std::make_unique<game::GameApp>(o);
+    app->start();
+    engine::World& w = app->world();
+    auto* levels = game::LevelsManager::Instance(w);
+    levels->currentSelectedLevel = &levels->ListOf(game::LevelType::EASY)[0];
+    game::AppDataManager::Instance(w)->currentGameMode = game::LevelType::EASY;
+    w.loadSceneNow("GamePlay");
+    app->runHeadless(1200, [&] { return engine::ui::wouldReach(w, "Button_Throttle"); });
+    return app;
+}
 
 // A finger at window pixels `at` (SDL takes fingers in fractions of the window).
 inline void Finger(Uint32 type, SDL_FingerID finger, glm::vec2 at) {

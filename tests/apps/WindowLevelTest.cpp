@@ -131,7 +131,8 @@ TEST(WindowWatchdog, AHangingFrameIsLoggedAndSigtermStillEndsTheRunWithinTwoSeco
     while (readFile(log).find("has taken more than 2.0 s") == std::string::npos && Clock::now() < until)
         std::this_thread::sleep_for(100ms);
     const std::string seen = readFile(log);
-    ASSERT_NE(seen.find("frame 30 has taken more than 2.0 s; it is at: buffer swap (stalled on purpose)"), std::string::npos)
+    ASSERT_NE(seen.find("frame 30 has taken more than 2.0 s; it is at: buffer swap (stalled on purpose)"),
+              std::string::npos)
         << seen;
 
     ASSERT_EQ(::kill(child, SIGTERM), 0);
@@ -147,7 +148,8 @@ TEST(WindowWatchdog, AHangingFrameIsLoggedAndSigtermStillEndsTheRunWithinTwoSeco
     const std::string text = readFile(log);
     // Logged once, however long the frame hangs.
     std::size_t reports = 0;
-    for (std::size_t at = text.find("has taken more than"); at != std::string::npos; at = text.find("has taken more than", at + 1))
+    for (std::size_t at = text.find("has taken more than"); at != std::string::npos;
+         at = text.find("has taken more than", at + 1))
         ++reports;
     EXPECT_EQ(reports, 1u) << text;
     EXPECT_NE(text.find("did not end within 1.2 s of SIGTERM"), std::string::npos) << text;
@@ -163,7 +165,8 @@ bool catchesSigterm(pid_t pid, std::chrono::milliseconds patience) {
     do {
         std::ifstream status("/proc/" + std::to_string(pid) + "/status");
         for (std::string line; std::getline(status, line);) {
-            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1u)) return true;
+            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1u))
+                return true;
         }
         std::this_thread::sleep_for(5ms);
     } while (std::chrono::steady_clock::now() < until);
@@ -177,9 +180,9 @@ TEST_P(WindowQuit, SigtermEndsAHeavyLevelWithinTwoSeconds) {
     if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
     testsupport::TempDir dir;
     const std::string log = dir.file("game.log");
-    const pid_t child = startGame({"--quality", "HIGH", "--autoplay", "HARD:9", "--data-dir", (dir.path() / "data").string(),
-                                   "--log", log},
-                                  dir.file("out.txt"));
+    const pid_t child = startGame(
+        {"--quality", "HIGH", "--autoplay", "HARD:9", "--data-dir", (dir.path() / "data").string(), "--log", log},
+        dir.file("out.txt"));
     ASSERT_GT(child, 0);
     // Count from the moment the game listens for the signal: on a loaded machine loading the
     // binary's libraries alone can take longer than the shortest wait, and a SIGTERM before main
@@ -190,7 +193,8 @@ TEST_P(WindowQuit, SigtermEndsAHeavyLevelWithinTwoSeconds) {
     int status = 0;
     if (!waitFor(child, 2000ms, status)) {
         killChild(child);
-        FAIL() << "the game did not end within 2 s of SIGTERM, " << GetParam() << " ms after it started:\n" << readFile(log);
+        FAIL() << "the game did not end within 2 s of SIGTERM, " << GetParam() << " ms after it started:\n"
+               << readFile(log);
     }
     EXPECT_TRUE(WIFEXITED(status)) << "ended by the signal instead of quitting";
 }

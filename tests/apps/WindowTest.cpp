@@ -75,7 +75,6 @@ TEST(Window, MultisampleCountTheDriverLacksFallsBackToTheNearest) {
 // Each menu screen in a real window: its controls are drawn where their widgets are, and a mouse
 // click at that place presses them.
 
-
 namespace {
 
 struct ScreenCase {
@@ -104,23 +103,41 @@ TEST(Window, EachMenuScreenDrawsItsButtonsWhereAClickPressesThem) {
     if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
     using namespace game;
     const ScreenCase cases[] = {
-        {"Main", "Button_Play", {0.08f, 0.15f}, menu::kPrimary,
+        {"Main",
+         "Button_Play",
+         {0.08f, 0.15f},
+         menu::kPrimary,
          [](GameApp& a) { return GUIManager::Instance(a.world())->currentScreenName() == ZQScreenName::Garage; }},
-        {"Garage", "Button_Right", {0.5f, 0.1f}, menu::kSecondary,
+        {"Garage",
+         "Button_Right",
+         {0.5f, 0.1f},
+         menu::kSecondary,
          [](GameApp& a) {
              auto* g = GUIManager::Instance(a.world())->currentScreenAs<Screen_Garage>();
              return g && VehiclesManager::Instance(a.world())->vehicleList.indexOf(g->displayedVehicle()) == 1;
          }},
-        {"ModeSelect", "Button_HardMode", {0.08f, 0.92f}, menu::kPanel,
+        {"ModeSelect",
+         "Button_HardMode",
+         {0.08f, 0.92f},
+         menu::kPanel,
          [](GameApp& a) { return Prefs(a.world()).getInt("CURRENT_LEVELTYPE", -1) == 2; }},
-        {"LevelSelect", "Button_NextPage", {0.5f, 0.1f}, menu::kSecondary,
+        {"LevelSelect",
+         "Button_NextPage",
+         {0.5f, 0.1f},
+         menu::kSecondary,
          [](GameApp& a) {
              auto* s = GUIManager::Instance(a.world())->currentScreenAs<Screen_LevelSelect>();
              return s && s->scrollView() && s->scrollView()->currentPage() == 1;
          }},
-        {"Settings", "Button_QualityHigh", {0.06f, 0.15f}, menu::kSecondary,
+        {"Settings",
+         "Button_QualityHigh",
+         {0.06f, 0.15f},
+         menu::kSecondary,
          [](GameApp& a) { return Prefs(a.world()).getInt("GRAPHICS_QUALITY", -1) == 3; }},
-        {"Avatar", "Button_Close", {0.06f, 0.15f}, menu::kSecondary,
+        {"Avatar",
+         "Button_Close",
+         {0.06f, 0.15f},
+         menu::kSecondary,
          [](GameApp& a) { return GUIManager::Instance(a.world())->currentScreenName() == ZQScreenName::Main; }},
     };
     for (const ScreenCase& c : cases) {
@@ -148,7 +165,8 @@ TEST(Window, EachMenuScreenDrawsItsButtonsWhereAClickPressesThem) {
         const int y = static_cast<int>(at.y * static_cast<float>(h) / 720.0f);
         ASSERT_TRUE(x >= 0 && y >= 0 && x < w && y < h);
         const unsigned char* p = pixels + 3 * (y * w + x);
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], c.colour[k] * 255.0f, 14.0f) << "channel " << k << " at " << x << "," << y;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(p[k], c.colour[k] * 255.0f, 14.0f) << "channel " << k << " at " << x << "," << y;
         stbi_image_free(pixels);
 
         // A click at that place presses it.
@@ -176,7 +194,8 @@ TEST(Window, ACorruptAvatarPictureIsLoggedAndTheMenuStillDraws) {
     const std::string log = d.file("out.log");
     std::string cmd = "LSAN_OPTIONS=suppressions=" + testsupport::sourceDir().string() +
                       "/scripts/lsan-system-libraries.supp:print_suppressions=0 " + TANKER_BINARY +
-                      " --frames 20 --content " + content.string() + " --data-dir " + d.file("data") + " > " + log + " 2>&1";
+                      " --frames 20 --content " + content.string() + " --data-dir " + d.file("data") + " > " + log +
+                      " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(log);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -191,9 +210,10 @@ namespace {
 using Probe = testsupport::CommandResult;
 
 [[maybe_unused]] Probe runProbe(const std::string& mode) {
-    return testsupport::runShell("LSAN_OPTIONS=suppressions=" + testsupport::sourceDir().string() +
-                                 "/scripts/lsan-system-libraries.supp:print_suppressions=0 ASAN_OPTIONS=detect_leaks=1 " +
-                                 TANKER_LEAK_PROBE + " " + mode + " 2>&1");
+    return testsupport::runShell(
+        "LSAN_OPTIONS=suppressions=" + testsupport::sourceDir().string() +
+        "/scripts/lsan-system-libraries.supp:print_suppressions=0 ASAN_OPTIONS=detect_leaks=1 " + TANKER_LEAK_PROBE +
+        " " + mode + " 2>&1");
 }
 
 }  // namespace
@@ -212,6 +232,7 @@ TEST(Window, UnderTheSanitizersOnlyOurOwnLeaksFail) {
     EXPECT_NE(leak.out.find("detected memory leaks"), std::string::npos) << leak.out;
     EXPECT_NE(leak.out.find("LeakOfOurs"), std::string::npos) << leak.out;
     EXPECT_NE(leak.out.find("28 byte(s) leaked in 1 allocation(s)"), std::string::npos)
-        << "exactly our one leak is reported\n" << leak.out;
+        << "exactly our one leak is reported\n"
+        << leak.out;
 #endif
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Counts the heap allocations of the calling thread, for tests that hold a steady frame to making
-// none. Include it in exactly one source file of a test binary: it replaces the global operator
+// Counts the heap allocations of the calling thread, for tests and benchmarks that hold a steady
+// frame to making none. Include it in exactly one source file of a test binary: it replaces the global operator
 // new and delete of the whole binary (they still allocate with malloc, only counted).
 
 #include <cstddef>
@@ -29,7 +29,8 @@ inline void* countedAllocation(std::size_t n) {
 inline void* countedAlignedAllocation(std::size_t n, std::align_val_t align) {
     ++allocationsOfThisThread;
     void* p = nullptr;
-    const std::size_t a = static_cast<std::size_t>(align) < sizeof(void*) ? sizeof(void*) : static_cast<std::size_t>(align);
+    const std::size_t a =
+        static_cast<std::size_t>(align) < sizeof(void*) ? sizeof(void*) : static_cast<std::size_t>(align);
     if (posix_memalign(&p, a, n ? n : 1) == 0) return p;
     throw std::bad_alloc();
 }

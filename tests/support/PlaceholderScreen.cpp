@@ -31,7 +31,8 @@ PlaceholderScreen& MakePlaceholderScreen(engine::SceneObject& canvas, std::strin
     PlaceholderScreen& screen = MakeScreen<PlaceholderScreen>(canvas, std::move(objectName), name, options);
     screen.text_Title = title;
     engine::SceneObject& content = *screen.container.get();
-    screen.titleText = &engine::ui::makeText(content, "Text_ScreenTitle", std::move(title), {0, -300}, {1200, 120}, 72.0f);
+    screen.titleText =
+        &engine::ui::makeText(content, "Text_ScreenTitle", std::move(title), {0, -300}, {1200, 120}, 72.0f);
     float y = -120.0f;
     for (const std::string& b : buttons) {
         engine::ui::makeButton(content, b, ButtonLabel(b), {0, y}, {520, 110});

@@ -20,9 +20,8 @@ namespace testsupport {
 class ScratchDisk {
 public:
     explicit ScratchDisk(std::size_t bytes) {
-        static int unshared = ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-                                  ? 0
-                                  : errno;
+        static int unshared =
+            ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? 0 : errno;
         if (unshared != 0) {
             why_ = std::string("no private mounts here: ") + std::strerror(unshared);
             return;

@@ -20,8 +20,8 @@ TempDir::TempDir() {
     std::random_device rd;
     auto base = std::filesystem::temp_directory_path();
     for (;;) {
-        auto candidate = base / ("tanker-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-                                 "-" + std::to_string(rd() % 100000));
+        auto candidate = base / ("tanker-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                                 std::to_string(rd() % 100000));
         if (std::filesystem::create_directory(candidate)) {
             path_ = candidate;
             break;

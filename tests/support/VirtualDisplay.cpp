@@ -72,7 +72,8 @@ bool startServer() {
 // player's real ~/.cache.
 void keepCacheOutOfHome() {
     if (const char* c = std::getenv("XDG_CACHE_HOME"); c && *c) return;
-    const std::string dir = (std::filesystem::temp_directory_path() / ("tanker-test-cache-" + std::to_string(::getuid()))).string();
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("tanker-test-cache-" + std::to_string(::getuid()))).string();
     ::setenv("XDG_CACHE_HOME", dir.c_str(), 1);
 }
 
@@ -87,8 +88,6 @@ bool ensureDisplay() {
     return ok;
 }
 
-std::string noDisplayReason() {
-    return "no display and no virtual X server (install xvfb, or run under xvfb-run)";
-}
+std::string noDisplayReason() { return "no display and no virtual X server (install xvfb, or run under xvfb-run)"; }
 
 }  // namespace testsupport

@@ -115,8 +115,7 @@ void AdMobBannerView::load(const AdMobAdRequest&) {
     if (!k || destroyed_) return;
     const AdFormat format = size_.mediumRectangle ? AdFormat::Rectangle : AdFormat::Banner;
     std::optional<AdError> invalid = checkAdUnit(adUnitId_);
-    if (!invalid && !size_.valid())
-        invalid = AdError{AdErrorCode::InvalidRequest, "the banner size cannot be drawn"};
+    if (!invalid && !size_.valid()) invalid = AdError{AdErrorCode::InvalidRequest, "the banner size cannot be drawn"};
     k->recordLoad(format, adUnitId_);
     k->answer(
         format, invalid,

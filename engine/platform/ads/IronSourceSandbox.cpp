@@ -17,7 +17,8 @@ const char* unitName(IronSourceAdUnit unit) {
 }
 
 std::optional<AdError> notStarted(IronSourceAdUnit unit) {
-    return AdError{AdErrorCode::NotInitialised, std::string("the network was not started for the ") + unitName(unit) + " unit"};
+    return AdError{AdErrorCode::NotInitialised,
+                   std::string("the network was not started for the ") + unitName(unit) + " unit"};
 }
 
 }  // namespace
@@ -61,7 +62,8 @@ void IronSourceSandbox::init(const std::string& appKey, const std::vector<IronSo
 void IronSourceSandbox::validateIntegration() {
     ++integrationChecks_;
     log::info("AdKit", std::string("IronSource integration: application key ") + (appKey_.empty() ? "missing" : "set"));
-    for (IronSourceAdUnit u : {IronSourceAdUnit::Banner, IronSourceAdUnit::Interstitial, IronSourceAdUnit::RewardedVideo})
+    for (IronSourceAdUnit u :
+         {IronSourceAdUnit::Banner, IronSourceAdUnit::Interstitial, IronSourceAdUnit::RewardedVideo})
         log::info("AdKit", std::string("IronSource integration: ") + unitName(u) + " unit " +
                                (initialised(u) ? "started" : "not started"));
 }

@@ -10,7 +10,8 @@ namespace engine::ads {
 
 float pointScale(glm::vec2 window, const std::vector<AdSandbox*>& kits) {
     for (AdSandbox* kit : kits)
-        if (auto* admob = dynamic_cast<AdMobSandbox*>(kit); admob && admob->displayScale() > 0.0f) return admob->displayScale();
+        if (auto* admob = dynamic_cast<AdMobSandbox*>(kit); admob && admob->displayScale() > 0.0f)
+            return admob->displayScale();
     return window.y / 400.0f;
 }
 
@@ -22,8 +23,14 @@ glm::vec2 placeStrip(ScreenAnchor anchor, glm::vec2 window, glm::vec2 size) {
     switch (anchor) {
         case A::Top: y = 0; break;
         case A::Bottom: break;
-        case A::TopLeft: x = 0; y = 0; break;
-        case A::TopRight: x = window.x - size.x; y = 0; break;
+        case A::TopLeft:
+            x = 0;
+            y = 0;
+            break;
+        case A::TopRight:
+            x = window.x - size.x;
+            y = 0;
+            break;
         case A::BottomLeft: x = 0; break;
         case A::BottomRight: x = window.x - size.x; break;
         case A::Center: y = (window.y - size.y) / 2; break;
@@ -31,7 +38,9 @@ glm::vec2 placeStrip(ScreenAnchor anchor, glm::vec2 window, glm::vec2 size) {
     return {x, y};
 }
 
-bool alongTop(ScreenAnchor a) { return a == ScreenAnchor::Top || a == ScreenAnchor::TopLeft || a == ScreenAnchor::TopRight; }
+bool alongTop(ScreenAnchor a) {
+    return a == ScreenAnchor::Top || a == ScreenAnchor::TopLeft || a == ScreenAnchor::TopRight;
+}
 bool alongBottom(ScreenAnchor a) {
     return a == ScreenAnchor::Bottom || a == ScreenAnchor::BottomLeft || a == ScreenAnchor::BottomRight;
 }

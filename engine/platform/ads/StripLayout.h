@@ -17,7 +17,7 @@ class AdSandbox;
 
 struct PlacedStrip {
     BannerOnScreen strip;
-    glm::vec2 at{0.0f};    // top left
+    glm::vec2 at{0.0f};  // top left
     glm::vec2 size{0.0f};
 };
 

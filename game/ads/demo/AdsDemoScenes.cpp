@@ -85,7 +85,8 @@ void Backdrop(engine::SceneObject& container, const std::string& title) {
 void BuildDemoMain(engine::World& w) {
     engine::SceneObject& canvas = DemoCanvas(w);
 
-    auto& main = MakeScreen<Screen_PackageMain>(canvas, "Screen_PackageMain", ZQScreenName::PackageMain, {.firstScreen = true});
+    auto& main =
+        MakeScreen<Screen_PackageMain>(canvas, "Screen_PackageMain", ZQScreenName::PackageMain, {.firstScreen = true});
     engine::SceneObject& m = *main.container.get();
     Backdrop(m, "ADS DEMO");
     main.logo = &Label(m, "Text_Logo", "SCREENS AND ADVERTS", {0, -220}, {1200, 100}, 72.0f).object();
@@ -95,7 +96,8 @@ void BuildDemoMain(engine::World& w) {
     ui::Button& temp = MenuButton(m, "Button_LoadTempScene", "LOAD SECOND SCENE", {0, 150}, {520, 110}, kPrimary);
     main.loadTempSceneButton = &temp.object();
     OnClick(temp, main, &Screen_PackageMain::LoadTempScene);
-    OnClick(MenuButton(m, "Button_Back", "BACK", {0, 300}, {320, 90}, kMuted), main, &Screen_PackageMain::Button_BackClicked);
+    OnClick(MenuButton(m, "Button_Back", "BACK", {0, 300}, {320, 90}, kMuted), main,
+            &Screen_PackageMain::Button_BackClicked);
 
     auto& demo = MakeScreen<Screen_AdsDemo>(canvas, "Screen_AdsDemo", ZQScreenName::AdsDemo);
     engine::SceneObject& d = *demo.container.get();
@@ -140,7 +142,8 @@ void BuildDemoTemp(engine::World& w) {
     auto& temp = MakeScreen<Screen_Temp>(canvas, "Screen_Temp", ZQScreenName::Temp, {.firstScreen = true});
     engine::SceneObject& t = *temp.container.get();
     Backdrop(t, "SECOND DEMO SCENE");
-    OnClick(MenuButton(t, "Button_Back", "BACK TO THE DEMO", {0, 200}, {520, 110}, kPrimary), temp, &Screen_Temp::Button_BackClicked);
+    OnClick(MenuButton(t, "Button_Back", "BACK TO THE DEMO", {0, 200}, {520, 110}, kPrimary), temp,
+            &Screen_Temp::Button_BackClicked);
 }
 
 void RegisterAdsDemoScenes(engine::World& world) {

@@ -79,16 +79,21 @@ void Screen_AdsDemo::FadeBackground(float to) {
     engine::ui::Image* bg = image_background.get();
     if (!bg) return;
     engine::Ref<engine::ui::Image> ref(bg);
-    world().tweens().value(bg->color.a, to, kFadeSeconds, [ref](float a) {
-        if (engine::ui::Image* i = ref.get()) i->color.a = a;
-    }).target(&bg->object());
+    world()
+        .tweens()
+        .value(bg->color.a, to, kFadeSeconds,
+               [ref](float a) {
+                   if (engine::ui::Image* i = ref.get()) i->color.a = a;
+               })
+        .target(&bg->object());
 }
 
 void Screen_AdsDemo::PreShow(ScreenEvent onComplete) {
     if (engine::ui::Image* bg = image_background.get()) bg->color.a = 0.0f;
     for (auto& b : buttons)
         if (engine::SceneObject* o = b.get()) o->setActive(false);
-    for (std::size_t i = 0; i < buttons.size(); ++i) ToggleObject(buttons[i].get(), kStagger * static_cast<float>(i), true);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        ToggleObject(buttons[i].get(), kStagger * static_cast<float>(i), true);
     CallCompleteEvent(std::move(onComplete), 0.0f);
 }
 

@@ -32,7 +32,8 @@ public:
         glm::vec2 centre{0.0f};
         float scale = 1.0f;
     };
-    static Placement PlaceBeside(const engine::ui::Rect& canvas, const engine::ui::Rect& advert, glm::vec2 size, float margin);
+    static Placement PlaceBeside(const engine::ui::Rect& canvas, const engine::ui::Rect& advert, glm::vec2 size,
+                                 float margin);
 
 private:
     void Apply();

@@ -10,9 +10,7 @@
 
 namespace game {
 
-void BottomBar::onCreate() {
-    instance_.registerOrDestroy(this);
-}
+void BottomBar::onCreate() { instance_.registerOrDestroy(this); }
 
 void BottomBar::onDestroy() { instance_.release(this); }
 

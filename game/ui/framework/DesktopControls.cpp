@@ -20,7 +20,8 @@ bool TapIfReachable(engine::World& world, const char* button) {
 }
 
 bool FullScreenAdvertShown(engine::World& world) {
-    const engine::ads::AdSandbox* kits[] = {world.service<engine::ads::AdMobSandbox>(), world.service<engine::ads::IronSourceSandbox>()};
+    const engine::ads::AdSandbox* kits[] = {world.service<engine::ads::AdMobSandbox>(),
+                                            world.service<engine::ads::IronSourceSandbox>()};
     for (const engine::ads::AdSandbox* kit : kits)
         if (kit && kit->fullScreen()) return true;
     return false;
@@ -33,11 +34,8 @@ void Back(engine::World& world) {
     ZQScreen* screen = gui->currentScreenAs<ZQScreen>();
     const ZQScreen::BackKey rule = screen ? screen->backKey : ZQScreen::BackKey::Manager;
     switch (rule) {
-        case ZQScreen::BackKey::Manager:
-            gui->Back();
-            return;
-        case ZQScreen::BackKey::Nothing:
-            return;
+        case ZQScreen::BackKey::Manager: gui->Back(); return;
+        case ZQScreen::BackKey::Nothing: return;
         case ZQScreen::BackKey::Button:
             // The screen's own button, not one of the same name elsewhere; a tap that would not
             // reach it (covered, inert, switched off) presses nothing, and nothing else happens.

@@ -56,7 +56,8 @@ engine::SceneObject* RootCanvasOf(engine::SceneObject& o) {
 
 engine::SceneObject& NoticeOn(engine::SceneObject& canvas) {
     if (engine::SceneObject* n = canvas.findChild(kRefusalNoticeName)) return *n;
-    engine::ui::Image& plate = engine::ui::makeImage(canvas, kRefusalNoticeName, kPlate, {0, 0}, {400, kPlateHeight}, {0, 0});
+    engine::ui::Image& plate =
+        engine::ui::makeImage(canvas, kRefusalNoticeName, kPlate, {0, 0}, {400, kPlateHeight}, {0, 0});
     plate.raycastTarget = false;
     engine::ui::Text& line = engine::ui::makeText(plate.object(), "Text_Refusal", "", {0, 0}, {0, 0}, kFontSize);
     line.object().getComponent<engine::ui::Widget>()->stretch();
@@ -83,7 +84,8 @@ void ShowNotice(engine::SceneObject& control, const std::string& message) {
     if (engine::SceneObject* t = notice.findChild("Text_Refusal"))
         if (auto* text = t->getComponent<engine::ui::Text>()) text->text = message;
     const glm::vec2 room = canvas->size();
-    const glm::vec2 size{std::min(room.x - 2 * kGap, 0.56f * kFontSize * static_cast<float>(message.size()) + 80.0f), kPlateHeight};
+    const glm::vec2 size{std::min(room.x - 2 * kGap, 0.56f * kFontSize * static_cast<float>(message.size()) + 80.0f),
+                         kPlateHeight};
     widget->size = size;
     widget->pivot = {0.5f, 0.5f};
     // Beside the control, on the side with more room: under one in the upper half, over one below.

@@ -9,8 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/ui/framework/BottomBar.h"
 #include "game/ui/framework/ClickWiring.h"
-#include "game/ui/framework/Palette.h"
 #include "game/ui/framework/GUIManager.h"
+#include "game/ui/framework/Palette.h"
 #include "game/ui/framework/SaveNotice.h"
 #include "game/ui/framework/TopBar.h"
 #include "game/ui/framework/UiMetrics.h"
@@ -32,7 +32,9 @@ ScreenFramework MakeScreenFramework(engine::World& world) {
     return ui;
 }
 
-GUIManager& MakeScreenManager(engine::World& world) { return world.createObject("GUIManager").addComponent<GUIManager>(); }
+GUIManager& MakeScreenManager(engine::World& world) {
+    return world.createObject("GUIManager").addComponent<GUIManager>();
+}
 
 ZQSceneTransitioner& MakeSceneTransitioner(engine::World& world) {
     engine::SceneObject& canvas = engine::ui::makeCanvas(world, "SceneTransition", kTransitionCanvasOrder);
@@ -123,7 +125,8 @@ std::string ButtonLabel(const std::string& objectName) {
     for (std::size_t i = 0; i < name.size(); ++i) {
         char c = name[i];
         if (c == '_') c = ' ';
-        bool wordStart = i > 0 && std::isupper(static_cast<unsigned char>(c)) && !std::isupper(static_cast<unsigned char>(name[i - 1]));
+        bool wordStart = i > 0 && std::isupper(static_cast<unsigned char>(c)) &&
+                         !std::isupper(static_cast<unsigned char>(name[i - 1]));
         if (wordStart && !label.empty() && label.back() != ' ') label += ' ';
         label += c;
     }

@@ -62,14 +62,16 @@ void TopBar::HoldCoins(int balance) {
 }
 
 void TopBar::writeAvatar() {
-    if (engine::ui::Image* avatar = Image_AvatarButton.get()) avatar->picture = kAvatarPictureFolder + std::to_string(CurrentAvatarID());
+    if (engine::ui::Image* avatar = Image_AvatarButton.get())
+        avatar->picture = kAvatarPictureFolder + std::to_string(CurrentAvatarID());
 }
 
 bool TopBar::exists() const { return !object().destroyed(); }
 
 void TopBar::writeFreeReward() {
     const AppDataManager* app = AppDataManager::Instance(world());
-    if (engine::ui::Text* t = text_freeCurrencyReward.get(); t && app) t->text = std::to_string(app->freeCurrencyReward);
+    if (engine::ui::Text* t = text_freeCurrencyReward.get(); t && app)
+        t->text = std::to_string(app->freeCurrencyReward);
 }
 
 void TopBar::UpdateUI(int previousCoinsValue) {

@@ -36,7 +36,8 @@ bool ZQSceneTransitioner::loadPending() const { return loading_ && loadingGenera
 
 void ZQSceneTransitioner::LoadScene(std::string sceneName) {
     if (loadPending()) {
-        engine::log::info("Screens", "a scene load is already under way; the request for '" + sceneName + "' is ignored");
+        engine::log::info("Screens",
+                          "a scene load is already under way; the request for '" + sceneName + "' is ignored");
         return;
     }
     if (IsFirstTime(world())) world().setService(std::make_shared<ChangedThroughTransitioner>());

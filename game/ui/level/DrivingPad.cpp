@@ -181,8 +181,10 @@ DrivingPad& DrivingPad::Build(engine::SceneObject& panel) {
     pad.steerButtons = &steer.object();
 
     // Right: brake and throttle pedals, handbrake and gear lever above them.
-    Button& brake = PadButton(panel, "Button_Brake", "Brake", {-330, -150}, {190, 210}, {0.62f, 0.2f, 0.18f, 0.9f}, {1, 1});
-    Button& gas = PadButton(panel, "Button_Throttle", "Gas", {-120, -175}, {190, 260}, {0.16f, 0.52f, 0.26f, 0.9f}, {1, 1});
+    Button& brake =
+        PadButton(panel, "Button_Brake", "Brake", {-330, -150}, {190, 210}, {0.62f, 0.2f, 0.18f, 0.9f}, {1, 1});
+    Button& gas =
+        PadButton(panel, "Button_Throttle", "Gas", {-120, -175}, {190, 260}, {0.16f, 0.52f, 0.26f, 0.9f}, {1, 1});
     Button& handbrake = PadButton(panel, "Button_Handbrake", "P", {-330, -385}, {150, 100}, plate, {1, 1});
     Button& gearButton = PadButton(panel, kGearButton, "D", {-120, -385}, {150, 100}, plate, {1, 1});
     pad.gearLabel = gearButton.object().findChild("Label")->getComponent<Text>();

@@ -42,11 +42,11 @@ public:
 class DrivingPad : public engine::Component {
 public:
     static constexpr const char* kGearButton = "Button_Gear";  // the D/R lever; R on a keyboard
-    static constexpr int kGearKeyPointer = 40;                  // the pointer R's tap comes as
+    static constexpr int kGearKeyPointer = 40;                 // the pointer R's tap comes as
 
-    engine::Ref<engine::SceneObject> steerArea;  // holds the wheel and the buttons; off for tilt
-    engine::Ref<engine::SceneObject> wheel;      // "SteeringWheel"
-    engine::Ref<engine::SceneObject> wheelKnob;  // the mark on the rim that shows the wheel's angle
+    engine::Ref<engine::SceneObject> steerArea;     // holds the wheel and the buttons; off for tilt
+    engine::Ref<engine::SceneObject> wheel;         // "SteeringWheel"
+    engine::Ref<engine::SceneObject> wheelKnob;     // the mark on the rim that shows the wheel's angle
     engine::Ref<engine::SceneObject> steerButtons;  // "Button_SteerLeft", "Button_SteerRight"
     engine::Ref<engine::ui::Text> gearLabel;
     engine::Ref<engine::GearButton> gear;

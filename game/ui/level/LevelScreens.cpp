@@ -36,8 +36,8 @@ using namespace levelstyle;
 
 engine::SceneObject& Content(ZQScreen& screen) { return *screen.container.get(); }
 
-Image& Icon(engine::SceneObject& parent, const std::string& name, const char* picture, glm::vec4 colour, glm::vec2 centre,
-            glm::vec2 size, glm::vec2 anchor = {0.5f, 0.5f}) {
+Image& Icon(engine::SceneObject& parent, const std::string& name, const char* picture, glm::vec4 colour,
+            glm::vec2 centre, glm::vec2 size, glm::vec2 anchor = {0.5f, 0.5f}) {
     Image& i = makeImage(parent, name, colour, centre, size, anchor);
     i.picture = picture;
     i.raycastTarget = false;
@@ -58,7 +58,8 @@ Screen_HudStart& BuildIntro(engine::SceneObject& canvas) {
 
 // --- HUD ---
 
-Image& HudPlate(engine::SceneObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size, glm::vec2 anchor) {
+Image& HudPlate(engine::SceneObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
+                glm::vec2 anchor) {
     return makeImage(parent, name, kHudPanel, position, size, anchor);
 }
 
@@ -155,7 +156,8 @@ void HudPadPointer(engine::SceneObject& c) {
                  {"Pointer_Left", kPointerLeftPicture, pointer.left},
                  {"Pointer_Right", kPointerRightPicture, pointer.right}};
     for (const auto& f : faces) {
-        Image& shadow = Icon(way.object(), std::string(f.name) + "Shadow", f.picture, {0, 0, 0, 0.45f}, {4, 6}, {96, 96});
+        Image& shadow =
+            Icon(way.object(), std::string(f.name) + "Shadow", f.picture, {0, 0, 0, 0.45f}, {4, 6}, {96, 96});
         Icon(shadow.object(), f.name, f.picture, kGold, {-4, -6}, {96, 96});
         shadow.object().setActive(false);
         f.face.reset(&shadow.object());
@@ -275,7 +277,8 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
 
 // --- win ---
 
-Screen_LevelWin& BuildWin(engine::SceneObject& canvas, const std::string& objectName, ZQScreenName name, std::string title) {
+Screen_LevelWin& BuildWin(engine::SceneObject& canvas, const std::string& objectName, ZQScreenName name,
+                          std::string title) {
     auto& win = MakeScreen<Screen_LevelWin>(canvas, objectName, name);
     win.text_Title = std::move(title);
     engine::SceneObject& c = Content(win);
@@ -310,7 +313,8 @@ Screen_LevelWin& BuildWin(engine::SceneObject& canvas, const std::string& object
         Image& a = Icon(row, "Coin" + std::to_string(i), kCoinPicture, kGold, {-40.0f + i * 40.0f, 0}, {48, 48});
         a.object().setActive(false);
         win.image_coinsPrefabList.emplace_back(&a);
-        Image& b = Icon(row, "CoinDouble" + std::to_string(i), kCoinPicture, kGold, {-20.0f + i * 40.0f, -12.0f}, {48, 48});
+        Image& b =
+            Icon(row, "CoinDouble" + std::to_string(i), kCoinPicture, kGold, {-20.0f + i * 40.0f, -12.0f}, {48, 48});
         b.object().setActive(false);
         win.image_coinsPrefabListDouble.emplace_back(&b);
     }
@@ -349,7 +353,8 @@ Screen_Revive& BuildRevive(engine::SceneObject& canvas) {
     revive.text_balance = &Label(k, "Text_Balance", "", {0, -279}, {660, 52}, 34.0f, kSoftText);
     Button& video = StyledButton(k, "Button_ReviveFromVideoAd", "Watch Video", {0, -65}, {660, 104}, kPositive, 46.0f);
     Button& restart = StyledButton(k, "Button_Restart", "Restart", {0, 65}, {660, 104}, kSecondary, 44.0f);
-    Button& no = StyledButton(k, "Button_NoThanks", "No Thanks", {0, 195}, {660, 104}, {0.24f, 0.27f, 0.36f, 1.0f}, 40.0f);
+    Button& no =
+        StyledButton(k, "Button_NoThanks", "No Thanks", {0, 195}, {660, 104}, {0.24f, 0.27f, 0.36f, 1.0f}, 40.0f);
     revive.button_noThanks = &no.object();
     OnClick(coins, revive, &Screen_Revive::Button_ReviveFromCurrencyClicked);
     OnClick(video, revive, &Screen_Revive::Button_ReviveFromVideoAdClicked);
@@ -426,7 +431,8 @@ LevelScreens BuildLevelScreens(engine::World& world, const ScreenFramework& ui, 
     // Built switched off: a screen's enable-time work (freezing the game, asking for adverts,
     // storing the drag hint) belongs to its being opened, and the screen manager finds screens
     // that are off and switches on the first one itself.
-    for (ZQScreen* screen : std::initializer_list<ZQScreen*>{s.intro, s.hud, s.pause, s.win, s.fail, s.revive, s.midLevelWin, s.adLoading})
+    for (ZQScreen* screen :
+         std::initializer_list<ZQScreen*>{s.intro, s.hud, s.pause, s.win, s.fail, s.revive, s.midLevelWin, s.adLoading})
         screen->object().setActive(false);
     return s;
 }

@@ -26,7 +26,8 @@ Image& Card(engine::SceneObject& parent, const std::string& name, glm::vec2 cent
             const std::string& heading, glm::vec4 stripe) {
     Image& card = makeImage(parent, name, kCard, centre, size);
     makeImage(card.object(), "Stripe", stripe, {0.0f, -size.y / 2 + 6.0f}, {size.x, 12.0f});
-    if (!heading.empty()) Label(card.object(), "Text_Heading", heading, {0.0f, -size.y / 2 + 80.0f}, {size.x - 80.0f, 90.0f}, 64.0f);
+    if (!heading.empty())
+        Label(card.object(), "Text_Heading", heading, {0.0f, -size.y / 2 + 80.0f}, {size.x - 80.0f, 90.0f}, 64.0f);
     return card;
 }
 

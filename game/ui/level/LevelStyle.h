@@ -52,7 +52,7 @@ engine::ui::Button& StyledButton(engine::SceneObject& parent, const std::string&
 engine::ui::Text& ValueRow(engine::SceneObject& parent, const std::string& name, const std::string& label,
                            glm::vec2 centre, float width, const std::string& value = "");
 // A text of the palette's white at that size, centred in its box.
-engine::ui::Text& Label(engine::SceneObject& parent, const std::string& name, const std::string& text,
-                        glm::vec2 centre, glm::vec2 size, float fontSize, glm::vec4 colour = kWhite);
+engine::ui::Text& Label(engine::SceneObject& parent, const std::string& name, const std::string& text, glm::vec2 centre,
+                        glm::vec2 size, float fontSize, glm::vec4 colour = kWhite);
 
 }  // namespace game::levelstyle

@@ -19,8 +19,8 @@ public:
 
     // Its three faces, children of its object; the one for the way now shown is switched on.
     engine::Ref<engine::SceneObject> ahead, left, right;
-    float edgeMargin = 0.1f;    // share of the screen kept free at the edges while in view
-    float overPoint = 110.0f;   // canvas units the pointer hangs above the point in view
+    float edgeMargin = 0.1f;   // share of the screen kept free at the edges while in view
+    float overPoint = 110.0f;  // canvas units the pointer hangs above the point in view
 
     Way way() const { return way_; }
 

@@ -28,9 +28,9 @@ public:
     static void SetShown(engine::World& world, bool shown);
 
     engine::Ref<engine::ui::Sketch> sketch;
-    float metresAcross = 170.0f;                  // how much of the world the map's width holds
-    glm::vec2 truckAt{0.5f, 0.62f};               // the truck's place on the map (0..1, y down)
-    float edgeInset = 0.06f;                      // a point beyond the map waits this far inside its edge
+    float metresAcross = 170.0f;     // how much of the world the map's width holds
+    glm::vec2 truckAt{0.5f, 0.62f};  // the truck's place on the map (0..1, y down)
+    float edgeInset = 0.06f;         // a point beyond the map waits this far inside its edge
 
     // Where a point of the world (x, z) lies on the map now, unclamped.
     glm::vec2 mapPoint(glm::vec2 worldXZ) const;

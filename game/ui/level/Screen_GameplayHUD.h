@@ -46,8 +46,8 @@ public:
 
     engine::Ref<engine::ui::Text> text_levelNumber;
     engine::Ref<engine::ui::Text> text_levelTimer;
-    engine::Ref<engine::ui::Text> text_speed;  // whole km/h, either way
-    engine::Ref<engine::ui::Text> text_gear;   // "D" in drive, "R" in reverse, "N" out of gear
+    engine::Ref<engine::ui::Text> text_speed;       // whole km/h, either way
+    engine::Ref<engine::ui::Text> text_gear;        // "D" in drive, "R" in reverse, "N" out of gear
     engine::Ref<engine::SceneObject> button_pause;  // shakes when a pause is refused
     engine::Ref<engine::SceneObject> parkHint;      // the parking hint's plate
     engine::Ref<engine::ui::Text> text_cameraView;  // the camera button's label: the view now on

@@ -60,7 +60,8 @@ engine::Routine Screen_HudStart::StarCounter() {
             if (engine::ui::Text* t = text_Counter.get()) t->text = count;
             if (engine::SceneObject* cam = cinematicCamera.get())
                 if (engine::SceneObject* first = cam->child(0))
-                    if (auto* animator = first->getComponent<engine::Animator>(); animator && animator->hasParameter("Anim" + count))
+                    if (auto* animator = first->getComponent<engine::Animator>();
+                        animator && animator->hasParameter("Anim" + count))
                         animator->setBool("Anim" + count, true);
         }
         // Opening the HUD hides the intro, which ends the count here.

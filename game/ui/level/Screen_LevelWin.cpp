@@ -66,7 +66,8 @@ void Screen_LevelWin::Fill(Level* level, float levelTime, int coinGained, int ac
     }
     startRoutine(ShowAchievedStars(achievedStars));
     if (engine::ui::Text* t = text_currentTime.get()) t->text = TimeText(levelTime);
-    if (engine::ui::Text* t = text_bestTime.get()) t->text = TimeText(levels && level ? levels->GetLevelTime(*level) : 0.0f);
+    if (engine::ui::Text* t = text_bestTime.get())
+        t->text = TimeText(levels && level ? levels->GetLevelTime(*level) : 0.0f);
     if (engine::ui::Text* t = text_currentLevel.get())
         t->text = std::to_string((levels && level ? levels->GetLevelIndex(*level) : 0) + 1);
     if (engine::ui::Text* t = text_coinsDoubled.get()) t->text = std::to_string(2 * coinsGained_);
@@ -92,7 +93,8 @@ engine::Routine Screen_LevelWin::ShowAchievedStars(int achieveStar) {
 
 engine::Routine Screen_LevelWin::CoinsAnimation(bool doubled) {
     // A copy: the lists are scene content and are not changed while the screen runs.
-    const std::vector<engine::Ref<engine::ui::Image>> icons = doubled ? image_coinsPrefabListDouble : image_coinsPrefabList;
+    const std::vector<engine::Ref<engine::ui::Image>> icons =
+        doubled ? image_coinsPrefabListDouble : image_coinsPrefabList;
     for (const auto& icon : icons) {
         co_await engine::NextFrame{};
         if (engine::ui::Image* i = icon.get()) i->object().setActive(true);
@@ -156,7 +158,8 @@ void Screen_LevelWin::Button_NextLevelClicked() {
     LevelsManager* levels = LevelsManager::Instance(world());
     AppDataManager* app = AppDataManager::Instance(world());
     if (levels && app) {
-        Level* next = app->currentGameMode == LevelType::FREE ? levels->GetRandomFreeLevel() : levels->GetNextLevel(app->currentGameMode);
+        Level* next = app->currentGameMode == LevelType::FREE ? levels->GetRandomFreeLevel()
+                                                              : levels->GetNextLevel(app->currentGameMode);
         if (next) levels->currentSelectedLevel = next;
     }
     LoadScene(SceneGameplay(world()));

@@ -35,7 +35,8 @@ void Screen_Revive::onEnable() {
         b->setActive(true);
     }
     const AppDataManager* app = AppDataManager::Instance(world());
-    if (engine::ui::Text* t = text_reviveCurrencyCost.get(); t && app) t->text = engine::withThousands(app->reviveCurrencyCost);
+    if (engine::ui::Text* t = text_reviveCurrencyCost.get(); t && app)
+        t->text = engine::withThousands(app->reviveCurrencyCost);
     ShowBalance();
     TakeTopBar();
     // Nobody drives behind the offer, as behind the other screens over the game.
@@ -103,8 +104,10 @@ void Screen_LevelFailed::onEnable() {
     DisableDriving(world());
     LevelsManager* levels = LevelsManager::Instance(world());
     Level* level = SelectedLevel(world());
-    if (engine::ui::Text* t = text_levelNumber.get()) t->text = std::to_string(std::max(0, SelectedLevelIndex(world())) + 1);
-    if (engine::ui::Text* t = text_bestTime.get()) t->text = TimeText(levels && level ? levels->GetLevelTime(*level) : 0.0f);
+    if (engine::ui::Text* t = text_levelNumber.get())
+        t->text = std::to_string(std::max(0, SelectedLevelIndex(world())) + 1);
+    if (engine::ui::Text* t = text_bestTime.get())
+        t->text = TimeText(levels && level ? levels->GetLevelTime(*level) : 0.0f);
     // Nothing is won by a failed run.
     if (engine::ui::Text* t = text_coinsGained.get()) t->text = std::to_string(0);
     if (engine::ui::Text* t = text_currentTime.get()) {

@@ -12,7 +12,8 @@ namespace game::menu {
 
 engine::ui::Text& Label(engine::SceneObject& parent, std::string name, std::string text, glm::vec2 position,
                         glm::vec2 size, float fontSize, glm::vec2 anchor) {
-    engine::ui::Text& t = engine::ui::makeText(parent, std::move(name), std::move(text), position, size, fontSize, anchor);
+    engine::ui::Text& t =
+        engine::ui::makeText(parent, std::move(name), std::move(text), position, size, fontSize, anchor);
     t.color = kText;
     return t;
 }

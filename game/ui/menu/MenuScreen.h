@@ -14,7 +14,7 @@ namespace game {
 
 class MenuScreen : public ZQScreen {
 public:
-    std::string text_Title;       // put into the top bar while the screen is open
+    std::string text_Title;        // put into the top bar while the screen is open
     bool showsBackButton = false;  // Show switches the top bar's back button on
 
     void onEnable() override { PutTitleIntoTopBar(); }

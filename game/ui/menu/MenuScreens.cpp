@@ -70,7 +70,8 @@ void SetLabel(ui::Button& b, const std::string& text, float fontSize) {
 // Main menu and loader
 
 Screen_Main& BuildMainScreen(SceneObject& canvas, bool developer) {
-    auto& screen = NewScreen<Screen_Main>(canvas, "Screen_Main", ZQScreenName::Main, "MAIN MENU", {.firstScreen = true});
+    auto& screen =
+        NewScreen<Screen_Main>(canvas, "Screen_Main", ZQScreenName::Main, "MAIN MENU", {.firstScreen = true});
     SceneObject& c = Content(screen);
     Label(c, "Text_Logo", "TANKER HAUL", {0, -250}, {1400, 130}, 96.0f).color = kAccent;
     Label(c, "Text_Tagline", "Load up, drive safe, deliver on time", {0, -165}, {1200, 50}, kBody).color = kSubtleText;
@@ -109,7 +110,8 @@ MenuScreen& BuildLoaderScreen(SceneObject& canvas) {
     ui::Button& tap = MenuButton(c, "Button_TapToContinue", "", {0, 0}, {0, 0}, {0.04f, 0.06f, 0.1f, 1.0f});
     tap.object().getComponent<ui::Widget>()->stretch();
     Label(tap.object(), "Text_Logo", "TANKER HAUL", {0, -120}, {1400, 140}, 110.0f).color = kAccent;
-    Label(tap.object(), "Text_Tagline", "A tanker truck driving game", {0, -20}, {1200, 60}, kSubheading).color = kSubtleText;
+    Label(tap.object(), "Text_Tagline", "A tanker truck driving game", {0, -20}, {1200, 60}, kSubheading).color =
+        kSubtleText;
     Label(tap.object(), "Text_TapToContinue", "TAP TO CONTINUE", {0, 260}, {1000, 70}, kSubheading);
     OnClick<Screen_GameLoader>(tap, loader, &Screen_GameLoader::Button_TapToContinueClicked);
     return screen;
@@ -132,9 +134,24 @@ MenuScreen& BuildModeSelectScreen(SceneObject& canvas) {
         glm::vec4 colour;
     };
     const Mode all[] = {
-        {"Button_FreeMode", "FREE", "A random level,", "straight into the cab", &Screen_ModeSelect::Button_FreeModeClicked, {0.18f, 0.5f, 0.62f, 1}},
-        {"Button_EasyMode", "EASY", "Levels unlock", "one after another", &Screen_ModeSelect::Button_EasyModeClicked, {0.2f, 0.55f, 0.3f, 1}},
-        {"Button_HardMode", "HARD", "Tougher routes,", "tighter clocks", &Screen_ModeSelect::Button_HardModeClicked, {0.66f, 0.26f, 0.22f, 1}},
+        {"Button_FreeMode",
+         "FREE",
+         "A random level,",
+         "straight into the cab",
+         &Screen_ModeSelect::Button_FreeModeClicked,
+         {0.18f, 0.5f, 0.62f, 1}},
+        {"Button_EasyMode",
+         "EASY",
+         "Levels unlock",
+         "one after another",
+         &Screen_ModeSelect::Button_EasyModeClicked,
+         {0.2f, 0.55f, 0.3f, 1}},
+        {"Button_HardMode",
+         "HARD",
+         "Tougher routes,",
+         "tighter clocks",
+         &Screen_ModeSelect::Button_HardModeClicked,
+         {0.66f, 0.26f, 0.22f, 1}},
     };
     for (int i = 0; i < 3; ++i) {
         const float x = -520.0f + 520.0f * static_cast<float>(i);
@@ -211,9 +228,11 @@ SceneObject& MakeLevelScrollView(SceneObject& parent) {
 }  // namespace
 
 Screen_LevelSelect& BuildLevelSelectScreen(SceneObject& canvas) {
-    auto& screen = NewScreen<Screen_LevelSelect>(canvas, "Screen_LevelSelect", ZQScreenName::LevelSelect, "SELECT LEVEL");
+    auto& screen =
+        NewScreen<Screen_LevelSelect>(canvas, "Screen_LevelSelect", ZQScreenName::LevelSelect, "SELECT LEVEL");
     SceneObject& c = Content(screen);
-    screen.image_bg = &Box(c, "Image_Background", {0.08f, 0.11f, 0.18f, 0.9f}, {0, 0}, kLevelViewSize + glm::vec2(40, 40));
+    screen.image_bg =
+        &Box(c, "Image_Background", {0.08f, 0.11f, 0.18f, 0.9f}, {0, 0}, kLevelViewSize + glm::vec2(40, 40));
     screen.scrollParent = &ui::makeWidget(c, "ScrollHolder", {0, 0}, kLevelViewSize).object();
     screen.levelPageItem = MakeLevelPage;
     screen.levelItem = MakeLevelItem;
@@ -296,7 +315,8 @@ Screen_Garage& BuildGarageScreen(SceneObject& canvas, const std::vector<SceneObj
                         {"Image_BrakeFill", "BRAKES", &Screen_Garage::nosFillBar}};
     for (int i = 0; i < 4; ++i) {
         const float y = -150.0f + 82.0f * static_cast<float>(i);
-        ui::Text& label = Label(card, std::string("Text_") + bars[i].label, bars[i].label, {-285, y}, {260, 40}, kSmall);
+        ui::Text& label =
+            Label(card, std::string("Text_") + bars[i].label, bars[i].label, {-285, y}, {260, 40}, kSmall);
         label.alignment = ui::TextAlign::Left;
         label.object().getComponent<ui::Widget>()->pivot = {0.0f, 0.5f};
         Box(card, std::string(bars[i].name) + "Track", {0.05f, 0.07f, 0.12f, 1}, {120, y}, {300, 26});
@@ -325,7 +345,8 @@ Screen_Garage& BuildGarageScreen(SceneObject& canvas, const std::vector<SceneObj
     screen.selectButton = &select.object();
     OnClick<Screen_Garage>(select, screen, &Screen_Garage::Button_SelectClicked);
     ui::Image& selected = Box(card, "Image_Selected", {0.1f, 0.3f, 0.18f, 1}, {0, 290}, {520, 100});
-    Label(selected.object(), "Text_Selected", "SELECTED", {0, 0}, {520, 100}, kSubheading).color = {0.6f, 1.0f, 0.7f, 1};
+    Label(selected.object(), "Text_Selected", "SELECTED", {0, 0}, {520, 100}, kSubheading).color = {0.6f, 1.0f, 0.7f,
+                                                                                                    1};
     screen.selectedMark = &selected.object();
 
     ui::Button& next = MenuButton(c, "Button_Next", "CONTINUE", {590, 420}, {640, 110}, kPrimary);
@@ -364,7 +385,8 @@ SceneObject& MakeAvatarCell(SceneObject& grid, UI_AvatarSelection& selection) {
 }  // namespace
 
 UI_AvatarSelection& BuildAvatarScreen(SceneObject& canvas) {
-    auto& screen = NewScreen<MenuScreen>(canvas, "Screen_Avatar", ZQScreenName::Avatar, "AVATARS", {.fullScreen = false});
+    auto& screen =
+        NewScreen<MenuScreen>(canvas, "Screen_Avatar", ZQScreenName::Avatar, "AVATARS", {.fullScreen = false});
     SceneObject& card = PopupCard(Content(screen), {1680, 720});
     Label(card, "Text_Heading", "CHOOSE YOUR AVATAR", {0, -300}, {1200, 80}, kHeading);
     ui::Widget& grid = ui::makeWidget(card, "AvatarGrid", {0, 10}, {1560, 440});
@@ -384,7 +406,8 @@ UI_AvatarSelection& BuildAvatarScreen(SceneObject& canvas) {
 // Settings
 
 Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(VehicleControlType)> controlsChanged) {
-    auto& screen = NewScreen<Screen_Settings>(canvas, "Screen_Settings", ZQScreenName::Settings, "SETTINGS", {.fullScreen = false});
+    auto& screen = NewScreen<Screen_Settings>(canvas, "Screen_Settings", ZQScreenName::Settings, "SETTINGS",
+                                              {.fullScreen = false});
     screen.controlsChanged = std::move(controlsChanged);
     screen.sprite_soundOn = kSoundOn;
     screen.sprite_soundOff = kSoundOff;
@@ -422,10 +445,13 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     };
     for (const Volume& v : volumes) {
         rowLabel(std::string("Text_") + v.row, v.label, v.y);
-        ui::Button& minus = MenuButton(card, std::string("Button_") + v.row + "Minus", "-", {-240, v.y}, {80, 80}, kSecondary);
-        ui::Slider& slider = ui::makeSlider(card, std::string("Slider_") + v.row, {90, v.y}, {520, 36}, 0.0f, 1.0f, 1.0f);
+        ui::Button& minus =
+            MenuButton(card, std::string("Button_") + v.row + "Minus", "-", {-240, v.y}, {80, 80}, kSecondary);
+        ui::Slider& slider =
+            ui::makeSlider(card, std::string("Slider_") + v.row, {90, v.y}, {520, 36}, 0.0f, 1.0f, 1.0f);
         slider.fill->color = kAccent;
-        ui::Button& plus = MenuButton(card, std::string("Button_") + v.row + "Plus", "+", {420, v.y}, {80, 80}, kSecondary);
+        ui::Button& plus =
+            MenuButton(card, std::string("Button_") + v.row + "Plus", "+", {420, v.y}, {80, 80}, kSecondary);
         ui::Text& percent = Label(card, std::string("Text_") + v.row + "Percent", "", {560, v.y}, {150, 60}, kBody);
         screen.*(v.slider) = &slider;
         screen.*(v.fill) = slider.fill;
@@ -477,24 +503,27 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
         const char* name;
         const char* label;
     };
-    auto choiceRow = [&](const std::string& row, const std::string& label, float y, const Choice (&choices)[3],
-                         std::vector<engine::Ref<SceneObject>>& highlighters,
-                         void (Screen_Settings::*handler)(int)) {
+    auto choiceRow = [&](const std::string& row, const std::string& label, float y, const Choice(&choices)[3],
+                         std::vector<engine::Ref<SceneObject>>& highlighters, void (Screen_Settings::*handler)(int)) {
         rowLabel("Text_" + row, label, y);
         for (int i = 0; i < 3; ++i) {
             const float x = -120.0f + 300.0f * static_cast<float>(i);
             ui::Image& glow = Box(card, std::string("Image_Highlight") + choices[i].name, kAccent, {x, y}, {276, 96});
             glow.object().setActive(false);
             highlighters.emplace_back(&glow.object());
-            ui::Button& b = MenuButton(card, std::string("Button_") + choices[i].name, choices[i].label, {x, y}, {260, 80}, kSecondary);
+            ui::Button& b = MenuButton(card, std::string("Button_") + choices[i].name, choices[i].label, {x, y},
+                                       {260, 80}, kSecondary);
             const int index = i + 1;
             OnClick<Screen_Settings>(b, screen, [handler, index](Screen_Settings& s) { (s.*handler)(index); });
         }
     };
-    const Choice controls[3] = {{"ControlsButtons", "BUTTONS"}, {"ControlsSteering", "STEERING"}, {"ControlsTilt", "TILT"}};
+    const Choice controls[3] = {
+        {"ControlsButtons", "BUTTONS"}, {"ControlsSteering", "STEERING"}, {"ControlsTilt", "TILT"}};
     const Choice quality[3] = {{"QualityLow", "LOW"}, {"QualityMedium", "MEDIUM"}, {"QualityHigh", "HIGH"}};
-    choiceRow("Controls", "CONTROLS", 90, controls, screen.controlHighlighters, &Screen_Settings::Button_VehicleControlsClicked);
-    choiceRow("Graphics", "GRAPHICS", 210, quality, screen.graphicsHighlighters, &Screen_Settings::Button_GameGraphicsQualityClicked);
+    choiceRow("Controls", "CONTROLS", 90, controls, screen.controlHighlighters,
+              &Screen_Settings::Button_VehicleControlsClicked);
+    choiceRow("Graphics", "GRAPHICS", 210, quality, screen.graphicsHighlighters,
+              &Screen_Settings::Button_GameGraphicsQualityClicked);
 
     ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-260, 340}, {440, 90}, kMuted);
     OnClick<Screen_Settings>(privacy, screen, &Screen_Settings::Button_PrivacyClicked);
@@ -507,7 +536,8 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
 // Rating prompt
 
 Screen_RatingPopUp& BuildRatingPrompt(SceneObject& canvas) {
-    auto& screen = NewScreen<Screen_RatingPopUp>(canvas, "Screen_RatingPopUp", ZQScreenName::RatingPopUp, "", {.fullScreen = false});
+    auto& screen = NewScreen<Screen_RatingPopUp>(canvas, "Screen_RatingPopUp", ZQScreenName::RatingPopUp, "",
+                                                 {.fullScreen = false});
     screen.starEmpty = kStarEmpty;
     screen.starFull = kStarFull;
     SceneObject& card = PopupCard(Content(screen), {1100, 620});

@@ -27,7 +27,8 @@ float Screen_Garage::BarFill(float value, float lastValue) {
 
 void Screen_Garage::onEnable() {
     if (engine::SceneObject* bg = bgImage.get()) bg->setActive(false);
-    if (VehiclesManager* vehicles = VehiclesManager::Instance(world())) CreateVehicle(vehicles->GetCurrentSelectedVehicle());
+    if (VehiclesManager* vehicles = VehiclesManager::Instance(world()))
+        CreateVehicle(vehicles->GetCurrentSelectedVehicle());
     PutTitleIntoTopBar();
     if (BottomBar* bar = BottomBar::Instance(world())) bar->Hide();
 }
@@ -49,7 +50,8 @@ void Screen_Garage::CreateVehicle(Vehicle* vehicle) {
     // of an earlier lookup says nothing about it), and -1 for a truck not in the list.
     const int i = vehicles->GetCurrentVehicleIndex(*vehicle);
     if (i < 0 || i >= kMaxDisplayModels || i >= static_cast<int>(garageVehicles.size())) {
-        engine::log::warn("Menu", "the garage has no display model for truck " + std::to_string(i) + "; the display stays");
+        engine::log::warn("Menu",
+                          "the garage has no display model for truck " + std::to_string(i) + "; the display stays");
         return;
     }
     for (auto& ref : garageVehicles)
@@ -71,7 +73,8 @@ void Screen_Garage::SetVehicleOnUI() {
     if (const Vehicle* last = vehicles->vehicleList.last()) {
         if (engine::ui::Image* b = speedFillBar.get()) b->setFillAmount(BarFill(v.engineSpeed, last->engineSpeed));
         if (engine::ui::Image* b = accelFillBar.get()) b->setFillAmount(BarFill(v.engineTorque, last->engineTorque));
-        if (engine::ui::Image* b = handlingFillBar.get()) b->setFillAmount(BarFill(v.steeringAngle, last->steeringAngle));
+        if (engine::ui::Image* b = handlingFillBar.get())
+            b->setFillAmount(BarFill(v.steeringAngle, last->steeringAngle));
         if (engine::ui::Image* b = nosFillBar.get()) b->setFillAmount(BarFill(v.brake, last->brake));
     }
     const bool owned = vehicles->IsVehicleUnlocked(v);
@@ -107,9 +110,10 @@ void Screen_Garage::Button_BuyVehicleClicked() {
             app->AddCoins(-static_cast<std::int64_t>(currentVehicle->vehiclePrice));
         });
         CreateVehicle(currentVehicle);
-    } else if (engine::ui::Button* b = buyButton.get(); b && app && currentVehicle && vehicles &&
-               !vehicles->IsVehicleUnlocked(*currentVehicle)) {
-        RefuseTap(b->object(), "Not enough coins: " + engine::withThousands(currentVehicle->vehiclePrice - app->COINS()) + " more needed");
+    } else if (engine::ui::Button* b = buyButton.get();
+               b && app && currentVehicle && vehicles && !vehicles->IsVehicleUnlocked(*currentVehicle)) {
+        RefuseTap(b->object(), "Not enough coins: " +
+                                   engine::withThousands(currentVehicle->vehiclePrice - app->COINS()) + " more needed");
         return;
     }
     PlayButtonFeedback(world());

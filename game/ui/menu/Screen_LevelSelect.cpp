@@ -49,7 +49,8 @@ void StarHandler::onEnable() {
     if (!level) return;
     const int stars = manager->GetLevelStarsAchieved(*level);
     for (int i = 0; i < stars && i < static_cast<int>(image_showingStars.size()); ++i)
-        if (engine::ui::Image* star = image_showingStars[static_cast<std::size_t>(i)].get()) star->object().setActive(true);
+        if (engine::ui::Image* star = image_showingStars[static_cast<std::size_t>(i)].get())
+            star->object().setActive(true);
 }
 
 void Screen_LevelSelect::onEnable() {
@@ -59,7 +60,8 @@ void Screen_LevelSelect::onEnable() {
     if (AppDataManager* app = AppDataManager::Instance(world())) app->currentGameMode = ShownMode(world());
     CreateLevelPages();
     // The heading names the list on show, so EASY and HARD never look alike.
-    if (engine::ui::Text* t = text_levelsCategory.get()) t->text = ShownMode(world()) == LevelType::HARD ? "HARD LEVELS" : "EASY LEVELS";
+    if (engine::ui::Text* t = text_levelsCategory.get())
+        t->text = ShownMode(world()) == LevelType::HARD ? "HARD LEVELS" : "EASY LEVELS";
 }
 
 void Screen_LevelSelect::Show() {
@@ -103,7 +105,8 @@ void Screen_LevelSelect::CreateLevelPages() {
     // background is drawn first and the scroll view above it, under the texts and buttons.
     engine::SceneObject* holder = scrollParent.get();
     if (!holder) holder = container.get() ? container.get() : &object();
-    engine::SceneObject& view = world().instantiate([&](engine::World&) -> engine::SceneObject& { return scrollSnapPrefab(*holder); });
+    engine::SceneObject& view =
+        world().instantiate([&](engine::World&) -> engine::SceneObject& { return scrollSnapPrefab(*holder); });
     scrollSnapObject.reset(&view);
     engine::SceneObject* viewport = view.child(0);
     contentRoot_.reset(viewport ? viewport->child(0) : nullptr);
@@ -126,21 +129,24 @@ void Screen_LevelSelect::CreateLevelButton(engine::SceneObject& page, int index,
     LevelsManager* manager = LevelsManager::Instance(world());
     // Before the copy is made: its StarHandler reads it as the copy is enabled.
     manager->currentLevelNumber = index;
-    engine::SceneObject& item = world().instantiate([&](engine::World&) -> engine::SceneObject& { return levelItem(page); });
+    engine::SceneObject& item =
+        world().instantiate([&](engine::World&) -> engine::SceneObject& { return levelItem(page); });
     if (auto* w = item.getComponent<engine::ui::Widget>())
         w->setPosition({kFirstButton.x + kButtonStep * static_cast<float>(slot), kFirstButton.y});
     item.setName(std::to_string(index));
 
     const Level& level = (*levels)[static_cast<std::size_t>(index)];
     const std::string problem = CheckLevelFile(world(), level);
-    if (!problem.empty()) engine::log::warn("Menu", "level " + std::to_string(index + 1) + " is unavailable: " + problem);
+    if (!problem.empty())
+        engine::log::warn("Menu", "level " + std::to_string(index + 1) + " is unavailable: " + problem);
     const bool playable = manager->IsLevelUnlocked(level) && problem.empty();
     if (engine::SceneObject* lock = item.findChild("Image_Lock")) lock->setActive(!playable);
     if (engine::SceneObject* mark = item.findChild("Text_Unavailable")) mark->setActive(!problem.empty());
     // The mark takes the stars' place.
     if (!problem.empty())
         for (int i = 0; i < 3; ++i)
-            if (engine::SceneObject* slot = item.findChild("Image_StarSlot" + std::to_string(i))) slot->setActive(false);
+            if (engine::SceneObject* slot = item.findChild("Image_StarSlot" + std::to_string(i)))
+                slot->setActive(false);
     auto* button = item.getComponent<engine::ui::Button>();
     if (button) button->interactable = playable;
     if (!playable) {
@@ -150,7 +156,7 @@ void Screen_LevelSelect::CreateLevelButton(engine::SceneObject& page, int index,
             auto& refusal = cover->addComponent<engine::ui::Button>();
             engine::Ref<engine::SceneObject> itemRef(&item);
             const std::string why = !problem.empty() ? "This level cannot be loaded"
-                                                      : "Locked: win level " + std::to_string(index) + " first";
+                                                     : "Locked: win level " + std::to_string(index) + " first";
             refusal.onClick.subscribe([itemRef, why] {
                 if (engine::SceneObject* o = itemRef.get(); o && !o->destroyed()) RefuseTap(*o, why);
             });
@@ -202,7 +208,8 @@ void Screen_LevelSelect::Button_LetsGoClicked() {
 
 void Screen_LevelSelect::LoadGameScene() {
     const AppDataManager* app = AppDataManager::Instance(world());
-    if (ZQSceneTransitioner* t = ZQSceneTransitioner::Instance(world())) t->LoadScene(app ? app->SCENE_GAMEPLAY : "GamePlay");
+    if (ZQSceneTransitioner* t = ZQSceneTransitioner::Instance(world()))
+        t->LoadScene(app ? app->SCENE_GAMEPLAY : "GamePlay");
     if (ZQAdsManager* ads = ZQAdsManager::Instance(world())) ads->ShowInterstitial();
 }
 

@@ -20,7 +20,9 @@ LevelType Screen_ModeSelect::StoredLevelType() const {
     return static_cast<LevelType>(stored);
 }
 
-void Screen_ModeSelect::CURRENT_LEVELTYPE(LevelType type) { Prefs(world()).setInt(kLevelTypeKey, static_cast<int>(type)); }
+void Screen_ModeSelect::CURRENT_LEVELTYPE(LevelType type) {
+    Prefs(world()).setInt(kLevelTypeKey, static_cast<int>(type));
+}
 
 void Screen_ModeSelect::onEnable() {
     startingFreeLevel_ = false;

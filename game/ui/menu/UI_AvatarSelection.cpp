@@ -110,7 +110,8 @@ void UI_AvatarSelection::ShowAvatars() {
     if (!avatars || !grid || !itemAvatar) return;
     int n = 0;
     for (const UserAvatar& entry : avatars->avatars) {
-        engine::SceneObject& cell = world().instantiate([&](engine::World&) -> engine::SceneObject& { return itemAvatar(*grid); });
+        engine::SceneObject& cell =
+            world().instantiate([&](engine::World&) -> engine::SceneObject& { return itemAvatar(*grid); });
         cell.transform().scale = glm::vec3(1.0f);
         // The grid's layout: rows of `columns` cells, centred in the container.
         if (auto* w = cell.getComponent<engine::ui::Widget>()) {

@@ -38,7 +38,7 @@ public:
     engine::Ref<engine::SceneObject> imageSelected;  // the marker
     std::vector<engine::Ref<engine::SceneObject>> avatarObjects;
     glm::vec3 vTarget{0.0f};
-    int columns = 8;           // the grid's layout
+    int columns = 8;  // the grid's layout
     glm::vec2 cellStep{190.0f, 210.0f};
 
     void SelectAvatar(engine::SceneObject* id);

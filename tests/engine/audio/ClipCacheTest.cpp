@@ -27,7 +27,8 @@ std::string ReadAll(const std::string& file) {
 }
 
 void WriteAll(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(ClipCache, WhatIsSavedComesBackExactly) {
@@ -44,7 +45,8 @@ TEST(ClipCache, WhatIsSavedComesBackExactly) {
         EXPECT_EQ((*back)[i]->sampleRate, clips[i]->sampleRate);
         EXPECT_EQ((*back)[i]->samples, clips[i]->samples);
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "deep/folder"), {}), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "deep/folder"), {}), 1)
+        << "no temporary file left";
 }
 
 struct Damage {
@@ -68,8 +70,18 @@ TEST_P(ClipCacheDamage, IsRefusedWithAReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cache, ClipCacheDamage,
     ::testing::Values(Damage{"Empty", [](std::string) { return std::string(); }, "not a clip cache"},
-                      Damage{"Foreign", [](std::string s) { s.replace(0, 8, "SQLite f"); return s; }, "not a clip cache"},
-                      Damage{"FlippedSample", [](std::string s) { s[s.size() / 2] ^= 0x10; return s; }, "checksum"},
+                      Damage{"Foreign",
+                             [](std::string s) {
+                                 s.replace(0, 8, "SQLite f");
+                                 return s;
+                             },
+                             "not a clip cache"},
+                      Damage{"FlippedSample",
+                             [](std::string s) {
+                                 s[s.size() / 2] ^= 0x10;
+                                 return s;
+                             },
+                             "checksum"},
                       Damage{"CutShort", [](std::string s) { return s.substr(0, s.size() - 13); }, "checksum"},
                       Damage{"Lengthened", [](std::string s) { return s + "more"; }, "checksum"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -36,10 +36,12 @@ TEST(SdlAudioBackend, ABackgroundOpenBlocksNoFrameAndTheMixerKeepsTimeUntilItEnd
     EXPECT_TRUE(backend->playsSound()) << "counts as heard while the device is still being opened";
 
     const auto channel = backend->createChannel();
-    backend->playOneShot(channel, "Effects", engine::makeClip("Beep", 44100, std::vector<float>(4410, 0.5f)), 1.0f, 1.0f);
+    backend->playOneShot(channel, "Effects", engine::makeClip("Beep", 44100, std::vector<float>(4410, 0.5f)), 1.0f,
+                         1.0f);
     EXPECT_TRUE(backend->mixer().isPlaying(channel));
     for (int i = 0; i < 12; ++i) world.step(1.0f / 60.0f);  // 0.2 s, with the open still held
-    EXPECT_FALSE(backend->mixer().isPlaying(channel)) << "a sound asked for before the device runs is passed over in time";
+    EXPECT_FALSE(backend->mixer().isPlaying(channel))
+        << "a sound asked for before the device runs is passed over in time";
     EXPECT_FALSE(held.thenRan) << "what follows the open ran before it ended";
     EXPECT_FALSE(backend->isOpen());
 

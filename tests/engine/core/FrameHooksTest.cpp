@@ -104,12 +104,14 @@ TEST(FrameHooks, TheListsFollowSwitchesMovesAdditionsAndDestruction) {
         {"that parent switched on", [&] { off.setActive(true); }, 1, 1},
         {"a second one added", [&] { o.addComponent<UpdateOnly>(); }, 2, 1},
         {"the second one destroyed", [&] { w.destroy(*o.getComponents<UpdateOnly>()[1]); }, 1, 1},
-        {"switched off and on between frames", [&] {
+        {"switched off and on between frames",
+         [&] {
              for (int i = 0; i < 500; ++i) {
                  o.setActive(false);
                  o.setActive(true);
              }
-         }, 1, 1},
+         },
+         1, 1},
     };
     for (const Case& c : cases) {
         c.change();

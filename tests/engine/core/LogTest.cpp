@@ -39,7 +39,7 @@ TEST(Log, ALongTextIsCutWithAMarkerOnEveryLineAndInTheCount) {
     struct Case {
         std::string text;
         std::size_t longestLine;  // at most this many characters on a line
-        const char* marker;      // empty: unchanged
+        const char* marker;       // empty: unchanged
     };
     const std::string huge(10'000'000, 'n');
     const Case cases[] = {

@@ -150,8 +150,9 @@ TEST(Routine, OneStoppedDuringAPassNeverRunsAgainAndOnesStartedDuringItWaitForTh
         const char* what;
         bool stopOne, stopOwner, start;
     };
-    for (const Case& k : {Case{"stop by handle", true, false, false}, Case{"stop every routine of an owner", false, true, false},
-                          Case{"start", false, false, true}}) {
+    for (const Case& k :
+         {Case{"stop by handle", true, false, false}, Case{"stop every routine of an owner", false, true, false},
+          Case{"start", false, false, true}}) {
         World w;
         auto& actor = w.createObject("actor").addComponent<Waiter>();
         auto& other = w.createObject("other").addComponent<Waiter>();
@@ -190,8 +191,10 @@ TEST(Routine, ManyStartedAndStoppedInAnyOrderKeepTheirHandles) {
     // frame and in between frames, so that the scheduler drops finished ones as it goes.
     for (int i = 0; i < 300; ++i) {
         if (i % 3 == 0) continue;
-        if (i % 2) owners[static_cast<std::size_t>(i)]->stopRoutine(handles[static_cast<std::size_t>(i)]);
-        else w.destroy(owners[static_cast<std::size_t>(i)]->object());
+        if (i % 2)
+            owners[static_cast<std::size_t>(i)]->stopRoutine(handles[static_cast<std::size_t>(i)]);
+        else
+            w.destroy(owners[static_cast<std::size_t>(i)]->object());
         if (i % 50 == 0) w.step(0.02f);
     }
     w.step(0.02f);

@@ -10,7 +10,7 @@ TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
         EXPECT_NEAR(ease(e, 0.0f), 0.0f, 1e-5f) << i;
         EXPECT_NEAR(ease(e, 1.0f), 1.0f, 1e-5f) << i;
     }
-    EXPECT_GT(ease(Ease::OutBack, 0.7f), 1.0f);   // overshoots
+    EXPECT_GT(ease(Ease::OutBack, 0.7f), 1.0f);  // overshoots
     EXPECT_LT(ease(Ease::InQuad, 0.5f), 0.5f);
     EXPECT_GT(ease(Ease::OutQuad, 0.5f), 0.5f);
 }
@@ -78,7 +78,8 @@ TEST(Tweener, LoopsAndYoyo) {
 }
 
 TEST(Tweener, CountEndsExactlyOnLargeNumbers) {
-    for (auto [from, to] : {std::pair{0, 16777217}, std::pair{500, 2147483647}, std::pair{2147483647, -2147483647 - 1}}) {
+    for (auto [from, to] :
+         {std::pair{0, 16777217}, std::pair{500, 2147483647}, std::pair{2147483647, -2147483647 - 1}}) {
         World w;
         int last = 0;
         w.tweens().count(from, to, 1.0f, [&](int v) { last = v; });

@@ -13,7 +13,7 @@ TEST(HeadlessHaptics, RecordsEveryPatternInOrder) {
     h.play(HapticPattern::Success);
     h.play(HapticPattern::MediumImpact);
     EXPECT_EQ(h.played(), (std::vector<HapticPattern>{HapticPattern::MediumImpact, HapticPattern::Success,
-                                                       HapticPattern::MediumImpact}));
+                                                      HapticPattern::MediumImpact}));
     EXPECT_EQ(h.count(HapticPattern::MediumImpact), 2);
     h.clear();
     EXPECT_TRUE(h.played().empty());

@@ -20,7 +20,8 @@ std::shared_ptr<TriangleMesh> unitCube() {
     auto m = std::make_shared<TriangleMesh>();
     for (int i = 0; i < 8; ++i)
         m->vertices.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
-    m->indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    m->indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                  2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
     return m;
 }
 
@@ -125,15 +126,20 @@ TEST(Collider, AStaticPieceFollowsEveryWayCodeMovesIt) {
         void (*move)(World&, SceneObject& pad, SceneObject& parent, SceneObject& grandparent);
     };
     const Case cases[] = {
-        {"its own position", false, [](World&, SceneObject& pad, SceneObject&, SceneObject&) { pad.transform().position.x += 60; }},
-        {"its parent's position", false, [](World&, SceneObject&, SceneObject& p, SceneObject&) { p.transform().position.x += 60; }},
+        {"its own position", false,
+         [](World&, SceneObject& pad, SceneObject&, SceneObject&) { pad.transform().position.x += 60; }},
+        {"its parent's position", false,
+         [](World&, SceneObject&, SceneObject& p, SceneObject&) { p.transform().position.x += 60; }},
         {"its grandparent's turn", false,
          [](World&, SceneObject&, SceneObject&, SceneObject& g) {
              // The pad sits 30 m along -x from the grandparent's origin in its own frame: a half
              // turn about the vertical brings it to +30.
              g.transform().rotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
          }},
-        {"a world placement", false, [](World&, SceneObject& pad, SceneObject&, SceneObject&) { pad.setWorldPosition({30, 0, 0}); }},
+        {"a world placement", false,
+         [](World&, SceneObject& pad, SceneObject&, SceneObject&) {
+             pad.setWorldPosition({30, 0, 0});
+         }},
         {"a new parent", false,
          [](World& w, SceneObject& pad, SceneObject&, SceneObject&) {
              SceneObject& away = w.createObject("Away");
@@ -260,13 +266,19 @@ TEST(Collider, QueriesBetweenStepsSeeEachChangeAtOnce) {
         {"not where it was", [] {}, 0, &none},
         {"switched off", [&] { post.setActive(false); }, 6, &none},
         {"switched on", [&] { post.setActive(true); }, 6, &postAt},
-        {"given another centre", [&] { collider.setCenter({4, 0, 0}); }, 10, &postAt},
+        {"given another centre",
+         [&] {
+             collider.setCenter({4, 0, 0});
+         },
+         10, &postAt},
         {"a body moved by code", [&] { crate.transform().position.x = 30; }, 30, &crateAt},
-        {"a piece added", [&] {
+        {"a piece added",
+         [&] {
              added = &w.createObject("Added");
              added->transform().position = {-8, 0, 0};
              added->addComponent<Collider>(ColliderShape::box({1, 1, 1}));
-         }, -8, &added},
+         },
+         -8, &added},
     };
     for (const Case& c : cases) {
         c.change();

@@ -163,7 +163,8 @@ TEST(DrivingControls, KeysRampTheSteeringInAndOutInsteadOfSnapping) {
         for (int i = 0; i < 40 && full < 0; ++i)
             if (t[static_cast<std::size_t>(i)] >= 0.999f) full = i;
         EXPECT_EQ(full, 19);
-        for (int i = 1; i < 40; ++i) EXPECT_LE(t[static_cast<std::size_t>(i)] - t[static_cast<std::size_t>(i) - 1], 0.0501f) << i;
+        for (int i = 1; i < 40; ++i)
+            EXPECT_LE(t[static_cast<std::size_t>(i)] - t[static_cast<std::size_t>(i) - 1], 0.0501f) << i;
         // Let go, it comes back over 0.3 s, no faster.
         EXPECT_NEAR(t[40], 1.0f - 0.02f / 0.3f, 1e-4f);
         int centre = -1;

@@ -93,7 +93,8 @@ TEST(PhysicsWorld, TheContactBeingDeliveredNamesTheTouchingCollider) {
     struct Probe : Component {
         std::string collider;
         void onTriggerEnter(SceneObject&) override {
-            if (const ContactInfo* c = world().service<PhysicsWorld>()->currentContact()) collider = c->otherCollider->name();
+            if (const ContactInfo* c = world().service<PhysicsWorld>()->currentContact())
+                collider = c->otherCollider->name();
         }
     };
     auto& probe = pad.addComponent<Probe>();
@@ -126,7 +127,8 @@ TEST(PhysicsWorld, TheContactListsEveryTouchingColliderOfABody) {
 TEST(PhysicsWorld, ContactsArriveInTheOrderTheObjectsMetThePhysicsWorld) {
     World w;
     SceneObject& pad = volume(w, "Pad", {0, 0, 0}, {10, 2, 10});
-    for (const char* name : {"C", "A", "B"}) box(w, name, {0, 0, 0}, {1, 1, 1}).getComponent<RigidBody>()->setUseGravity(false);
+    for (const char* name : {"C", "A", "B"})
+        box(w, name, {0, 0, 0}, {1, 1, 1}).getComponent<RigidBody>()->setUseGravity(false);
     auto& journal = pad.addComponent<ContactJournal>();
     steps(w, 1);
     EXPECT_EQ(journal.events, (std::vector<std::string>{"enter:C", "enter:A", "enter:B"}));
@@ -159,15 +161,18 @@ TEST_P(PhysicsWorldLeave, TheVolumeIsToldTheBodyLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, PhysicsWorldLeave,
-    ::testing::Values(LeaveCase{"SwitchedOff", [](World&, SceneObject& b) { b.setActive(false); }},
-                      LeaveCase{"Destroyed", [](World& w, SceneObject& b) { w.destroy(b); }},
-                      // The body stays, without a shape.
-                      LeaveCase{"ColliderOff", [](World&, SceneObject& b) { b.getComponent<Collider>()->setEnabled(false); },
-                                false},
-                      // The collider stays, as a static piece, which volumes do not report.
-                      LeaveCase{"BodyOff", [](World&, SceneObject& b) { b.getComponent<RigidBody>()->setEnabled(false); },
-                                false},
-                      LeaveCase{"MovedAway", [](World&, SceneObject& b) { b.transform().position = {50, 0, 0}; }, false}),
+    ::testing::Values(
+        LeaveCase{"SwitchedOff", [](World&, SceneObject& b) { b.setActive(false); }},
+        LeaveCase{"Destroyed", [](World& w, SceneObject& b) { w.destroy(b); }},
+        // The body stays, without a shape.
+        LeaveCase{"ColliderOff", [](World&, SceneObject& b) { b.getComponent<Collider>()->setEnabled(false); }, false},
+        // The collider stays, as a static piece, which volumes do not report.
+        LeaveCase{"BodyOff", [](World&, SceneObject& b) { b.getComponent<RigidBody>()->setEnabled(false); }, false},
+        LeaveCase{"MovedAway",
+                  [](World&, SceneObject& b) {
+                      b.transform().position = {50, 0, 0};
+                  },
+                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsWorld, ABodyComesBackIntoTheWorldWhenSwitchedOnAgain) {
@@ -250,14 +255,12 @@ TEST_P(PhysicsWorldDestroyInHandler, IsSafeAndTheRestStillHearOfIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Handlers, PhysicsWorldDestroyInHandler,
-                         ::testing::Values(DestroyCase{"TriggerOther", false, true, false},
-                                           DestroyCase{"TriggerSelf", true, false, false},
-                                           DestroyCase{"TriggerBoth", true, true, false},
-                                           DestroyCase{"CollisionOther", false, true, true},
-                                           DestroyCase{"CollisionSelf", true, false, true},
-                                           DestroyCase{"CollisionBoth", true, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, PhysicsWorldDestroyInHandler,
+    ::testing::Values(DestroyCase{"TriggerOther", false, true, false}, DestroyCase{"TriggerSelf", true, false, false},
+                      DestroyCase{"TriggerBoth", true, true, false}, DestroyCase{"CollisionOther", false, true, true},
+                      DestroyCase{"CollisionSelf", true, false, true}, DestroyCase{"CollisionBoth", true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsWorld, ARayFromAboveATaggedPadReportsItsTagAndDistance) {
     World w;

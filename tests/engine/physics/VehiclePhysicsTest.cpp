@@ -134,7 +134,8 @@ TEST(VehiclePhysics, ReverseEngagesOnlyNearAStandstill) {
         float kmh;
         bool engages;
     };
-    for (const Case& c : {Case{0.0f, true}, Case{3.0f, true}, Case{-10.0f, true}, Case{8.0f, false}, Case{40.0f, false}}) {
+    for (const Case& c :
+         {Case{0.0f, true}, Case{3.0f, true}, Case{-10.0f, true}, Case{8.0f, false}, Case{40.0f, false}}) {
         CarRig rig;
         rig.vehicle->setSpeedKmh(c.kmh);
         rig.vehicle->gearDown();
@@ -224,17 +225,20 @@ TEST(VehiclePhysics, TheEngineSpeedRisesThroughEachGearAndFallsAtEachChangeUp) {
     for (int i = 0; i < 1500 && (ups.size() < 2 || trace.size() < ups[1] + 30); ++i) {
         rig.drive(0.02f, {0, 1, 0, false});
         trace.emplace_back(rig.vehicle->currentGear, rig.vehicle->engineRevs());
-        if (trace.size() > 1 && trace.back().first != trace[trace.size() - 2].first && ups.size() < 2) ups.push_back(trace.size() - 1);
+        if (trace.size() > 1 && trace.back().first != trace[trace.size() - 2].first && ups.size() < 2)
+            ups.push_back(trace.size() - 1);
     }
     ASSERT_EQ(ups.size(), 2u);
     ASSERT_GE(trace.size(), ups[1] + 25);
     std::size_t settled = 40;
     for (std::size_t up : ups) {
         for (std::size_t i = settled; i + 1 < up; ++i)
-            EXPECT_GE(trace[i + 1].second, trace[i].second - 1e-3f) << "the engine slows while accelerating in gear " << trace[i].first;
+            EXPECT_GE(trace[i + 1].second, trace[i].second - 1e-3f)
+                << "the engine slows while accelerating in gear " << trace[i].first;
         float dip = 1.0f;
         for (std::size_t i = up; i < up + 25; ++i) dip = std::min(dip, trace[i].second);
-        EXPECT_LT(dip, trace[up - 1].second - 0.15f) << "the change up to gear " << trace[up].first << " leaves the revs where they were";
+        EXPECT_LT(dip, trace[up - 1].second - 0.15f)
+            << "the change up to gear " << trace[up].first << " leaves the revs where they were";
         settled = up + 25;
     }
     const float before = trace[ups[1] - 1].second;

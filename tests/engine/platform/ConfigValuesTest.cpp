@@ -65,7 +65,8 @@ TEST(ConfigValues, FallsBackToDefaultsForMissingOrWrongTypedValues) {
     EXPECT_EQ(v.getBool("on"), false);
     EXPECT_EQ(v.keys(), (std::vector<std::string>{"UpdatedVersion", "on", "title"}));
     // Only the answer itself goes to a cache, never the defaults under it.
-    EXPECT_EQ(nlohmann::json::parse(v.topAsJsonText()), nlohmann::json::parse(R"({"UpdatedVersion": "oops", "on": false})"));
+    EXPECT_EQ(nlohmann::json::parse(v.topAsJsonText()),
+              nlohmann::json::parse(R"({"UpdatedVersion": "oops", "on": false})"));
 }
 
 TEST(ConfigValues, RejectsTextThatIsNotAnObject) {

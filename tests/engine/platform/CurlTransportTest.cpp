@@ -65,10 +65,12 @@ TEST(CurlTransport, PlainHttpOnlyToThisMachineAndWithoutRedirects) {
 TEST(CurlTransport, RefusesAServerWhoseCertificateIsNotTrusted) {
     testsupport::TempDir dir;
     std::string key = dir.file("key.pem"), cert = dir.file("cert.pem");
-    std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
-                       " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" + key +
-                       "' -out '" + cert + "' >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0 || !std::filesystem::exists(cert)) GTEST_SKIP() << "openssl could not make a certificate";
+    std::string make =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
+        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        key + "' -out '" + cert + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0 || !std::filesystem::exists(cert))
+        GTEST_SKIP() << "openssl could not make a certificate";
 
     httplib::SSLServer server(cert.c_str(), key.c_str());
     ASSERT_TRUE(server.is_valid());

@@ -17,7 +17,9 @@ public:
                                          R"( "asText": "2.5", "wrongType": "soon"})";
 
     LocalConfigServer() {
-        server_.Get("/good", [](const httplib::Request&, httplib::Response& res) { res.set_content(kGood, "application/json"); });
+        server_.Get("/good", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(kGood, "application/json");
+        });
         server_.Get("/other", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"UpdatedVersion": 2})", "application/json");
         });
@@ -26,9 +28,12 @@ public:
         });
         // Far deeper than any settings document, yet small enough to pass the size limit.
         server_.Get("/deep", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("{\"UpdatedVersion\":" + std::string(1500, '[') + std::string(1500, ']') + "}", "application/json");
+            res.set_content("{\"UpdatedVersion\":" + std::string(1500, '[') + std::string(1500, ']') + "}",
+                            "application/json");
         });
-        server_.Get("/array", [](const httplib::Request&, httplib::Response& res) { res.set_content("[1.5]", "application/json"); });
+        server_.Get("/array", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("[1.5]", "application/json");
+        });
         server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(hugeAnswer(), "application/json");
         });

@@ -135,22 +135,22 @@ TEST_P(RemoteConfigFailure, FallsBackToDefaultsThenToCache) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, RemoteConfigFailure,
-    ::testing::Values(FailureCase{"/malformed", FetchStatus::Malformed, "not valid JSON"},
-                      FailureCase{"/deep", FetchStatus::Malformed, "nested deeper than 32 levels"},
-                      FailureCase{"/array", FetchStatus::NotAnObject, "array, not an object"},
-                      FailureCase{"/huge", FetchStatus::TooLarge, "larger than 4096 bytes"},
-                      FailureCase{"/huge-chunked", FetchStatus::TooLarge, "larger than 4096 bytes"},
-                      FailureCase{"/error500", FetchStatus::HttpError, "HTTP status 500"},
-                      FailureCase{"/redirect", FetchStatus::HttpError, "HTTP status 302"},
-                      FailureCase{"/slow", FetchStatus::TimedOut, "timed out"},
-                      FailureCase{"/missing", FetchStatus::HttpError, "HTTP status 404"}),
-    [](const auto& info) {
-        std::string name = info.param.path + 1;
-        std::erase(name, '-');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Answers, RemoteConfigFailure,
+                         ::testing::Values(FailureCase{"/malformed", FetchStatus::Malformed, "not valid JSON"},
+                                           FailureCase{"/deep", FetchStatus::Malformed, "nested deeper than 32 levels"},
+                                           FailureCase{"/array", FetchStatus::NotAnObject, "array, not an object"},
+                                           FailureCase{"/huge", FetchStatus::TooLarge, "larger than 4096 bytes"},
+                                           FailureCase{"/huge-chunked", FetchStatus::TooLarge,
+                                                       "larger than 4096 bytes"},
+                                           FailureCase{"/error500", FetchStatus::HttpError, "HTTP status 500"},
+                                           FailureCase{"/redirect", FetchStatus::HttpError, "HTTP status 302"},
+                                           FailureCase{"/slow", FetchStatus::TimedOut, "timed out"},
+                                           FailureCase{"/missing", FetchStatus::HttpError, "HTTP status 404"}),
+                         [](const auto& info) {
+                             std::string name = info.param.path + 1;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 TEST_F(RemoteConfigTest, ServerDownAfterAGoodFetchGivesTheCache) {
     primeCache();
@@ -366,16 +366,18 @@ TEST(RemoteConfigScripted, OversizedAnswerIsRejectedWhateverTheTransportDoes) {
 TEST(RemoteConfigScripted, NewerFetchReplacesARunningOne) {
     std::atomic<int> calls{0};
     // The first transfer hangs until it is cancelled; the second answers at once.
-    RemoteConfigClient client(scriptedSettings(), std::make_unique<ScriptedTransport>([&](const auto&, const std::atomic<bool>& cancelled) {
-        if (calls++ == 0) {
-            auto giveUp = std::chrono::steady_clock::now() + 5s;
-            while (!cancelled && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(1ms);
-            engine::HttpResponse r;
-            r.outcome = engine::HttpOutcome::Cancelled;
-            return r;
-        }
-        return answer(R"({"UpdatedVersion": 2})");
-    }));
+    RemoteConfigClient client(scriptedSettings(),
+                              std::make_unique<ScriptedTransport>([&](const auto&, const std::atomic<bool>& cancelled) {
+                                  if (calls++ == 0) {
+                                      auto giveUp = std::chrono::steady_clock::now() + 5s;
+                                      while (!cancelled && std::chrono::steady_clock::now() < giveUp)
+                                          std::this_thread::sleep_for(1ms);
+                                      engine::HttpResponse r;
+                                      r.outcome = engine::HttpOutcome::Cancelled;
+                                      return r;
+                                  }
+                                  return answer(R"({"UpdatedVersion": 2})");
+                              }));
     int firstCalls = 0;
     client.fetch([&](const RemoteConfigAnswer&) { ++firstCalls; });
     auto giveUp = std::chrono::steady_clock::now() + 5s;
@@ -392,12 +394,13 @@ TEST(RemoteConfigScripted, NewerFetchReplacesARunningOne) {
 TEST(RemoteConfigScripted, CallbackMayStartTheNextFetch) {
     std::atomic<int> served{0};
     RemoteConfigClient client(scriptedSettings(), std::make_unique<ScriptedTransport>([&](const auto&, const auto&) {
-        return answer(R"({"round": )" + std::to_string(++served) + "}");
-    }));
+                                  return answer(R"({"round": )" + std::to_string(++served) + "}");
+                              }));
     std::vector<double> rounds;
     client.fetch([&](const RemoteConfigAnswer& first) {
         rounds.push_back(first.values.getNumber("round").value_or(-1));
-        client.fetch([&](const RemoteConfigAnswer& second) { rounds.push_back(second.values.getNumber("round").value_or(-1)); });
+        client.fetch(
+            [&](const RemoteConfigAnswer& second) { rounds.push_back(second.values.getNumber("round").value_or(-1)); });
     });
     auto giveUp = std::chrono::steady_clock::now() + 5s;
     while (rounds.size() < 2 && std::chrono::steady_clock::now() < giveUp) {

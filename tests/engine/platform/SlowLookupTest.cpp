@@ -78,7 +78,8 @@ TEST(RemoteConfigSlowLookup, DestroyingTheClientDoesNotWaitForAHangingLookup) {
     client->fetch([&](const engine::RemoteConfigAnswer&) { called = true; });
     {
         std::unique_lock lock(s.mutex);
-        ASSERT_TRUE(s.changed.wait_for(lock, 10s, [&] { return s.started > startedBefore && s.inside > 0; })) << "the lookup never started";
+        ASSERT_TRUE(s.changed.wait_for(lock, 10s, [&] { return s.started > startedBefore && s.inside > 0; }))
+            << "the lookup never started";
     }
 
     auto before = std::chrono::steady_clock::now();

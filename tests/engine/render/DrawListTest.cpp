@@ -25,7 +25,8 @@ protected:
     glm::mat4 camera{1.0f};
     engine::Frustum view{glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 100.0f)};
 
-    engine::MeshRenderer& add(glm::vec3 at, std::shared_ptr<const engine::MeshData> mesh = nullptr, glm::vec4 colour = {1, 1, 1, 1}) {
+    engine::MeshRenderer& add(glm::vec3 at, std::shared_ptr<const engine::MeshData> mesh = nullptr,
+                              glm::vec4 colour = {1, 1, 1, 1}) {
         auto& o = world.createObject("o");
         o.transform().position = at;
         return o.addComponent<engine::MeshRenderer>(mesh ? mesh : box, colour);
@@ -41,13 +42,13 @@ protected:
 };
 
 TEST_F(DrawListTest, WhatLiesOutsideTheViewIsNotDrawn) {
-    add({0, 0, -10});                  // ahead: drawn
-    add({0, 0, -99.8f});               // just inside the draw distance, its box reaching in
-    add({0, 0, 10});                   // behind
-    add({0, 0, -150});                 // past the draw distance
-    add({200, 0, -20});                // far off to the side
-    add({0, 60, -10});                 // overhead
-    add({6, 0, -10}, tall);            // to the side but in view
+    add({0, 0, -10});        // ahead: drawn
+    add({0, 0, -99.8f});     // just inside the draw distance, its box reaching in
+    add({0, 0, 10});         // behind
+    add({0, 0, -150});       // past the draw distance
+    add({200, 0, -20});      // far off to the side
+    add({0, 60, -10});       // overhead
+    add({6, 0, -10}, tall);  // to the side but in view
     buildMain();
     EXPECT_EQ(pass.considered, 7u);
     EXPECT_EQ(pass.culled, 4u);
@@ -62,7 +63,7 @@ TEST_F(DrawListTest, BoundsFollowScaleAndParents) {
     auto& child = world.createObject("child", &parent);
     child.transform().position = {0, 0, 20};  // the parent's +Z is the world's +X: 20 m to the right
     child.addComponent<engine::MeshRenderer>(box, glm::vec4(1));
-    auto& huge = add({0, 0, 40});            // behind, but scaled to reach into the view
+    auto& huge = add({0, 0, 40});  // behind, but scaled to reach into the view
     huge.object().transform().scale = glm::vec3(100.0f);
     buildMain();
     ASSERT_EQ(instances(), 2u);
@@ -82,7 +83,9 @@ TEST_F(DrawListTest, InactiveDisabledAndMeshlessRenderersAreNotDrawn) {
 }
 
 TEST_F(DrawListTest, SharedMeshAndMaterialIsOneBatchOfEveryVisibleInstance) {
-    for (int i = 0; i < 50; ++i) add({static_cast<float>(i % 10) - 5, 0, -10.0f - static_cast<float>(i)}, box, {0.1f * float(i % 3), 0.5f, 0.5f, 1});
+    for (int i = 0; i < 50; ++i)
+        add({static_cast<float>(i % 10) - 5, 0, -10.0f - static_cast<float>(i)}, box,
+            {0.1f * float(i % 3), 0.5f, 0.5f, 1});
     for (int i = 0; i < 20; ++i) add({0, 0, 10.0f + static_cast<float>(i)});  // behind: culled
     for (int i = 0; i < 5; ++i) add({0, 0, -20}, tall);
     auto& road = add({0, 0, -30});
@@ -100,7 +103,8 @@ TEST_F(DrawListTest, SharedMeshAndMaterialIsOneBatchOfEveryVisibleInstance) {
     // Within a batch the nearest come first, so depth testing skips what they hide.
     const auto& b = pass.batches[0];
     for (std::uint32_t i = b.first + 1; i < b.first + b.count; ++i)
-        EXPECT_GE(glm::length(glm::vec3(pass.instances[i].model[3])), glm::length(glm::vec3(pass.instances[i - 1].model[3])) - 1e-3f);
+        EXPECT_GE(glm::length(glm::vec3(pass.instances[i].model[3])),
+                  glm::length(glm::vec3(pass.instances[i - 1].model[3])) - 1e-3f);
 }
 
 TEST_F(DrawListTest, FarRenderersUseTheirSimplerMesh) {
@@ -122,7 +126,7 @@ TEST_F(DrawListTest, FarRenderersUseTheirSimplerMesh) {
 TEST_F(DrawListTest, ShadowPassDrawsOnlyCastersInsideTheSunBox) {
     add({0, 0, 0});
     add({5, 0, 5});
-    add({0, 0, 100});              // outside the box
+    add({0, 0, 100});  // outside the box
     add({0, 0, 0}).castsShadow = false;
     add({1, 0, 0}, tall);
     const glm::mat4 sun = glm::ortho(-20.0f, 20.0f, -20.0f, 20.0f, 1.0f, 100.0f) *

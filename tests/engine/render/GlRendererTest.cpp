@@ -212,7 +212,9 @@ TEST_F(GlRendererTest, AParticleIsARoundPuff) {
     const std::vector<unsigned char> px = drawAndRead(3);
     const int w = window_->width(), h = window_->height();
     // Where the quad lands: the brightest row and column, then its extent along them.
-    auto at = [&](int x, int y) { return px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4]; };
+    auto at = [&](int x, int y) {
+        return px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+    };
     ASSERT_GT(at(w / 2, h / 2), 200) << "no puff in the middle of the view";
     int right = w / 2;
     while (right + 1 < w && at(right + 1, h / 2) > 0) ++right;

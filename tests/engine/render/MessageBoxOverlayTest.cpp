@@ -16,7 +16,8 @@ using engine::MessageBoxOverlay;
 glm::vec2 centre(glm::vec4 r) { return {r.x + r.z / 2, r.y + r.w / 2}; }
 
 bool within(glm::vec4 inner, glm::vec4 outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.z <= outer.x + outer.z && inner.y + inner.w <= outer.y + outer.w;
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.z <= outer.x + outer.z &&
+           inner.y + inner.w <= outer.y + outer.w;
 }
 
 TEST(MessageBoxOverlay, ButtonsLieInsideThePanelInsideTheWindowAtEveryShape) {

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -106,8 +106,10 @@ void writeBytes(const fs::path& to, const std::string& bytes) {
 }
 
 const Spoilt kSpoilt[] = {
-    {"cut in half", [](const std::string& real, const fs::path& to) { writeBytes(to, real.substr(0, real.size() / 2)); }},
-    {"cut short of its last bytes", [](const std::string& real, const fs::path& to) { writeBytes(to, real.substr(0, real.size() - 7)); }},
+    {"cut in half",
+     [](const std::string& real, const fs::path& to) { writeBytes(to, real.substr(0, real.size() / 2)); }},
+    {"cut short of its last bytes",
+     [](const std::string& real, const fs::path& to) { writeBytes(to, real.substr(0, real.size() - 7)); }},
     {"only its header", [](const std::string& real, const fs::path& to) { writeBytes(to, real.substr(0, 20)); }},
     {"empty", [](const std::string&, const fs::path& to) { writeBytes(to, ""); }},
     {"text", [](const std::string&, const fs::path& to) { writeBytes(to, "not a model at all\n"); }},

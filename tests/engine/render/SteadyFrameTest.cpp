@@ -16,8 +16,8 @@
 #include "engine/ui/WidgetFactory.h"
 #include "tests/support/CountedAllocations.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdlib>
 #include <memory>
@@ -142,7 +142,8 @@ TEST(SteadyFrame, ADrawnFrameAllocatesNothingAtAnyQuality) {
         }
         for (int i = 0; i < 5; ++i) {
             advance(world, truck);
-            EXPECT_EQ(test::allocationsDuring([&] { window->present(world); }), 0u) << "quality level " << level << ", frame " << i;
+            EXPECT_EQ(test::allocationsDuring([&] { window->present(world); }), 0u)
+                << "quality level " << level << ", frame " << i;
         }
     }
 }

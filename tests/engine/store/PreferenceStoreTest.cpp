@@ -137,8 +137,8 @@ TEST_P(PreferenceStoreContract, EntriesAreSortedByKeyWithValuesAsText) {
     ASSERT_TRUE(store->setFloat("B", 12.345678f));
     ASSERT_TRUE(store->setInt("EASYLevel3Unlocked", 1));
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"B", "12.345678"},          {"COINS", "-250"},     {"Drag", "1.0"}, {"EASYLevel3Unlocked", "1"},
-        {"LEVEL_SESSIONS", "3"},     {"SOUND_VOLUME", "0.1"},
+        {"B", "12.345678"},          {"COINS", "-250"},       {"Drag", "1.0"},
+        {"EASYLevel3Unlocked", "1"}, {"LEVEL_SESSIONS", "3"}, {"SOUND_VOLUME", "0.1"},
     };
     EXPECT_EQ(store->entries(), expected);
 }
@@ -196,8 +196,10 @@ TEST_P(PreferenceStoreContract, ATransactionKeepsEveryValueAndReadsThemBackInsid
     EXPECT_EQ(store->getFloat("EASYLevel0TimeCompleted"), 84.0f);
     EXPECT_EQ(store->getInt("EASYLevel1Unlocked"), 1);
     EXPECT_FALSE(store->hasKey("SOUND_VOLUME"));
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"COINS", "708"}, {"EASYLevel0StarsAchieved", "3"}, {"EASYLevel0TimeCompleted", "84.0"}, {"EASYLevel1Unlocked", "1"}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"COINS", "708"},
+                                                                       {"EASYLevel0StarsAchieved", "3"},
+                                                                       {"EASYLevel0TimeCompleted", "84.0"},
+                                                                       {"EASYLevel1Unlocked", "1"}};
     EXPECT_EQ(store->entries(), expected);
     EXPECT_TRUE(store->transaction([] {}));  // nothing set: nothing to commit
 }
@@ -229,9 +231,9 @@ TEST_P(PreferenceStoreContract, AddingToACounterStopsAtTheIntLimits) {
         std::int64_t delta;
         int expected;
     };
-    for (const Case& c : {Case{hi, 1, hi}, Case{hi - 1, 5, hi}, Case{lo, -1, lo}, Case{lo + 3, -2000, lo}, Case{0, huge, hi},
-                          Case{0, -huge - 1, lo}, Case{hi, -huge - 1, lo}, Case{lo, huge, hi}, Case{500, 208, 708},
-                          Case{2000, -2000, 0}}) {
+    for (const Case& c : {Case{hi, 1, hi}, Case{hi - 1, 5, hi}, Case{lo, -1, lo}, Case{lo + 3, -2000, lo},
+                          Case{0, huge, hi}, Case{0, -huge - 1, lo}, Case{hi, -huge - 1, lo}, Case{lo, huge, hi},
+                          Case{500, 208, 708}, Case{2000, -2000, 0}}) {
         SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.delta));
         ASSERT_TRUE(store->setInt("COINS", c.start));
         EXPECT_TRUE(store->addInt("COINS", c.delta));
@@ -244,7 +246,8 @@ TEST_P(PreferenceStoreContract, AddingToACounterStopsAtTheIntLimits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Backends, PreferenceStoreContract,
-    ::testing::Values(Backend{"Memory", [](const std::filesystem::path&) -> std::unique_ptr<PreferenceStore> {
+    ::testing::Values(Backend{"Memory",
+                              [](const std::filesystem::path&) -> std::unique_ptr<PreferenceStore> {
                                   return std::make_unique<engine::MemoryStore>();
                               }},
                       Backend{"Sqlite",
@@ -258,9 +261,9 @@ TEST(FormatStoredFloat, IsShortAndReadsBackExactly) {
         float value;
         const char* text;
     };
-    const Case cases[] = {{0.1f, "0.1"},          {12.345678f, "12.345678"}, {1.0f, "1.0"}, {-3.0f, "-3.0"},
-                          {0.0f, "0.0"},          {1e30f, "1e+30"},          {1.3f, "1.3"},
-                          {std::numeric_limits<float>::infinity(), "inf"}};
+    const Case cases[] = {
+        {0.1f, "0.1"}, {12.345678f, "12.345678"}, {1.0f, "1.0"}, {-3.0f, "-3.0"},
+        {0.0f, "0.0"}, {1e30f, "1e+30"},          {1.3f, "1.3"}, {std::numeric_limits<float>::infinity(), "inf"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(engine::formatStoredFloat(c.value), c.text);

@@ -279,8 +279,7 @@ TEST_F(SqliteStoreTest, DamagedPagesInsideAValidFileAreFound) {
     {
         auto store = SqliteStore::open(file());
         ASSERT_NE(store, nullptr);
-        for (int i = 0; i < 1000; ++i)
-            ASSERT_TRUE(store->setInt(longKey(i), i));
+        for (int i = 0; i < 1000; ++i) ASSERT_TRUE(store->setInt(longKey(i), i));
     }
     ASSERT_NE(SqliteStore::open(file()), nullptr);  // the last good copy now holds every value
     const auto size = fs::file_size(file());
@@ -333,9 +332,9 @@ TEST_F(SqliteStoreTest, SideFilesMoveWithTheDamagedFile) {
 
 TEST_F(SqliteStoreTest, ATableOfAnotherLayoutIsSetAside) {
     const char* layouts[] = {
-        "CREATE TABLE prefs (key TEXT PRIMARY KEY, value REAL)",    // would turn ints into floats
-        "CREATE TABLE prefs (name TEXT, number INTEGER)",           // not ours at all
-        "CREATE TABLE prefs (key TEXT, value)",                     // no unique key
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY, value REAL)",   // would turn ints into floats
+        "CREATE TABLE prefs (name TEXT, number INTEGER)",          // not ours at all
+        "CREATE TABLE prefs (key TEXT, value)",                    // no unique key
         "CREATE VIEW prefs AS SELECT 'COINS' AS key, 1 AS value",  // not a table
     };
     for (const char* layout : layouts) {
@@ -376,8 +375,10 @@ TEST_F(SqliteStoreTest, AFailedWriteIsKeptInMemoryAndWrittenWhenWritingWorksAgai
             ASSERT_NE(store, nullptr);
             ASSERT_TRUE(store->setInt("COINS", 10));
             // Another hand on the file makes every write fail.
-            rawQuery(f, "CREATE TRIGGER refuse_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END");
-            rawQuery(f, "CREATE TRIGGER refuse_update BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END");
+            rawQuery(f,
+                     "CREATE TRIGGER refuse_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END");
+            rawQuery(f,
+                     "CREATE TRIGGER refuse_update BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END");
 
             engine::log::Capture capture;
             // Kept, so a purchase paid with these coins stands.
@@ -424,8 +425,9 @@ TEST_F(SqliteStoreTest, ATransactionReachesTheFileInOneCommitOrNotAtAll) {
 
     // A commit that fails part way (here on the group's last row, after the others were
     // written inside it) leaves none of the group on disk, and all of it in the game's hands.
-    rawQuery(file(), "CREATE TRIGGER refuse_next BEFORE INSERT ON prefs WHEN NEW.key = 'NextHARDLevel' "
-                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    rawQuery(file(),
+             "CREATE TRIGGER refuse_next BEFORE INSERT ON prefs WHEN NEW.key = 'NextHARDLevel' "
+             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     {
         engine::log::Capture capture;
         EXPECT_TRUE(store->transaction([&] {

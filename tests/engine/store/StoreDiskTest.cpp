@@ -152,7 +152,9 @@ TEST_F(StoreDisk, AGroupThatMeetsAFullDiskIsKeptWholeAndLandsWholeWhenThereIsRoo
     ASSERT_TRUE(store->setInt("COINS", 1));
     disk.fill();
     engine::log::Capture capture;
-    auto key = [](int group, int i) { return "G" + std::to_string(group) + "V" + std::to_string(i) + std::string(200, 'x'); };
+    auto key = [](int group, int i) {
+        return "G" + std::to_string(group) + "V" + std::to_string(i) + std::string(200, 'x');
+    };
     int group = 0;
     for (; group < 100 && store->status().saving(); ++group)
         EXPECT_TRUE(store->transaction([&] {

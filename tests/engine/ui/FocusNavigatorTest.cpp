@@ -30,8 +30,11 @@ struct Cross : ::testing::Test {
     void SetUp() override {
         w.input().setScreenSize({1920, 1080});
         canvas = &makeCanvas(w, "Canvas");
-        for (auto [name, at] : std::initializer_list<std::pair<const char*, glm::vec2>>{
-                 {"Middle", {0, 0}}, {"Up", {0, -300}}, {"Down", {0, 300}}, {"Left", {-600, 40}}, {"Right", {600, 40}}}) {
+        for (auto [name, at] : std::initializer_list<std::pair<const char*, glm::vec2>>{{"Middle", {0, 0}},
+                                                                                        {"Up", {0, -300}},
+                                                                                        {"Down", {0, 300}},
+                                                                                        {"Left", {-600, 40}},
+                                                                                        {"Right", {600, 40}}}) {
             Button& b = makeButton(*canvas, name, name, at, {200, 100});
             b.onClick.subscribe([this, name = std::string(name)] { ++clicks[name]; });
             buttons[name] = &b;
@@ -53,9 +56,9 @@ TEST_F(Cross, StartsInTheMiddleAndMovesTheWayPressed) {
     EXPECT_EQ(focus(), "none") << "no focus shows before the pad is used";
     pad(Key::PadRight);
     EXPECT_EQ(focus(), "Middle");
-    const std::pair<Key, const char*> walk[] = {{Key::PadUp, "Up"},     {Key::PadUp, "Up"},       {Key::PadDown, "Middle"},
-                                                {Key::PadLeft, "Left"}, {Key::PadLeft, "Left"},   {Key::PadRight, "Middle"},
-                                                {Key::PadRight, "Right"}, {Key::PadDown, "Down"}};
+    const std::pair<Key, const char*> walk[] = {
+        {Key::PadUp, "Up"},     {Key::PadUp, "Up"},        {Key::PadDown, "Middle"}, {Key::PadLeft, "Left"},
+        {Key::PadLeft, "Left"}, {Key::PadRight, "Middle"}, {Key::PadRight, "Right"}, {Key::PadDown, "Down"}};
     for (auto [key, expected] : walk) {
         pad(key);
         EXPECT_EQ(focus(), expected);

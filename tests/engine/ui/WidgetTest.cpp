@@ -72,9 +72,9 @@ TEST(Widget, CanvasScalesToTheWindowAndWidensTheShortSide) {
     const Case cases[] = {
         {{1920, 1080}, 1.0f, {1920, 1080}},
         {{1280, 720}, 2.0f / 3.0f, {1920, 1080}},
-        {{1024, 768}, 1024.0f / 1920.0f, {1920, 1440}},   // 4:3: taller canvas
-        {{2400, 1080}, 1.0f, {2400, 1080}},               // 20:9: wider canvas
-        {{0, 0}, 1.0f, {1920, 1080}},                     // minimised window stays finite
+        {{1024, 768}, 1024.0f / 1920.0f, {1920, 1440}},  // 4:3: taller canvas
+        {{2400, 1080}, 1.0f, {2400, 1080}},              // 20:9: wider canvas
+        {{0, 0}, 1.0f, {1920, 1080}},                    // minimised window stays finite
     };
     for (const Case& c : cases) {
         World w;

@@ -68,27 +68,29 @@ TEST_P(BadSettings, NameTheFileAndTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, BadSettings,
-    ::testing::Values(
-        BadCase{"ShortBannerList", [](json& j) { j["admob"]["android"]["bannerIds"].erase(2); },
-                "admob.android.bannerIds needs at least three"},
-        BadCase{"ShortRewardedList", [](json& j) { j["admob"]["ios"]["rewardedIds"] = json::array({"only-one"}); },
-                "admob.ios.rewardedIds needs at least three"},
-        BadCase{"MissingInterstitialList", [](json& j) { j["admob"]["android"].erase("interstitialIds"); },
-                "admob.android.interstitialIds is missing"},
-        BadCase{"EmptyEntry", [](json& j) { j["admob"]["android"]["interstitialIds"][1] = ""; },
-                "admob.android.interstitialIds[1]"},
-        BadCase{"DisplayScaleZero", [](json& j) { j["sandbox"]["displayScale"] = 0; }, "sandbox.displayScale must be above 0"},
-        BadCase{"UnknownPosition", [](json& j) { j["admob"]["android"]["bannerPosition"] = "Middle"; },
-                "admob.android.bannerPosition must be one of"},
-        BadCase{"UnknownBannerType", [](json& j) { j["admob"]["android"]["bannerType"] = 2; },
-                "admob.android.bannerType"},
-        BadCase{"BadDeviceId", [](json& j) { j["admob"]["testDeviceIds"][3] = "not-a-device"; },
-                "admob.testDeviceIds[3]"},
-        BadCase{"MissingAppKey", [](json& j) { j["ironSource"].erase("appKeyAndroid"); },
-                "ironSource.appKeyAndroid is missing"},
-        BadCase{"ZeroTimeout", [](json& j) { j["requestTimeoutSeconds"] = 0; }, "requestTimeoutSeconds"},
-        BadCase{"FillRateAboveOne", [](json& j) { j["sandbox"]["fillRate"] = 2; }, "sandbox.fillRate"},
-        BadCase{"NoAdMobPart", [](json& j) { j.erase("admob"); }, "admob is missing"}),
+    ::testing::Values(BadCase{"ShortBannerList", [](json& j) { j["admob"]["android"]["bannerIds"].erase(2); },
+                              "admob.android.bannerIds needs at least three"},
+                      BadCase{"ShortRewardedList",
+                              [](json& j) { j["admob"]["ios"]["rewardedIds"] = json::array({"only-one"}); },
+                              "admob.ios.rewardedIds needs at least three"},
+                      BadCase{"MissingInterstitialList",
+                              [](json& j) { j["admob"]["android"].erase("interstitialIds"); },
+                              "admob.android.interstitialIds is missing"},
+                      BadCase{"EmptyEntry", [](json& j) { j["admob"]["android"]["interstitialIds"][1] = ""; },
+                              "admob.android.interstitialIds[1]"},
+                      BadCase{"DisplayScaleZero", [](json& j) { j["sandbox"]["displayScale"] = 0; },
+                              "sandbox.displayScale must be above 0"},
+                      BadCase{"UnknownPosition", [](json& j) { j["admob"]["android"]["bannerPosition"] = "Middle"; },
+                              "admob.android.bannerPosition must be one of"},
+                      BadCase{"UnknownBannerType", [](json& j) { j["admob"]["android"]["bannerType"] = 2; },
+                              "admob.android.bannerType"},
+                      BadCase{"BadDeviceId", [](json& j) { j["admob"]["testDeviceIds"][3] = "not-a-device"; },
+                              "admob.testDeviceIds[3]"},
+                      BadCase{"MissingAppKey", [](json& j) { j["ironSource"].erase("appKeyAndroid"); },
+                              "ironSource.appKeyAndroid is missing"},
+                      BadCase{"ZeroTimeout", [](json& j) { j["requestTimeoutSeconds"] = 0; }, "requestTimeoutSeconds"},
+                      BadCase{"FillRateAboveOne", [](json& j) { j["sandbox"]["fillRate"] = 2; }, "sandbox.fillRate"},
+                      BadCase{"NoAdMobPart", [](json& j) { j.erase("admob"); }, "admob is missing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A number beyond every range (which the JSON parser refuses for the whole file) is named with its
@@ -144,9 +146,7 @@ TEST(AdsSettings, AnUnreadableOrMalformedFileIsReportedNotThrown) {
     EXPECT_NE(missing.problems[0].find("ads.json: cannot be read"), std::string::npos);
     EXPECT_TRUE(log.contains("ads.json: cannot be read"));
 
-    {
-        std::ofstream(dir.file("ads.json")) << "{ \"admob\": [";
-    }
+    { std::ofstream(dir.file("ads.json")) << "{ \"admob\": ["; }
     auto broken = game::LoadAdsSettings(dir.path() / "ads.json");
     ASSERT_FALSE(broken.ok());
     EXPECT_NE(broken.problems[0].find("is not valid JSON"), std::string::npos);

@@ -55,8 +55,8 @@ TEST(ZQAdmobImplementation, ASecondInterstitialRequestOnlyLogs) {
     ads.startUp();
     engine::log::Capture log;
     ads.admob->RequestInterstitial();
-    EXPECT_EQ(GameLines(log), (std::vector<std::string>{"ZQ LOG Admob - RequestInterstitial",
-                                                        "ZQ LOG - Requesting Interstitial0"}));
+    EXPECT_EQ(GameLines(log),
+              (std::vector<std::string>{"ZQ LOG Admob - RequestInterstitial", "ZQ LOG - Requesting Interstitial0"}));
     EXPECT_EQ(ads.admobUnits(AdFormat::Interstitial).size(), 1u);
 }
 

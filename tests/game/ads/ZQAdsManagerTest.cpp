@@ -102,22 +102,21 @@ TEST_P(WaterfallWalk, AdMobUnitsInTurnThenIronSource) {
     EXPECT_EQ(ads.ironKit->requestCount(format), c.admobFailures >= 3 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Manager, WaterfallWalk,
-    ::testing::Values(WaterfallCase{Kind::Interstitial, 0, false, "AdMob", 0},
-                      WaterfallCase{Kind::Interstitial, 1, false, "AdMob", 1},
-                      WaterfallCase{Kind::Interstitial, 2, false, "AdMob", 2},
-                      WaterfallCase{Kind::Interstitial, 3, false, "IronSource", 3},
-                      WaterfallCase{Kind::Interstitial, 3, true, "none", 3},
-                      WaterfallCase{Kind::Rewarded, 0, false, "AdMob", 0},
-                      WaterfallCase{Kind::Rewarded, 2, false, "AdMob", 2},
-                      WaterfallCase{Kind::Rewarded, 3, false, "IronSource", 3},
-                      WaterfallCase{Kind::Rewarded, 3, true, "none", 3},
-                      WaterfallCase{Kind::Banner, 0, false, "AdMob", 0},
-                      WaterfallCase{Kind::Banner, 1, false, "AdMob", 1},
-                      WaterfallCase{Kind::Banner, 3, false, "IronSource", 3},
-                      WaterfallCase{Kind::Banner, 3, true, "none", 3}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Manager, WaterfallWalk,
+                         ::testing::Values(WaterfallCase{Kind::Interstitial, 0, false, "AdMob", 0},
+                                           WaterfallCase{Kind::Interstitial, 1, false, "AdMob", 1},
+                                           WaterfallCase{Kind::Interstitial, 2, false, "AdMob", 2},
+                                           WaterfallCase{Kind::Interstitial, 3, false, "IronSource", 3},
+                                           WaterfallCase{Kind::Interstitial, 3, true, "none", 3},
+                                           WaterfallCase{Kind::Rewarded, 0, false, "AdMob", 0},
+                                           WaterfallCase{Kind::Rewarded, 2, false, "AdMob", 2},
+                                           WaterfallCase{Kind::Rewarded, 3, false, "IronSource", 3},
+                                           WaterfallCase{Kind::Rewarded, 3, true, "none", 3},
+                                           WaterfallCase{Kind::Banner, 0, false, "AdMob", 0},
+                                           WaterfallCase{Kind::Banner, 1, false, "AdMob", 1},
+                                           WaterfallCase{Kind::Banner, 3, false, "IronSource", 3},
+                                           WaterfallCase{Kind::Banner, 3, true, "none", 3}),
+                         CaseName);
 
 TEST(ZQAdsManager, StartsEachNetworkOnceAndAsksForFourAdvertsOneSecondIn) {
     engine::log::Capture log;
@@ -448,10 +447,18 @@ class LateLoad : public ManagerRules, public ::testing::WithParamInterface<LateL
 
 TEST_P(LateLoad, ALoadedAdvertAlwaysEndsInTheQueue) {
     const LateLoadCase& c = GetParam();
-    auto requested = [&](adtest::FakeAdapter* x) -> bool& { return c.rewarded ? x->rewardedRequested : x->interstitialRequested; };
-    auto loaded = [&](adtest::FakeAdapter* x) -> bool& { return c.rewarded ? x->rewardedLoaded : x->interstitialLoaded; };
-    auto loadedReport = [&](adtest::FakeAdapter* x) { c.rewarded ? manager->RewardedLoaded(x) : manager->InterstitialLoaded(x); };
-    auto failedReport = [&](adtest::FakeAdapter* x) { c.rewarded ? manager->RewardedFailed(x) : manager->InterstitialLoadFailed(x); };
+    auto requested = [&](adtest::FakeAdapter* x) -> bool& {
+        return c.rewarded ? x->rewardedRequested : x->interstitialRequested;
+    };
+    auto loaded = [&](adtest::FakeAdapter* x) -> bool& {
+        return c.rewarded ? x->rewardedLoaded : x->interstitialLoaded;
+    };
+    auto loadedReport = [&](adtest::FakeAdapter* x) {
+        c.rewarded ? manager->RewardedLoaded(x) : manager->InterstitialLoaded(x);
+    };
+    auto failedReport = [&](adtest::FakeAdapter* x) {
+        c.rewarded ? manager->RewardedFailed(x) : manager->InterstitialLoadFailed(x);
+    };
     auto& queue = c.rewarded ? manager->rewardedQueue : manager->interstitialQueue;
     int& index = c.rewarded ? manager->rewardedIndex : manager->interstitialIndex;
 

@@ -1,7 +1,7 @@
 // The command line's autoplay: its argument, its result line, and that a seed repeats a run.
 
-#include "game/autopilot/Autoplay.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/autopilot/Autoplay.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/LevelsManager.h"
 #include "tests/support/TestSupport.h"
@@ -18,9 +18,15 @@ namespace {
 
 TEST(Autoplay, TargetsAreModeColonIndex) {
     const std::pair<const char*, std::optional<std::pair<LevelType, int>>> cases[] = {
-        {"EASY:3", {{LevelType::EASY, 3}}}, {"HARD:0", {{LevelType::HARD, 0}}}, {"FREE:5", {{LevelType::FREE, 5}}},
-        {"easy:3", std::nullopt},           {"EASY", std::nullopt},             {"EASY:", std::nullopt},
-        {"EASY:-1", std::nullopt},          {"EASY:1x", std::nullopt},          {"MEDIUM:1", std::nullopt},
+        {"EASY:3", {{LevelType::EASY, 3}}},
+        {"HARD:0", {{LevelType::HARD, 0}}},
+        {"FREE:5", {{LevelType::FREE, 5}}},
+        {"easy:3", std::nullopt},
+        {"EASY", std::nullopt},
+        {"EASY:", std::nullopt},
+        {"EASY:-1", std::nullopt},
+        {"EASY:1x", std::nullopt},
+        {"MEDIUM:1", std::nullopt},
         {"EASY:99999999", std::nullopt},
     };
     for (const auto& [text, want] : cases) {
@@ -58,7 +64,8 @@ TEST(Autoplay, TheSameSeedGivesTheSameLine) {
 
 TEST(Autoplay, ALevelThatDoesNotLoadOrExistIsNotPlayable) {
     testsupport::TempDir dir, content;
-    std::filesystem::copy(testsupport::sourceDir() / "content", content.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(testsupport::sourceDir() / "content", content.path(),
+                          std::filesystem::copy_options::recursive);
     std::ofstream(content.path() / "levels" / "hard" / "level02.json") << R"({"format": 1})";
     LaunchOptions o;
     o.dataDir = dir.path();
@@ -79,7 +86,8 @@ namespace {
 // HARD level with a fuel stop, only more slowly.
 TEST(Autoplay, AWeakerTruckStillWinsAHardLevel) {
     testsupport::TempDir dir, content;
-    std::filesystem::copy(testsupport::sourceDir() / "content", content.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(testsupport::sourceDir() / "content", content.path(),
+                          std::filesystem::copy_options::recursive);
     const auto vehiclesFile = content.path() / "vehicles.json";
     nlohmann::json vehicles = nlohmann::json::parse(std::ifstream(vehiclesFile));
     for (auto& v : vehicles["vehicles"]) {
@@ -91,7 +99,8 @@ TEST(Autoplay, AWeakerTruckStillWinsAHardLevel) {
     const auto hard = nlohmann::json::parse(std::ifstream(content.path() / "levels" / "hard.json"));
     int withFuel = -1;
     for (std::size_t i = 0; i < hard["levels"].size() && withFuel < 0; ++i) {
-        const auto file = nlohmann::json::parse(std::ifstream(content.path() / hard["levels"][i]["levelPrefab"].get<std::string>()));
+        const auto file =
+            nlohmann::json::parse(std::ifstream(content.path() / hard["levels"][i]["levelPrefab"].get<std::string>()));
         if (file.contains("fuelStation")) withFuel = static_cast<int>(i);
     }
     ASSERT_GE(withFuel, 0);
@@ -172,7 +181,8 @@ TEST_P(EveryLevel, IsWonWithThreeStarsOrTwoOnHard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogues, EveryLevel,
-                         testing::Values(std::pair{LevelType::EASY, "easy.json"}, std::pair{LevelType::HARD, "hard.json"},
+                         testing::Values(std::pair{LevelType::EASY, "easy.json"},
+                                         std::pair{LevelType::HARD, "hard.json"},
                                          std::pair{LevelType::FREE, "free.json"}),
                          [](const auto& info) { return std::string(info.param.second).substr(0, 4); });
 

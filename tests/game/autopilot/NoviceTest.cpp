@@ -105,8 +105,8 @@ struct Facts {
 };
 
 Facts FactsOf(const nlohmann::json& record) {
-    const auto doc =
-        nlohmann::json::parse(std::ifstream(testsupport::sourceDir() / "content" / record["levelPrefab"].get<std::string>()));
+    const auto doc = nlohmann::json::parse(
+        std::ifstream(testsupport::sourceDir() / "content" / record["levelPrefab"].get<std::string>()));
     Facts f;
     const auto& roads = doc["roads"];
     double turned = 0.0;
@@ -128,15 +128,16 @@ Facts FactsOf(const nlohmann::json& record) {
     // The expert's careful drive, as scripts/make-levels.py sums it: 11 m/s along the road, nine
     // seconds a pad, seven a gate, six for the cut scene and six for the fuel stop.
     const double careful = f.length / 11.0 + 9.0 * pads + 7.0 * (f.steps - pads) +
-                           (doc.value("canCutSceneShow", false) ? 6.0 : 0.0) + (doc.contains("fuelStation") ? 6.0 : 0.0);
+                           (doc.value("canCutSceneShow", false) ? 6.0 : 0.0) +
+                           (doc.contains("fuelStation") ? 6.0 : 0.0);
     f.slack = record["levelTime"].get<double>() / careful;
     return f;
 }
 
 TEST(LevelRamp, EachListGetsHarderInOrder) {
     for (const char* mode : {"easy", "hard"}) {
-        const auto catalogue = nlohmann::json::parse(std::ifstream(testsupport::sourceDir() / "content" / "levels" /
-                                                                   (std::string(mode) + ".json")));
+        const auto catalogue = nlohmann::json::parse(
+            std::ifstream(testsupport::sourceDir() / "content" / "levels" / (std::string(mode) + ".json")));
         const auto& levels = catalogue["levels"];
         ASSERT_GE(levels.size(), 6u) << mode;
         Facts prev = FactsOf(levels[0]);

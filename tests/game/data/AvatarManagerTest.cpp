@@ -15,8 +15,8 @@ namespace {
 
 std::vector<UserAvatar> catalogue() {
     return {
-        {0, Buy::SOFT, 0},   {1, Buy::SOFT, 500}, {2, Buy::SOFT, 501}, {3, Buy::WATCH, 0},
-        {4, Buy::HARD, 0},   {5, Buy::HARD, 20},  {6, Buy::WATCH, 300}, {7, Buy::SOFT, 1200},
+        {0, Buy::SOFT, 0}, {1, Buy::SOFT, 500}, {2, Buy::SOFT, 501},  {3, Buy::WATCH, 0},
+        {4, Buy::HARD, 0}, {5, Buy::HARD, 20},  {6, Buy::WATCH, 300}, {7, Buy::SOFT, 1200},
     };
 }
 
@@ -80,8 +80,7 @@ TEST_F(AvatarTest, BuyingWithCoinsChecksTheBalanceAndTakesThePriceOnlyOnSuccess)
         int coinsAfter;
     };
     const Case cases[] = {
-        {-1, -1, 500, 0, true, 0},
-        {-1, -1, 501, 0, false, 500},
+        {-1, -1, 500, 0, true, 0},       {-1, -1, 501, 0, false, 500},
         {1000, -1, 100, 1, false, 1000},  // gems are compared
         {1000, 5, 100, 1, true, 900},     // and never taken
         {0, -1, 0, 0, true, 0},
@@ -156,7 +155,8 @@ TEST(AvatarManagerRule, TwoManagersBuiltInOneBatchLeaveExactlyOne) {
 
 TEST(AvatarManagerRule, EachSceneCarriesItsOwnManager) {
     datatest::DataTestWorld t;
-    t.world.registerScene("Menu", [](engine::World& w) { w.createObject("AvatarManager").addComponent<AvatarManager>(); });
+    t.world.registerScene("Menu",
+                          [](engine::World& w) { w.createObject("AvatarManager").addComponent<AvatarManager>(); });
     t.world.loadSceneNow("Menu");
     AvatarManager* first = AvatarManager::Instance(t.world);
     ASSERT_NE(first, nullptr);

@@ -23,7 +23,11 @@ using nlohmann::json;
 namespace {
 
 json levelRecord(const char* type = "EASY") {
-    return {{"type", type}, {"starsTime", 60}, {"boostSpeed", 40.5}, {"levelTime", 150}, {"levelPrefab", "levels/easy/level01.json"}};
+    return {{"type", type},
+            {"starsTime", 60},
+            {"boostSpeed", 40.5},
+            {"levelTime", 150},
+            {"levelPrefab", "levels/easy/level01.json"}};
 }
 
 json truckRecord(int i) {
@@ -39,7 +43,9 @@ json truckRecord(int i) {
             {"brake", 1500 + 100 * i}};
 }
 
-json avatarRecord(int id, const char* type = "SOFT", int price = 0) { return {{"ID", id}, {"type", type}, {"price", price}}; }
+json avatarRecord(int id, const char* type = "SOFT", int price = 0) {
+    return {{"ID", id}, {"type", type}, {"price", price}};
+}
 
 json listOf(const char* name, int count, const std::function<json(int)>& record) {
     json list = json::array();
@@ -83,7 +89,10 @@ std::string withAvatar(int count, int bad, const std::function<void(json&)>& spo
 const BrokenFile kBrokenFiles[] = {
     // A list past its limit keeps its first records, as one with a bad record does.
     {"too many levels", Catalogue::Easy,
-     [] { return listOf("levels", static_cast<int>(game::kMaxLevelRecords) + 1, [](int) { return levelRecord(); }).dump(); },
+     [] {
+         return listOf("levels", static_cast<int>(game::kMaxLevelRecords) + 1, [](int) { return levelRecord(); })
+             .dump();
+     },
      "content/levels/easy.json: levels: holds 1001 entries; the first 1000 are read", 1000},
     {"too many trucks", Catalogue::Vehicles,
      [] { return listOf("vehicles", static_cast<int>(game::kMaxVehicleRecords) + 5, truckRecord).dump(); },
@@ -95,9 +104,17 @@ const BrokenFile kBrokenFiles[] = {
      "content/levels/easy.json: levels[3].levelTime: expected a number", 3},
     {"missing field", Catalogue::Easy, [] { return withLevel(2, 0, [](json& r) { r.erase("levelPrefab"); }); },
      "content/levels/easy.json: levels[0].levelPrefab: missing", 0},
-    {"unknown mode", Catalogue::Hard, [] { return withLevel(3, 1, [](json& r) { r["type"] = "MEDIUM"; }, "HARD"); },
+    {"unknown mode", Catalogue::Hard,
+     [] {
+         return withLevel(
+             3, 1, [](json& r) { r["type"] = "MEDIUM"; }, "HARD");
+     },
      "content/levels/hard.json: levels[1].type: unknown mode \"MEDIUM\" (expected \"HARD\")", 1},
-    {"mode of another list", Catalogue::Free, [] { return withLevel(3, 2, [](json& r) { r["type"] = "EASY"; }, "FREE"); },
+    {"mode of another list", Catalogue::Free,
+     [] {
+         return withLevel(
+             3, 2, [](json& r) { r["type"] = "EASY"; }, "FREE");
+     },
      "content/levels/free.json: levels[2].type: mode \"EASY\" does not belong in this list (expected \"FREE\")", 2},
     {"lower-case mode", Catalogue::Easy, [] { return withLevel(1, 0, [](json& r) { r["type"] = "easy"; }); },
      "levels[0].type: unknown mode \"easy\"", 0},
@@ -263,15 +280,24 @@ struct FieldOf {
 };
 
 const FieldOf kFields[] = {
-    {Catalogue::Easy, "type", Kind::Text},           {Catalogue::Easy, "starsTime", Kind::Number},
-    {Catalogue::Easy, "boostSpeed", Kind::Number},   {Catalogue::Easy, "levelTime", Kind::Number},
-    {Catalogue::Easy, "levelPrefab", Kind::Text},    {Catalogue::Vehicles, "vehiclePrefab", Kind::Text},
-    {Catalogue::Vehicles, "vehicleCategoryName", Kind::Text}, {Catalogue::Vehicles, "vehicleName", Kind::Text},
-    {Catalogue::Vehicles, "vehiclePrice", Kind::Integer},     {Catalogue::Vehicles, "canEngineBehaviourChange", Kind::Flag},
-    {Catalogue::Vehicles, "garageVehicleSize", Kind::Number}, {Catalogue::Vehicles, "engineSpeed", Kind::Number},
-    {Catalogue::Vehicles, "engineTorque", Kind::Number},      {Catalogue::Vehicles, "steeringAngle", Kind::Number},
-    {Catalogue::Vehicles, "brake", Kind::Number},             {Catalogue::Avatars, "ID", Kind::Integer},
-    {Catalogue::Avatars, "type", Kind::Text},                 {Catalogue::Avatars, "price", Kind::Integer},
+    {Catalogue::Easy, "type", Kind::Text},
+    {Catalogue::Easy, "starsTime", Kind::Number},
+    {Catalogue::Easy, "boostSpeed", Kind::Number},
+    {Catalogue::Easy, "levelTime", Kind::Number},
+    {Catalogue::Easy, "levelPrefab", Kind::Text},
+    {Catalogue::Vehicles, "vehiclePrefab", Kind::Text},
+    {Catalogue::Vehicles, "vehicleCategoryName", Kind::Text},
+    {Catalogue::Vehicles, "vehicleName", Kind::Text},
+    {Catalogue::Vehicles, "vehiclePrice", Kind::Integer},
+    {Catalogue::Vehicles, "canEngineBehaviourChange", Kind::Flag},
+    {Catalogue::Vehicles, "garageVehicleSize", Kind::Number},
+    {Catalogue::Vehicles, "engineSpeed", Kind::Number},
+    {Catalogue::Vehicles, "engineTorque", Kind::Number},
+    {Catalogue::Vehicles, "steeringAngle", Kind::Number},
+    {Catalogue::Vehicles, "brake", Kind::Number},
+    {Catalogue::Avatars, "ID", Kind::Integer},
+    {Catalogue::Avatars, "type", Kind::Text},
+    {Catalogue::Avatars, "price", Kind::Integer},
 };
 
 struct WrongValue {
@@ -320,7 +346,9 @@ TEST(ContentLoader, EveryFieldNamesAWrongValueAndTheGameGoesOnWithTheRest) {
             // Levels and trucks are stored by position: the bad record and those after it go.
             EXPECT_EQ(kept, f.catalogue == Catalogue::Avatars ? 2 : 1);
             ASSERT_EQ(loader.errors().size(), 1u) << ::testing::PrintToString(loader.errors());
-            const std::string list = f.catalogue == Catalogue::Vehicles ? "vehicles" : f.catalogue == Catalogue::Avatars ? "avatars" : "levels";
+            const std::string list = f.catalogue == Catalogue::Vehicles  ? "vehicles"
+                                     : f.catalogue == Catalogue::Avatars ? "avatars"
+                                                                         : "levels";
             const std::string where = "content/" + fileOf(f.catalogue) + ": " + list + "[1]." + f.field + ": ";
             EXPECT_EQ(loader.errors()[0].rfind(where, 0), 0u) << loader.errors()[0];
             if (w.problem) {
@@ -339,7 +367,8 @@ TEST(ContentLoader, AFileThatCannotBeReadIsNamedWithTheReason) {
         const char* problem;
     };
     const Case cases[] = {
-        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); }, "is a folder, not a file"},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); },
+         "is a folder, not a file"},
         {"a symbolic-link loop",
          [](const std::filesystem::path& p) {
              std::filesystem::create_directories(p.parent_path());
@@ -353,18 +382,21 @@ TEST(ContentLoader, AFileThatCannotBeReadIsNamedWithTheReason) {
              std::filesystem::create_symlink("gone.json", p);
          },
          "cannot be read (no such file)"},
-        {"a pipe", [](const std::filesystem::path& p) {
+        {"a pipe",
+         [](const std::filesystem::path& p) {
              std::filesystem::create_directories(p.parent_path());
              ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
          },
          "is a named pipe, not a regular file"},
-        {"a device", [](const std::filesystem::path& p) {
+        {"a device",
+         [](const std::filesystem::path& p) {
              std::filesystem::create_directories(p.parent_path());
              std::filesystem::create_symlink("/dev/zero", p);
          },
          "is a device, not a regular file"},
         {"an empty file", [](const std::filesystem::path& p) { writeFile(p, ""); }, "not valid JSON: "},
-        {"far too large", [](const std::filesystem::path& p) {
+        {"far too large",
+         [](const std::filesystem::path& p) {
              writeFile(p, "{}");
              std::filesystem::resize_file(p, game::kMaxJsonFileBytes + 1);
          },
@@ -377,7 +409,8 @@ TEST(ContentLoader, AFileThatCannotBeReadIsNamedWithTheReason) {
         ContentLoader loader(content.path());
         EXPECT_TRUE(loader.loadVehicles().empty());
         ASSERT_EQ(loader.errors().size(), 1u);
-        EXPECT_EQ(loader.errors()[0].rfind("content/vehicles.json: " + std::string(c.problem), 0), 0u) << loader.errors()[0];
+        EXPECT_EQ(loader.errors()[0].rfind("content/vehicles.json: " + std::string(c.problem), 0), 0u)
+            << loader.errors()[0];
     }
 }
 

@@ -123,8 +123,8 @@ TEST(DataSetup, ABadFileIsReportedAndTheGameCarriesOnWithTheRest) {
     EXPECT_TRUE(avatars->avatars.empty());
     EXPECT_FALSE(avatars->DoesUserOwnAvatar(0));
     // An empty catalogue is never silent.
-    for (const char* line : {"the HARD level list is empty", "the truck list is empty", "the avatar list is empty",
-                             "catalogues of " })
+    for (const char* line :
+         {"the HARD level list is empty", "the truck list is empty", "the avatar list is empty", "catalogues of "})
         EXPECT_TRUE(log.contains(line)) << line;
     EXPECT_FALSE(log.contains("the EASY level list is empty"));
 }
@@ -139,8 +139,9 @@ TEST(DataSetup, SceneNamesOfTheAppDataFileMustBeRegisteredInTheWorld) {
     for (const char* name : {"MainMenu", "GamePlay"}) t.world.registerScene(name, [](engine::World&) {});
     game::DataManagers made = game::CreateDataManagers(t.world);
     ASSERT_EQ(made.contentErrors.size(), 1u);
-    EXPECT_EQ(made.contentErrors[0],
-              "content/app-data.json: SCENE_GAMEPLAY: \"Level\" is not a scene of the game (known: \"GamePlay\", \"MainMenu\")");
+    EXPECT_EQ(
+        made.contentErrors[0],
+        "content/app-data.json: SCENE_GAMEPLAY: \"Level\" is not a scene of the game (known: \"GamePlay\", \"MainMenu\")");
     EXPECT_EQ(made.app->SCENE_GAMEPLAY, "GamePlay") << "refused: the registered default stays";
     EXPECT_EQ(made.app->SCENE_MAIN, "MainMenu");
 }

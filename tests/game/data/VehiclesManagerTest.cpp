@@ -26,7 +26,8 @@ struct VehiclesTest : ::testing::Test {
     datatest::DataTestWorld t;
     VehiclesManager* vehicles = nullptr;
     void make(int count) {
-        vehicles = t.add<VehiclesManager>("VehiclesManager", [&](VehiclesManager& m) { m.vehicleList = makeTrucks(count); });
+        vehicles =
+            t.add<VehiclesManager>("VehiclesManager", [&](VehiclesManager& m) { m.vehicleList = makeTrucks(count); });
     }
     Vehicle& truck(int i) { return vehicles->vehicleList[static_cast<std::size_t>(i)]; }
 };

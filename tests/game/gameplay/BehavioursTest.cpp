@@ -68,9 +68,9 @@ TEST(Behaviours, MoveCameraStartsAtItsValueAndTurnsByDrags) {
 TEST(Behaviours, MoveCameraMeasuresEachFingerFromItsOwnLastPlace) {
     const struct {
         const char* what;
-        int fingers;      // down before the move
-        float moveBy;     // pixels the last finger moves
-        float expected;   // change of x
+        int fingers;     // down before the move
+        float moveBy;    // pixels the last finger moves
+        float expected;  // change of x
     } cases[] = {
         {"one finger", 1, 10.0f, 10.0f * 175.0f * 0.02f},
         {"two fingers, one moves 1 px", 2, 1.0f, 1.0f * 175.0f * 0.005f},

@@ -22,7 +22,7 @@ struct StarsCase {
 
 TEST(GameManagerRules, StarsByTimeLeft) {
     const StarsCase cases[] = {
-        {123, 62, 3}, {123, 61.5f, 3}, {123, 61.4f, 2}, {123, 50, 2}, {123, 49.2f, 2}, {123, 49, 1},
+        {123, 62, 3}, {123, 61.5f, 3}, {123, 61.4f, 2}, {123, 50, 2},    {123, 49.2f, 2}, {123, 49, 1},
         {123, 0, 1},  {100, 50, 3},    {100, 40, 2},    {100, 39.9f, 1}, {150, 150, 3},
     };
     for (const auto& c : cases)
@@ -63,14 +63,16 @@ TEST(GameManagerRules, EarnedCoinsStayInTheDrawnRange) {
 
 TEST(GameManagerRules, TimeTextDropsFractionsAndCountsHoursWithinADay) {
     const std::pair<float, const char*> cases[] = {
-        {123, "00:02:03"}, {3725, "01:02:05"}, {0, "00:00:00"}, {59.9f, "00:00:59"}, {90000, "01:00:00"}, {-3, "00:00:00"},
+        {123, "00:02:03"},   {3725, "01:02:05"},  {0, "00:00:00"},
+        {59.9f, "00:00:59"}, {90000, "01:00:00"}, {-3, "00:00:00"},
     };
     for (const auto& [s, text] : cases) EXPECT_EQ(GameManager::FormatToTimeString(s), text) << s;
 }
 
 TEST(GaugeRules, FramesToFillInSinglePrecision) {
     const std::tuple<const char*, float, int> cases[] = {
-        {"LoaderTrigger", 0.012f, 84}, {"Load", 0.01f, 101}, {"Finish", 0.014f, 72}, {"Fuel", 0.014f, 72}, {"FuelTank", 0.014f, 72},
+        {"LoaderTrigger", 0.012f, 84}, {"Load", 0.01f, 101},     {"Finish", 0.014f, 72},
+        {"Fuel", 0.014f, 72},          {"FuelTank", 0.014f, 72},
     };
     for (const auto& [tag, gain, frames] : cases) {
         EXPECT_FLOAT_EQ(RayCastControllerScript::GainFor(tag), gain) << tag;

@@ -16,7 +16,8 @@ using namespace game;
 TEST(LevelAvailability, ALevelIsPlayableOnlyWithAFileTheLoaderTakes) {
     testsupport::TempDir dir;
     std::filesystem::create_directories(dir.path() / "levels");
-    std::filesystem::copy_file(testsupport::sourceDir() / "content/levels/easy/level01.json", dir.path() / "levels/good.json");
+    std::filesystem::copy_file(testsupport::sourceDir() / "content/levels/easy/level01.json",
+                               dir.path() / "levels/good.json");
     std::ofstream(dir.path() / "levels/not-a-level.json") << R"({"route": []})";
     std::ofstream(dir.path() / "levels/broken.json") << "{ \"route\": [";
     std::ofstream(dir.path() / "levels/empty.json") << "";

@@ -53,9 +53,15 @@ TEST(LevelFile, EveryShippedLevelLoadsAndTogetherTheyUseEveryKind) {
             EXPECT_TRUE(places.insert(f.name).second) << "two levels are called " << f.name;
             kinds.insert(std::string("loader:") + LoaderName(f.currentLoader));
             switch (f.currentLoader) {
-                case LevelHandler::Loaders::ConcreteTanker: kinds.insert("concrete:" + std::to_string(static_cast<int>(f.currentConcreteObject))); break;
-                case LevelHandler::Loaders::OilTanker: kinds.insert("oil:" + std::to_string(static_cast<int>(f.currentOilObject))); break;
-                case LevelHandler::Loaders::VehicleTanker: kinds.insert("vehicle:" + std::to_string(static_cast<int>(f.currentVehicleObject))); break;
+                case LevelHandler::Loaders::ConcreteTanker:
+                    kinds.insert("concrete:" + std::to_string(static_cast<int>(f.currentConcreteObject)));
+                    break;
+                case LevelHandler::Loaders::OilTanker:
+                    kinds.insert("oil:" + std::to_string(static_cast<int>(f.currentOilObject)));
+                    break;
+                case LevelHandler::Loaders::VehicleTanker:
+                    kinds.insert("vehicle:" + std::to_string(static_cast<int>(f.currentVehicleObject)));
+                    break;
             }
             cut += f.canCutSceneShow;
             fuel += f.fuelStation.has_value() && f.pointIndex(LevelPoint::Action::Tank) >= 0;
@@ -87,7 +93,8 @@ TEST(LevelFile, ABrokenFileIsRefusedNamingFileAndField) {
         {"fewer points than steps", [](json& j) { j["totalPathNumber"] = 7; },
          "levels/easy/level01.json: points: holds 3 entries; totalPathNumber needs 7"},
         {"fewer texts than steps", [](json& j) { j["instructionText"].erase(1); }, "instructionText: holds 2 entries"},
-        {"fewer arrows than steps", [](json& j) { j["pathArrowDirection"].erase(0); }, "pathArrowDirection: holds 2 entries"},
+        {"fewer arrows than steps", [](json& j) { j["pathArrowDirection"].erase(0); },
+         "pathArrowDirection: holds 2 entries"},
         {"the load as the last step",
          [](json& j) {
              j["points"].erase(2);
@@ -96,13 +103,17 @@ TEST(LevelFile, ABrokenFileIsRefusedNamingFileAndField) {
              j["totalPathNumber"] = 2;
          },
          "points[1].action: the load cannot be the route's last step"},
-        {"an unknown loader", [](json& j) { j["currentLoader"] = "MilkTanker"; }, "currentLoader: 'MilkTanker' is none of"},
-        {"an unknown variant", [](json& j) { j["currentConcreteObject"] = "Gravel"; }, "currentConcreteObject: 'Gravel'"},
-        {"an unknown action", [](json& j) { j["points"][0]["action"] = "wash"; }, "points[0].action: 'wash' is none of"},
-        {"a position that is no place", [](json& j) { j["points"][1]["position"] = "here"; }, "points[1].position: expected [x, z]"},
+        {"an unknown loader", [](json& j) { j["currentLoader"] = "MilkTanker"; },
+         "currentLoader: 'MilkTanker' is none of"},
+        {"an unknown variant", [](json& j) { j["currentConcreteObject"] = "Gravel"; },
+         "currentConcreteObject: 'Gravel'"},
+        {"an unknown action", [](json& j) { j["points"][0]["action"] = "wash"; },
+         "points[0].action: 'wash' is none of"},
+        {"a position that is no place", [](json& j) { j["points"][1]["position"] = "here"; },
+         "points[1].position: expected [x, z]"},
         {"no steps", [](json& j) { j["totalPathNumber"] = 0; }, "totalPathNumber: a route has at least one step"},
-        {"the finish before the end",
-         [](json& j) { std::swap(j["points"][1], j["points"][2]); }, "points[1].action: the finish is the route's last step"},
+        {"the finish before the end", [](json& j) { std::swap(j["points"][1], j["points"][2]); },
+         "points[1].action: the finish is the route's last step"},
         {"a tank without a station",
          [](json& j) {
              j["points"][1]["action"] = "tank";
@@ -116,7 +127,11 @@ TEST(LevelFile, ABrokenFileIsRefusedNamingFileAndField) {
          "fuelStation: a route that delivers fuel into a tank needs a fuel station"},
         {"no roads", [](json& j) { j["roads"] = json::array(); }, "roads: a level has at least one road"},
         {"an unknown prop", [](json& j) { j["props"][0]["kind"] = "windmill"; }, "props: unknown prop kind 'windmill'"},
-        {"a cut scene with a drive-through load", [](json& j) { j["canCutSceneShow"] = true; j["points"][1]["marker"] = "trigger"; },
+        {"a cut scene with a drive-through load",
+         [](json& j) {
+             j["canCutSceneShow"] = true;
+             j["points"][1]["marker"] = "trigger";
+         },
          "points[1].marker: a level with a cut scene takes its load on a pad"},
     };
     for (const auto& c : cases) {
@@ -172,10 +187,21 @@ TEST(LevelFile, SolidSceneryInsideTheRoadsMarginIsRefusedNamingTheThing) {
         {"a tree 3 m from the edge", [&](json& j) { j["trees"][0] = beside(3.0f + kTreeTrunk * 0.5f); },
          "trees[0]: a tree inside the road's margin: 3.0 m from the edge of roads[0]"},
         {"a container just past the margin", [&](json& j) { move(j, 4.2f + 1.25f, 0.0f); }, ""},
-        {"a lamp post at the kerb", [&](json& j) { j["props"][0] = {{"kind", "lamp"}, {"position", beside(0.5f)}}; }, ""},
-        {"a cone on the road", [&](json& j) { j["props"][0] = {{"kind", "cone"}, {"position", beside(-2.0f)}}; }, ""},
+        {"a lamp post at the kerb",
+         [&](json& j) {
+             j["props"][0] = {{"kind", "lamp"}, {"position", beside(0.5f)}};
+         },
+         ""},
+        {"a cone on the road",
+         [&](json& j) {
+             j["props"][0] = {{"kind", "cone"}, {"position", beside(-2.0f)}};
+         },
+         ""},
         {"a hurdle on the shoulder",
-         [&](json& j) { j["hurdles"] = json::array({{{"position", beside(1.0f)}, {"size", {1.0, 1.2, 3.0}}}}); }, ""},
+         [&](json& j) {
+             j["hurdles"] = json::array({{{"position", beside(1.0f)}, {"size", {1.0, 1.2, 3.0}}}});
+         },
+         ""},
     };
     for (const auto& c : cases) {
         json j = level;
@@ -215,7 +241,6 @@ TEST(LevelFile, AFileThatCannotBeReadOrLeavesTheContentFolderIsRefused) {
     }
     EXPECT_EQ(ParseLevelFile("{not json", "x.json").problem, "x.json: not valid JSON");
 }
-
 
 // The shipped level with one of everything a level may hold, so every field can be spoilt.
 json FullLevel() {
@@ -338,7 +363,8 @@ TEST(LevelFile, ANullWhereSomethingIsNeededIsRefused) {
         {"a null finish camera", [](json& j) { j["finishCamera"] = nullptr; }, "finishCamera: expected an object"},
         {"a null spawn", [](json& j) { j["spawn"] = nullptr; }, "spawn: expected an object"},
         {"a null point", [](json& j) { j["points"][0] = nullptr; }, "points[0]: expected an object"},
-        {"a null heading", [](json& j) { j["points"][0]["heading"] = nullptr; }, "points[0].heading: expected a number"},
+        {"a null heading", [](json& j) { j["points"][0]["heading"] = nullptr; },
+         "points[0].heading: expected a number"},
         {"a null list", [](json& j) { j["trees"] = nullptr; }, "trees: expected a list"},
         {"a null name", [](json& j) { j["name"] = nullptr; }, "name: expected a text"},
     };
@@ -353,9 +379,15 @@ TEST(LevelFile, ANullWhereSomethingIsNeededIsRefused) {
 
 TEST(LevelFile, EveryListHasALimitAndALongerOneIsRefusedNamingIt) {
     const std::pair<const char*, std::size_t> lists[] = {
-        {"points", kMaxLevelSteps},       {"instructionText", kMaxLevelSteps}, {"pathArrowDirection", kMaxLevelSteps},
-        {"roads", kMaxLevelRoads},        {"buildings", kMaxLevelBuildings},   {"trees", kMaxLevelTrees},
-        {"props", kMaxLevelProps},        {"coins", kMaxLevelCoins},           {"hurdles", kMaxLevelHurdles},
+        {"points", kMaxLevelSteps},
+        {"instructionText", kMaxLevelSteps},
+        {"pathArrowDirection", kMaxLevelSteps},
+        {"roads", kMaxLevelRoads},
+        {"buildings", kMaxLevelBuildings},
+        {"trees", kMaxLevelTrees},
+        {"props", kMaxLevelProps},
+        {"coins", kMaxLevelCoins},
+        {"hurdles", kMaxLevelHurdles},
         {"failVolumes", kMaxLevelFailVolumes},
     };
     for (const auto& [key, limit] : lists) {
@@ -388,8 +420,10 @@ TEST(LevelFile, EveryListHasALimitAndALongerOneIsRefusedNamingIt) {
 
 TEST(LevelFile, ATextBeyondItsLengthIsRefusedAndQuotedOnlyInPart) {
     const BrokenCase cases[] = {
-        {"a long name", [](json& j) { j["name"] = std::string(81, 'n'); }, "name: a text of at most 80 characters, got 81"},
-        {"a huge name", [](json& j) { j["name"] = std::string(10'000'000, 'n'); }, "name: a text of at most 80 characters"},
+        {"a long name", [](json& j) { j["name"] = std::string(81, 'n'); },
+         "name: a text of at most 80 characters, got 81"},
+        {"a huge name", [](json& j) { j["name"] = std::string(10'000'000, 'n'); },
+         "name: a text of at most 80 characters"},
         {"a long place", [](json& j) { j["place"] = std::string(200, 'p'); }, "place: a text of at most 80 characters"},
         {"a long instruction", [](json& j) { j["instructionText"][1] = std::string(201, 'i'); },
          "instructionText[1]: a text of at most 200 characters, got 201"},

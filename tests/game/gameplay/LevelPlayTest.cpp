@@ -48,8 +48,8 @@ namespace {
 int EasyLevelWithFuel() {
     const auto catalogue = nlohmann::json::parse(std::ifstream(testsupport::sourceDir() / "content/levels/easy.json"));
     for (std::size_t i = 0; i < catalogue["levels"].size(); ++i) {
-        const auto file = nlohmann::json::parse(
-            std::ifstream(testsupport::sourceDir() / "content" / catalogue["levels"][i]["levelPrefab"].get<std::string>()));
+        const auto file = nlohmann::json::parse(std::ifstream(
+            testsupport::sourceDir() / "content" / catalogue["levels"][i]["levelPrefab"].get<std::string>()));
         if (file.contains("fuelStation")) return static_cast<int>(i);
     }
     ADD_FAILURE() << "no EASY level has a fuel station";
@@ -67,8 +67,8 @@ std::string StraightLevel(const std::string& extra, int from = 180, int to = -18
       "points": [{"action": "load", "marker": "pad", "position": [0, -60], "heading": 0},
                  {"action": "finish", "marker": "pad", "position": [0, -120], "heading": 0}],
       "instructionText": ["Load", "Finish"],
-      "roads": [{"from": [0, )" + std::to_string(from) + R"(], "to": [0, )" + std::to_string(to) + R"(], "width": 12}])" +
-           extra + "}";
+      "roads": [{"from": [0, )" +
+           std::to_string(from) + R"(], "to": [0, )" + std::to_string(to) + R"(], "width": 12}])" + extra + "}";
 }
 
 struct LevelRun {
@@ -90,7 +90,8 @@ struct LevelRun {
         }
         app = std::make_unique<GameApp>(o);
         app->start();
-        if (!levelText.empty()) (*LevelsManager::Instance(world())).easyLevels[0].levelPrefab = "levels/test/strip.json";
+        if (!levelText.empty())
+            (*LevelsManager::Instance(world())).easyLevels[0].levelPrefab = "levels/test/strip.json";
     }
     engine::World& world() { return app->world(); }
     void play(LevelType mode, int index) {
@@ -117,7 +118,9 @@ struct LevelRun {
     engine::PreferenceStore& store() { return Prefs(world()); }
     // Waits out the intro until the HUD is up and the driving controls are live.
     void toHud() {
-        ASSERT_TRUE(until([&] { return screen() == ZQScreenName::Hud && run().controls() && run().controls()->isActiveAndEnabled(); }, 60 * 10));
+        ASSERT_TRUE(until(
+            [&] { return screen() == ZQScreenName::Hud && run().controls() && run().controls()->isActiveAndEnabled(); },
+            60 * 10));
     }
     void throttle(bool on) { run().controls()->setThrottlePressed(on); }
 };
@@ -130,7 +133,9 @@ TEST(LevelPlay, AnEasyLevelIsWonByDrivingWithStarsCoinsAndUnlockStored) {
     pilot.singleLevel = true;
     engine::Ref<Autopilot> ref(&pilot);
     // The finish throws its sparks over the truck.
-    ASSERT_TRUE(r.until([&] { return GameManager::Instance(r.world()) && GameManager::Instance(r.world())->isLevelComplete; }, 60 * 240));
+    ASSERT_TRUE(
+        r.until([&] { return GameManager::Instance(r.world()) && GameManager::Instance(r.world())->isLevelComplete; },
+                60 * 240));
     r.frames(2);
     auto effects = r.world().findComponents<TruckEffects>();
     ASSERT_FALSE(effects.empty());
@@ -337,7 +342,9 @@ TEST(LevelPlay, TheAutopilotBacksOntoAPadItOvershot) {
     Autopilot& pilot = StartAutopilot(r.world(), 1);
     pilot.singleLevel = true;
     engine::log::Capture cap;
-    ASSERT_TRUE(r.until([&] { return LevelHandler::Instance(r.world()) && LevelHandler::Instance(r.world())->shownStep() == 1; }, 60 * 30));
+    ASSERT_TRUE(r.until(
+        [&] { return LevelHandler::Instance(r.world()) && LevelHandler::Instance(r.world())->shownStep() == 1; },
+        60 * 30));
     EXPECT_GE(cap.count("backs onto the Load marker"), 1);
 }
 
@@ -370,7 +377,8 @@ TEST(LevelPlay, TheAutopilotTimesBeingStuckInGameSecondsAtAnyFrameRate) {
         pilot.singleLevel = true;
         engine::log::Capture cap;
         const int maxFrames = static_cast<int>(30.0f / steps[k]);
-        for (int i = 0; i < maxFrames && cap.count("backs away from what it ran into") == 0; ++i) r.world().step(steps[k]);
+        for (int i = 0; i < maxFrames && cap.count("backs away from what it ran into") == 0; ++i)
+            r.world().step(steps[k]);
         ASSERT_GT(cap.count("backs away from what it ran into"), 0) << steps[k];
         backedAt[k] = r.world().time().time;
     }
@@ -420,7 +428,9 @@ namespace {
 // screen opens 2.5 s of real time later with the time scale back at 1, and it stays at 1.
 TEST(LevelPlay, TheFinishGateFreezesTheGameUntilTheWinScreen) {
     std::string level = StraightLevel("");
-    auto swap = [&](const std::string& from, const std::string& to) { level.replace(level.find(from), from.size(), to); };
+    auto swap = [&](const std::string& from, const std::string& to) {
+        level.replace(level.find(from), from.size(), to);
+    };
     swap(R"({"action": "load", "marker": "pad", "position": [0, -60], "heading": 0})",
          R"({"action": "load", "marker": "trigger", "position": [0, 110], "heading": 0})");
     swap(R"({"action": "finish", "marker": "pad", "position": [0, -120], "heading": 0})",
@@ -433,7 +443,8 @@ TEST(LevelPlay, TheFinishGateFreezesTheGameUntilTheWinScreen) {
     r.toHud();
     r.throttle(true);
     ASSERT_TRUE(r.until([&] { return r.run().isLevelComplete; }, 60 * 30));
-    EXPECT_TRUE(TruckController::Instance(r.world())->currentLoadingObject.oilLoadingObjects[0]->activeSelf()) << "loaded on the way";
+    EXPECT_TRUE(TruckController::Instance(r.world())->currentLoadingObject.oilLoadingObjects[0]->activeSelf())
+        << "loaded on the way";
     r.frames(30);
     EXPECT_FLOAT_EQ(r.world().time().timeScale, 0.0f);
     EXPECT_NE(r.screen(), ZQScreenName::Win);
@@ -546,12 +557,14 @@ TEST(LevelPlay, TheDrivingCameraStaysOnTheTrucksSideOfSceneryBehindIt) {
         solid.ignore = r.run().vehicle->root();
         const glm::vec3 look = truck + glm::vec3(0, 2, 0);
         const glm::vec3 to = look - cam.worldPosition();
-        EXPECT_FALSE(physics->raycast(cam.worldPosition(), to, glm::length(to), solid)) << c.what << ": the truck is in sight";
+        EXPECT_FALSE(physics->raycast(cam.worldPosition(), to, glm::length(to), solid))
+            << c.what << ": the truck is in sight";
         // Away from it the camera glides back out to its full distance.
         r.throttle(true);
         ASSERT_TRUE(r.until([&] { return r.run().vehicle->worldPosition().z < 110.0f; }, 60 * 20)) << c.what;
         r.throttle(false);
-        EXPECT_TRUE(r.until([&] { return rig.boom() > rig.fullBoom() - 0.05f; }, 60 * 10)) << c.what << ": " << rig.boom();
+        EXPECT_TRUE(r.until([&] { return rig.boom() > rig.fullBoom() - 0.05f; }, 60 * 10))
+            << c.what << ": " << rig.boom();
     }
 }
 
@@ -584,7 +597,9 @@ TEST(LevelPlay, AFinishedPadsBeamAndMarkerGoAway) {
     Autopilot& pilot = StartAutopilot(r.world(), 1);
     pilot.singleLevel = true;
     LevelHandler* handler = nullptr;
-    ASSERT_TRUE(r.until([&] { return (handler = LevelHandler::Instance(r.world())) != nullptr && handler->shownStep() == 0; }, 60 * 10));
+    ASSERT_TRUE(
+        r.until([&] { return (handler = LevelHandler::Instance(r.world())) != nullptr && handler->shownStep() == 0; },
+                60 * 10));
     engine::SceneObject* first = handler->points[0].get();
     ASSERT_NE(first, nullptr);
     engine::SceneObject* beacon = first->findChild("Beacon");
@@ -659,8 +674,12 @@ TEST(LevelPlay, TheHudPointsTheWayToTheNextPad) {
         EXPECT_TRUE(face->activeInHierarchy()) << c.at;
         const float x = engine::ui::screenRectOf(*face).centre().x;
         const float w = r.world().input().screenSize().x;
-        if (c.way == PadPointer::Way::Left) { EXPECT_LT(x, w * 0.2f) << c.at; }
-        if (c.way == PadPointer::Way::Right) { EXPECT_GT(x, w * 0.8f) << c.at; }
+        if (c.way == PadPointer::Way::Left) {
+            EXPECT_LT(x, w * 0.2f) << c.at;
+        }
+        if (c.way == PadPointer::Way::Right) {
+            EXPECT_GT(x, w * 0.8f) << c.at;
+        }
         if (c.way == PadPointer::Way::Ahead) {
             EXPECT_NEAR(x, w * 0.5f, w * 0.1f) << c.at;
             // It hangs just above the point, where the window shows it.
@@ -699,7 +718,8 @@ TEST(LevelPlay, AFuelStationWithoutTheCoinsSaysWhy) {
     ASSERT_NE(notice, nullptr);
     r.frames(3);
     EXPECT_TRUE(notice->activeInHierarchy());
-    EXPECT_EQ(notice->findChild("Text_Refusal")->getComponent<engine::ui::Text>()->text, "Not enough coins for fuel: 150 needed");
+    EXPECT_EQ(notice->findChild("Text_Refusal")->getComponent<engine::ui::Text>()->text,
+              "Not enough coins for fuel: 150 needed");
     EXPECT_EQ(sign->findChild("Text_FuelPrice")->getComponent<engine::ui::Text>()->text, "Fuel 150");
     EXPECT_NE(sign->transform().position, home) << "the sign shakes";
     r.frames(60 * 2);
@@ -737,7 +757,8 @@ TEST(LevelPlay, TheParkingHintComesUpAsTheFirstPadNears) {
     EXPECT_FALSE(ParkHint(r.world())->activeSelf()) << "no pad is near the start";
     r.throttle(true);
     ASSERT_TRUE(r.until([&] { return ParkHint(r.world())->activeSelf(); }, 60 * 25)) << "the hint never came";
-    EXPECT_EQ(ParkHint(r.world())->findChild("Text_ParkHint")->getComponent<engine::ui::Text>()->text, "Stop on the pad until the gauge fills");
+    EXPECT_EQ(ParkHint(r.world())->findChild("Text_ParkHint")->getComponent<engine::ui::Text>()->text,
+              "Stop on the pad until the gauge fills");
     EXPECT_FALSE(r.store().hasKey("ParkHint")) << "not learnt before the gauge has filled";
 }
 
@@ -786,7 +807,8 @@ TEST(LevelPlay, TheCutSceneShowsTheLoadGoingOntoTheTruck) {
         const glm::vec3 pick = handler->pickPoint->worldPosition();
         r.frames(60);
         // The truck taking the load is drawn whole, cab, tank and wheels, not a bare trailer.
-        engine::SceneObject* dummy = r.run().cutSceneTrucks.at(static_cast<std::size_t>(r.run().currentSelectedTruckIndex)).get();
+        engine::SceneObject* dummy =
+            r.run().cutSceneTrucks.at(static_cast<std::size_t>(r.run().currentSelectedTruckIndex)).get();
         ASSERT_NE(dummy, nullptr);
         EXPECT_TRUE(dummy->activeInHierarchy());
         for (const char* part : {"Cab", "Tank", "Wheels"}) {

@@ -7,8 +7,8 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/gameplay/LevelHandler.h"
 #include "game/gameplay/TruckController.h"
-#include "game/scenes/ProvingGround.h"
 #include "game/gameplay/TruckTemplates.h"
+#include "game/scenes/ProvingGround.h"
 #include "tests/game/ui/level/LevelRun.h"
 
 #include <gtest/gtest.h>
@@ -73,8 +73,9 @@ TEST(LoadWeight, EveryLoadWeighsAShareOfTheTruckUpToTheHeaviest) {
         int variant;
     };
     float heaviest = 0.0f;
-    for (const Case& c : {Case{L::ConcreteTanker, 0}, Case{L::ConcreteTanker, 1}, Case{L::ConcreteTanker, 2}, Case{L::ConcreteTanker, 3},
-                          Case{L::OilTanker, 0}, Case{L::VehicleTanker, 0}, Case{L::VehicleTanker, 1}, Case{L::VehicleTanker, 2}}) {
+    for (const Case& c : {Case{L::ConcreteTanker, 0}, Case{L::ConcreteTanker, 1}, Case{L::ConcreteTanker, 2},
+                          Case{L::ConcreteTanker, 3}, Case{L::OilTanker, 0}, Case{L::VehicleTanker, 0},
+                          Case{L::VehicleTanker, 1}, Case{L::VehicleTanker, 2}}) {
         const float share = TruckController::LoadShare(c.loader, c.variant);
         EXPECT_GT(share, 0.1f) << static_cast<int>(c.loader) << "/" << c.variant;
         EXPECT_LE(share, TruckController::kHeaviestLoadShare);

@@ -58,12 +58,19 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"city", "lamp", "lamp.glb", "broadleaf.glb"},      {"city", "bench", "bench.glb", "broadleaf.glb"},
-    {"port", "container", "container.glb", "broadleaf.glb"}, {"port", "barrel", "barrel.glb", "broadleaf.glb"},
-    {"desert", "cactus", "cactus.glb", "broadleaf.glb"}, {"desert", "rock", "rock.glb", "broadleaf.glb"},
-    {"forest", "rock", "rock.glb", "pine.glb"},          {"mountain", "rock", "boulder.glb", "fir.glb"},
-    {"city", "cone", "cone.glb", "broadleaf.glb"},      {"farm", "crate", "crate.glb", "broadleaf.glb"},
-    {"depot", "pallet", "pallet.glb", "broadleaf.glb"}, {"port", "crane", "crane.glb", "broadleaf.glb"}, {"farm", "haybale", "", "broadleaf.glb"},
+    {"city", "lamp", "lamp.glb", "broadleaf.glb"},
+    {"city", "bench", "bench.glb", "broadleaf.glb"},
+    {"port", "container", "container.glb", "broadleaf.glb"},
+    {"port", "barrel", "barrel.glb", "broadleaf.glb"},
+    {"desert", "cactus", "cactus.glb", "broadleaf.glb"},
+    {"desert", "rock", "rock.glb", "broadleaf.glb"},
+    {"forest", "rock", "rock.glb", "pine.glb"},
+    {"mountain", "rock", "boulder.glb", "fir.glb"},
+    {"city", "cone", "cone.glb", "broadleaf.glb"},
+    {"farm", "crate", "crate.glb", "broadleaf.glb"},
+    {"depot", "pallet", "pallet.glb", "broadleaf.glb"},
+    {"port", "crane", "crane.glb", "broadleaf.glb"},
+    {"farm", "haybale", "", "broadleaf.glb"},
 };
 
 TEST(PlaceKits, EachPlaceDrawsItsTreesAndPropsWithItsKitInTheLevelsColours) {

@@ -68,8 +68,10 @@ Drive DriveInto(const LevelFile& f) {
     for (int i = 0; i < 60 * 14 && !d.passed; ++i) {
         world.step(1.0f / 60.0f);
         const float z = truck.worldPosition().z;
-        if (z > kPropZ + 10.0f) d.speedBefore = vp->speedKmh();
-        else d.slowest = std::min(d.slowest, vp->speedKmh());
+        if (z > kPropZ + 10.0f)
+            d.speedBefore = vp->speedKmh();
+        else
+            d.slowest = std::min(d.slowest, vp->speedKmh());
         d.passed = z < kPropZ - 10.0f;
     }
     for (engine::SceneObject* o : world.objects())

@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <vector>
 
-using leveltest::LevelRun;
 using engine::Key;
+using leveltest::LevelRun;
 
 namespace {
 
@@ -216,8 +216,9 @@ TEST(TruckSounds, TheAirBrakeHissesWhenTheKeysBrakeAsWhenThePedalDoes) {
         bool keys, pedal;
         int hisses;
     };
-    for (const Case& c : {Case{"keys at 20", 20.0f, true, false, 1}, Case{"pedal at 20", 20.0f, false, true, 1},
-                          Case{"keys and pedal together", 20.0f, true, true, 1}, Case{"keys standing", 0.0f, true, false, 0}}) {
+    for (const Case& c :
+         {Case{"keys at 20", 20.0f, true, false, 1}, Case{"pedal at 20", 20.0f, false, true, 1},
+          Case{"keys and pedal together", 20.0f, true, true, 1}, Case{"keys standing", 0.0f, true, false, 0}}) {
         SCOPED_TRACE(c.name);
         Drive d;
         if (c.kmh > 0.0f) d.speedUpTo(c.kmh);

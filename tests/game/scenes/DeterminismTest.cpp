@@ -6,8 +6,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ScriptedControls.h"
 #include "engine/physics/VehiclePhysics.h"
-#include "game/scenes/ProvingGround.h"
 #include "game/gameplay/TruckTemplates.h"
+#include "game/scenes/ProvingGround.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,9 @@ std::string Flow::text(const std::string& object) {
 }
 
 void Flow::closeAdverts() {
-    for (engine::ads::AdSandbox* kit : {static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::AdMobSandbox>()),
-                                        static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::IronSourceSandbox>())})
+    for (engine::ads::AdSandbox* kit :
+         {static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::AdMobSandbox>()),
+          static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::IronSourceSandbox>())})
         if (kit && kit->fullScreen()) {
             kit->closeFullScreen();
             frames(2);

@@ -66,7 +66,8 @@ struct Flow {
     // Waits out the transition cover (or a direct load) until the scene is on.
     void waitForScene(const std::string& scene, int maxFrames = 120) {
         // A level reloading itself keeps the scene's name: wait for the cover to finish too.
-        for (int i = 0; i < maxFrames && (world().sceneName() != scene || game::SceneChangeUnderWay(world())); ++i) frames(1);
+        for (int i = 0; i < maxFrames && (world().sceneName() != scene || game::SceneChangeUnderWay(world())); ++i)
+            frames(1);
         ASSERT_EQ(world().sceneName(), scene);
         frames(2);
     }
@@ -80,7 +81,8 @@ struct Flow {
         for (int i = 0; i < 60 * 600 && ref && !ref->finished(); ++i) frames(1);
         ASSERT_TRUE(ref && ref->result().done && ref->result().won) << "the autopilot did not win the level";
         world().destroy(ref->object());
-        for (int i = 0; i < 60 * 6 && screen() != game::ZQScreenName::Win && screen() != game::ZQScreenName::RatingPopUp; ++i)
+        for (int i = 0;
+             i < 60 * 6 && screen() != game::ZQScreenName::Win && screen() != game::ZQScreenName::RatingPopUp; ++i)
             frames(1);
         if (screen() == game::ZQScreenName::RatingPopUp) tap("Button_NotNow");
         ASSERT_EQ(screen(), game::ZQScreenName::Win);

@@ -127,7 +127,8 @@ TEST(GameFlow, TheHardListIsPlayedFromTheModeSelect) {
     EXPECT_EQ(Prefs(f.world()).getInt("EASYLevel1Unlocked"), 0);
     f.tap("Button_NextLevel");
     f.waitForScene("GamePlay");
-    EXPECT_EQ(LevelsManager::Instance(f.world())->currentSelectedLevel, &LevelsManager::Instance(f.world())->hardLevels[1]);
+    EXPECT_EQ(LevelsManager::Instance(f.world())->currentSelectedLevel,
+              &LevelsManager::Instance(f.world())->hardLevels[1]);
 }
 
 TEST(GameFlow, FreeModeStartsARandomLevelWithoutTheLevelSelect) {

@@ -69,7 +69,7 @@ TEST(ProvingGround, ATriggerPadEnteredOnceReportsOneEnterAndOneExit) {
     EXPECT_EQ(truckJournal.events, (std::vector<std::string>{"enter:TriggerPad", "exit:TriggerPad"}));
     EXPECT_EQ(padJournal.events, (std::vector<std::string>{"enter:Truck2", "exit:Truck2"}));
     EXPECT_TRUE(padJournal.touchedByVehicleCollider);  // what a coin asks of the truck's colliders
-    EXPECT_TRUE(bodyJournal.events.empty());  // the truck is one body: its root is told
+    EXPECT_TRUE(bodyJournal.events.empty());           // the truck is one body: its root is told
 }
 
 TEST(ProvingGround, ARayFromAboveTheTaggedMarkerReportsItsTagAndDistance) {

@@ -57,7 +57,8 @@ struct Drive {
     // How far the lowest wheel is drawn below a flat road at y = 0.
     float deepestWheel() const {
         float deepest = -1e9f;
-        for (const WheelSetup& w : vehicle->wheels()) deepest = std::max(deepest, w.radius - w.visual->worldPosition().y);
+        for (const WheelSetup& w : vehicle->wheels())
+            deepest = std::max(deepest, w.radius - w.visual->worldPosition().y);
         return deepest;
     }
 };
@@ -109,8 +110,8 @@ TEST(TruckTemplates, EachGarageBarMovesThePhysicsItsWay) {
         World w;
         auto* v = game::BuildTruck(w, t.name, {0, 0, 0}).getComponent<VehiclePhysics>();
         const float wheels = static_cast<float>(v->wheels().size());
-        return Built{v->maxSpeed, v->engineTorque * v->gearRatios[0] * v->finalDrive / t.wheelRadius / t.mass, v->maxSteerAngle,
-                     v->frictionSlip, v->brakeForce * wheels / t.mass};
+        return Built{v->maxSpeed, v->engineTorque * v->gearRatios[0] * v->finalDrive / t.wheelRadius / t.mass,
+                     v->maxSteerAngle, v->frictionSlip, v->brakeForce * wheels / t.mass};
     };
     const auto& all = game::TruckTemplates();
     for (std::size_t i = 1; i < all.size(); ++i) {
@@ -197,11 +198,13 @@ TEST_P(TruckTopSpeed, FullThrottleReachesTheMaximumSpeedAndHoldsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trucks, TruckTopSpeed,
-                         ::testing::Values(TopSpeedCase{"Truck0", 0}, TopSpeedCase{"Truck1", 0}, TopSpeedCase{"Truck2", 0},
-                                           TopSpeedCase{"Truck3", 0}, TopSpeedCase{"Truck4", 0}, TopSpeedCase{"Truck5", 0},
+                         ::testing::Values(TopSpeedCase{"Truck0", 0}, TopSpeedCase{"Truck1", 0},
+                                           TopSpeedCase{"Truck2", 0}, TopSpeedCase{"Truck3", 0},
+                                           TopSpeedCase{"Truck4", 0}, TopSpeedCase{"Truck5", 0},
                                            TopSpeedCase{"Truck2", 60.0f}, TopSpeedCase{"Truck5", 150.0f}),
                          [](const auto& info) {
-                             return std::string(info.param.truck) + "_" + std::to_string(static_cast<int>(info.param.maxSpeed));
+                             return std::string(info.param.truck) + "_" +
+                                    std::to_string(static_cast<int>(info.param.maxSpeed));
                          });
 
 TEST(TruckDriving, BrakingFromTopSpeedStopsTheTruckSoonerWithStrongerBrakes) {
@@ -258,8 +261,8 @@ TEST_P(TruckFullLock, TurnsWithoutAFlip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trucks, TruckFullLock,
-                         ::testing::Values(TurnCase{"Truck0", 1.0f}, TurnCase{"Truck0", -1.0f}, TurnCase{"Truck5", 1.0f},
-                                           TurnCase{"Truck5", -1.0f}),
+                         ::testing::Values(TurnCase{"Truck0", 1.0f}, TurnCase{"Truck0", -1.0f},
+                                           TurnCase{"Truck5", 1.0f}, TurnCase{"Truck5", -1.0f}),
                          [](const auto& info) {
                              return std::string(info.param.truck) + (info.param.steer > 0 ? "_Right" : "_Left");
                          });
@@ -412,7 +415,8 @@ TEST_P(TruckOnSlope, HoldsStillWithTheBrakes) {
     const DrivingInput held{0.0f, 0.0f, c.handbrake ? 0.0f : 1.0f, c.handbrake};
     World world;
     game::BuildProvingGround(world);
-    SceneObject& truck = game::BuildTruck(world, c.truck, game::SlopeSurfaceCentre() + rot * glm::vec3(0, 0.05f, 0), rot);
+    SceneObject& truck =
+        game::BuildTruck(world, c.truck, game::SlopeSurfaceCentre() + rot * glm::vec3(0, 0.05f, 0), rot);
     auto* vehicle = truck.getComponent<VehiclePhysics>();
     vehicle->setInput(held);
     for (int i = 0; i < 100; ++i) world.step(kStep);
@@ -433,8 +437,9 @@ TEST_P(TruckOnSlope, HoldsStillWithTheBrakes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trucks, TruckOnSlope,
-                         ::testing::Values(SlopeCase{"Truck0", 0, false}, SlopeCase{"Truck0", 0, true}, SlopeCase{"Truck0", 90, false},
-                                           SlopeCase{"Truck5", 0, false}, SlopeCase{"Truck5", 0, true}, SlopeCase{"Truck5", 90, true}),
+                         ::testing::Values(SlopeCase{"Truck0", 0, false}, SlopeCase{"Truck0", 0, true},
+                                           SlopeCase{"Truck0", 90, false}, SlopeCase{"Truck5", 0, false},
+                                           SlopeCase{"Truck5", 0, true}, SlopeCase{"Truck5", 90, true}),
                          [](const auto& info) {
                              return std::string(info.param.truck) + (info.param.yaw > 0 ? "_Across" : "_Up") +
                                     (info.param.handbrake ? "_Handbrake" : "_Brake");
@@ -469,7 +474,8 @@ INSTANTIATE_TEST_SUITE_P(Trucks, TruckDrop,
                          ::testing::Values(DropCase{"Truck0", 1.0f}, DropCase{"Truck0", 2.0f}, DropCase{"Truck2", 1.0f},
                                            DropCase{"Truck5", 1.0f}, DropCase{"Truck5", 2.0f}),
                          [](const auto& info) {
-                             return std::string(info.param.truck) + "_" + std::to_string(static_cast<int>(info.param.height)) + "m";
+                             return std::string(info.param.truck) + "_" +
+                                    std::to_string(static_cast<int>(info.param.height)) + "m";
                          });
 
 TEST(TruckDriving, OffTheRampTheTruckLandsOnItsWheels) {

@@ -8,9 +8,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelFile.h"
 #include "game/data/GameContext.h"
-#include "game/scenes/ProvingGround.h"
 #include "game/gameplay/TruckTemplates.h"
 #include "game/gameplay/TruckVisuals.h"
+#include "game/scenes/ProvingGround.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,8 @@ TEST(TruckVisuals, EveryTruckWearsItsModelOnItsPartsWithinTheBudget) {
         const auto* cab = modelOn(truck, "Cab", "CabModel");
         const auto* tank = modelOn(truck, "Tank", "TankModel");
         ASSERT_TRUE(body && cab && tank) << "the body, cab and tank each carry their part of the model";
-        for (const auto* m : {body, cab, tank}) EXPECT_GE(m->getComponents<engine::MeshRenderer>().size(), 3u) << m->name();
+        for (const auto* m : {body, cab, tank})
+            EXPECT_GE(m->getComponents<engine::MeshRenderer>().size(), 3u) << m->name();
         tankTriangles.insert(trianglesUnder(*tank));
         // The tank's group is drawn in the truck's frame although the Tank part lies turned.
         EXPECT_NEAR(glm::length(tank->worldPosition() - truck.worldPosition()), 0.0f, 1e-4f);

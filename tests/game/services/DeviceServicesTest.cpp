@@ -59,7 +59,8 @@ TEST_F(SetupTest, ReloadingKeepsOneOfEachAndTheMusicPlaysOn) {
     world.loadSceneNow("Menu");
     EXPECT_EQ(game::ZQSoundManager::Instance(world), sound);
     ASSERT_NE(game::ZQVibrationsManager::Instance(world), nullptr);
-    EXPECT_GT(game::ZQVibrationsManager::Instance(world)->object().sceneGeneration(), firstScene);  // the new scene's own
+    EXPECT_GT(game::ZQVibrationsManager::Instance(world)->object().sceneGeneration(),
+              firstScene);  // the new scene's own
     EXPECT_EQ(world.findComponents<game::ZQSoundManager>().size(), 1u);
     EXPECT_EQ(world.findComponents<game::ZQMusicManager>().size(), 1u);
     EXPECT_EQ(world.findComponents<game::ZQVibrationsManager>().size(), 1u);

@@ -29,11 +29,11 @@ struct Expect {
 
 // Clicks are short, the count-down spans its four counts, the rest sit in between.
 constexpr Expect kLengths[] = {
-    {SoundType::BUTTON, 0.03, 0.2},          {SoundType::Coins, 0.2, 0.8},
-    {SoundType::GameStart, 3.2, 4.0},        {SoundType::Fail, 1.0, 3.0},
-    {SoundType::Win, 1.0, 3.0},              {SoundType::LetsGo, 0.8, 2.5},
-    {SoundType::Star, 0.3, 1.2},             {SoundType::WinFire, 0.5, 1.5},
-    {SoundType::PressureBrake, 0.5, 1.5},    {SoundType::MessageNotification, 0.3, 1.0},
+    {SoundType::BUTTON, 0.03, 0.2},       {SoundType::Coins, 0.2, 0.8},
+    {SoundType::GameStart, 3.2, 4.0},     {SoundType::Fail, 1.0, 3.0},
+    {SoundType::Win, 1.0, 3.0},           {SoundType::LetsGo, 0.8, 2.5},
+    {SoundType::Star, 0.3, 1.2},          {SoundType::WinFire, 0.5, 1.5},
+    {SoundType::PressureBrake, 0.5, 1.5}, {SoundType::MessageNotification, 0.3, 1.0},
 };
 
 void expectSounds(const ClipPtr& clip) {
@@ -93,7 +93,8 @@ TEST(GameSounds, CountdownBeepsOnEachCount) {
     auto loudness = [&](double at) {
         const auto from = static_cast<std::size_t>(at * c->sampleRate);
         float peak = 0;
-        for (std::size_t i = from; i < from + 2000 && i < c->samples.size(); ++i) peak = std::max(peak, std::fabs(c->samples[i]));
+        for (std::size_t i = from; i < from + 2000 && i < c->samples.size(); ++i)
+            peak = std::max(peak, std::fabs(c->samples[i]));
         return peak;
     };
     for (double beat : {0.02, 1.02, 2.02, 3.02}) EXPECT_GT(loudness(beat), 0.2f) << beat;
@@ -200,7 +201,8 @@ TEST(GameSounds, TheCacheServesLaterLaunchesAndADamagedOneIsRemade) {
     }
     GameSounds remade = GameSounds::Build(cache, &notes);
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("cannot be used (its checksum does not match (damaged)); making the sounds again"), std::string::npos)
+    EXPECT_NE(notes[0].find("cannot be used (its checksum does not match (damaged)); making the sounds again"),
+              std::string::npos)
         << notes[0];
     EXPECT_TRUE(SameSounds(first, remade));
     notes.clear();

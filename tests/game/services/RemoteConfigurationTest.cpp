@@ -107,10 +107,10 @@ TEST(RemoteConfiguration, ComparesVersionsAsDecimalNumbers) {
         bool prompt;
     };
     VersionServer server;
-    for (const Case& c : {Case{"1.4", "1.5", true}, Case{"1.5", "1.5", false}, Case{"1.10", "1.9", true},
-                          Case{"1.0.3", "0.5", true}, Case{"1.0", "\"2.0\"", true}, Case{"1.0", "\"soon\"", false},
-                          Case{"1.0", "null", false}, Case{"1.0", "1e300", false}, Case{"1.0", "\"1e39\"", false},
-                          Case{"1.0", "true", false}}) {
+    for (const Case& c :
+         {Case{"1.4", "1.5", true}, Case{"1.5", "1.5", false}, Case{"1.10", "1.9", true}, Case{"1.0.3", "0.5", true},
+          Case{"1.0", "\"2.0\"", true}, Case{"1.0", "\"soon\"", false}, Case{"1.0", "null", false},
+          Case{"1.0", "1e300", false}, Case{"1.0", "\"1e39\"", false}, Case{"1.0", "true", false}}) {
         server.answer(std::string(R"({"UpdatedVersion": )") + c.remote + "}");
         UpdateCheck run(c.app, server.url(), {});
         run.settle();
@@ -133,7 +133,8 @@ TEST(RemoteConfiguration, UpdateButtonLogsAndOpensTheStorePage) {
     run.box->press(0);
     run.world.step(1.0f / 60.0f);
     EXPECT_TRUE(cap.contains("Ok button Clicked"));
-    EXPECT_EQ(run.opener->opened(), std::vector<std::string>{"https://store.example.org/details?id=org.example.tanker"});
+    EXPECT_EQ(run.opener->opened(),
+              std::vector<std::string>{"https://store.example.org/details?id=org.example.tanker"});
 }
 
 TEST(RemoteConfiguration, ACachedAnswerNeverPrompts) {

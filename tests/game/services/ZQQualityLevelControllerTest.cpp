@@ -12,9 +12,7 @@ using game::ZQQualityLevelController;
 namespace {
 
 struct QualityTest : servicetest::DeviceFixture {
-    ZQQualityLevelController& make() {
-        return world.createObject("Quality").addComponent<ZQQualityLevelController>();
-    }
+    ZQQualityLevelController& make() { return world.createObject("Quality").addComponent<ZQQualityLevelController>(); }
     int level() { return engine::qualitySettings(world).level(); }
 };
 
@@ -48,7 +46,8 @@ TEST_F(QualityTest, AnUnknownStoredValueIsLoggedAndLeftStored) {
 }
 
 TEST_F(QualityTest, StartLevelFollowsTheSettingsScreensRule) {
-    for (int quality = 1; quality <= 3; ++quality) EXPECT_EQ(ZQQualityLevelController::StartLevelFor(quality), 2 * quality - 1);
+    for (int quality = 1; quality <= 3; ++quality)
+        EXPECT_EQ(ZQQualityLevelController::StartLevelFor(quality), 2 * quality - 1);
 }
 
 TEST_F(QualityTest, OneControllerIsKeptAndACopyChangesNothing) {

@@ -49,7 +49,10 @@ TEST_F(SoundManagerTest, VolumeSetterClampsStoresAndReachesTheSource) {
     const struct {
         float written, stored;
         bool enabled;
-    } cases[] = {{1.3f, 1.0f, true}, {-0.2f, 0.0f, false}, {0.35f, 0.35f, true}, {0.0f, 0.0f, false},
+    } cases[] = {{1.3f, 1.0f, true},
+                 {-0.2f, 0.0f, false},
+                 {0.35f, 0.35f, true},
+                 {0.0f, 0.0f, false},
                  {std::nanf(""), 0.0f, false}};
     for (const auto& c : cases) {
         m.SOUND_VOLUME(c.written);
@@ -147,7 +150,7 @@ TEST_F(SoundManagerTest, ClipsOfARecordComeUpUniformly) {
         EXPECT_GT(c, 0);
     }
     EXPECT_EQ(counts[0] + counts[1] + counts[2], kPlays);  // never an index past the end
-    EXPECT_LT(chiSquare, 13.8);  // two degrees of freedom, p = 0.001
+    EXPECT_LT(chiSquare, 13.8);                            // two degrees of freedom, p = 0.001
 }
 
 TEST_F(SoundManagerTest, RecordWithoutClipsIsSkippedWithALogLine) {

@@ -74,7 +74,8 @@ TEST_F(Desktop, EscapePausesALevelThroughTheHudsPauseButton) {
     levels->currentSelectedLevel = &levels->ListOf(LevelType::EASY)[0];
     world().loadSceneNow("GamePlay");
     for (int i = 0; i < 60 * 20 && !engine::ui::wouldReach(world(), DesktopControls::kPauseButton); ++i) frames(1);
-    ASSERT_TRUE(engine::ui::wouldReach(world(), DesktopControls::kPauseButton)) << "the HUD never showed its pause button";
+    ASSERT_TRUE(engine::ui::wouldReach(world(), DesktopControls::kPauseButton))
+        << "the HUD never showed its pause button";
     ASSERT_GT(world().time().timeScale, 0.0f);
     key(engine::Key::Escape);
     frames(2);

@@ -58,7 +58,8 @@ struct KeysInLevel : ::testing::Test {
     std::unique_ptr<GameApp> app;
 
     void SetUp() override {
-        std::filesystem::copy(testsupport::sourceDir() / "content", content.path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(testsupport::sourceDir() / "content", content.path(),
+                              std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(content.path() / "levels" / "test");
         std::ofstream(content.path() / "levels" / "test" / "strip.json") << kStrip;
         LaunchOptions o;
@@ -101,7 +102,8 @@ struct KeysInLevel : ::testing::Test {
         frames(2);
     }
     void toHud() {
-        ASSERT_TRUE(until([&] { return screen() == ZQScreenName::Hud && engine::ui::wouldReach(world(), "Button_Pause"); }, 60 * 10));
+        ASSERT_TRUE(until(
+            [&] { return screen() == ZQScreenName::Hud && engine::ui::wouldReach(world(), "Button_Pause"); }, 60 * 10));
     }
     // The truck hits the hurdle: the contact the truck reports, then the revive offer 1.5 s on.
     void crashIntoHurdle() {
@@ -120,15 +122,20 @@ struct KeysInLevel : ::testing::Test {
     // A full-screen advert (the pause screen asks for one) closed with its close button, as a
     // player closes it; until then it takes every press.
     void closeAdverts() {
-        for (engine::ads::AdSandbox* kit : {static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::AdMobSandbox>()),
-                                            static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::IronSourceSandbox>())})
+        for (engine::ads::AdSandbox* kit :
+             {static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::AdMobSandbox>()),
+              static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::IronSourceSandbox>())})
             if (kit && kit->fullScreen()) {
                 kit->closeFullScreen();
                 frames(2);
             }
     }
-    engine::HeadlessHaptics& haptics() { return dynamic_cast<engine::HeadlessHaptics&>(engine::hapticsBackend(world())); }
-    engine::SilentAudioBackend& audio() { return dynamic_cast<engine::SilentAudioBackend&>(engine::audioBackend(world())); }
+    engine::HeadlessHaptics& haptics() {
+        return dynamic_cast<engine::HeadlessHaptics&>(engine::hapticsBackend(world()));
+    }
+    engine::SilentAudioBackend& audio() {
+        return dynamic_cast<engine::SilentAudioBackend&>(engine::audioBackend(world()));
+    }
     void reviveAndDriveOnKeys(int framesBeforeCrash);
     engine::Animator* body() {
         engine::SceneObject* b = run().vehicle->findInDescendants("CarBody");

@@ -124,7 +124,8 @@ TEST(SaveNoticeInTheGame, AReadOnlyDataFolderShowsTheNoticeOnTheMainMenu) {
     EXPECT_TRUE(strip->activeInHierarchy());
     auto* text = game.world().find("Text_SaveNotice")->getComponent<engine::ui::Text>();
     // A long folder name is shortened in its middle to fit the strip.
-    EXPECT_EQ(text->text, game::FitNotice("Progress will not be saved: no permission to write in " + options.dataDir.string() + "."));
+    EXPECT_EQ(text->text, game::FitNotice("Progress will not be saved: no permission to write in " +
+                                          options.dataDir.string() + "."));
     game.world().clear();
     ASSERT_TRUE(disk.setReadOnly(false));
 }

@@ -22,7 +22,8 @@ void BuildMenu(engine::World& w) {
     game::ScreenFramework ui = game::MakeScreenFramework(w);
     auto& main = game::MakePlaceholderScreen(*ui.screens, "Screen_Main", ZQScreenName::Main, "Main Menu",
                                              {"Button_Play", "Button_Rate"}, {.firstScreen = true});
-    auto& garage = game::MakePlaceholderScreen(*ui.screens, "Screen_Garage", ZQScreenName::Garage, "Garage", {"Button_Drive"});
+    auto& garage =
+        game::MakePlaceholderScreen(*ui.screens, "Screen_Garage", ZQScreenName::Garage, "Garage", {"Button_Drive"});
     game::MakePlaceholderScreen(*ui.screens, "Screen_Rating", ZQScreenName::RatingPopUp, "Rate us", {"Button_Later"},
                                 {.fullScreen = false});
     game::FindButton(main.object(), "Button_Play")->onClick.subscribe([&w] {
@@ -105,8 +106,8 @@ TEST(ScreenKitLabels, ButtonNamesReadAsWords) {
         const char* name;
         const char* label;
     };
-    for (const Case& c : {Case{"Button_PlayNextLevel", "Play Next Level"}, Case{"Button_Play", "Play"},
-                          Case{"Button_AddFreeCoins", "Add Free Coins"}, Case{"Start", "Start"},
-                          Case{"Button_HUD_Pause", "HUD Pause"}})
+    for (const Case& c :
+         {Case{"Button_PlayNextLevel", "Play Next Level"}, Case{"Button_Play", "Play"},
+          Case{"Button_AddFreeCoins", "Add Free Coins"}, Case{"Start", "Start"}, Case{"Button_HUD_Pause", "HUD Pause"}})
         EXPECT_EQ(game::ButtonLabel(c.name), c.label) << c.name;
 }

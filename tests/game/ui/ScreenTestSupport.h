@@ -79,11 +79,14 @@ struct ScreenWorld {
                                                                  {s.fullScreen, s.firstScreen});
                 screen.log = &log;
                 screen.tag = s.tag;
-                const std::vector<std::pair<engine::Event<>*, std::string>> events{
-                    {&screen.onPreShow, "onPreShow"}, {&screen.onShow, "onShow"}, {&screen.onPreHide, "onPreHide"}, {&screen.onHide, "onHide"}};
+                const std::vector<std::pair<engine::Event<>*, std::string>> events{{&screen.onPreShow, "onPreShow"},
+                                                                                   {&screen.onShow, "onShow"},
+                                                                                   {&screen.onPreHide, "onPreHide"},
+                                                                                   {&screen.onHide, "onHide"}};
                 for (const auto& [event, what] : events)
                     event->subscribe([&screen, name = what] { screen.record(name); });
-                auto& button = engine::ui::makeButton(*screen.container.get(), "Button_" + s.tag, s.tag, {0, 0}, {300, 120});
+                auto& button =
+                    engine::ui::makeButton(*screen.container.get(), "Button_" + s.tag, s.tag, {0, 0}, {300, 120});
                 button.onClick.subscribe([&screen] { ++screen.clicks; });
                 screens[s.tag] = &screen;
             }

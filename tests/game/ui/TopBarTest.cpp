@@ -168,12 +168,14 @@ TEST_F(TopBarFixture, ButtonsOpenSettingsAndAvatarsAndGoBack) {
         const char* button;
         ZQScreenName opens;
     };
-    for (const Case& c : {Case{"Button_Settings", ZQScreenName::Settings}, Case{"Button_Avatar", ZQScreenName::Avatar}}) {
+    for (const Case& c :
+         {Case{"Button_Settings", ZQScreenName::Settings}, Case{"Button_Avatar", ZQScreenName::Avatar}}) {
         haptics->clear();
         engine::ui::tap(w, c.button);
         frames(1);
         EXPECT_EQ(game::GUIManager::Instance(w)->currentScreenName(), c.opens) << c.button;
-        EXPECT_EQ(haptics->played(), std::vector<engine::HapticPattern>{engine::HapticPattern::MediumImpact}) << c.button;
+        EXPECT_EQ(haptics->played(), std::vector<engine::HapticPattern>{engine::HapticPattern::MediumImpact})
+            << c.button;
         engine::ui::tap(w, "Button_Back");
         frames(1);
         EXPECT_EQ(game::GUIManager::Instance(w)->currentScreenName(), ZQScreenName::Main) << c.button;

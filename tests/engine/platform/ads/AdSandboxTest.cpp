@@ -53,14 +53,13 @@ TEST_P(AnswerModes, AnswerOnLaterFramesOnlyAsTheModeSays) {
     EXPECT_EQ(kit.requestCount(AdFormat::Interstitial), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sandbox, AnswerModes,
-    ::testing::Values(ModeCase{"FullFill", {1.0, 1, 0.0, AnswerMode::Normal}, 1, 0},
-                      ModeCase{"NoFill", {0.0, 1, 0.0, AnswerMode::Normal}, 0, 1},
-                      ModeCase{"NeverAnswers", {1.0, 1, 0.0, AnswerMode::NeverAnswer}, 0, 0},
-                      ModeCase{"FailsAll", {1.0, 1, 0.0, AnswerMode::FailAll}, 0, 1},
-                      ModeCase{"AnswersTwice", {1.0, 1, 0.0, AnswerMode::AnswerTwice}, 2, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sandbox, AnswerModes,
+                         ::testing::Values(ModeCase{"FullFill", {1.0, 1, 0.0, AnswerMode::Normal}, 1, 0},
+                                           ModeCase{"NoFill", {0.0, 1, 0.0, AnswerMode::Normal}, 0, 1},
+                                           ModeCase{"NeverAnswers", {1.0, 1, 0.0, AnswerMode::NeverAnswer}, 0, 0},
+                                           ModeCase{"FailsAll", {1.0, 1, 0.0, AnswerMode::FailAll}, 0, 1},
+                                           ModeCase{"AnswersTwice", {1.0, 1, 0.0, AnswerMode::AnswerTwice}, 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdSandbox, FillRateIsAShareOfRequests) {
     AdMobSandbox kit;

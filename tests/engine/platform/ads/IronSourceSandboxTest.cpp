@@ -1,7 +1,7 @@
 // The IronSource sandbox: start with a key, its global events, banner, interstitial, video.
 
-#include "engine/platform/ads/IronSourceSandbox.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ads/IronSourceSandbox.h"
 #include "tests/engine/platform/ads/SandboxClock.h"
 
 #include <gtest/gtest.h>
@@ -149,8 +149,6 @@ TEST_F(IronSourceSandboxTest, PauseHoldsTheVideo) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "rewarded"), 1);
 }
 
-TEST_F(IronSourceSandboxTest, CountsSubscribers) {
-    EXPECT_EQ(kit.events().subscriberCount(), 15u);
-}
+TEST_F(IronSourceSandboxTest, CountsSubscribers) { EXPECT_EQ(kit.events().subscriberCount(), 15u); }
 
 }  // namespace

@@ -29,8 +29,9 @@ struct Demo {
     GUIManager& gui() { return *GUIManager::Instance(app.world()); }
     std::size_t rectangles() {
         std::size_t n = 0;
-        for (engine::ads::AdSandbox* kit : {static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::AdMobSandbox>()),
-                                            static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::IronSourceSandbox>())})
+        for (engine::ads::AdSandbox* kit :
+             {static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::AdMobSandbox>()),
+              static_cast<engine::ads::AdSandbox*>(world().service<engine::ads::IronSourceSandbox>())})
             if (kit)
                 for (const auto& b : kit->banners()) n += b.format == engine::ads::AdFormat::Rectangle ? 1 : 0;
         return n;
@@ -82,7 +83,8 @@ TEST(AdsDemo, TheRectangleShowsWhileItsScreenIsOpen) {
     for (glm::vec2 window : {glm::vec2(1280, 720), glm::vec2(1024, 768), glm::vec2(800, 600), glm::vec2(1260, 540)}) {
         d.world().input().setScreenSize(window);
         d.frames(2);
-        std::vector<engine::ads::AdSandbox*> kits{d.world().service<engine::ads::AdMobSandbox>(), d.world().service<engine::ads::IronSourceSandbox>()};
+        std::vector<engine::ads::AdSandbox*> kits{d.world().service<engine::ads::AdMobSandbox>(),
+                                                  d.world().service<engine::ads::IronSourceSandbox>()};
         engine::ui::Rect advert;
         for (const auto& p : engine::ads::placeStrips(kits, window))
             if (p.strip.format == engine::ads::AdFormat::Rectangle) advert = {p.at, p.size};
@@ -90,7 +92,8 @@ TEST(AdsDemo, TheRectangleShowsWhileItsScreenIsOpen) {
         engine::SceneObject* back = engine::ui::findActiveControl(d.world(), "Button_Back");
         ASSERT_NE(back, nullptr);
         const engine::ui::Rect r = engine::ui::screenRectOf(*back);
-        EXPECT_TRUE(r.max().x <= advert.min.x || r.min.x >= advert.max().x || r.max().y <= advert.min.y || r.min.y >= advert.max().y)
+        EXPECT_TRUE(r.max().x <= advert.min.x || r.min.x >= advert.max().x || r.max().y <= advert.min.y ||
+                    r.min.y >= advert.max().y)
             << "Back lies under the rectangle at " << window.x << "x" << window.y;
         EXPECT_TRUE(engine::ui::wouldReach(d.world(), "Button_Back"));
     }

@@ -209,7 +209,8 @@ TEST(LevelAdverts, EveryControlWorksAfterTheStageInterstitial) {
     r.run().isCutSceneLevelCompeleted = true;
     r.run().isLevelComplete = true;
     r.open(ZQScreenName::MidLevelWin);
-    GUIManager::Instance(r.world())->currentScreenObject()->getComponent<Screen_LevelWin>()->Show(r.run().currentLevel, 60, 300, 3);
+    GUIManager::Instance(r.world())->currentScreenObject()->getComponent<Screen_LevelWin>()->Show(r.run().currentLevel,
+                                                                                                  60, 300, 3);
     r.seconds(1.5f);
     r.closeAdverts();
     r.waitForInterstitial();
@@ -266,12 +267,15 @@ TEST(LevelAdverts, TheWinScreensButtonsWorkAfterTheDoublingVideo) {
     r.closeAdverts();
     r.seconds(1.0f);
     EXPECT_GT(r.data().COINS(), coins);
-    const int level = LevelsManager::Instance(r.world())->GetLevelIndex(*LevelsManager::Instance(r.world())->currentSelectedLevel);
+    const int level =
+        LevelsManager::Instance(r.world())->GetLevelIndex(*LevelsManager::Instance(r.world())->currentSelectedLevel);
     r.tap("Button_NextLevel");
     r.seconds(1.5f);
     r.closeAdverts();
     EXPECT_EQ(r.world().sceneName(), "GamePlay");
-    EXPECT_EQ(LevelsManager::Instance(r.world())->GetLevelIndex(*LevelsManager::Instance(r.world())->currentSelectedLevel), level + 1)
+    EXPECT_EQ(
+        LevelsManager::Instance(r.world())->GetLevelIndex(*LevelsManager::Instance(r.world())->currentSelectedLevel),
+        level + 1)
         << "Next did nothing after the video";
 }
 

@@ -11,8 +11,8 @@
 #include "game/gameplay/CameraFollow.h"
 #include "tests/game/ui/level/LevelRun.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 using namespace game;
 using leveltest::LevelRun;

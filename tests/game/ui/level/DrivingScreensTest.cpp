@@ -26,7 +26,9 @@ using leveltest::LevelRun;
 namespace {
 
 Screen_GameplayHUD& Hud(LevelRun& r) { return *r.world().findComponent<Screen_GameplayHUD>(true); }
-bool BarsShown(LevelRun& r) { return TopBar::Instance(r.world())->object().activeSelf() && BottomBar::Instance(r.world())->object().activeSelf(); }
+bool BarsShown(LevelRun& r) {
+    return TopBar::Instance(r.world())->object().activeSelf() && BottomBar::Instance(r.world())->object().activeSelf();
+}
 engine::SceneObject* TruckSounds(LevelRun& r) { return r.run().vehicle->findChild("All Audio Sources"); }
 engine::RigidBody* TruckBody(LevelRun& r) { return r.run().vehicle->getComponent<engine::RigidBody>(); }
 
@@ -78,7 +80,8 @@ TEST(GameplayHud, ShowsTheLevelNumberOrFreeMode) {
         int index;
         const char* shown;
     };
-    for (const Case& c : {Case{LevelType::EASY, 0, "01"}, Case{LevelType::HARD, 11, "12"}, Case{LevelType::FREE, 3, "Free Mode"}}) {
+    for (const Case& c :
+         {Case{LevelType::EASY, 0, "01"}, Case{LevelType::HARD, 11, "12"}, Case{LevelType::FREE, 3, "Free Mode"}}) {
         LevelRun r(c.mode, c.index);
         r.toHud();
         EXPECT_EQ(Hud(r).text_levelNumber->text, c.shown) << c.index;

@@ -57,17 +57,26 @@ TEST_P(GamePlayReferences, TheRunAndEveryLevelScreenHaveAllTheirReferences) {
     LevelHandler* handler = LevelHandler::Instance(r.world());
     ASSERT_NE(handler, nullptr);
     ASSERT_EQ(handler->canCutSceneShow, GetParam() == 4);
-    ExpectAllSet({Set("drivingCamera", gm.drivingCamera), Set("winingParticles", gm.winingParticles),
-                  Set("vehicle", gm.vehicle), Set("currentPosition", gm.currentPosition),
+    ExpectAllSet({Set("drivingCamera", gm.drivingCamera),
+                  Set("winingParticles", gm.winingParticles),
+                  Set("vehicle", gm.vehicle),
+                  Set("currentPosition", gm.currentPosition),
                   Set("transform_MobileEnable", gm.transform_MobileEnable),
-                  Set("transform_MobileDisable", gm.transform_MobileDisable), Set("pickFillBar", gm.pickFillBar),
-                  Set("dragHand", gm.dragHand), Set("text_instructionText", gm.text_instructionText),
-                  Set("image_MobileScreen", gm.image_MobileScreen), Set("mobileDrag", gm.mobileDrag),
+                  Set("transform_MobileDisable", gm.transform_MobileDisable),
+                  Set("pickFillBar", gm.pickFillBar),
+                  Set("dragHand", gm.dragHand),
+                  Set("text_instructionText", gm.text_instructionText),
+                  Set("image_MobileScreen", gm.image_MobileScreen),
+                  Set("mobileDrag", gm.mobileDrag),
                   Set("drivingControls", gm.drivingControls),
-                  Set("finishCamera", gm.finishCamera), Set("fuelPanel", gm.fuelPanel),
-                  Set("gearDownButton", gm.gearDownButton), Set("text_FuelProgress", gm.text_FuelProgress),
-                  Set("fuelProgressBar", gm.fuelProgressBar), Set("fuelTankPanel", gm.fuelTankPanel),
-                  Set("reverseSoundEffect", gm.reverseSoundEffect), Set("fuelRefusedSign", gm.fuelRefusedSign)},
+                  Set("finishCamera", gm.finishCamera),
+                  Set("fuelPanel", gm.fuelPanel),
+                  Set("gearDownButton", gm.gearDownButton),
+                  Set("text_FuelProgress", gm.text_FuelProgress),
+                  Set("fuelProgressBar", gm.fuelProgressBar),
+                  Set("fuelTankPanel", gm.fuelTankPanel),
+                  Set("reverseSoundEffect", gm.reverseSoundEffect),
+                  Set("fuelRefusedSign", gm.fuelRefusedSign)},
                  "GameManager");
     EXPECT_NE(gm.currentLevel, nullptr);
     // One stand-in truck per truck record, made only for a level with a cut scene.
@@ -79,11 +88,11 @@ TEST_P(GamePlayReferences, TheRunAndEveryLevelScreenHaveAllTheirReferences) {
 
     auto* hud = r.world().findComponent<Screen_GameplayHUD>(true);
     ASSERT_NE(hud, nullptr);
-    ExpectAllSet({Set("text_levelNumber", hud->text_levelNumber), Set("text_levelTimer", hud->text_levelTimer),
-                  Set("text_speed", hud->text_speed), Set("text_gear", hud->text_gear),
-                  Set("button_pause", hud->button_pause), Set("parkHint", hud->parkHint),
-                  Set("audioSource", hud->audioSource)},
-                 "Screen_GameplayHUD");
+    ExpectAllSet(
+        {Set("text_levelNumber", hud->text_levelNumber), Set("text_levelTimer", hud->text_levelTimer),
+         Set("text_speed", hud->text_speed), Set("text_gear", hud->text_gear), Set("button_pause", hud->button_pause),
+         Set("parkHint", hud->parkHint), Set("audioSource", hud->audioSource)},
+        "Screen_GameplayHUD");
     EXPECT_NE(hud->hornSoudClip, nullptr);
 
     auto* intro = r.world().findComponent<Screen_HudStart>(true);
@@ -111,11 +120,11 @@ TEST_P(GamePlayReferences, TheRunAndEveryLevelScreenHaveAllTheirReferences) {
 
     auto* revive = r.world().findComponent<Screen_Revive>(true);
     ASSERT_NE(revive, nullptr);
-    ExpectAllSet({Set("button_noThanks", revive->button_noThanks),
-                  Set("button_reviveFromCurrency", revive->button_reviveFromCurrency),
-                  Set("text_reviveCurrencyCost", revive->text_reviveCurrencyCost),
-                  Set("text_balance", revive->text_balance)},
-                 "Screen_Revive");
+    ExpectAllSet(
+        {Set("button_noThanks", revive->button_noThanks),
+         Set("button_reviveFromCurrency", revive->button_reviveFromCurrency),
+         Set("text_reviveCurrencyCost", revive->text_reviveCurrencyCost), Set("text_balance", revive->text_balance)},
+        "Screen_Revive");
 
     auto* fail = r.world().findComponent<Screen_LevelFailed>(true);
     ASSERT_NE(fail, nullptr);
@@ -132,11 +141,11 @@ TEST_P(GamePlayReferences, TheRunAndEveryLevelScreenHaveAllTheirReferences) {
 
     TopBar* top = TopBar::Instance(r.world());
     ASSERT_NE(top, nullptr);
-    ExpectAllSet({Set("text_topBarTitle", top->text_topBarTitle),
-                  Set("text_freeCurrencyReward", top->text_freeCurrencyReward),
-                  Set("Image_AvatarButton", top->Image_AvatarButton), Set("text_coins", top->text_coins),
-                  Set("buttonBack", top->buttonBack)},
-                 "TopBar");
+    ExpectAllSet(
+        {Set("text_topBarTitle", top->text_topBarTitle), Set("text_freeCurrencyReward", top->text_freeCurrencyReward),
+         Set("Image_AvatarButton", top->Image_AvatarButton), Set("text_coins", top->text_coins),
+         Set("buttonBack", top->buttonBack)},
+        "TopBar");
 
     ExpectAllSet({AllSet("points", handler->points), AllSet("pathArrowDirection", handler->pathArrowDirection)},
                  "LevelHandler");
@@ -146,6 +155,8 @@ TEST_P(GamePlayReferences, TheRunAndEveryLevelScreenHaveAllTheirReferences) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GamePlayReferences, ::testing::Values(0, 4),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Easy" + std::to_string(info.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Easy" + std::to_string(info.param + 1);
+                         });
 
 }  // namespace

@@ -86,10 +86,15 @@ struct LevelRun {
         frames(3);
     }
     int interstitialRequests() {
-        return admob().requestCount(engine::ads::AdFormat::Interstitial) + iron().requestCount(engine::ads::AdFormat::Interstitial);
+        return admob().requestCount(engine::ads::AdFormat::Interstitial) +
+               iron().requestCount(engine::ads::AdFormat::Interstitial);
     }
-    engine::SilentAudioBackend& audio() { return dynamic_cast<engine::SilentAudioBackend&>(engine::audioBackend(world())); }
-    engine::HeadlessHaptics& haptics() { return dynamic_cast<engine::HeadlessHaptics&>(engine::hapticsBackend(world())); }
+    engine::SilentAudioBackend& audio() {
+        return dynamic_cast<engine::SilentAudioBackend&>(engine::audioBackend(world()));
+    }
+    engine::HeadlessHaptics& haptics() {
+        return dynamic_cast<engine::HeadlessHaptics&>(engine::hapticsBackend(world()));
+    }
 };
 
 }  // namespace leveltest

@@ -100,7 +100,10 @@ TEST(LevelScreensLook, SavesAPictureOfEachScreen) {
     GUIManager::Instance(app.world())->Back();
     GameManager::Instance(app.world())->isCutSceneLevelCompeleted = true;
     open(ZQScreenName::MidLevelWin);
-    GUIManager::Instance(app.world())->currentScreenObject()->getComponent<Screen_LevelWin>()->Show(levels->currentSelectedLevel, 80.0f, 1450, 2);
+    GUIManager::Instance(app.world())
+        ->currentScreenObject()
+        ->getComponent<Screen_LevelWin>()
+        ->Show(levels->currentSelectedLevel, 80.0f, 1450, 2);
     shot("midlevelwin", 150);
     GUIManager::Instance(app.world())->Back();
     GameManager::Instance(app.world())->isCutSceneLevelCompeleted = false;

@@ -61,7 +61,8 @@ TEST(LevelWin, RecordsTheBestTimeAndTheStarsOfEachWin) {
     WinRun r;
     r.toHud();
     r.data().LEVEL_SESSIONS(3);
-    for (const Case& c : {Case{40, 3, 40, true}, Case{30, 2, 40, false}, Case{50, 3, 50, true}, Case{50, 1, 50, false}}) {
+    for (const Case& c :
+         {Case{40, 3, 40, true}, Case{30, 2, 40, false}, Case{50, 3, 50, true}, Case{50, 1, 50, false}}) {
         Screen_LevelWin& w = r.showWin(c.time, 100, c.stars);
         EXPECT_EQ(r.levels().GetLevelTime(r.level()), c.best) << c.time;
         EXPECT_EQ(w.buttonNewRecord->activeSelf(), c.badge) << c.time;
@@ -374,7 +375,8 @@ TEST(Revive, RestartOnTheOfferOrThePausePlaysTheSameLevelAgainFromItsIntro) {
         EXPECT_FALSE(before) << "the scene was built again";
         EXPECT_NE(GameManager::Instance(r.world()), nullptr);
         EXPECT_EQ(r.screen(), ZQScreenName::HudStart);
-        EXPECT_EQ(LevelsManager::Instance(r.world())->currentSelectedLevel, &LevelsManager::Instance(r.world())->easyLevels[2]);
+        EXPECT_EQ(LevelsManager::Instance(r.world())->currentSelectedLevel,
+                  &LevelsManager::Instance(r.world())->easyLevels[2]);
         EXPECT_EQ(r.timeScale(), 1.0f);
     }
 }

@@ -10,8 +10,8 @@
 #include "game/ui/level/RouteMap.h"
 #include "tests/game/ui/level/LevelRun.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 using namespace game;
 using leveltest::LevelRun;
@@ -24,7 +24,8 @@ RouteMap& Map(LevelRun& r) { return *r.world().findComponent<RouteMap>(true); }
 // rather than from the map's formula.
 glm::vec2 Expected(LevelRun& r, glm::vec2 worldXZ) {
     engine::SceneObject& truck = *r.run().vehicle;
-    const glm::vec3 local = glm::inverse(truck.worldRotation()) * (glm::vec3(worldXZ.x, 0.0f, worldXZ.y) - truck.worldPosition());
+    const glm::vec3 local =
+        glm::inverse(truck.worldRotation()) * (glm::vec3(worldXZ.x, 0.0f, worldXZ.y) - truck.worldPosition());
     RouteMap& map = Map(r);
     // The map turns with the truck about the vertical only; a tilted truck adds a little height.
     return map.truckAt + glm::vec2(local.x, local.z) / map.metresAcross;
@@ -53,14 +54,16 @@ void ExpectMapMatchesTheTruck(LevelRun& r) {
     const glm::vec3 next = LevelHandler::Instance(r.world())->shownPoint()->worldPosition();
     const glm::vec2 want = Expected(r, {next.x, next.z});
     const glm::vec2 got = sketch.dots.back().at;
-    const bool inside = want.x > map.edgeInset && want.x < 1 - map.edgeInset && want.y > map.edgeInset && want.y < 1 - map.edgeInset;
+    const bool inside =
+        want.x > map.edgeInset && want.x < 1 - map.edgeInset && want.y > map.edgeInset && want.y < 1 - map.edgeInset;
     if (inside) {
         ExpectNear(got, want, "next point");
     } else {
         // On the line from the truck towards it, at the edge.
         const glm::vec2 a = glm::normalize(want - map.truckAt), b = glm::normalize(got - map.truckAt);
         EXPECT_GT(glm::dot(a, b), 0.999f) << "the held dot points the way to the next point";
-        EXPECT_NEAR(std::max({map.edgeInset - got.x, got.x - (1 - map.edgeInset), map.edgeInset - got.y, got.y - (1 - map.edgeInset)}),
+        EXPECT_NEAR(std::max({map.edgeInset - got.x, got.x - (1 - map.edgeInset), map.edgeInset - got.y,
+                              got.y - (1 - map.edgeInset)}),
                     0.0f, 1e-3f);
     }
 }

@@ -46,7 +46,8 @@ TEST(LevelScreensRead, TheTitleComesBackWhenSettingsCloseOverAScreen) {
     const struct {
         ZQScreenName screen;
         const char* title;
-    } cases[] = {{ZQScreenName::Pause, "Paused"}, {ZQScreenName::Revive, "Revive"}, {ZQScreenName::Lose, "Level Failed"}};
+    } cases[] = {
+        {ZQScreenName::Pause, "Paused"}, {ZQScreenName::Revive, "Revive"}, {ZQScreenName::Lose, "Level Failed"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         LevelRun r;
@@ -188,7 +189,8 @@ TEST(LevelScreensRead, TheRectangleAdvertCoversNoControlOfSettingsInALevel) {
         for (engine::ui::Button* b : settings->getComponentsInChildren<engine::ui::Button>()) {
             ++controls;
             const engine::ui::Rect c = engine::ui::screenRectOf(b->object());
-            if (!(c.max().x <= advert->min.x || c.min.x >= advert->max().x || c.max().y <= advert->min.y || c.min.y >= advert->max().y))
+            if (!(c.max().x <= advert->min.x || c.min.x >= advert->max().x || c.max().y <= advert->min.y ||
+                  c.min.y >= advert->max().y))
                 covered.push_back(b->object().name());
         }
         EXPECT_GE(controls, 10u);
@@ -205,7 +207,8 @@ TEST(LevelScreensRead, TheReviveOfferShowsTheBalanceBesideThePrice) {
         int coins;
         const char* shown;
         bool enough;
-    } cases[] = {{1234, "You have 1,234 coins", false}, {1, "You have 1 coin", false}, {2000, "You have 2,000 coins", true}};
+    } cases[] = {
+        {1234, "You have 1,234 coins", false}, {1, "You have 1 coin", false}, {2000, "You have 2,000 coins", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         LevelRun r;

@@ -130,7 +130,8 @@ TEST(Speedometer, TheTextsAreLargeAndClearOfTheControls) {
     // Nothing the player presses sits under the plate, and the plate takes no touches itself.
     EXPECT_FALSE(engine::ui::wouldReach(r.world(), "Plate_Speed"));
     const engine::ui::Rect plate = engine::ui::screenRectOf(*engine::ui::findActiveControl(r.world(), "Plate_Speed"));
-    for (const char* control : {"Button_Brake", "Button_Throttle", "Button_Gear", "Button_Handbrake", "SteeringWheel"}) {
+    for (const char* control :
+         {"Button_Brake", "Button_Throttle", "Button_Gear", "Button_Handbrake", "SteeringWheel"}) {
         engine::SceneObject* c = engine::ui::findActiveControl(r.world(), control);
         ASSERT_NE(c, nullptr) << control;
         const engine::ui::Rect b = engine::ui::screenRectOf(*c);

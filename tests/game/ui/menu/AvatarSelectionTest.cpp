@@ -63,7 +63,8 @@ TEST(AvatarSelection, BadgesTellHowALockedAvatarIsObtained) {
 TEST(AvatarSelection, BuyingACoinAvatarTakesItsPriceAndTheMarkerGlidesToIt) {
     MenuWorld m(false, {}, [](engine::PreferenceStore& p) { p.setInt("COINS", 5000); });
     UI_AvatarSelection& grid = OpenAvatars(m);
-    const UserAvatar* soft = AvatarManager::Instance(m.world())->GetAvatar(FirstAvatar(m.world(), UserAvatar::BuyType::SOFT, true));
+    const UserAvatar* soft =
+        AvatarManager::Instance(m.world())->GetAvatar(FirstAvatar(m.world(), UserAvatar::BuyType::SOFT, true));
     ASSERT_NE(soft, nullptr);
     ASSERT_TRUE(m.tap(std::to_string(soft->ID)));
     EXPECT_EQ(m.coins(), 5000 - soft->price);
@@ -80,8 +81,10 @@ TEST(AvatarSelection, TooFewCoinsOrAGemOrWatchAvatarChangeNothing) {
     MenuWorld m(false, {}, [](engine::PreferenceStore& p) { p.setInt("COINS", 100); });
     UI_AvatarSelection& grid = OpenAvatars(m);
     engine::SceneObject* parked = grid.imageSelected->parent();
-    for (int id : {FirstAvatar(m.world(), UserAvatar::BuyType::SOFT, true), FirstAvatar(m.world(), UserAvatar::BuyType::HARD, true),
-                   FirstAvatar(m.world(), UserAvatar::BuyType::WATCH, true), FirstAvatar(m.world(), UserAvatar::BuyType::WATCH, false)}) {
+    for (int id : {FirstAvatar(m.world(), UserAvatar::BuyType::SOFT, true),
+                   FirstAvatar(m.world(), UserAvatar::BuyType::HARD, true),
+                   FirstAvatar(m.world(), UserAvatar::BuyType::WATCH, true),
+                   FirstAvatar(m.world(), UserAvatar::BuyType::WATCH, false)}) {
         if (id < 0) continue;
         ASSERT_TRUE(m.tap(std::to_string(id))) << id;
         m.frames(30);

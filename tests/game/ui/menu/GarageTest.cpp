@@ -182,7 +182,8 @@ TEST(Garage, TheShowcaseTrucksStandOnTheirWheels) {
         m.frames(10);
         engine::SceneObject* model = g.displayedModel();
         ASSERT_NE(model, nullptr);
-        engine::SceneObject& built = BuildTruck(m.world(), list[static_cast<std::size_t>(i)].vehiclePrefab, {500, 0, 500});
+        engine::SceneObject& built =
+            BuildTruck(m.world(), list[static_cast<std::size_t>(i)].vehiclePrefab, {500, 0, 500});
         engine::SceneObject* wheels = model->findInDescendants("Wheels");
         engine::SceneObject* design = built.findInDescendants("Wheels");
         ASSERT_TRUE(wheels && design) << model->name();
@@ -190,8 +191,8 @@ TEST(Garage, TheShowcaseTrucksStandOnTheirWheels) {
         for (std::size_t k = 0; k < wheels->children().size(); ++k) {
             const glm::vec3 at = wheels->children()[k]->transform().position;
             const glm::vec3 want = design->children()[k]->transform().position;
-            EXPECT_NEAR(glm::length(at - want), 0.0f, 1e-3f) << model->name() << " wheel " << k << " at y " << at.y
-                                                               << ", built at y " << want.y;
+            EXPECT_NEAR(glm::length(at - want), 0.0f, 1e-3f)
+                << model->name() << " wheel " << k << " at y " << at.y << ", built at y " << want.y;
         }
         m.world().destroy(built);
         ASSERT_TRUE(m.tap("Button_Right"));

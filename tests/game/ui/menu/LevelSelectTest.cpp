@@ -185,11 +185,11 @@ TEST(LevelSelect, TheScrollViewSnapsToWholePages) {
         float from, to;
         int page;
     } swipes[] = {
-        {0.6f, 0.5f, 0},   // a short swipe glides back
-        {0.8f, 0.2f, 1},   // far enough: the next page
-        {0.8f, 0.2f, 2},   // and the last
-        {0.8f, 0.2f, 2},   // past the end: stays on the last
-        {0.2f, 0.8f, 1},   // back again
+        {0.6f, 0.5f, 0},  // a short swipe glides back
+        {0.8f, 0.2f, 1},  // far enough: the next page
+        {0.8f, 0.2f, 2},  // and the last
+        {0.8f, 0.2f, 2},  // past the end: stays on the last
+        {0.2f, 0.8f, 1},  // back again
     };
     for (const auto& sw : swipes) {
         ASSERT_TRUE(engine::ui::drag(m.world(), name, {sw.from, 0.5f}, {sw.to, 0.5f}, 6));

@@ -10,9 +10,7 @@ using menutest::MenuWorld;
 
 namespace {
 
-Screen_ModeSelect& Modes(MenuWorld& m) {
-    return *m.gui().currentScreenObject()->getComponent<Screen_ModeSelect>();
-}
+Screen_ModeSelect& Modes(MenuWorld& m) { return *m.gui().currentScreenObject()->getComponent<Screen_ModeSelect>(); }
 
 // Which highlight is on: its index, -1 for none, -2 for more than one.
 int Highlighted(MenuWorld& m) {

@@ -31,7 +31,8 @@ struct RatingScene {
             w.createObject("AppDataManager").addComponent<AppDataManager>();
             CreateRateManager(w);
             engine::SceneObject& canvas = engine::ui::makeCanvas(w, "ScreensCanvas");
-            MakePlaceholderScreen(canvas, "Screen_LevelWin", ZQScreenName::Win, "Level Complete", {}, {.firstScreen = true});
+            MakePlaceholderScreen(canvas, "Screen_LevelWin", ZQScreenName::Win, "Level Complete", {},
+                                  {.firstScreen = true});
             if (withPrompt) prompt = &BuildRatingPrompt(canvas);
             MakeScreenManager(w);
         });

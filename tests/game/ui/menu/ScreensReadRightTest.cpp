@@ -20,7 +20,9 @@ using menutest::MenuWorld;
 
 namespace {
 
-engine::SilentAudioBackend& Audio(MenuWorld& m) { return dynamic_cast<engine::SilentAudioBackend&>(engine::audioBackend(m.world())); }
+engine::SilentAudioBackend& Audio(MenuWorld& m) {
+    return dynamic_cast<engine::SilentAudioBackend&>(engine::audioBackend(m.world()));
+}
 
 engine::ui::Text* Notice(engine::SceneObject& near) {
     engine::SceneObject* notice = FindRefusalNotice(near);
@@ -87,14 +89,16 @@ TEST(MenuScreensRead, AnAvatarThatCannotBePickedIsRefusedInSight) {
         UserAvatar::BuyType type;
         const char* why;
     };
-    for (const Case& c : {Case{UserAvatar::BuyType::SOFT, "Not enough coins"}, Case{UserAvatar::BuyType::WATCH, "cannot be picked"}}) {
+    for (const Case& c :
+         {Case{UserAvatar::BuyType::SOFT, "Not enough coins"}, Case{UserAvatar::BuyType::WATCH, "cannot be picked"}}) {
         SCOPED_TRACE(c.why);
         MenuWorld m(false, {}, [](engine::PreferenceStore& p) { p.setInt("COINS", 0); });
         ASSERT_TRUE(m.tap("Button_Avatar"));
         m.frames(10);
         int id = -1;
         for (const UserAvatar& a : AvatarManager::Instance(m.world())->avatars)
-            if (a.type == c.type && a.price > 0 && !AvatarManager::Instance(m.world())->DoesUserOwnAvatar(a.ID)) id = a.ID;
+            if (a.type == c.type && a.price > 0 && !AvatarManager::Instance(m.world())->DoesUserOwnAvatar(a.ID))
+                id = a.ID;
         if (c.type == UserAvatar::BuyType::WATCH)
             for (const UserAvatar& a : AvatarManager::Instance(m.world())->avatars)
                 if (a.type == c.type && !AvatarManager::Instance(m.world())->DoesUserOwnAvatar(a.ID)) id = a.ID;
@@ -144,7 +148,8 @@ TEST(MenuScreensRead, EveryCoinPictureIsGold) {
 }
 
 TEST(MenuScreensRead, TheLevelSelectNamesTheModeItLists) {
-    for (const auto& [mode, heading] : {std::pair{LevelType::EASY, "EASY LEVELS"}, std::pair{LevelType::HARD, "HARD LEVELS"}}) {
+    for (const auto& [mode, heading] :
+         {std::pair{LevelType::EASY, "EASY LEVELS"}, std::pair{LevelType::HARD, "HARD LEVELS"}}) {
         MenuWorld m;
         m.prefs().setInt("CURRENT_LEVELTYPE", static_cast<int>(mode));
         m.open(ZQScreenName::ModeSelect);

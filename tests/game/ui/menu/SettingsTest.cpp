@@ -104,8 +104,9 @@ TEST(Settings, QualityAndControlChoicesAreStoredAppliedAndHighlighted) {
         int quality;  // 0: a control choice
         int control;
         int level;
-    } cases[] = {{"Button_QualityLow", 1, 0, 1}, {"Button_QualityMedium", 2, 0, 3}, {"Button_QualityHigh", 3, 0, 5},
-                 {"Button_ControlsButtons", 0, 1, 0}, {"Button_ControlsSteering", 0, 2, 0}, {"Button_ControlsTilt", 0, 3, 0}};
+    } cases[] = {{"Button_QualityLow", 1, 0, 1},       {"Button_QualityMedium", 2, 0, 3},
+                 {"Button_QualityHigh", 3, 0, 5},      {"Button_ControlsButtons", 0, 1, 0},
+                 {"Button_ControlsSteering", 0, 2, 0}, {"Button_ControlsTilt", 0, 3, 0}};
     MenuWorld m;
     Screen_Settings& s = OpenSettings(m);
     std::vector<VehicleControlType> heard;
