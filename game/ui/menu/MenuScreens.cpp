@@ -405,6 +405,28 @@ UI_AvatarSelection& BuildAvatarScreen(SceneObject& canvas) {
 // ----------------------------------------------------------------------------------------------
 // Settings
 
+namespace {
+
+// A settings switch: a button showing ON (the primary colour) or OFF (muted) as its two pictures,
+// named Button_<name>, Image_<name>On and Image_<name>Off.
+struct OnOffSwitch {
+    ui::Button* button = nullptr;
+    ui::Image* on = nullptr;
+    ui::Image* off = nullptr;
+};
+
+OnOffSwitch MakeOnOffSwitch(SceneObject& card, const std::string& name, glm::vec2 at) {
+    OnOffSwitch made;
+    made.button = &MenuButton(card, "Button_" + name, "", at, {240, 80}, kPanelEdge);
+    made.on = &Box(made.button->object(), "Image_" + name + "On", kPrimary, {0, 0}, {240, 80});
+    Label(made.on->object(), "Text_On", "ON", {0, 0}, {240, 80}, kSubheading);
+    made.off = &Box(made.button->object(), "Image_" + name + "Off", kMuted, {0, 0}, {240, 80});
+    Label(made.off->object(), "Text_Off", "OFF", {0, 0}, {240, 80}, kSubheading);
+    return made;
+}
+
+}  // namespace
+
 Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(VehicleControlType)> controlsChanged) {
     auto& screen = NewScreen<Screen_Settings>(canvas, "Screen_Settings", ZQScreenName::Settings, "SETTINGS",
                                               {.fullScreen = false});
@@ -468,14 +490,10 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     screen.button_sound = &Picture(card, "Image_SoundIndicator", kSoundOn, {-360, -250}, {64, 64});
 
     rowLabel("Text_Vibration", "VIBRATION", -30);
-    ui::Button& vibration = MenuButton(card, "Button_Vibration", "", {-120, -30}, {240, 80}, kPanelEdge);
-    ui::Image& on = Box(vibration.object(), "Image_VibrationOn", kPrimary, {0, 0}, {240, 80});
-    Label(on.object(), "Text_On", "ON", {0, 0}, {240, 80}, kSubheading);
-    ui::Image& off = Box(vibration.object(), "Image_VibrationOff", kMuted, {0, 0}, {240, 80});
-    Label(off.object(), "Text_Off", "OFF", {0, 0}, {240, 80}, kSubheading);
-    screen.image_vibrationOn = &on;
-    screen.image_vibrationOff = &off;
-    OnClick<Screen_Settings>(vibration, screen, [](Screen_Settings& s) {
+    const OnOffSwitch vibration = MakeOnOffSwitch(card, "Vibration", {-120, -30});
+    screen.image_vibrationOn = vibration.on;
+    screen.image_vibrationOff = vibration.off;
+    OnClick<Screen_Settings>(*vibration.button, screen, [](Screen_Settings& s) {
         // Either picture is the same switch.
         if (ui::Image* on = s.image_vibrationOn.get(); on && on->object().activeSelf())
             s.Button_VibrationOnClicked();
@@ -484,20 +502,14 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     });
 
     // The HUD's route map, beside vibration: on or off, like it.
-    {
-        ui::Text& t = Label(card, "Text_RouteMap", "ROUTE MAP", {60, -30}, {300, 60}, kBody);
-        t.alignment = ui::TextAlign::Left;
-        t.object().getComponent<ui::Widget>()->pivot = {0.0f, 0.5f};
-        t.color = kSubtleText;
-        ui::Button& map = MenuButton(card, "Button_RouteMap", "", {480, -30}, {240, 80}, kPanelEdge);
-        ui::Image& mapOn = Box(map.object(), "Image_RouteMapOn", kPrimary, {0, 0}, {240, 80});
-        Label(mapOn.object(), "Text_On", "ON", {0, 0}, {240, 80}, kSubheading);
-        ui::Image& mapOff = Box(map.object(), "Image_RouteMapOff", kMuted, {0, 0}, {240, 80});
-        Label(mapOff.object(), "Text_Off", "OFF", {0, 0}, {240, 80}, kSubheading);
-        screen.image_routeMapOn = &mapOn;
-        screen.image_routeMapOff = &mapOff;
-        OnClick<Screen_Settings>(map, screen, &Screen_Settings::Button_RouteMapClicked);
-    }
+    ui::Text& mapLabel = Label(card, "Text_RouteMap", "ROUTE MAP", {60, -30}, {300, 60}, kBody);
+    mapLabel.alignment = ui::TextAlign::Left;
+    mapLabel.object().getComponent<ui::Widget>()->pivot = {0.0f, 0.5f};
+    mapLabel.color = kSubtleText;
+    const OnOffSwitch map = MakeOnOffSwitch(card, "RouteMap", {480, -30});
+    screen.image_routeMapOn = map.on;
+    screen.image_routeMapOff = map.off;
+    OnClick<Screen_Settings>(*map.button, screen, &Screen_Settings::Button_RouteMapClicked);
 
     struct Choice {
         const char* name;
