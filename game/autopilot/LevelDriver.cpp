@@ -22,7 +22,6 @@ namespace {
 
 constexpr float kLeadIn = 24.0f;      // m behind a marker where the truck is lined up with it
 constexpr float kDecel = 1.1f;        // m/s² the speed plan assumes for slowing down
-constexpr float kWheelbase = 5.5f;    // m, a scaled truck's axle spacing for pure pursuit
 constexpr float kBendRadius = 16.0f;  // m: the arc a loaded truck holds through a bend without running wide
 constexpr float kSideAccel = 1.8f;    // m/s² of cornering the speed plan allows on an arc
 constexpr float kArcStep = 3.0f;      // m between the points laid along an arc
@@ -310,16 +309,8 @@ glm::vec2 LevelDriver::lookAhead(glm::vec2 pos, glm::vec2 fwd, float distance) c
 
 // Pure pursuit along the remaining path: the share of full lock that steers onto it.
 float LevelDriver::pursuitSteer(const engine::VehiclePhysics* vp, glm::vec2 pos, glm::vec2 fwd, float kmh) const {
-    const glm::vec2 right(-fwd.y, fwd.x);  // -Z forward, +X right: right = (-fz, fx) in (x, z)
     const float ld = std::clamp(kmh / 3.6f * 1.1f, 6.0f, 15.0f);
-    const glm::vec2 to = lookAhead(pos, fwd, ld) - pos;
-    const float alpha = std::atan2(glm::dot(to, right), glm::dot(to, fwd));
-    const float delta = glm::degrees(std::atan(2.0f * kWheelbase * std::sin(alpha) / std::max(glm::length(to), 1.0f)));
-    const float share = vp ? std::clamp(kmh / std::max(vp->maxSpeed, 1.0f), 0.0f, 1.0f) : 0.0f;
-    const float lock = vp ? vp->maxSteerAngle + (vp->highSpeedSteerAngle - vp->maxSteerAngle) * share : 35.0f;
-    float steer = delta / std::max(lock, 1.0f);
-    // A target right behind gives pure pursuit no side to turn to: take full lock.
-    if (glm::dot(to, fwd) < 0.0f && std::fabs(steer) < 0.5f) steer = glm::dot(to, right) >= 0.0f ? 1.0f : -1.0f;
+    const float steer = route::PursuitSteer(vp, fwd, lookAhead(pos, fwd, ld) - pos, kmh);
     return steer;
 }
 

@@ -20,9 +20,8 @@ namespace game {
 
 namespace {
 
-constexpr float kLeadIn = 24.0f;    // m behind a marker where it means to be lined up
-constexpr float kWheelbase = 5.5f;  // m, for pure pursuit
-constexpr float kPressOn = 0.1f;    // how far off the steering must look before a button goes down
+constexpr float kLeadIn = 24.0f;  // m behind a marker where it means to be lined up
+constexpr float kPressOn = 0.1f;  // how far off the steering must look before a button goes down
 
 using route::Cross;
 using route::Flat;
@@ -307,16 +306,9 @@ glm::vec2 NoviceDriver::lookAhead(glm::vec2 pos, glm::vec2 fwd, float distance) 
 
 // Pure pursuit along the rest of the path.
 float NoviceDriver::pursuitSteer(const engine::VehiclePhysics* vp, glm::vec2 pos, glm::vec2 fwd, float kmh) const {
-    const glm::vec2 right(-fwd.y, fwd.x);
     const float ld = std::clamp(kmh / 3.6f * 2.0f, 12.0f, 22.0f);
-    const glm::vec2 to = lookAhead(pos, fwd, ld) - pos;
-    const float alpha = std::atan2(glm::dot(to, right), glm::dot(to, fwd));
-    const float delta = glm::degrees(std::atan(2.0f * kWheelbase * std::sin(alpha) / std::max(glm::length(to), 1.0f)));
-    const float share = vp ? std::clamp(kmh / std::max(vp->maxSpeed, 1.0f), 0.0f, 1.0f) : 0.0f;
-    const float lock = vp ? vp->maxSteerAngle + (vp->highSpeedSteerAngle - vp->maxSteerAngle) * share : 35.0f;
-    float steer = std::clamp(delta / std::max(lock, 1.0f), -1.0f, 1.0f);
-    if (glm::dot(to, fwd) < 0.0f && std::fabs(steer) < 0.5f) steer = glm::dot(to, right) >= 0.0f ? 1.0f : -1.0f;
-    return steer;
+    const float steer = route::PursuitSteer(vp, fwd, lookAhead(pos, fwd, ld) - pos, kmh);
+    return std::clamp(steer, -1.0f, 1.0f);
 }
 
 // Speed: a good part of the top speed on straights, slowing for what comes only late.

@@ -8,7 +8,8 @@
 
 namespace engine {
 class SceneObject;
-}
+class VehiclePhysics;
+}  // namespace engine
 
 namespace game::route {
 
@@ -21,6 +22,11 @@ bool IsMarkerTag(const std::string& tag);
 engine::SceneObject* MarkerOf(engine::SceneObject& point);
 // A marker driven through (a trigger volume) rather than parked on.
 bool IsTrigger(engine::SceneObject& marker);
+// Pure pursuit onto `to` (the aim point seen from the truck, on the ground) for a truck facing
+// `fwd` at `kmh`: the share of the lock it has at that speed that steers onto the aim, unclamped;
+// an aim right behind, which gives pure pursuit no side to turn to, takes full lock to its side.
+float PursuitSteer(const engine::VehiclePhysics* vp, glm::vec2 fwd, glm::vec2 to, float kmh);
+
 // The speed (km/h) from which braking at `decel` m/s² ends at `endKmh` after `metres`.
 float KmhFor(float endKmh, float metres, float decel);
 
