@@ -86,6 +86,26 @@ namespace {
 // A steady frame of 1,000 live objects, alone or beside 9,000 that are switched off (the way a
 // level keeps its later route steps, pads and screens waiting). The switched-off ones should cost
 // nothing: `vs_live_only` is the frame's time over the time of the 1,000 alone, measured in the
+// Steps `mixed` and `alone` one frame each in turn, every iteration, so a change of load hits
+// both; the time of `mixed`'s frames over `alone`'s.
+double InterleavedFrameRatio(benchmark::State& state, engine::World& mixed, engine::World& alone) {
+    mixed.step(kFrame);
+    alone.step(kFrame);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration mixedTime{}, aloneTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        mixed.step(kFrame);
+        auto t1 = Clock::now();
+        alone.step(kFrame);
+        auto t2 = Clock::now();
+        mixedTime += t1 - t0;
+        aloneTime += t2 - t1;
+    }
+    return std::chrono::duration<double>(mixedTime).count() /
+           std::max(1e-12, std::chrono::duration<double>(aloneTime).count());
+}
+
 // same run, interleaved; the target is at most 1.2.
 void BM_FrameWithSwitchedOffObjects(benchmark::State& state) {
     engine::log::silence();
@@ -102,21 +122,7 @@ void BM_FrameWithSwitchedOffObjects(benchmark::State& state) {
         o.addComponent<Ticker>();
     }
     holder.setActive(false);
-    mixed.step(kFrame);
-    alone.step(kFrame);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration mixedTime{}, aloneTime{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        mixed.step(kFrame);
-        auto t1 = Clock::now();
-        alone.step(kFrame);
-        auto t2 = Clock::now();
-        mixedTime += t1 - t0;
-        aloneTime += t2 - t1;
-    }
-    state.counters["vs_live_only"] = std::chrono::duration<double>(mixedTime).count() /
-                                     std::max(1e-12, std::chrono::duration<double>(aloneTime).count());
+    state.counters["vs_live_only"] = InterleavedFrameRatio(state, mixed, alone);
     state.counters["target"] = 1.2;
 }
 BENCHMARK(BM_FrameWithSwitchedOffObjects)->Arg(0)->Arg(9000)->Unit(benchmark::kMicrosecond);
@@ -143,21 +149,7 @@ void BM_FrameWithComponentsWithoutHooks(benchmark::State& state) {
     populate(alone, live);
     populate(mixed, live);
     for (int i = 0; i < quiet; ++i) mixed.createObject(engine::numberedName("quiet", i)).addComponent<Holder>();
-    mixed.step(kFrame);
-    alone.step(kFrame);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration mixedTime{}, aloneTime{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        mixed.step(kFrame);
-        auto t1 = Clock::now();
-        alone.step(kFrame);
-        auto t2 = Clock::now();
-        mixedTime += t1 - t0;
-        aloneTime += t2 - t1;
-    }
-    state.counters["vs_live_only"] = std::chrono::duration<double>(mixedTime).count() /
-                                     std::max(1e-12, std::chrono::duration<double>(aloneTime).count());
+    state.counters["vs_live_only"] = InterleavedFrameRatio(state, mixed, alone);
     state.counters["target"] = 1.2;
     state.counters["called_per_update"] = static_cast<double>(mixed.componentsWith(engine::Hook::Update));
 }
