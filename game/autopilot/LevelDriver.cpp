@@ -6,8 +6,8 @@
 #include "engine/physics/DrivingControls.h"
 #include "engine/physics/VehiclePhysics.h"
 #include "engine/ui/Image.h"
+#include "game/autopilot/RoutePath.h"
 #include "game/autopilot/RouteSight.h"
-#include "game/data/AppDataManager.h"
 #include "game/data/Names.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHandler.h"
@@ -28,7 +28,6 @@ constexpr float kArcStep = 3.0f;      // m between the points laid along an arc
 
 using route::Cross;
 using route::Flat;
-using route::IsTrigger;
 using route::MarkerOf;
 
 float KmhFor(float endKmh, float metres) { return route::KmhFor(endKmh, metres, kDecel); }
@@ -63,73 +62,19 @@ void LevelDriver::setSteer(engine::DrivingControls& dc, float steer) {
 }
 
 void LevelDriver::plan(engine::World& world, engine::SceneObject& truck, engine::SceneObject& marker) {
-    path_.clear();
-    next_ = 0;
     reversing_ = false;
     const glm::vec2 pos = Flat(truck.worldPosition());
     glm::vec2 fwd = Flat(truck.forward());
     if (glm::length(fwd) > 1e-4f) fwd = glm::normalize(fwd);
-    from_ = pos;
 
     const glm::vec2 m = Flat(marker.worldPosition());
     glm::vec2 mf = Flat(marker.forward());
     mf = glm::length(mf) > 1e-4f ? glm::normalize(mf) : fwd;
-    const glm::vec2 lead = m - mf * kLeadIn;
-
-    // The arrow at the bend, unless it is already behind.
-    if (auto* handler = LevelHandler::Instance(world))
-        if (engine::SceneObject* arrow = handler->shownArrow(); arrow && arrow->activeInHierarchy()) {
-            const glm::vec2 a = Flat(arrow->worldPosition());
-            const glm::vec2 d = a - pos;
-            const bool behind = glm::dot(d, fwd) < 0.0f && glm::length(d) > 3.0f;
-            // An arrow past the lead-in (the bend after this marker) is not on this step's way.
-            const bool beyond = glm::dot(a - lead, mf) > 0.0f;
-            if (!behind && !beyond && glm::length(d) > 4.0f) path_.push_back({a, Waypoint::Pass, {}, 0.0f});
-        }
-
-    // Fuel on the way to a tank, when there is a station and the coins for it.
-    bool fuelStop = false;
-    if (marker.compareTag(names::kFuelTankTag) && !fuelled_) {
-        auto* app = AppDataManager::Instance(world);
-        auto* gm = GameManager::Instance(world);
-        engine::SceneObject* fuel = world.findWithTag(names::kFuelTag);
-        if (fuel && app && gm && static_cast<float>(app->COINS()) >= gm->fuelPrice) {
-            const glm::vec2 f = Flat(fuel->worldPosition());
-            glm::vec2 ff = Flat(fuel->forward());
-            ff = glm::length(ff) > 1e-4f ? glm::normalize(ff) : mf;
-            path_.push_back({f - ff * 16.0f, Waypoint::Pass, {}, 0.0f});
-            path_.push_back({f, Waypoint::Stop, names::kFuelTag, 0.0f, ff});
-            fuelPad_.reset(fuel);
-            fuelStop = true;
-            if (glm::dot(lead - f, mf) > 6.0f) path_.push_back({lead, Waypoint::Pass, {}, 0.0f});
-        }
-    }
-    // Already lined up on the marker's line past the lead-in point: go straight for the marker.
-    const glm::vec2 off = pos - m;
-    const bool onLine = std::fabs(Cross(mf, off)) < 4.0f && glm::dot(fwd, mf) > std::cos(glm::radians(25.0f)) &&
-                        glm::dot(pos - lead, mf) > 0.0f;
-    if (!fuelStop && !onLine) path_.push_back({lead, Waypoint::Pass, {}, 0.0f});
-    const bool through = IsTrigger(marker);
-    path_.push_back(
-        {through ? m + mf * 12.0f : m, through ? Waypoint::Through : Waypoint::Stop, marker.tag(), 0.0f, mf});
+    path_.lay(world, marker, pos, fwd, m, mf, kLeadIn);
 
     roundBends(pos);
 
-    // How sharply the path turns at each waypoint, for the speed plan.
-    glm::vec2 prev = pos;
-    glm::vec2 dir = fwd;
-    for (std::size_t i = 0; i < path_.size(); ++i) {
-        glm::vec2 d = path_[i].p - prev;
-        if (glm::length(d) > 1e-3f) {
-            d = glm::normalize(d);
-            if (i > 0) {
-                const float ang = std::fabs(glm::degrees(std::atan2(Cross(dir, d), glm::dot(dir, d))));
-                path_[i - 1].turn = ang;
-            }
-            dir = d;
-        }
-        prev = path_[i].p;
-    }
+    path_.markTurns(pos, fwd);
 }
 
 // Replaces each sharp corner of the path with an arc, as a driver turns in before the corner: the
@@ -137,19 +82,19 @@ void LevelDriver::plan(engine::World& world, engine::SceneObject& truck, engine:
 // the speed that arc allows.
 void LevelDriver::roundBends(glm::vec2 pos) {
     std::vector<glm::vec2> pts{pos};
-    for (const Waypoint& w : path_) pts.push_back(w.p);
+    for (const Waypoint& w : path_.points) pts.push_back(w.p);
     // Deflection at each corner (path point i is pts[i + 1]); only Pass points are rounded.
-    std::vector<float> deflect(path_.size(), 0.0f);
-    for (std::size_t i = 0; i + 1 < path_.size(); ++i) {
+    std::vector<float> deflect(path_.points.size(), 0.0f);
+    for (std::size_t i = 0; i + 1 < path_.points.size(); ++i) {
         const glm::vec2 a = pts[i + 1] - pts[i], b = pts[i + 2] - pts[i + 1];
-        if (path_[i].kind != Waypoint::Pass || glm::length(a) < 1e-3f || glm::length(b) < 1e-3f) continue;
+        if (path_.points[i].kind != Waypoint::Pass || glm::length(a) < 1e-3f || glm::length(b) < 1e-3f) continue;
         deflect[i] = std::fabs(std::atan2(Cross(a, b), glm::dot(a, b)));
     }
     constexpr float kMinBend = glm::radians(8.0f);
     std::vector<Waypoint> out;
-    for (std::size_t i = 0; i < path_.size(); ++i) {
+    for (std::size_t i = 0; i < path_.points.size(); ++i) {
         if (deflect[i] < kMinBend) {
-            out.push_back(path_[i]);
+            out.push_back(path_.points[i]);
             continue;
         }
         const glm::vec2 prev = pts[i], v = pts[i + 1], next = pts[i + 2];
@@ -179,7 +124,7 @@ void LevelDriver::roundBends(glm::vec2 pos) {
             out.push_back(w);
         }
     }
-    path_ = std::move(out);
+    path_.points = std::move(out);
 }
 
 void LevelDriver::drive(engine::World& world) {
@@ -223,15 +168,17 @@ void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& d
     glm::vec2 fwd = Flat(truck.forward());
     fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::vec2(0, -1);
 
-    skipDoneWaypoints(pos, fwd);
-    if (next_ >= path_.size()) {
+    path_.skipPassed(pos, fwd, [](const Waypoint& w) {
+        return w.limitKmh > 0.0f ? 2.0f : 5.0f;  // arc points are close together
+    });
+    if (path_.next >= path_.points.size()) {
         dc.setThrottlePressed(false);
         dc.setBrakePressed(true);
         setSteer(dc, 0.0f);
         doing_ = "stops: nothing more on this step";
         return;
     }
-    const Waypoint& target = path_[next_];
+    const Waypoint& target = path_.points[path_.next];
 
     Pedals pedals;
     pedals.steer = pursuitSteer(vp, pos, fwd, kmh);
@@ -257,60 +204,10 @@ void LevelDriver::steerAndSpeed(engine::World& world, engine::DrivingControls& d
     if (++frames_ % 120 == 0) logProgress(pos, kmh, target, pedals);
 }
 
-// Moves on past the waypoints the truck has passed, and past a fuel stop once the tank is full.
-void LevelDriver::skipDoneWaypoints(glm::vec2 pos, glm::vec2 fwd) {
-    while (next_ < path_.size()) {
-        Waypoint& w = path_[next_];
-        const glm::vec2 seg = w.p - from_;
-        const float segLen = glm::length(seg);
-        const glm::vec2 dir = segLen > 1e-3f ? seg / segLen : fwd;
-        const float along = glm::dot(pos - from_, dir);
-        const float reach = w.limitKmh > 0.0f ? 2.0f : 5.0f;  // arc points are close together
-        if (w.kind == Waypoint::Pass && (glm::distance(pos, w.p) < reach || along > segLen)) {
-            from_ = w.p;
-            ++next_;
-            continue;
-        }
-        if (w.kind == Waypoint::Stop && w.tag == names::kFuelTag && !(fuelPad_ && fuelPad_->activeInHierarchy())) {
-            fuelled_ = true;
-            from_ = w.p;
-            ++next_;
-            continue;
-        }
-        break;
-    }
-}
-
-// The point `distance` metres along the remaining path from the truck's place beside it.
-glm::vec2 LevelDriver::lookAhead(glm::vec2 pos, glm::vec2 fwd, float distance) const {
-    glm::vec2 a = from_;
-    glm::vec2 b = path_[next_].p;
-    glm::vec2 seg = b - a;
-    float len = glm::length(seg);
-    glm::vec2 dir = len > 1e-3f ? seg / len : fwd;
-    float t = std::clamp(glm::dot(pos - a, dir), 0.0f, len);
-    float remaining = distance;
-    glm::vec2 at = a + dir * t;
-    std::size_t i = next_;
-    for (;;) {
-        const float left = glm::distance(at, b);
-        if (left >= remaining) return at + dir * remaining;
-        remaining -= left;
-        at = b;
-        // Beyond the last waypoint: keep on the last direction.
-        if (++i >= path_.size()) return b + dir * remaining;
-        a = b;
-        b = path_[i].p;
-        seg = b - a;
-        len = glm::length(seg);
-        dir = len > 1e-3f ? seg / len : dir;
-    }
-}
-
 // Pure pursuit along the remaining path: the share of full lock that steers onto it.
 float LevelDriver::pursuitSteer(const engine::VehiclePhysics* vp, glm::vec2 pos, glm::vec2 fwd, float kmh) const {
     const float ld = std::clamp(kmh / 3.6f * 1.1f, 6.0f, 15.0f);
-    const float steer = route::PursuitSteer(vp, fwd, lookAhead(pos, fwd, ld) - pos, kmh);
+    const float steer = route::PursuitSteer(vp, fwd, path_.lookAhead(pos, fwd, ld) - pos, kmh);
     return steer;
 }
 
@@ -320,10 +217,10 @@ float LevelDriver::plannedKmh(glm::vec2 pos, float steer) const {
     float want = cruiseKmh;
     float dist = 0.0f;
     glm::vec2 prev = pos;
-    for (std::size_t i = next_; i < path_.size(); ++i) {
-        dist += glm::distance(prev, path_[i].p);
-        prev = path_[i].p;
-        const Waypoint& w = path_[i];
+    for (std::size_t i = path_.next; i < path_.points.size(); ++i) {
+        dist += glm::distance(prev, path_.points[i].p);
+        prev = path_.points[i].p;
+        const Waypoint& w = path_.points[i];
         float end = cruiseKmh;
         float d = dist;
         if (w.kind == Waypoint::Pass)

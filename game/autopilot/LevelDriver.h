@@ -10,8 +10,8 @@
 // corner. It follows the path by pure pursuit, slows for bends and pads, stops on a pad once the gauge shows and holds the brake until the gauge is full;
 // a pad it overshot is backed onto. Drive-through markers are driven through.
 
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/autopilot/RoutePath.h"
 
 #include <glm/glm.hpp>
 
@@ -40,14 +40,7 @@ public:
     const std::string& doing() const { return doing_; }
 
 private:
-    struct Waypoint {
-        glm::vec2 p;
-        enum Kind { Pass, Stop, Through } kind = Pass;
-        std::string tag;         // of the marker at a Stop or Through
-        float turn = 0.0f;       // degrees the path turns here
-        glm::vec2 facing{0.0f};  // the marker's forward, at a Stop
-        float limitKmh = 0.0f;   // the most this point of a rounded bend allows; 0: no limit of its own
-    };
+    using Waypoint = route::Waypoint;
 
     // What one frame of driving asks of the controls.
     struct Pedals {
@@ -60,8 +53,6 @@ private:
 
     void plan(engine::World& world, engine::SceneObject& truck, engine::SceneObject& marker);
     void steerAndSpeed(engine::World& world, engine::DrivingControls& dc, engine::SceneObject& truck, float kmh);
-    void skipDoneWaypoints(glm::vec2 pos, glm::vec2 fwd);
-    glm::vec2 lookAhead(glm::vec2 pos, glm::vec2 fwd, float distance) const;
     float pursuitSteer(const engine::VehiclePhysics* vp, glm::vec2 pos, glm::vec2 fwd, float kmh) const;
     float plannedKmh(glm::vec2 pos, float steer) const;
     void park(const Waypoint& target, engine::VehiclePhysics* vp, glm::vec2 probe, glm::vec2 fwd, float kmh, bool gauge,
@@ -72,11 +63,7 @@ private:
 
     int plannedStep_ = -2;
     const void* plannedMarker_ = nullptr;
-    std::vector<Waypoint> path_;
-    std::size_t next_ = 0;
-    glm::vec2 from_{0.0f};
-    bool fuelled_ = false;
-    engine::Ref<engine::SceneObject> fuelPad_;
+    route::StepPath path_;
     bool reversing_ = false;
     float stuckSeconds_ = 0.0f;
     long frames_ = 0;

@@ -6,8 +6,8 @@
 #include "engine/physics/DrivingControls.h"
 #include "engine/physics/VehiclePhysics.h"
 #include "engine/ui/Image.h"
+#include "game/autopilot/RoutePath.h"
 #include "game/autopilot/RouteSight.h"
-#include "game/data/AppDataManager.h"
 #include "game/data/Names.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHandler.h"
@@ -23,7 +23,6 @@ namespace {
 constexpr float kLeadIn = 24.0f;  // m behind a marker where it means to be lined up
 constexpr float kPressOn = 0.1f;  // how far off the steering must look before a button goes down
 
-using route::Cross;
 using route::Flat;
 using route::IsTrigger;
 using route::KmhFor;
@@ -79,14 +78,11 @@ void NoviceDriver::release(engine::World& world) {
 }
 
 void NoviceDriver::plan(engine::World& world, engine::SceneObject& truck, engine::SceneObject& marker) {
-    path_.clear();
-    next_ = 0;
     reversing_ = false;
     standingSeconds_ = 0.0f;
     const glm::vec2 pos = Flat(truck.worldPosition());
     glm::vec2 fwd = Flat(truck.forward());
     if (glm::length(fwd) > 1e-4f) fwd = glm::normalize(fwd);
-    from_ = pos;
 
     glm::vec2 mf = Flat(marker.forward());
     mf = glm::length(mf) > 1e-4f ? glm::normalize(mf) : fwd;
@@ -98,53 +94,9 @@ void NoviceDriver::plan(engine::World& world, engine::SceneObject& truck, engine
         pad ? side * uniform(0.6f, 1.0f) * traits_.padMissMetres * std::pow(0.5f, static_cast<float>(corrections_))
             : 0.0f;
     const glm::vec2 m = Flat(marker.worldPosition()) + glm::vec2(-mf.y, mf.x) * miss;
-    const glm::vec2 lead = m - mf * kLeadIn;
+    path_.lay(world, marker, pos, fwd, m, mf, kLeadIn);
 
-    // It follows the arrow to the bend, then heads for the marker.
-    if (auto* handler = LevelHandler::Instance(world))
-        if (engine::SceneObject* arrow = handler->shownArrow(); arrow && arrow->activeInHierarchy()) {
-            const glm::vec2 a = Flat(arrow->worldPosition());
-            const glm::vec2 d = a - pos;
-            const bool behind = glm::dot(d, fwd) < 0.0f && glm::length(d) > 3.0f;
-            const bool beyond = glm::dot(a - lead, mf) > 0.0f;
-            if (!behind && !beyond && glm::length(d) > 4.0f) path_.push_back({a, Waypoint::Pass, {}, 0.0f, {}});
-        }
-
-    bool fuelStop = false;
-    if (marker.compareTag(names::kFuelTankTag) && !fuelled_) {
-        auto* app = AppDataManager::Instance(world);
-        auto* gm = GameManager::Instance(world);
-        engine::SceneObject* fuel = world.findWithTag(names::kFuelTag);
-        if (fuel && app && gm && static_cast<float>(app->COINS()) >= gm->fuelPrice) {
-            const glm::vec2 f = Flat(fuel->worldPosition());
-            glm::vec2 ff = Flat(fuel->forward());
-            ff = glm::length(ff) > 1e-4f ? glm::normalize(ff) : mf;
-            path_.push_back({f - ff * 16.0f, Waypoint::Pass, {}, 0.0f, {}});
-            path_.push_back({f, Waypoint::Stop, names::kFuelTag, 0.0f, ff});
-            fuelPad_.reset(fuel);
-            fuelStop = true;
-            if (glm::dot(lead - f, mf) > 6.0f) path_.push_back({lead, Waypoint::Pass, {}, 0.0f, {}});
-        }
-    }
-    const glm::vec2 off = pos - m;
-    const bool onLine = std::fabs(Cross(mf, off)) < 4.0f && glm::dot(fwd, mf) > std::cos(glm::radians(25.0f)) &&
-                        glm::dot(pos - lead, mf) > 0.0f;
-    if (!fuelStop && !onLine) path_.push_back({lead, Waypoint::Pass, {}, 0.0f, {}});
-    const bool through = IsTrigger(marker);
-    path_.push_back(
-        {through ? m + mf * 12.0f : m, through ? Waypoint::Through : Waypoint::Stop, marker.tag(), 0.0f, mf});
-
-    glm::vec2 prev = pos;
-    glm::vec2 dir = fwd;
-    for (std::size_t i = 0; i < path_.size(); ++i) {
-        glm::vec2 d = path_[i].p - prev;
-        if (glm::length(d) > 1e-3f) {
-            d = glm::normalize(d);
-            if (i > 0) path_[i - 1].turn = std::fabs(glm::degrees(std::atan2(Cross(dir, d), glm::dot(dir, d))));
-            dir = d;
-        }
-        prev = path_[i].p;
-    }
+    path_.markTurns(pos, fwd);
     // Some steps it is quicker on than others.
     reaction_ = std::clamp(traits_.reactionSeconds + uniform(-0.04f, 0.04f), 0.3f, 0.5f);
 }
@@ -208,13 +160,16 @@ NoviceDriver::Intent NoviceDriver::decide(engine::SceneObject& truck, float kmh,
         backOffThePad(pos, kmh, out);
         return out;
     }
-    skipDoneWaypoints(pos, fwd);
-    if (next_ >= path_.size()) {
+    path_.skipPassed(pos, fwd, [](const Waypoint& w) {
+        // It starts to turn as the arrow comes up beside it, a little late for a long truck.
+        return w.turn > 30.0f ? 9.0f : 5.0f;
+    });
+    if (path_.next >= path_.points.size()) {
         out.brake = true;
         doing_ = "stops: nothing more on this step";
         return out;
     }
-    const Waypoint& target = path_[next_];
+    const Waypoint& target = path_.points[path_.next];
 
     out.steer = pursuitSteer(vp, pos, fwd, kmh);
     const float wantKmh = plannedKmh(vp, pos, out.steer);
@@ -253,61 +208,11 @@ void NoviceDriver::backOffThePad(glm::vec2 pos, float kmh, Intent& out) {
     }
 }
 
-void NoviceDriver::skipDoneWaypoints(glm::vec2 pos, glm::vec2 fwd) {
-    while (next_ < path_.size()) {
-        Waypoint& w = path_[next_];
-        const glm::vec2 seg = w.p - from_;
-        const float segLen = glm::length(seg);
-        const glm::vec2 dir = segLen > 1e-3f ? seg / segLen : fwd;
-        const float along = glm::dot(pos - from_, dir);
-        // It starts to turn as the arrow comes up beside it, a little late for a long truck.
-        const float reach = w.turn > 30.0f ? 9.0f : 5.0f;
-        if (w.kind == Waypoint::Pass && (glm::distance(pos, w.p) < reach || along > segLen)) {
-            from_ = w.p;
-            ++next_;
-            continue;
-        }
-        if (w.kind == Waypoint::Stop && w.tag == names::kFuelTag && !(fuelPad_ && fuelPad_->activeInHierarchy())) {
-            fuelled_ = true;
-            from_ = w.p;
-            ++next_;
-            continue;
-        }
-        break;
-    }
-}
-
-// The point `distance` metres along the rest of the path, short of the next sharp bend.
-glm::vec2 NoviceDriver::lookAhead(glm::vec2 pos, glm::vec2 fwd, float distance) const {
-    glm::vec2 a = from_;
-    glm::vec2 b = path_[next_].p;
-    glm::vec2 seg = b - a;
-    float len = glm::length(seg);
-    glm::vec2 dir = len > 1e-3f ? seg / len : fwd;
-    const float t = std::clamp(glm::dot(pos - a, dir), 0.0f, len);
-    float remaining = distance;
-    glm::vec2 at = a + dir * t;
-    std::size_t i = next_;
-    for (;;) {
-        const float left = glm::distance(at, b);
-        if (left >= remaining) return at + dir * remaining;
-        remaining -= left;
-        at = b;
-        // It does not look round a bend: it drives to the arrow and turns there.
-        if (path_[i].kind == Waypoint::Pass && path_[i].turn > 30.0f) return b;
-        if (++i >= path_.size()) return b + dir * remaining;
-        a = b;
-        b = path_[i].p;
-        seg = b - a;
-        len = glm::length(seg);
-        dir = len > 1e-3f ? seg / len : dir;
-    }
-}
-
 // Pure pursuit along the rest of the path.
 float NoviceDriver::pursuitSteer(const engine::VehiclePhysics* vp, glm::vec2 pos, glm::vec2 fwd, float kmh) const {
     const float ld = std::clamp(kmh / 3.6f * 2.0f, 12.0f, 22.0f);
-    const float steer = route::PursuitSteer(vp, fwd, lookAhead(pos, fwd, ld) - pos, kmh);
+    // It does not look round a bend: it drives to the arrow and turns there.
+    const float steer = route::PursuitSteer(vp, fwd, path_.lookAhead(pos, fwd, ld, 30.0f) - pos, kmh);
     return std::clamp(steer, -1.0f, 1.0f);
 }
 
@@ -317,10 +222,10 @@ float NoviceDriver::plannedKmh(const engine::VehiclePhysics* vp, glm::vec2 pos, 
     float wantKmh = cruise;
     float dist = 0.0f;
     glm::vec2 prev = pos;
-    for (std::size_t i = next_; i < path_.size(); ++i) {
-        dist += glm::distance(prev, path_[i].p);
-        prev = path_[i].p;
-        const Waypoint& w = path_[i];
+    for (std::size_t i = path_.next; i < path_.points.size(); ++i) {
+        dist += glm::distance(prev, path_.points[i].p);
+        prev = path_.points[i].p;
+        const Waypoint& w = path_.points[i];
         float end = cruise;
         float d = dist;
         if (w.kind == Waypoint::Pass)

@@ -18,8 +18,8 @@
 // The traits come from one seed (one new player, the same on every level) and the slips of each
 // drive from another, so one pair of seeds repeats a drive exactly.
 
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/autopilot/RoutePath.h"
 
 #include <glm/glm.hpp>
 
@@ -61,13 +61,7 @@ public:
     const NoviceTraits& traits() const { return traits_; }
 
 private:
-    struct Waypoint {
-        glm::vec2 p;
-        enum Kind { Pass, Stop, Through } kind = Pass;
-        std::string tag;
-        float turn = 0.0f;       // degrees the path turns here
-        glm::vec2 facing{0.0f};  // the marker's forward, at a Stop
-    };
+    using Waypoint = route::Waypoint;
     // What the player means to do with the controls, as decided at `at`.
     struct Intent {
         double at = 0.0;
@@ -80,8 +74,6 @@ private:
     void plan(engine::World& world, engine::SceneObject& truck, engine::SceneObject& marker);
     Intent decide(engine::SceneObject& truck, float kmh, float dt);
     void backOffThePad(glm::vec2 pos, float kmh, Intent& out);
-    void skipDoneWaypoints(glm::vec2 pos, glm::vec2 fwd);
-    glm::vec2 lookAhead(glm::vec2 pos, glm::vec2 fwd, float distance) const;
     float pursuitSteer(const engine::VehiclePhysics* vp, glm::vec2 pos, glm::vec2 fwd, float kmh) const;
     float plannedKmh(const engine::VehiclePhysics* vp, glm::vec2 pos, float steer) const;
     void park(const Waypoint& target, glm::vec2 pos, glm::vec2 probe, glm::vec2 fwd, float kmh, float dt, bool gauge,
@@ -100,11 +92,7 @@ private:
 
     int plannedStep_ = -2;
     const void* plannedMarker_ = nullptr;
-    std::vector<Waypoint> path_;
-    std::size_t next_ = 0;
-    glm::vec2 from_{0.0f};
-    bool fuelled_ = false;
-    engine::Ref<engine::SceneObject> fuelPad_;
+    route::StepPath path_;
 
     // Parking.
     bool reversing_ = false;
