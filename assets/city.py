@@ -124,6 +124,9 @@ def house():
     kit.window_rows(m, "Building", glass, 2, 3, -0.5, 0.16, skip=doors)
     for face in ("+x", "-x"):
         kit.panel(m, "Building", door, face, 0.0, -0.36, 0.14, 0.28)
+    # Far off (the group "Far"): the walls and roof alone.
+    m.box("Far", wall, (1.0, 0.66, 1.0), (0, -0.17, 0))
+    kit.gable_roof(m, "Far", roof, 0.16, 0.5, along="z")
     return m
 
 
@@ -144,6 +147,8 @@ def shop():
         m.box("Building", awning, (0.08, 0.015, 0.9), (s * 0.54, -0.24, 0), rot_z=s * 0.35)
     kit.window_rows(m, "Building", glass, 3, 4, -0.14, 0.46)
     kit.window_rows(m, "Building", glass, 1, 3, -0.5, -0.2, faces=("+z", "-z"))
+    # Far off (the group "Far"): the walls and roof alone.
+    m.box("Far", wall, (1.0, 0.97, 1.0), (0, -0.015, 0))
     return m
 
 
@@ -163,6 +168,8 @@ def flats():
         kit.panel(m, "Building", door, face, 0.0, -0.45, 0.16, 0.1)
     doors = lambda face, f, i: face[1] == "x" and f == 0 and i in (1, 2)  # noqa: E731
     kit.window_rows(m, "Building", glass, 6, 4, -0.5, 0.44, size=(0.55, 0.5), skip=doors)
+    # Far off (the group "Far"): the walls and roof alone.
+    m.box("Far", wall, (1.0, 0.95, 1.0), (0, -0.025, 0))
     return m
 
 

@@ -143,6 +143,8 @@ def adobe():
         kit.panel(m, "Building", shade, face, 0.05, -0.25, 0.2, 0.5)
     kit.window_rows(m, "Building", glass, 1, 3, -0.35, 0.2, size=(0.4, 0.5),
                     skip=lambda face, f, i: face[1] == "x" and i == 1)
+    # Far off (the group "Far"): the walls and roof alone.
+    m.box("Far", wall, (1.0, 1.0, 1.0), (0, 0, 0))
     return m
 
 

@@ -20,6 +20,13 @@ import kit  # noqa: E402
 BARK = (0.4, 0.28, 0.18)
 
 
+def far_tree(m, bark, crown, rings, trunk=3.0):
+    """The tree as it is drawn far off (the group "Far"): a three-sided trunk and its crown
+    turned in five sides. The game draws it past its far distance instead of the tree."""
+    m.lathe_y("Far", bark, [(0.0, 0.22), (trunk, 0.14)], segments=3, bottom=False)
+    m.lathe_y("Far", crown, rings, segments=5)
+
+
 def pine():
     m = kit.Model("pine")
     needles = (0.13, 0.36, 0.2)
@@ -29,6 +36,7 @@ def pine():
     # Three tiers, each a cone over the one below.
     for base, top, radius in ((1.4, 4.2, 1.7), (2.8, 5.4, 1.3), (4.1, 6.7, 0.9)):
         m.lathe_y("Tree", green, [(base, radius), (top, 0.0)], segments=8, start_angle=base)
+    far_tree(m, bark, green, [(1.4, 1.7), (6.7, 0.0)])
     return m
 
 
@@ -41,6 +49,7 @@ def broadleaf():
     bumps = [1.0, 0.86, 1.1, 0.92, 1.05, 0.84, 1.08, 0.95]
     m.lathe_y("Tree", leaves, [(2.6, 0.0), (3.2, 1.35), (4.4, 1.7), (5.6, 1.35), (6.4, 0.0)], segments=8,
               wobble=lambda ring, i: bumps[(i + 2 * ring) % len(bumps)])
+    far_tree(m, bark, leaves, [(2.6, 0.0), (4.4, 1.7), (6.4, 0.0)])
     return m
 
 
@@ -54,6 +63,7 @@ def birch():
     bumps = [1.0, 0.8, 1.12, 0.9, 1.04, 0.82, 1.1]
     m.lathe_y("Tree", leaves, [(2.8, 0.0), (3.4, 1.0), (4.8, 1.2), (6.0, 0.8), (6.6, 0.0)], segments=7,
               wobble=lambda ring, i: bumps[(i + 3 * ring) % len(bumps)])
+    far_tree(m, bark, leaves, [(2.8, 0.0), (4.8, 1.2), (6.6, 0.0)])
     return m
 
 
@@ -126,6 +136,9 @@ def cabin():
                     skip=lambda face, f, i: face[1] == "x" and i == 1)
     for face in ("+x", "-x"):
         kit.panel(m, "Building", shade, face, 0.0, -0.3, 0.16, 0.4, proud=0.006)
+    # Far off (the group "Far"): the walls and roof alone.
+    m.box("Far", logs, (1.0, 0.6, 1.0), (0, -0.2, 0))
+    kit.gable_roof(m, "Far", roof, 0.1, 0.5, overhang=0.06, along="z")
     return m
 
 
@@ -144,6 +157,9 @@ def barn():
         kit.panel(m, "Building", white, face, 0.0, -0.22, 0.36, 0.04, proud=0.008)
     for face in ("+z", "-z"):
         kit.panel(m, "Building", white, face, 0.0, 0.22, 0.2, 0.16)
+    # Far off (the group "Far"): the walls and roof alone.
+    m.box("Far", red, (1.0, 0.62, 1.0), (0, -0.19, 0))
+    kit.gable_roof(m, "Far", roof, 0.12, 0.5, overhang=0.03, along="z")
     return m
 
 

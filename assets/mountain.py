@@ -45,6 +45,9 @@ def fir():
         # Snow on each tier's tip.
         m.lathe_y("Tree", white, [(top - 0.55, radius * 0.55 / (top - base) + 0.06), (top + 0.06, 0.0)],
                   segments=8, start_angle=base)
+    # Far off (the group "Far"): a three-sided trunk and one five-sided cone.
+    m.lathe_y("Far", bark, [(0.0, 0.22), (2.2, 0.14)], segments=3, bottom=False)
+    m.lathe_y("Far", green, [(1.2, 1.6), (6.8, 0.0)], segments=5)
     return m
 
 
@@ -119,6 +122,9 @@ def hut():
     kit.window_rows(m, "Building", glass, 1, 2, -0.45, -0.05, size=(0.4, 0.55),
                     skip=lambda face, f, i: face == "+x" and i == 0)
     kit.panel(m, "Building", wood, "+x", -0.25, -0.3, 0.18, 0.4)
+    # Far off (the group "Far"): the walls and roof alone.
+    m.box("Far", stone, (1.0, 0.55, 1.0), (0, -0.225, 0))
+    kit.gable_roof(m, "Far", white, 0.05, 0.5, overhang=0.07, along="z")
     return m
 
 

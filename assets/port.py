@@ -182,6 +182,9 @@ def warehouse():
         kit.panel(m, "Building", shade, face, -0.18, -0.28, 0.26, 0.44)
         kit.panel(m, "Building", shade, face, 0.18, -0.28, 0.26, 0.44)
         kit.panel(m, "Building", glass, face, 0.0, 0.18, 0.9, 0.08)
+    # Far off (the group "Far"): the walls and roof alone.
+    m.box("Far", wall, (1.0, 0.82, 1.0), (0, -0.09, 0))
+    kit.gable_roof(m, "Far", roof, 0.32, 0.5, overhang=0.02, along="z")
     return m
 
 

@@ -280,19 +280,48 @@ std::string BuildingModel(const std::string& place, glm::vec3 size, int index) {
     return index % 2 == 0 ? "shop" : "house";
 }
 
+// What a part with no far version is drawn as far off: one triangle of no size, which covers no
+// pixel (an empty far mesh would mean no far version at all). Every such part of every model
+// shares it, so far off they go in one draw.
+const Mesh& Nothing() {
+    static const Mesh nothing = [] {
+        auto m = std::make_shared<engine::MeshData>();
+        m->positions.assign(3, glm::vec3(0.0f));
+        m->normals.assign(3, glm::vec3(0, 1, 0));
+        m->uvs.assign(3, glm::vec2(0.0f));
+        m->indices = {0, 1, 2};
+        return Mesh(m);
+    }();
+    return nothing;
+}
+
+// How far off trees and buildings are drawn as their far versions: there a tree is a few pixels
+// across, and a building's windows hardly more.
+constexpr float kTreeFarMetres = 80.0f;
+constexpr float kBuildingFarMetres = 150.0f;
+
 // Hangs a kit model on `o` under a holder scaled by `scale`: props are modelled at their kind's
 // size and the object carries the level's own. "paint" takes the level's colour for the prop.
-// The model is read once per run; a missing one is logged and drawn as a magenta box.
+// A model's group "Far" is its far version: past `farMetres` each other part is drawn as the far
+// part of its material, or not at all. The model is read once per run; a missing one is logged
+// and drawn as a magenta box.
 void DrawModel(engine::World& w, engine::SceneObject& o, const std::string& name, const engine::ModelBox& expected,
-               glm::vec3 scale, glm::vec4 paint) {
+               glm::vec3 scale, glm::vec4 paint, float farMetres = 0.0f) {
     const auto model = engine::LoadModel(Context(w).contentDir / "models" / (name + ".glb"), expected);
     engine::SceneObject& holder = Make(w, "Model", &o, {0, 0, 0}, glm::quat(1, 0, 0, 0), scale);
+    const std::vector<const engine::ModelPart*> far = model->group("Far");
     for (const engine::ModelPart& p : model->parts) {
+        if (p.group == "Far") continue;
         glm::vec4 colour = p.color;
         if (p.material == "paint") colour = paint;
         if (p.material == "paint_shade") colour = glm::vec4(glm::vec3(paint) * 0.7f, 1);
         auto& r = Draw(holder, p.mesh, colour, !p.unlit);
         r.unlit = p.unlit;
+        if (far.empty() || farMetres <= 0.0f) continue;
+        r.farDistance = farMetres;
+        r.farMesh = Nothing();
+        for (const engine::ModelPart* f : far)
+            if (f->material == p.material) r.farMesh = f->mesh;
     }
 }
 
@@ -365,7 +394,7 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f,
         // Modelled in the unit box, so the object's scale stretches it to the level's box; the box
         // stays the collider.
         DrawModel(w, o, BuildingModel(f.place, b.size, i - 1), {{0, 0, 0}, {1, 1, 1}, "Building"}, glm::vec3(1),
-                  b.color);
+                  b.color, kBuildingFarMetres);
         scenery.box(centre, b.pose.heading, b.size);
     }
 
@@ -378,7 +407,8 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f,
         }
         engine::SceneObject& tree = Make(w, "Tree" + std::to_string(i++), &trees, {t.x, 0, t.y});
         // The place's kind of tree, its trunk where the trunk's collider stands.
-        DrawModel(w, tree, TreeModel(f.place, i - 1), {{0, 3.25f, 0}, {3.2f, 6.5f, 3.2f}, "Tree"}, glm::vec3(1), {});
+        DrawModel(w, tree, TreeModel(f.place, i - 1), {{0, 3.25f, 0}, {3.2f, 6.5f, 3.2f}, "Tree"}, glm::vec3(1), {},
+                  kTreeFarMetres);
         scenery.prism({t.x, 1.5f, t.y}, 0.0f, {kTreeTrunk, 3.0f, kTreeTrunk}, 6);
         shade.prism({t.x, 4.5f, t.y}, 0.0f, {3.2f, 3.6f, 3.2f}, 8);
     }

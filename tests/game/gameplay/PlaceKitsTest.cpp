@@ -47,8 +47,25 @@ std::size_t trianglesOf(const engine::SceneObject& holder) {
     return n;
 }
 
+// The model's own triangles, without its far version (the group "Far").
 std::size_t modelTriangles(const std::string& file) {
-    return engine::ReadModelFile(testsupport::sourceDir() / "content" / "models" / file, {}).triangleCount();
+    const engine::Model m = engine::ReadModelFile(testsupport::sourceDir() / "content" / "models" / file, {});
+    std::size_t far = 0;
+    for (const engine::ModelPart* p : m.group("Far")) far += p->mesh->triangleCount();
+    return m.triangleCount() - far;
+}
+
+// Far off every part of a tree or a building is drawn as its far version, which costs well under
+// half of it.
+void ExpectFarVersion(const engine::SceneObject& holder) {
+    std::size_t near = 0, far = 0;
+    for (const auto* r : holder.getComponents<engine::MeshRenderer>()) {
+        ASSERT_NE(r->farMesh, nullptr) << "every part has its far version";
+        EXPECT_GT(r->farDistance, 30.0f);
+        near += r->mesh->triangleCount();
+        far += r->farMesh->triangleCount();
+    }
+    EXPECT_LT(far * 2, near);
 }
 
 struct Case {
@@ -115,6 +132,7 @@ TEST(PlaceKits, EachPlaceDrawsItsTreesAndPropsWithItsKitInTheLevelsColours) {
         ASSERT_NE(tree, nullptr);
         ASSERT_NE(tree->findChild("Model"), nullptr);
         EXPECT_EQ(trianglesOf(*tree->findChild("Model")), modelTriangles(c.treeModel));
+        ExpectFarVersion(*tree->findChild("Model"));
     }
 }
 
@@ -166,6 +184,7 @@ TEST(PlaceKits, BuildingsAreTheirPlacesKindOfBuildingStretchedToTheLevelsBoxInIt
             }
         }
         EXPECT_TRUE(painted) << "the walls take the level's colour";
+        ExpectFarVersion(*model);
         // It fills the box the collider is (a roof's eaves may overhang it a little).
         EXPECT_NEAR(lo.y, -c.size.y * 0.5f, 0.05f) << "standing on the ground";
         EXPECT_NEAR(hi.y, c.size.y * 0.5f, c.size.y * 0.03f);
