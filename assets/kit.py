@@ -269,3 +269,47 @@ def _outward(verts, faces, centre):
         mid = sum((Vector(verts[i]) for i in f), Vector()) / len(f)
         out.append(tuple(reversed(f)) if n.dot(mid - c) < 0 else f)
     return out
+
+
+# Buildings are modelled in a unit box centred on the origin (-0.5 to 0.5 each way); the game
+# stretches them to the box a level gives, so their walls, windows and roofs are fractions of it.
+# The walls are "paint" (the level's colour for the building), trims "paint_shade".
+
+def panel(m, group, mat, face, u, v, w, h, proud=0.004):
+    """A flat rectangle (a window, a door, a sign) on a wall of the unit box: `face` is "+x",
+    "-x", "+z" or "-z", `u` its centre along the wall, `v` its centre's height."""
+    s = 1.0 if face[0] == "+" else -1.0
+    d = 0.5 * s + proud * s
+    a, b = u - w * 0.5, u + w * 0.5
+    lo, hi = v - h * 0.5, v + h * 0.5
+    if face[1] == "z":
+        m.quad(group, mat, (a, lo, d), (b, lo, d), (b, hi, d), (a, hi, d), (0, 0, s))
+    else:
+        m.quad(group, mat, (d, lo, a), (d, lo, b), (d, hi, b), (d, hi, a), (s, 0, 0))
+
+
+def window_rows(m, group, mat, floors, per_wall, bottom, top, size=(0.6, 0.55), faces=("+x", "-x", "+z", "-z"),
+                skip=None):
+    """Rows of windows, `floors` of them evenly between heights `bottom` and `top`, `per_wall`
+    to each wall; `size` is a window's share of its bay (across, up). `skip(face, floor, i)`
+    leaves a bay blank (where a door goes)."""
+    storey = (top - bottom) / floors
+    for face in faces:
+        bay = 1.0 / per_wall
+        for f in range(floors):
+            for i in range(per_wall):
+                if skip and skip(face, f, i):
+                    continue
+                u = -0.5 + bay * (i + 0.5)
+                panel(m, group, mat, face, u, bottom + storey * (f + 0.5), bay * size[0], storey * size[1])
+
+
+def gable_roof(m, group, mat, eaves, ridge, overhang=0.03, along="x"):
+    """A pitched roof from the walls' top (`eaves`) to `ridge`, its ridge along x or z."""
+    o = 0.5 + overhang
+    if along == "x":
+        m.prism_x(group, mat, [(-o, eaves), (o, eaves), (0.0, ridge)], -o, o)
+    else:
+        verts = [(-o, eaves, -o), (o, eaves, -o), (0.0, ridge, -o), (-o, eaves, o), (o, eaves, o), (0.0, ridge, o)]
+        faces = [(0, 1, 2), (3, 5, 4), (0, 3, 4, 1), (1, 4, 5, 2), (2, 5, 3, 0)]
+        m.faces(group, mat, verts, faces, inside=(0.0, (eaves * 2 + ridge) / 3, 0.0))

@@ -1,11 +1,13 @@
-# The port kit: a shipping container, an oil drum, a wooden crate, a pallet and a tower crane.
+# The port kit: a shipping container, an oil drum, a wooden crate, a pallet, a tower crane, a
+# mooring bollard, a stack of two containers, an oil tank and a warehouse.
 #
 #   blender --background --python assets/port.py -- content/models
 #
 # Drawn at their kind's size in the game (the container 2.5 x 2.6 x 6 m, the drum
 # 0.9 x 1.2 x 0.9 m, the crate 1.4 m square, the pallet 1.2 x 0.3 x 1.2 m, the crane's mast
 # 1.2 x 16 x 1.2 m), centred on their box. The crane's jib reaches out beyond its box, high over
-# the road, where nothing drives into it. "paint" takes the colour the level gives the prop,
+# the road, where nothing drives into it. The bollard is 0.5 x 0.8 x 0.5 m, the stack 2.5 x 5.2 x 6 m,
+# the oil tank 8 x 7 x 8 m; the warehouse fills the unit box (kit.panel). "paint" takes the colour the level gives the prop,
 # "paint_shade" a darker shade of it.
 
 import math
@@ -120,6 +122,72 @@ def crane():
     return m
 
 
+def bollard():
+    m = kit.Model("bollard")
+    iron = m.material("paint", (0.12, 0.12, 0.13))
+    yellow = m.material("band", (0.95, 0.78, 0.1))
+    m.lathe_y("Bollard", iron, [(-0.4, 0.2), (-0.3, 0.2), (-0.25, 0.14), (0.2, 0.15), (0.28, 0.24), (0.4, 0.22)],
+              segments=8, bottom=False, smooth=True)
+    m.lathe_y("Bollard", yellow, [(-0.05, 0.155), (0.08, 0.155)], segments=8, bottom=False)
+    return m
+
+
+def stack():
+    m = kit.Model("stack")
+    paint = m.material("paint", (0.2, 0.4, 0.65))
+    other = m.material("upper", (0.75, 0.2, 0.15))
+    steel = m.material("steel", (0.25, 0.25, 0.27))
+    w, h, l = 2.5, 2.6, 6.0
+    for y, mat, dz in ((-1.3, paint, 0.0), (1.3, other, 0.15)):
+        m.box("Stack", mat, (w - 0.06, h - 0.06, l - 0.06), (0, y, dz))
+        for sx in (-1, 1):
+            for sz in (-1, 1):
+                m.box("Stack", steel, (0.14, h, 0.14), (sx * (w * 0.5 - 0.06), y, dz + sz * (l * 0.5 - 0.06)))
+        for sz in (-1, 1):  # door bars
+            for i in range(2):
+                m.box("Stack", steel, (0.05, h - 0.3, 0.05), ((-0.4 + 0.8 * i), y, dz + sz * (l * 0.5 - 0.01)))
+    return m
+
+
+def oil_tank():
+    m = kit.Model("oiltank")
+    paint = m.material("paint", (0.88, 0.88, 0.85))
+    shade = m.material("paint_shade", (0.62, 0.62, 0.6))
+    steel = m.material("steel", (0.3, 0.3, 0.32))
+    m.lathe_y("Tank", shade, [(-3.5, 4.0), (-3.2, 4.0)], segments=16, bottom=False)
+    m.lathe_y("Tank", paint, [(-3.2, 3.9), (2.8, 3.9), (3.5, 0.0)], segments=16, bottom=False, smooth=True)
+    m.lathe_y("Tank", shade, [(0.0, 3.93), (0.3, 3.93)], segments=16, bottom=False)
+    # The stair winding up the side, and the rail round the roof's edge.
+    for i in range(8):
+        a = 0.3 + i * 0.22
+        x, z = math.cos(a) * 4.0, math.sin(a) * 4.0
+        m.box("Tank", steel, (0.7, 0.08, 0.35), (x, -3.0 + i * 0.75, z), rot_y=-a)
+    m.lathe_y("Tank", steel, [(2.9, 3.8), (3.0, 3.8)], segments=16, bottom=False)
+    return m
+
+
+def warehouse():
+    m = kit.Model("warehouse")
+    wall = m.material("paint", (0.6, 0.6, 0.62))
+    shade = m.material("paint_shade", (0.42, 0.42, 0.43))
+    roof = m.material("roof", (0.4, 0.42, 0.45))
+    glass = m.material("glass", (0.22, 0.28, 0.36))
+    m.box("Building", wall, (1.0, 0.82, 1.0), (0, -0.09, 0))
+    kit.gable_roof(m, "Building", roof, 0.32, 0.5, overhang=0.02, along="z")
+    # Cladding ribs, roller doors on the yard sides and a row of high windows.
+    for face in ("+z", "-z"):
+        for i in range(6):
+            kit.panel(m, "Building", shade, face, -0.42 + i * 0.168, -0.09, 0.02, 0.82)
+    for face in ("+x", "-x"):
+        kit.panel(m, "Building", shade, face, -0.18, -0.28, 0.26, 0.44)
+        kit.panel(m, "Building", shade, face, 0.18, -0.28, 0.26, 0.44)
+        kit.panel(m, "Building", glass, face, 0.0, 0.18, 0.9, 0.08)
+    # Far off (the group "Far"): the walls and roof alone.
+    m.box("Far", wall, (1.0, 0.82, 1.0), (0, -0.09, 0))
+    kit.gable_roof(m, "Far", roof, 0.32, 0.5, overhang=0.02, along="z")
+    return m
+
+
 folder = kit.out_dir()
-for model in (container(), drum(), crate(), pallet(), crane()):
+for model in (container(), drum(), crate(), pallet(), crane(), bollard(), stack(), oil_tank(), warehouse()):
     model.save(folder)

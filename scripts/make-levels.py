@@ -106,10 +106,29 @@ FREE = [
 # game/gameplay/LevelFileParse.cpp), so a slip off the road leaves room to steer back. Lamp posts and
 # cones give way when hit and may stand closer. The sizes are the props' as the game builds them.
 MARGIN = 4.0
-GIVES_WAY = {"lamp", "cone"}
+GIVES_WAY = {"lamp", "cone", "sign", "snowpole", "signpost"}
 PROP_SIZE = {"crate": (1.4, 1.4), "barrel": (0.9, 0.9), "cone": (0.5, 0.5), "container": (2.5, 6.0),
              "haybale": (1.6, 1.6), "rock": (2.0, 1.7), "lamp": (0.3, 0.3), "cactus": (0.6, 0.6),
-             "silo": (5.0, 5.0), "crane": (1.2, 1.2), "pallet": (1.2, 1.2), "bench": (2.0, 0.6)}
+             "silo": (5.0, 5.0), "crane": (1.2, 1.2), "pallet": (1.2, 1.2), "bench": (2.0, 0.6),
+             "barrier": (2.0, 0.6), "sign": (0.8, 0.2), "bush": (1.8, 1.8), "bin": (0.7, 0.7), "bollard": (0.5, 0.5),
+             "stack": (2.5, 6.0), "oiltank": (8.0, 8.0), "palm": (0.5, 0.5), "deadtree": (0.4, 0.4),
+             "outcrop": (6.0, 5.0), "watertank": (3.0, 3.0), "fence": (4.0, 0.2), "scrub": (1.2, 1.2),
+             "logpile": (4.0, 2.0), "stump": (0.8, 0.8), "crag": (6.0, 5.0), "guardrail": (4.0, 0.3),
+             "snowpole": (0.15, 0.15), "cairn": (1.2, 1.2), "signpost": (0.3, 0.3)}
+
+# Each place's dressing: the kit props set along its road (`along`, at the shoulders past the
+# margin, or at the kerb for the ones that give way) and scattered around it (`around`), on top of
+# the THEMES' own props. A level file names its dressing (the kinds of both) in "dressing".
+DRESSING = {
+    "depot": dict(along=["barrier", "bin", "bollard"], around=["stack", "fence", "bush", "oiltank"]),
+    "port": dict(along=["bollard", "barrier", "sign"], around=["stack", "oiltank", "fence", "bollard"]),
+    "city": dict(along=["bush", "sign", "bin", "barrier"], around=["bush", "bench", "bin", "sign"]),
+    "desert": dict(along=["scrub", "fence", "palm"], around=["palm", "deadtree", "outcrop", "watertank", "scrub"]),
+    "farm": dict(along=["fence", "bush"], around=["haybale", "logpile", "stump", "fence", "bush"]),
+    "industrial": dict(along=["barrier", "sign", "bin"], around=["oiltank", "stack", "fence", "barrier"]),
+    "forest": dict(along=["stump", "signpost", "bush"], around=["logpile", "stump", "bush", "fence"]),
+    "mountain": dict(along=["guardrail", "snowpole", "cairn"], around=["crag", "cairn", "signpost", "snowpole"]),
+}
 TREE_TRUNK = 0.5
 
 VARIANT_FIELD = {"ConcreteTanker": "currentConcreteObject", "OilTanker": "currentOilObject", "VehicleTanker": "currentVehicleObject"}
@@ -255,6 +274,43 @@ def expert_seconds(length, pads, gates, cut, fuel):
     return length / 11.0 + 9.0 * pads + 7.0 * gates + (6.0 if cut else 0.0) + (6.0 if fuel else 0.0)
 
 
+def dress(segments, markers, taken, props, free_spot, out_of_margin, clear_of_road, clear_of_bends, bend_clear,
+          road_width, theme_name, seed, hard, rp):
+    """Sets the place's dressing: a prop every 26 m or so along each leg, turn about on either
+    side, then more scattered around. It draws on a random stream of its own, so the rest of the
+    level (its hurdles among them) comes out as it did before the dressing."""
+    kit = DRESSING[theme_name]
+    rng = random.Random(seed * 7 + 11)
+    for a, b in segments:
+        L = math.hypot(b[0] - a[0], b[1] - a[1])
+        dx, dz = (b[0] - a[0]) / L, (b[1] - a[1]) / L
+        nx, nz = -dz, dx
+        heading = math.degrees(math.atan2(-dx, -dz))
+        k = 18.0 + rng.uniform(0, 6)
+        while k < L - 12.0:
+            kind = rng.choice(kit["along"])
+            side = rng.choice([-1, 1])
+            size = PROP_SIZE[kind]
+            # Lengthwise along the road; the ones that give way at the kerb, the rest past the margin.
+            off = road_width / 2 + (2.5 if kind in GIVES_WAY else MARGIN + 1.0 + size[1] / 2)
+            p = (a[0] + dx * k + nx * off * side, a[1] + dz * k + nz * off * side)
+            radius = max(size) / 2 + 1.0
+            if ((kind in GIVES_WAY or out_of_margin(p, heading, size)) and clear_of_road(p, 1.5)
+                    and clear_of_bends(p, bend_clear) and all(math.hypot(p[0] - m[0], p[1] - m[1]) > 18 for m, *_r in markers)
+                    and all(math.hypot(p[0] - q[0], p[1] - q[1]) > r + radius for q, r in taken)):
+                taken.append((p, radius))
+                props.append({"kind": kind, "position": rp(p), "heading": r1(heading)})
+            k += 26.0 + rng.uniform(-4, 4)
+    for _ in range(12 if not hard else 16):
+        kind = rng.choice(kit["around"])
+        size = PROP_SIZE[kind]
+        heading = rng.uniform(0, 180)
+        p = free_spot(4.5, max(size) / 2 + 1.5, source=rng)
+        if p is None or (kind not in GIVES_WAY and not out_of_margin(p, heading, size)):
+            continue
+        props.append({"kind": kind, "position": rp(p), "heading": r1(heading)})
+
+
 def build_level(mode, index, entry, count):
     name, theme_name, loader, variant, opts = entry
     theme = THEMES[theme_name]
@@ -364,9 +420,10 @@ def build_level(mode, index, entry, count):
     buildings, trees, props, coins, hurdles, fails = [], [], [], [], [], []
     taken = []
 
-    def free_spot(margin, radius, tries=60):
+    def free_spot(margin, radius, tries=60, source=None):
+        source = source or rng
         for _ in range(tries):
-            p = (rng.uniform(min(xs) - 60, max(xs) + 60), rng.uniform(min(zs) - 60, max(zs) + 60))
+            p = (source.uniform(min(xs) - 60, max(xs) + 60), source.uniform(min(zs) - 60, max(zs) + 60))
             if not clear_of_road(p, margin + radius):
                 continue
             if any(math.hypot(p[0] - q[0], p[1] - q[1]) < radius + r for q, r in taken):
@@ -446,6 +503,8 @@ def build_level(mode, index, entry, count):
         if kind not in GIVES_WAY and not out_of_margin(p, heading, PROP_SIZE[kind]):
             continue
         props.append({"kind": kind, "position": rp(p), "heading": r1(heading)})
+    dress(segments, markers, taken, props, free_spot, out_of_margin, clear_of_road, clear_of_bends, bend_clear,
+          road_width, theme_name, seed, hard, rp)
 
     # What the loader will measure, on the numbers as written: nothing solid inside the margin.
     def recentred_roads():
@@ -520,6 +579,7 @@ def build_level(mode, index, entry, count):
         "roads": roads,
         "buildings": buildings,
         "trees": trees,
+        "dressing": sorted(set(DRESSING[theme_name]["along"] + DRESSING[theme_name]["around"])),
         "props": props,
         "coins": coins,
         "hurdles": hurdles,

@@ -17,6 +17,8 @@
 // and where there is none of that either it says so and skips.
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiTestDriver.h"
@@ -214,8 +216,25 @@ BENCHMARK(BM_HeaviestLevel)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 
+// What the level's scene holds to draw: the triangles and parts of every renderer switched on,
+// before any culling (a frame draws fewer), so a change of the scenery's models shows here.
+void PrintSceneSize() {
+    if (!gRig || !gRig->app) return;
+    std::size_t triangles = 0, parts = 0;
+    for (engine::SceneObject* o : gRig->app->world().objects()) {
+        if (!o->activeInHierarchy()) continue;
+        for (const auto* r : o->getComponents<engine::MeshRenderer>()) {
+            if (!r->enabled() || !r->mesh) continue;
+            triangles += r->mesh->triangleCount();
+            ++parts;
+        }
+    }
+    std::printf("the level's scene: %zu triangles in %zu drawn parts (before culling)\n", triangles, parts);
+}
+
 // Each level's rate as a share of clearing and swapping, beside the share it should reach.
 void PrintShares() {
+    PrintSceneSize();
     if (std::none_of(gLevel.begin(), gLevel.end(), [](const Figure& f) { return f.measured; })) return;
     struct Row {
         int quality;

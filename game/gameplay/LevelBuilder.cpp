@@ -17,6 +17,7 @@
 #include "game/gameplay/AnimationEventTrigger.h"
 #include "game/gameplay/CoinsController.h"
 #include "game/gameplay/LevelFile.h"
+#include "game/gameplay/LoadingPlaces.h"
 #include "game/gameplay/RoadNetwork.h"
 #include "game/gameplay/SmallBehaviours.h"
 #include "game/gameplay/TruckTemplates.h"
@@ -215,46 +216,133 @@ const PropLook kProps[] = {
     {"crane", {1.2f, 16.0f, 1.2f}, {0.95f, 0.75f, 0.1f, 1}, false},
     {"pallet", {1.2f, 0.3f, 1.2f}, {0.65f, 0.5f, 0.3f, 1}, false},
     {"bench", {2.0f, 0.6f, 0.6f}, {0.45f, 0.3f, 0.2f, 1}, false},
+    // The kits' dressing. Trunks and posts are the solid part of palms, dead trees and signposts:
+    // their fronds and arms reach out over the box, as a tree's crown does.
+    {"barrier", {2.0f, 1.0f, 0.6f}, {0.78f, 0.78f, 0.75f, 1}, false},
+    {"sign", {0.8f, 2.6f, 0.2f}, {0.15f, 0.35f, 0.75f, 1}, false, 15.0f},
+    {"bush", {1.8f, 1.2f, 1.8f}, {0.22f, 0.45f, 0.2f, 1}, true},
+    {"bin", {0.7f, 1.1f, 0.7f}, {0.2f, 0.45f, 0.25f, 1}, false},
+    {"bollard", {0.5f, 0.8f, 0.5f}, {0.12f, 0.12f, 0.13f, 1}, true},
+    {"stack", {2.5f, 5.2f, 6.0f}, {0.2f, 0.4f, 0.65f, 1}, false},
+    {"oiltank", {8.0f, 7.0f, 8.0f}, {0.88f, 0.88f, 0.85f, 1}, true},
+    {"palm", {0.5f, 7.0f, 0.5f}, {0.5f, 0.4f, 0.28f, 1}, true},
+    {"deadtree", {0.4f, 4.5f, 0.4f}, {0.42f, 0.36f, 0.3f, 1}, true},
+    {"outcrop", {6.0f, 4.0f, 5.0f}, {0.7f, 0.52f, 0.38f, 1}, false},
+    {"watertank", {3.0f, 6.0f, 3.0f}, {0.55f, 0.58f, 0.6f, 1}, false},
+    {"fence", {4.0f, 1.2f, 0.2f}, {0.55f, 0.42f, 0.3f, 1}, false},
+    {"scrub", {1.2f, 0.7f, 1.2f}, {0.6f, 0.55f, 0.35f, 1}, true},
+    {"logpile", {4.0f, 1.5f, 2.0f}, {0.5f, 0.36f, 0.22f, 1}, false},
+    {"stump", {0.8f, 0.6f, 0.8f}, {0.4f, 0.28f, 0.18f, 1}, true},
+    {"crag", {6.0f, 5.0f, 5.0f}, {0.45f, 0.43f, 0.42f, 1}, false},
+    {"guardrail", {4.0f, 0.8f, 0.3f}, {0.72f, 0.74f, 0.76f, 1}, false},
+    {"snowpole", {0.15f, 2.0f, 0.15f}, {0.85f, 0.15f, 0.12f, 1}, true, 5.0f},
+    {"cairn", {1.2f, 1.5f, 1.2f}, {0.55f, 0.53f, 0.5f, 1}, true},
+    {"signpost", {0.3f, 2.2f, 0.3f}, {0.5f, 0.38f, 0.26f, 1}, false, 15.0f},
 };
 
-const PropLook& LookOf(const std::string& kind) {
+const PropLook* FindLook(const std::string& kind) {
     for (const PropLook& l : kProps)
-        if (kind == l.kind) return l;
-    return kProps[0];
+        if (kind == l.kind) return &l;
+    return nullptr;
 }
 
-// The kit model a kind of prop is drawn with in a place (the file's name in content/models), or
-// empty where the plain shape still serves.
+const PropLook& LookOf(const std::string& kind) {
+    const PropLook* look = FindLook(kind);
+    return look ? *look : kProps[0];
+}
+
+// The kit model a kind of prop is drawn with in a place (the file's name in content/models): every
+// kind has its own, the mountains their snowy boulder for a rock.
 std::string PropModel(const std::string& place, const std::string& kind) {
     if (kind == "rock") return place == "mountain" ? "boulder" : "rock";
-    for (const char* k : {"lamp", "bench", "cone", "container", "barrel", "crate", "pallet", "crane", "cactus"})
-        if (kind == k) return kind;
-    return {};
+    return kind;
 }
 
-std::string TreeModel(const std::string& place) {
-    if (place == "forest") return "pine";
+// Forests mix birches in among their pines, one in three.
+std::string TreeModel(const std::string& place, int index) {
+    if (place == "forest") return index % 3 == 2 ? "birch" : "pine";
     if (place == "mountain") return "fir";
     return "broadleaf";
 }
 
+// The kind of building a level's box is drawn as, by its place and its shape: towns build flats
+// where the box is tall, shops and houses below; yards, docks and works build warehouses (offices
+// of flats where tall); farms barns and farmhouses; the desert adobe, the forest log cabins, the
+// mountains huts. `index` varies the low ones along a street.
+std::string BuildingModel(const std::string& place, glm::vec3 size, int index) {
+    const float tall = size.y / std::max(1.0f, std::min(size.x, size.z));
+    if (place == "desert") return "adobe";
+    if (place == "forest") return "cabin";
+    if (place == "mountain") return "hut";
+    if (place == "farm") return index % 3 == 0 ? "house" : "barn";
+    if (place == "port" || place == "depot" || place == "industrial") return tall > 1.1f ? "flats" : "warehouse";
+    if (size.y >= 18.0f || tall > 1.6f) return "flats";
+    return index % 2 == 0 ? "shop" : "house";
+}
+
+// What a part with no far version is drawn as far off: one triangle of no size, which covers no
+// pixel (an empty far mesh would mean no far version at all). Every such part of every model
+// shares it, so far off they go in one draw.
+const Mesh& Nothing() {
+    static const Mesh nothing = [] {
+        auto m = std::make_shared<engine::MeshData>();
+        m->positions.assign(3, glm::vec3(0.0f));
+        m->normals.assign(3, glm::vec3(0, 1, 0));
+        m->uvs.assign(3, glm::vec2(0.0f));
+        m->indices = {0, 1, 2};
+        return Mesh(m);
+    }();
+    return nothing;
+}
+
+// How far off trees and buildings are drawn as their far versions: there a tree is a few pixels
+// across, and a building's windows hardly more.
+constexpr float kTreeFarMetres = 80.0f;
+constexpr float kBuildingFarMetres = 150.0f;
+
 // Hangs a kit model on `o` under a holder scaled by `scale`: props are modelled at their kind's
 // size and the object carries the level's own. "paint" takes the level's colour for the prop.
-// The model is read once per run; a missing one is logged and drawn as a magenta box.
+// A model's group "Far" is its far version: past `farMetres` each other part is drawn as the far
+// part of its material, or not at all. The model is read once per run; a missing one is logged
+// and drawn as a magenta box.
 void DrawModel(engine::World& w, engine::SceneObject& o, const std::string& name, const engine::ModelBox& expected,
-               glm::vec3 scale, glm::vec4 paint) {
+               glm::vec3 scale, glm::vec4 paint, float farMetres = 0.0f) {
     const auto model = engine::LoadModel(Context(w).contentDir / "models" / (name + ".glb"), expected);
     engine::SceneObject& holder = Make(w, "Model", &o, {0, 0, 0}, glm::quat(1, 0, 0, 0), scale);
+    const std::vector<const engine::ModelPart*> far = model->group("Far");
     for (const engine::ModelPart& p : model->parts) {
+        if (p.group == "Far") continue;
         glm::vec4 colour = p.color;
         if (p.material == "paint") colour = paint;
         if (p.material == "paint_shade") colour = glm::vec4(glm::vec3(paint) * 0.7f, 1);
         auto& r = Draw(holder, p.mesh, colour, !p.unlit);
         r.unlit = p.unlit;
+        if (far.empty() || farMetres <= 0.0f) continue;
+        r.farDistance = farMetres;
+        r.farMesh = Nothing();
+        for (const engine::ModelPart* f : far)
+            if (f->material == p.material) r.farMesh = f->mesh;
     }
 }
 
-void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f) {
+// The loading places, each solid over its ground (clear of the roads' margin, like any scenery).
+void BuildLoadingPlaces(engine::World& w, engine::SceneObject& root, const std::vector<LoadingPlace>& places,
+                        SceneryMesh& scenery) {
+    engine::SceneObject& holder = Make(w, "LoadingPlaces", &root, {0, 0, 0});
+    for (const LoadingPlace& p : places) {
+        engine::SceneObject& o = Make(w, p.name, &holder, p.position, Heading(p.heading));
+        const glm::vec3 mid = glm::inverse(Heading(p.heading)) *
+                              glm::vec3(p.footprintCentre.x - p.position.x, 0, p.footprintCentre.y - p.position.z);
+        DrawModel(w, o, p.model,
+                  {{mid.x, p.height * 0.5f, mid.z}, {p.footprintSize.x, p.height, p.footprintSize.y}, "Place"},
+                  glm::vec3(1), {});
+        scenery.box({p.footprintCentre.x, p.height * 0.5f, p.footprintCentre.y}, p.heading,
+                    {p.footprintSize.x, p.height, p.footprintSize.y});
+    }
+}
+
+void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f,
+                const std::vector<LoadingPlace>& places) {
     SceneryMesh scenery;
     // What the truck drives under or through but the driving camera must not sit behind: the trees'
     // crowns and the places of the props that give way.
@@ -294,22 +382,33 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
     engine::SceneObject& buildings = Make(w, "Buildings", &root, {0, 0, 0});
     i = 0;
     for (const LevelBox& b : f.buildings) {
+        // What stands where a loading place is built gives way to it.
+        if (OnPlaceGround(places, {b.pose.position.x, b.pose.position.z},
+                          glm::length(glm::vec2(b.size.x, b.size.z)) * 0.5f)) {
+            ++i;
+            continue;
+        }
         const glm::vec3 centre = b.pose.position + glm::vec3(0, b.size.y * 0.5f, 0);
         engine::SceneObject& o =
             Make(w, "Building" + std::to_string(i++), &buildings, centre, Heading(b.pose.heading), b.size);
-        Draw(o, Meshes().box, b.color);
+        // Modelled in the unit box, so the object's scale stretches it to the level's box; the box
+        // stays the collider.
+        DrawModel(w, o, BuildingModel(f.place, b.size, i - 1), {{0, 0, 0}, {1, 1, 1}, "Building"}, glm::vec3(1),
+                  b.color, kBuildingFarMetres);
         scenery.box(centre, b.pose.heading, b.size);
-        // A darker roof band reads as a building from the driving view.
-        Draw(Make(w, "Roof", &o, {0, 0.5f, 0}, glm::quat(1, 0, 0, 0), {1.02f, 0.04f, 1.02f}), Meshes().box,
-             glm::vec4(glm::vec3(b.color) * 0.6f, 1), false);
     }
 
     engine::SceneObject& trees = Make(w, "Trees", &root, {0, 0, 0});
     i = 0;
     for (const glm::vec2& t : f.trees) {
+        if (OnPlaceGround(places, t, 1.6f)) {
+            ++i;
+            continue;
+        }
         engine::SceneObject& tree = Make(w, "Tree" + std::to_string(i++), &trees, {t.x, 0, t.y});
         // The place's kind of tree, its trunk where the trunk's collider stands.
-        DrawModel(w, tree, TreeModel(f.place), {{0, 3.25f, 0}, {3.2f, 6.5f, 3.2f}, "Tree"}, glm::vec3(1), {});
+        DrawModel(w, tree, TreeModel(f.place, i - 1), {{0, 3.25f, 0}, {3.2f, 6.5f, 3.2f}, "Tree"}, glm::vec3(1), {},
+                  kTreeFarMetres);
         scenery.prism({t.x, 1.5f, t.y}, 0.0f, {kTreeTrunk, 3.0f, kTreeTrunk}, 6);
         shade.prism({t.x, 4.5f, t.y}, 0.0f, {3.2f, 3.6f, 3.2f}, 8);
     }
@@ -319,13 +418,15 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
     for (const LevelBox& p : f.props) {
         const PropLook* look = &LookOf(p.kind);
         const glm::vec3 size = PropSize(p);
+        if (OnPlaceGround(places, {p.pose.position.x, p.pose.position.z},
+                          glm::length(glm::vec2(size.x, size.z)) * 0.5f)) {
+            ++i;
+            continue;
+        }
         engine::SceneObject& o = Make(w, std::string(look->kind) + std::to_string(i++), &props,
                                       p.pose.position + glm::vec3(0, size.y * 0.5f, 0), Heading(p.pose.heading), size);
         const glm::vec4 colour = p.color == glm::vec4(0.7f, 0.7f, 0.7f, 1) ? look->colour : p.color;
-        if (const std::string model = PropModel(f.place, p.kind); !model.empty())
-            DrawModel(w, o, model, {{0, 0, 0}, look->size, "Prop"}, 1.0f / look->size, colour);
-        else
-            Draw(o, look->round ? Meshes().coarseCylinder : Meshes().box, colour);
+        DrawModel(w, o, PropModel(f.place, p.kind), {{0, 0, 0}, look->size, "Prop"}, 1.0f / look->size, colour);
         if (look->givesWayKg > 0.0f) {
             // A post or a cone stands until something hits it, then falls over: a slip onto the
             // shoulder costs a lamp post, not the run. It sleeps standing, so a street of them
@@ -340,6 +441,7 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f)
         }
         scenery.prism(o.transform().position, p.pose.heading, size, look->round ? 8 : 4);
     }
+    BuildLoadingPlaces(w, root, places, scenery);
     if (!scenery.mesh->indices.empty()) {
         engine::SceneObject& solid = Make(w, "SceneryCollider", &root, {0, 0, 0});
         solid.addComponent<engine::Collider>(engine::ColliderShape::triangles(scenery.mesh));
@@ -554,27 +656,26 @@ void BuildArrows(engine::World& world, engine::SceneObject& root, LevelHandler& 
     }
 }
 
-// The station the truck fills up at: its pad under a canopy, pillars and a pump.
+// The station the truck fills up at: its pad under a canopy on two pillars, the pumps beside it
+// (assets/places.py); its shop stands back from the road with the loading places.
 void BuildFuelStation(engine::World& world, engine::SceneObject& root, const LevelPose& s) {
     engine::SceneObject& station = Make(world, "FuelStation", &root, s.position, Heading(s.heading));
     Pad(world, "FuelPad", &station, {{0, 0, 0}, 0.0f}, {5.0f, 10.0f}, names::kFuelTag, {0.9f, 0.25f, 0.25f, 1});
-    for (float side : {-1.0f, 1.0f})
-        Draw(Make(world, "Pillar", &station, {side * 4.5f, 3.0f, 0}, glm::quat(1, 0, 0, 0), {0.5f, 6.0f, 0.5f}),
-             Meshes().box, {0.9f, 0.9f, 0.9f, 1});
+    DrawModel(world, station, "fuelstation", {{-0.9f, 3.25f, 0}, {12.6f, 6.5f, 12.2f}, "Canopy"}, glm::vec3(1), {});
     engine::SceneObject& canopy =
         Make(world, "Canopy", &station, {0, 6.2f, 0}, glm::quat(1, 0, 0, 0), {10.5f, 0.5f, 12.0f});
-    Draw(canopy, Meshes().box, {0.85f, 0.2f, 0.2f, 1});
     // High enough to drive under; the driving camera stays beneath it.
     canopy.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1})).setSightOnly(true);
     engine::SceneObject& pump =
         Make(world, "Pump", &station, {-6.5f, 1.0f, 0}, glm::quat(1, 0, 0, 0), {1.0f, 2.0f, 1.6f});
-    Draw(pump, Meshes().box, {0.95f, 0.95f, 0.95f, 1});
     pump.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
 }
 
 }  // namespace
 
 bool PropGivesWay(const std::string& kind) { return LookOf(kind).givesWayKg > 0.0f; }
+
+bool KnownPropKind(const std::string& kind) { return FindLook(kind) != nullptr; }
 
 glm::vec3 PropSize(const LevelBox& prop) { return prop.size == glm::vec3(1.0f) ? LookOf(prop.kind).size : prop.size; }
 
@@ -590,7 +691,8 @@ engine::SceneObject& BuildLevelContent(engine::World& w, const LevelFile& f) {
         auto& handler = root.addComponent<LevelHandler>();
 
         if (auto* env = world.service<engine::Environment>()) env->fogColor = glm::vec3(f.skyColor);
-        BuildPlace(world, root, f);
+        const std::vector<LoadingPlace> places = LoadingPlacesOf(f);
+        BuildPlace(world, root, f, places);
         BuildHazards(world, root, f);
 
         handler.vehicleSpawner.reset(root.child(0));

@@ -34,6 +34,7 @@ constexpr std::size_t kMaxLevelRoads = 200;
 constexpr std::size_t kMaxLevelBuildings = 1000;
 constexpr std::size_t kMaxLevelTrees = 2000;
 constexpr std::size_t kMaxLevelProps = 1000;
+constexpr std::size_t kMaxLevelDressing = 64;
 constexpr std::size_t kMaxLevelCoins = 500;
 constexpr std::size_t kMaxLevelHurdles = 200;
 constexpr std::size_t kMaxLevelFailVolumes = 200;
@@ -63,7 +64,7 @@ struct LevelBox {
     LevelPose pose;
     glm::vec3 size{1.0f};
     glm::vec4 color{0.7f, 0.7f, 0.7f, 1.0f};
-    std::string kind;  // props: crate, barrel, cone, container, haybale, rock, lamp, cactus, silo, crane
+    std::string kind;  // props: one of the kinds the game knows (KnownPropKind)
 };
 
 struct LevelRoad {
@@ -102,6 +103,7 @@ struct LevelFile {
     std::vector<LevelBox> buildings;
     std::vector<glm::vec2> trees;
     std::vector<LevelBox> props;
+    std::vector<std::string> dressing;  // the kit props the level is dressed with
     std::vector<glm::vec2> coins;
     std::vector<LevelBox> hurdles;
     std::vector<LevelBox> failVolumes;
@@ -136,6 +138,11 @@ const char* PointActionName(LevelPoint::Action action);
 // Thin props (lamp posts, cones) are light bodies that fall over when the truck hits them; every
 // other kind stands solid.
 bool PropGivesWay(const std::string& kind);
+// Whether the game has a look (size, colour, model) for a kind of prop.
+bool KnownPropKind(const std::string& kind);
+// How far a footprint on the ground (a box of `size` [w, d] turned by `heading`) stands from a
+// road's centre line, 0 when the line runs through it: the margin rule's measure.
+float FootprintToRoad(glm::vec2 centre, float heading, glm::vec2 size, const LevelRoad& road);
 // A prop's size as built: its own when the file gives one, else its kind's.
 glm::vec3 PropSize(const LevelBox& prop);
 

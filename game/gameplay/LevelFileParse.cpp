@@ -508,13 +508,18 @@ void ReadScenery(Reader& r, const json& doc, LevelFile& f) {
     boxes("props", f.props, false, kMaxLevelProps);
     boxes("hurdles", f.hurdles, true, kMaxLevelHurdles);
     boxes("failVolumes", f.failVolumes, true, kMaxLevelFailVolumes);
-    for (const LevelBox& p : f.props) {
-        static const char* kinds[] = {"crate", "barrel", "cone", "container", "haybale", "rock",
-                                      "lamp",  "cactus", "silo", "crane",     "pallet",  "bench"};
-        bool known = false;
-        for (const char* k : kinds) known = known || p.kind == k;
-        if (!known) r.fail("props", "unknown prop kind " + shownText(p.kind));
-    }
+    for (const LevelBox& p : f.props)
+        if (!KnownPropKind(p.kind)) r.fail("props", "unknown prop kind " + shownText(p.kind));
+    if (const json* kinds = r.array(doc, "dressing", false, kMaxLevelDressing))
+        for (std::size_t i = 0; i < kinds->size(); ++i) {
+            const json& k = (*kinds)[i];
+            if (!k.is_string())
+                r.fail(item("dressing", i), "expected the name of a kind of prop");
+            else if (!KnownPropKind(k.get_ref<const std::string&>()))
+                r.fail(item("dressing", i), "unknown prop kind " + shownText(k.get_ref<const std::string&>()));
+            else
+                f.dressing.push_back(k.get<std::string>());
+        }
     auto spots = [&](const char* key, std::vector<glm::vec2>& out, std::size_t limit) {
         if (const json* list = r.array(doc, key, false, limit))
             for (std::size_t i = 0; i < list->size(); ++i) {
@@ -559,6 +564,10 @@ void CheckSceneryClearOfRoads(Reader& r, const LevelFile& f) {
 }
 
 }  // namespace
+
+float FootprintToRoad(glm::vec2 centre, float heading, glm::vec2 size, const LevelRoad& road) {
+    return footprintToRoad(centre, heading, size, road);
+}
 
 int LevelFile::pointIndex(LevelPoint::Action action) const {
     for (std::size_t i = 0; i < points.size(); ++i)

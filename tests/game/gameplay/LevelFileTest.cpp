@@ -127,6 +127,13 @@ TEST(LevelFile, ABrokenFileIsRefusedNamingFileAndField) {
          "fuelStation: a route that delivers fuel into a tank needs a fuel station"},
         {"no roads", [](json& j) { j["roads"] = json::array(); }, "roads: a level has at least one road"},
         {"an unknown prop", [](json& j) { j["props"][0]["kind"] = "windmill"; }, "props: unknown prop kind 'windmill'"},
+        {"an unknown kind in the dressing",
+         [](json& j) {
+             j["dressing"] = {"bush", "windmill"};
+         },
+         "dressing[1]: unknown prop kind 'windmill'"},
+        {"a dressing that is not a name", [](json& j) { j["dressing"] = {3}; },
+         "dressing[0]: expected the name of a kind of prop"},
         {"a cut scene with a drive-through load",
          [](json& j) {
              j["canCutSceneShow"] = true;
