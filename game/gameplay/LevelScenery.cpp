@@ -39,9 +39,9 @@ const BiomeLook kBiomes[] = {
     // and cranes and sheds along the rest.
     {Biome::Port, {0.4f, 0.41f, 0.42f}, {0.36f, 0.37f, 0.38f}, 6.0f,
      {{0.33f, 0.33f, 0.34f}, {0.47f, 0.47f, 0.46f}}, 3.0f,
-     {0.17f, 0.17f, 0.19f}, {0.96f, 0.85f, 0.25f}, true, {0.9f, 0.76f, 0.2f},
+     {0.17f, 0.17f, 0.19f}, {0.96f, 0.85f, 0.25f}, true, {0.7f, 0.7f, 0.68f},
      {0.22f, 0.48f, 0.82f}, {0.7f, 0.8f, 0.9f}, 140.0f, 650.0f,
-     HorizonShape::Harbour, {{0.36f, 0.4f, 0.48f}, {0.16f, 0.36f, 0.55f}}},
+     HorizonShape::Harbour, {{0.3f, 0.33f, 0.4f}, {0.1f, 0.3f, 0.55f}}},
     // Desert: bright sand with paler drifts and reddish stretches, a gravel shoulder, a warm
     // white-blue sky and dunes.
     {Biome::Desert, {0.86f, 0.72f, 0.48f}, {0.86f, 0.72f, 0.48f}, 1.0f,
@@ -59,7 +59,7 @@ const BiomeLook kBiomes[] = {
     // Mountain: stony alpine ground with rock and snow, a gravel shoulder, a cold clear sky and
     // snowy peaks.
     {Biome::Mountain, {0.46f, 0.47f, 0.4f}, {0.46f, 0.47f, 0.4f}, 1.0f,
-     {{0.55f, 0.54f, 0.52f}, {0.93f, 0.95f, 0.97f}}, 8.0f,
+     {{0.55f, 0.54f, 0.52f}, {0.93f, 0.95f, 0.97f}}, 16.0f,
      {0.24f, 0.24f, 0.26f}, {0.95f, 0.95f, 0.92f}, false, {0.6f, 0.58f, 0.55f},
      {0.16f, 0.38f, 0.78f}, {0.78f, 0.84f, 0.92f}, 150.0f, 700.0f,
      HorizonShape::Peaks, {{0.38f, 0.4f, 0.46f}, {0.96f, 0.97f, 1.0f}}},
@@ -324,13 +324,13 @@ std::vector<glm::vec2> Rolling(int steps, float base, float amplitude, float pha
 void Peaks(Ring& rock, Ring& snow, Dice& dice) {
     // Alternate peaks and saddles; each peak over the snow line wears a cap down to it.
     constexpr int kPeaks = 26;
-    constexpr float kSnowLine = 0.085f;
+    constexpr float kSnowLine = 0.065f;
     std::vector<glm::vec2> points;
     for (int i = 0; i <= 2 * kPeaks; ++i) {
         const bool end = i == 0 || i == 2 * kPeaks;  // the ring closes where it began
         const float a = 2 * kPi * static_cast<float>(i) / (2 * kPeaks) + (end ? 0.0f : dice(-0.03f, 0.03f));
         const bool peak = i % 2 == 1;
-        points.push_back({a, peak ? dice(0.07f, 0.17f) : dice(0.025f, 0.05f)});
+        points.push_back({a, peak ? dice(0.075f, 0.19f) : dice(0.025f, 0.05f)});
     }
     points.back().y = points.front().y;
     rock.Profile(points, 1.06f);
@@ -360,27 +360,27 @@ void Blocks(Ring& ring, Dice& dice, float radius, float lo, float hi, float gapS
     }
 }
 
-void Harbour(Ring& land, Ring& sea, Dice& dice) {
-    // The sea fills a third of the ring: a band of water at the horizon, with cranes along its
-    // quay; sheds and warehouses stand along the rest.
-    constexpr float kSeaFrom = 0.4f, kSeaTo = 2.5f;
+void Harbour(Ring& land, Ring& sea, Dice& dice, float ahead) {
+    // The sea fills half the ring, the half the truck sets off towards: a band of water at the
+    // horizon, with cranes along its quay; sheds and warehouses stand along the rest.
+    const float seaFrom = ahead - kPi * 0.5f, seaTo = ahead + kPi * 0.5f;
     constexpr int kSteps = 24;
     for (int i = 0; i < kSteps; ++i) {
-        const float a0 = kSeaFrom + (kSeaTo - kSeaFrom) * static_cast<float>(i) / kSteps;
-        const float a1 = kSeaFrom + (kSeaTo - kSeaFrom) * static_cast<float>(i + 1) / kSteps;
+        const float a0 = seaFrom + (seaTo - seaFrom) * static_cast<float>(i) / kSteps;
+        const float a1 = seaFrom + (seaTo - seaFrom) * static_cast<float>(i + 1) / kSteps;
         sea.Wall(a0, a1, 1.0f, 0.006f, 0.006f);
     }
-    for (float a = kSeaFrom + 0.1f; a < kSeaTo - 0.05f; a += dice(0.18f, 0.32f)) {
-        const float mast = 0.004f, h = dice(0.07f, 0.1f), jib = dice(0.035f, 0.06f);
+    for (float a = seaFrom + 0.1f; a < seaTo - 0.05f; a += dice(0.18f, 0.32f)) {
+        const float mast = 0.005f, h = dice(0.065f, 0.095f), jib = dice(0.035f, 0.06f);
         land.Wall(a - mast, a + mast, 0.99f, h, h);
         land.Wall(a - jib * 0.35f, a + jib, 0.985f, h + 0.008f, h + 0.008f, h - 0.002f);
         land.Wall(a + jib * 0.6f, a + jib * 0.6f + mast * 0.6f, 0.985f, h - 0.002f, h - 0.002f, h - 0.03f);
     }
-    float a = kSeaTo;
-    while (a < 2 * kPi + kSeaFrom - 0.02f) {
+    float a = seaTo;
+    while (a < 2 * kPi + seaFrom - 0.02f) {
         const float width = dice(0.03f, 0.09f);
         const float h = dice(0.012f, 0.035f);
-        land.Wall(a, std::min(a + width, 2 * kPi + kSeaFrom), dice(0.99f, 1.03f), h, h);
+        land.Wall(a, std::min(a + width, 2 * kPi + seaFrom), dice(0.99f, 1.03f), h, h);
         a += width + dice(0.0f, 0.03f);
     }
 }
@@ -412,7 +412,11 @@ void BuildHorizon(engine::World& w, engine::SceneObject& root, const LevelFile& 
             Blocks(near, dice, 1.06f, 0.04f, 0.16f, 0.15f);
             Blocks(back, dice, 1.0f, 0.015f, 0.05f, 0.1f);
             break;
-        case HorizonShape::Harbour: Harbour(near, back, dice); break;
+        case HorizonShape::Harbour: {
+            const float h = glm::radians(f.spawn.heading);  // a heading of 0 faces -Z
+            Harbour(near, back, dice, std::atan2(-std::cos(h), -std::sin(h)));
+            break;
+        }
     }
     DrawMerged(w, horizon, "Far0", first, look.far[0]);
     DrawMerged(w, horizon, "Far1", second, look.far[1]);
