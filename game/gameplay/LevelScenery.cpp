@@ -72,6 +72,8 @@ constexpr float kPatchY = 0.012f;
 constexpr float kGravelY = 0.02f;
 constexpr float kAsphaltY = 0.032f;
 constexpr float kLinesY = 0.045f;
+// The sides of a road's round end: enough that the outside of a bend reads as a curve.
+constexpr int kRoundSides = 20;
 
 // A small fixed-seed generator: a level's patches and the far ring come out the same every run
 // and on every machine.
@@ -256,13 +258,13 @@ void AddRoad(RoadMeshes& out, const LevelFile& f, const LevelRoad& road, const B
     // The ends are round, as the road's margin is measured, so that pieces meet in a bend
     // without a notch on its outside.
     Band(*out.asphalt, road.from, road.to, half, kAsphaltY);
-    Disc(*out.asphalt, road.from, half, kAsphaltY, 14);
-    Disc(*out.asphalt, road.to, half, kAsphaltY, 14);
+    Disc(*out.asphalt, road.from, half, kAsphaltY, kRoundSides);
+    Disc(*out.asphalt, road.to, half, kAsphaltY, kRoundSides);
     if (!look.kerbs) {
         constexpr float kShoulder = 1.6f;
         Band(*out.gravel, road.from, road.to, half + kShoulder, kGravelY);
-        Disc(*out.gravel, road.from, half + kShoulder, kGravelY, 14);
-        Disc(*out.gravel, road.to, half + kShoulder, kGravelY, 14);
+        Disc(*out.gravel, road.from, half + kShoulder, kGravelY, kRoundSides);
+        Disc(*out.gravel, road.to, half + kShoulder, kGravelY, kRoundSides);
     }
     const float startInset = EdgeInset(f, road, road.from, along);
     const float endInset = EdgeInset(f, road, road.to, -along);
