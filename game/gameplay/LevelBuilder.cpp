@@ -7,7 +7,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/Environment.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelFile.h"
 #include "engine/render/ParticleEmitter.h"
@@ -17,6 +16,7 @@
 #include "game/gameplay/AnimationEventTrigger.h"
 #include "game/gameplay/CoinsController.h"
 #include "game/gameplay/LevelFile.h"
+#include "game/gameplay/LevelScenery.h"
 #include "game/gameplay/LoadingPlaces.h"
 #include "game/gameplay/RoadNetwork.h"
 #include "game/gameplay/SmallBehaviours.h"
@@ -40,7 +40,6 @@ struct SharedMeshes {
     Mesh coarseCylinder = engine::meshes::cylinder(0.5f, 1.0f, 8);
     Mesh disc = engine::meshes::cylinder(0.5f, 1.0f, 20);
     Mesh arrow = engine::meshes::arrow(1.0f, 1.0f);
-    Mesh road = engine::meshes::strip(1.0f, 1.0f, 1.0f);
 };
 
 const SharedMeshes& Meshes() {
@@ -347,40 +346,11 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f,
     // What the truck drives under or through but the driving camera must not sit behind: the trees'
     // crowns and the places of the props that give way.
     SceneryMesh shade;
-    engine::SceneObject& ground =
-        Make(w, "Ground", &root, {0, -0.1f, 0}, glm::quat(1, 0, 0, 0), {f.groundSize.x, 0.2f, f.groundSize.y});
-    Draw(ground, Meshes().box, f.groundColor, false);
-    ground.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
-
+    BuildLevelScenery(w, root, f);
     root.addComponent<RoadNetwork>().roads = f.roads;
-    engine::SceneObject& roads = Make(w, "Roads", &root, {0, 0, 0});
-    int i = 0;
-    for (const LevelRoad& road : f.roads) {
-        const glm::vec2 d = road.to - road.from;
-        const float len = glm::length(d);
-        const glm::vec2 mid = (road.from + road.to) * 0.5f;
-        const float heading = glm::degrees(std::atan2(-d.x, -d.y));
-        engine::SceneObject& piece =
-            Make(w, "Road" + std::to_string(i++), &roads, {mid.x, 0.01f, mid.y}, Heading(heading));
-        // Segments overlap by their half width at each end so that bends close.
-        engine::SceneObject& surface =
-            Make(w, "Surface", &piece, {0, 0, 0}, glm::quat(1, 0, 0, 0), {road.width, 1, len + road.width * 0.5f});
-        auto& r = Draw(surface, Meshes().road, {0.22f, 0.23f, 0.25f, 1}, false);
-        if (road.markings) {
-            r.pattern = engine::SurfacePattern::Road;
-            r.patternColor = {0.95f, 0.9f, 0.6f, 1};
-        }
-        // Kerbs stop short of the ends, so that at a bend they do not cross the next piece.
-        const float kerb = len - road.width * 1.2f;
-        if (road.kerbs && kerb > 1.0f)
-            for (float side : {-1.0f, 1.0f})
-                Draw(Make(w, "Kerb", &piece, {side * (road.width * 0.5f + 0.2f), 0.07f, 0}, glm::quat(1, 0, 0, 0),
-                          {0.4f, 0.16f, kerb}),
-                     Meshes().box, {0.78f, 0.78f, 0.76f, 1}, false);
-    }
 
     engine::SceneObject& buildings = Make(w, "Buildings", &root, {0, 0, 0});
-    i = 0;
+    int i = 0;
     for (const LevelBox& b : f.buildings) {
         // What stands where a loading place is built gives way to it.
         if (OnPlaceGround(places, {b.pose.position.x, b.pose.position.z},
@@ -690,7 +660,6 @@ engine::SceneObject& BuildLevelContent(engine::World& w, const LevelFile& f) {
              glm::quatLookAt(glm::normalize(dir), glm::vec3(0, 1, 0)));
         auto& handler = root.addComponent<LevelHandler>();
 
-        if (auto* env = world.service<engine::Environment>()) env->fogColor = glm::vec3(f.skyColor);
         const std::vector<LoadingPlace> places = LoadingPlacesOf(f);
         BuildPlace(world, root, f, places);
         BuildHazards(world, root, f);

@@ -75,10 +75,22 @@ struct LevelRoad {
     bool markings = true;
 };
 
+// The kind of land a level stands in: its ground, road edges, sky, fog and far hills (the
+// looks are one table in LevelScenery.cpp). A level's place names its dressing; several places
+// share a biome.
+enum class Biome { City, Port, Desert, Forest, Mountain };
+
+// The file's name of a biome ("city", "port", "desert", "forest", "mountain").
+const char* BiomeName(Biome biome);
+// The biome of a file that names none, from its place (depot, port, city, desert, farm,
+// industrial, forest, mountain); any other place stands in a forest.
+Biome BiomeOfPlace(const std::string& place);
+
 struct LevelFile {
     std::string path;  // as named by the level record, for messages
     std::string name;
     std::string place;
+    Biome biome = Biome::Forest;
     glm::vec2 groundSize{400.0f, 400.0f};
     glm::vec4 groundColor{0.45f, 0.6f, 0.35f, 1.0f};
     glm::vec4 skyColor{0.55f, 0.7f, 0.9f, 1.0f};

@@ -296,6 +296,31 @@ float footprintToRoad(glm::vec2 centre, float heading, glm::vec2 size, const Lev
 
 using L = LevelHandler;
 
+}  // namespace
+
+const char* BiomeName(Biome biome) {
+    switch (biome) {
+        case Biome::City: return "city";
+        case Biome::Port: return "port";
+        case Biome::Desert: return "desert";
+        case Biome::Forest: return "forest";
+        case Biome::Mountain: return "mountain";
+    }
+    return "forest";
+}
+
+Biome BiomeOfPlace(const std::string& place) {
+    // Yards and streets are paved; a depot stands by the water like a port, a farm among fields
+    // and woods.
+    if (place == "city" || place == "industrial") return Biome::City;
+    if (place == "port" || place == "depot") return Biome::Port;
+    if (place == "desert") return Biome::Desert;
+    if (place == "mountain") return Biome::Mountain;
+    return Biome::Forest;
+}
+
+namespace {
+
 // The file's format, the level's names, its ground and sky, where the truck starts and the view
 // of the finish.
 void ReadPlace(Reader& r, const json& doc, LevelFile& f) {
@@ -305,6 +330,15 @@ void ReadPlace(Reader& r, const json& doc, LevelFile& f) {
         r.fail("format", "only format 1 is known");
     r.text(doc, "name", "name", f.name, true, kMaxNameChars);
     r.text(doc, "place", "place", f.place, true, kMaxNameChars);
+    // Files written before biomes take theirs from their place, so they still load as they looked.
+    f.biome = BiomeOfPlace(f.place);
+    r.enumeration(doc, "biome", "biome", f.biome,
+                  {{BiomeName(Biome::City), Biome::City},
+                   {BiomeName(Biome::Port), Biome::Port},
+                   {BiomeName(Biome::Desert), Biome::Desert},
+                   {BiomeName(Biome::Forest), Biome::Forest},
+                   {BiomeName(Biome::Mountain), Biome::Mountain}},
+                  false);
 
     if (const json* g = r.get(doc, "ground", "ground", true); g && r.object(*g, "ground")) {
         float s[2];
