@@ -79,6 +79,7 @@ bool UseLanguage(engine::World& world, const std::string& code) {
         }
     }
     world.setService<engine::Translator>(translator);
+    if (code != "en") engine::log::info("Language", "texts in " + code + " from " + CatalogueFile(code).string());
     return true;
 }
 

@@ -427,6 +427,14 @@ OnOffSwitch MakeOnOffSwitch(SceneObject& card, const std::string& name, glm::vec
     return made;
 }
 
+// The language's own name on a button that steps to the next one.
+void MakeLanguageButton(SceneObject& card, Screen_Settings& screen, glm::vec2 at) {
+    ui::Button& language = MenuButton(card, "Button_Language", "", at, {860, 80}, kSecondary);
+    if (SceneObject* label = language.object().findChild("Label"))
+        screen.text_Language = label->getComponent<ui::Text>();
+    OnClick<Screen_Settings>(language, screen, &Screen_Settings::Button_LanguageClicked);
+}
+
 }  // namespace
 
 Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(VehicleControlType)> controlsChanged) {
@@ -435,11 +443,11 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     screen.controlsChanged = std::move(controlsChanged);
     screen.sprite_soundOn = kSoundOn;
     screen.sprite_soundOff = kSoundOff;
-    SceneObject& card = PopupCard(Content(screen), {1400, 960});
+    SceneObject& card = PopupCard(Content(screen), {1400, 920});
     // The rectangle advert shows with this screen: the card moves aside and shrinks to keep every
     // control uncovered.
     card.parent()->addComponent<KeepClearOfRectangleAdvert>();
-    Label(card, "Text_Heading", "SETTINGS", {0, -400}, {1000, 80}, kHeading);
+    Label(card, "Text_Heading", "SETTINGS", {0, -380}, {1000, 80}, kHeading);
 
     auto rowLabel = [&card](const std::string& name, const std::string& text, float y) {
         ui::Text& t = Label(card, name, text, {-640, y}, {300, 60}, kBody);
@@ -539,16 +547,12 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     choiceRow("Graphics", N_("GRAPHICS"), 210, quality, screen.graphicsHighlighters,
               &Screen_Settings::Button_GameGraphicsQualityClicked);
 
-    // The language's own name on a button that steps to the next one.
-    rowLabel("Text_Language", N_("LANGUAGE"), 320);
-    ui::Button& language = MenuButton(card, "Button_Language", "", {180, 320}, {860, 80}, kSecondary);
-    if (SceneObject* label = language.object().findChild("Label"))
-        screen.text_Language = label->getComponent<ui::Text>();
-    OnClick<Screen_Settings>(language, screen, &Screen_Settings::Button_LanguageClicked);
+    rowLabel("Text_Language", N_("LANGUAGE"), 310);
+    MakeLanguageButton(card, screen, {180, 310});
 
-    ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-260, 420}, {440, 90}, kMuted);
+    ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-260, 400}, {440, 90}, kMuted);
     OnClick<Screen_Settings>(privacy, screen, &Screen_Settings::Button_PrivacyClicked);
-    ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {260, 420}, {440, 90}, kPrimary);
+    ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {260, 400}, {440, 90}, kPrimary);
     OnClick<Screen_Settings>(close, screen, &Screen_Settings::Button_CloseClicked);
     return screen;
 }
