@@ -106,10 +106,13 @@ TextLayout layoutText(const UiFonts& fonts, const std::string& text, float px, f
     out.width = whole.x;
     out.height = whole.y;
     if (boxWidth <= 0.0f) return out;
-    // A box lower than a line still takes one line at the text's own size (a caption on a thin
-    // bar); a slack of a pixel keeps rounding from refusing an exact fit.
-    const float room = std::max(boxHeight, font->CalcTextSizeA(px, FLT_MAX, 0.0f, "Ag").y) + 1.0f;
+    // A box lower than a line (ImGui's line is as high as the font's size) still takes one line
+    // at the text's own size, a caption on a thin bar; a slack of a pixel keeps rounding from
+    // refusing an exact fit.
+    const float room = std::max(boxHeight, px) + 1.0f;
     const float widthRoom = boxWidth + 1.0f;
+    // Most texts fit as they are: one measure, every frame.
+    if (whole.x <= widthRoom && whole.y <= room) return out;
     for (float p = px; p >= px * kSmallestTextShare - 0.01f; p *= kShrinkStep) {
         ImFont* f = fonts.forSize(p);
         const ImVec2 line = f->CalcTextSizeA(p, FLT_MAX, 0.0f, text.c_str());
@@ -132,7 +135,10 @@ TextLayout layoutText(const UiFonts& fonts, const std::string& text, float px, f
 TextLayout layoutNodeText(World& world, const UiFonts& fonts, const ui::UiNode& node) {
     const ui::Text& text = *node.text;
     const float px = text.fontSize * ui::Canvas::scaleFactorFor(world.input().layoutSize());
-    return layoutText(fonts, translate(world, text.text), px, node.screenRect.size.x, node.screenRect.size.y);
+    const std::string& drawn = translate(world, text.text);
+    TextLayout layout = layoutText(fonts, drawn, px, node.screenRect.size.x, node.screenRect.size.y);
+    layout.drawn = &drawn;
+    return layout;
 }
 
 std::vector<std::string> cutTexts(World& world, const UiFonts& fonts) {
@@ -140,8 +146,8 @@ std::vector<std::string> cutTexts(World& world, const UiFonts& fonts) {
     ui::forEachNode(world, [&](const ui::UiNode& node) {
         const ui::Text* text = node.text;
         if (!text || !text->enabled() || text->text.empty() || node.alpha <= 0.001f) return;
-        if (!layoutNodeText(world, fonts, node).fits)
-            cut.push_back(pathOf(*node.object) + ": \"" + translate(world, text->text) + "\"");
+        if (const TextLayout layout = layoutNodeText(world, fonts, node); !layout.fits)
+            cut.push_back(pathOf(*node.object) + ": \"" + *layout.drawn + "\"");
     });
     return cut;
 }

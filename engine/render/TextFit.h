@@ -55,6 +55,9 @@ struct TextLayout {
     float width = 0.0f;      // the laid-out text's size, in pixels
     float height = 0.0f;
     bool fits = true;  // false when even the smallest size runs past the box
+    // The text as drawn, in the world's language (layoutNodeText; it lives as long as the widget
+    // or the catalogue): the painter draws exactly what was measured.
+    const std::string* drawn = nullptr;
 };
 
 // The smallest share of its own size a text may shrink to.

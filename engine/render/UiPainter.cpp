@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Translator.h"
 #include "engine/core/World.h"
 #include "engine/render/TextFit.h"
 #include "engine/ui/Canvas.h"
@@ -212,7 +211,6 @@ void UiPainter::paint(World& world) {
         if (const ui::Sketch* sketch = node.sketch; sketch && sketch->enabled()) paintSketch(*sketch, a, b, node.alpha);
         if (const ui::Text* text = node.text; text && text->enabled() && !text->text.empty()) {
             const UiFonts fonts{small_ ? small_ : ImGui::GetFont(), large_ ? large_ : ImGui::GetFont()};
-            const std::string& shown = translate(world, text->text);
             const TextLayout layout = layoutNodeText(world, fonts, node);
             ImFont* font = fonts.forSize(layout.px);
             const ImVec2 size(layout.width, layout.height);
@@ -236,8 +234,8 @@ void UiPainter::paint(World& world) {
                 case A::BottomRight: y = b.y - size.y; break;
                 default: break;
             }
-            dl->AddText(font, layout.px, ImVec2(x, y), toImColor(text->color, node.alpha), shown.c_str(), nullptr,
-                        layout.wrapWidth);
+            dl->AddText(font, layout.px, ImVec2(x, y), toImColor(text->color, node.alpha), layout.drawn->c_str(),
+                        nullptr, layout.wrapWidth);
         }
     }
     // The gamepad's focus: a bright ring around the focused button, over the widgets.

@@ -1,13 +1,23 @@
-// The real binary under the display, in German because the system's locale says so: the main
-// menu, Settings and a level's HUD at 4:3, 16:9 and 21:9 are drawn with other words than in
-// English (a run in English twice looks the same, so the difference is the language's), and
-// nothing is cut (the layout check of the same screens is tests/game/ui/TranslatedScreensTest).
+// German on screen in the real desktop game: the main menu, Settings and a level's HUD at 4:3
+// (1024x768), 16:9 (1280x720) and 21:9 (2560x1080) drawn once in English and once in German, and
+// the pixels inside every text that German words differently have changed (the layout check of
+// the same screens, that nothing is cut, is tests/game/ui/TranslatedScreensTest). The binary
+// itself takes German from the system's locale.
 
+#include "engine/core/Translator.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTestDriver.h"
+#include "engine/ui/UiTree.h"
+#include "game/data/AppDataManager.h"
+#include "game/data/Language.h"
+#include "game/data/LevelsManager.h"
+#include "game/scenes/GameApp.h"
+#include "game/ui/framework/GUIManager.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
-#include <glm/vec2.hpp>
 #include <stb/stb_image.h>
 
 #include <cstdio>
@@ -19,89 +29,123 @@
 
 namespace {
 
+using namespace game;
+
 struct Shot {
     int w = 0, h = 0;
     std::vector<unsigned char> rgb;
+    explicit Shot(const std::filesystem::path& file) {
+        int n = 0;
+        unsigned char* p = stbi_load(file.c_str(), &w, &h, &n, 3);
+        if (p) rgb.assign(p, p + static_cast<std::size_t>(w) * h * 3);
+        stbi_image_free(p);
+    }
+    bool changed(const Shot& o, int x, int y) const {
+        const std::size_t i = 3 * (static_cast<std::size_t>(y) * w + x);
+        return std::abs(rgb[i] - o.rgb[i]) + std::abs(rgb[i + 1] - o.rgb[i + 1]) + std::abs(rgb[i + 2] - o.rgb[i + 2]) >
+               60;
+    }
 };
 
-// The binary's screenshot of `args` run with LANG set to `locale` (nothing else of the locale set)
-// in a window of that size, on a data folder of its own.
-Shot RunBinary(const testsupport::TempDir& dir, const std::string& name, const std::string& locale,
-               const std::string& size, const std::string& args) {
-    const std::string shot = dir.file(name + ".png");
-    const std::string cmd = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + locale +
-                            " ASAN_OPTIONS=detect_leaks=0 timeout 120 " + TANKER_BINARY + " --window " + size +
-                            " --data-dir " + dir.file(name + "-data") + " --screenshot " + shot + " " + args + " > " +
-                            dir.file(name + ".log") + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << ": status " << status;
-    Shot s;
-    int n = 0;
-    unsigned char* p = stbi_load(shot.c_str(), &s.w, &s.h, &n, 3);
-    if (p) s.rgb.assign(p, p + static_cast<std::size_t>(s.w) * s.h * 3);
-    stbi_image_free(p);
-    return s;
+// The window rectangles of the texts on screen whose German differs from their English.
+std::vector<engine::ui::Rect> TextsGermanChanges(engine::World& world) {
+    std::vector<engine::ui::Rect> out;
+    engine::ui::forEachNode(world, [&](const engine::ui::UiNode& node) {
+        const engine::ui::Text* t = node.text;
+        if (t && t->enabled() && node.alpha > 0.5f && engine::translate(world, t->text) != t->text)
+            out.push_back(node.screenRect);
+    });
+    return out;
 }
 
-struct Screen {
-    const char* name;
-    const char* args;
-    // Where to compare, in fractions of the window: all of a menu; in a level, the instruction's
-    // plate at the top left, which no smoke or moving picture crosses.
-    glm::vec2 from{0, 0}, to{1, 1};
-};
-const Screen kScreens[] = {
-    {"main-menu", "--open-screen Main --frames 20"},
-    {"settings", "--open-screen Settings --frames 20"},
-    {"hud", "--scene GamePlay --level EASY:0 --seed 5 --frames 300", {0.02f, 0.15f}, {0.2f, 0.24f}},
-};
-
-// The share of pixels in the screen's box that differ clearly between two screenshots of the
-// same size (-1: they are not).
-double ChangedShare(const Shot& a, const Shot& b, const Screen& s) {
+// The share of the pixels inside the rectangles that changed between the two pictures.
+double ChangedInside(const Shot& a, const Shot& b, const std::vector<engine::ui::Rect>& rects) {
     if (a.rgb.empty() || a.rgb.size() != b.rgb.size()) return -1.0;
     long changed = 0, all = 0;
-    for (int y = static_cast<int>(s.from.y * a.h); y < static_cast<int>(s.to.y * a.h); ++y)
-        for (int x = static_cast<int>(s.from.x * a.w); x < static_cast<int>(s.to.x * a.w); ++x) {
-            const std::size_t i = 3 * (static_cast<std::size_t>(y) * a.w + x);
-            const int d = std::abs(a.rgb[i] - b.rgb[i]) + std::abs(a.rgb[i + 1] - b.rgb[i + 1]) +
-                          std::abs(a.rgb[i + 2] - b.rgb[i + 2]);
-            changed += d > 60 ? 1 : 0;
-            ++all;
-        }
+    for (const engine::ui::Rect& r : rects)
+        for (int y = std::max(0, static_cast<int>(r.min.y)); y < std::min(a.h, static_cast<int>(r.max().y)); ++y)
+            for (int x = std::max(0, static_cast<int>(r.min.x)); x < std::min(a.w, static_cast<int>(r.max().x)); ++x) {
+                changed += a.changed(b, x, y) ? 1 : 0;
+                ++all;
+            }
     return all ? static_cast<double>(changed) / static_cast<double>(all) : -1.0;
+}
+
+// The screen as it stands drawn in English, then in German: every text German words otherwise
+// is drawn otherwise.
+void ExpectGermanDrawn(GameApp& app, const testsupport::TempDir& dir, const std::string& name) {
+    engine::World& w = app.world();
+    const std::filesystem::path english = dir.path() / (name + "-en.png"), german = dir.path() / (name + "-de.png");
+    ASSERT_TRUE(UseLanguage(w, "en"));
+    ASSERT_GE(app.runWindow(2, english), 0) << "no window";
+    ASSERT_TRUE(UseLanguage(w, "de"));
+    ASSERT_GE(app.runWindow(2, german), 0);
+    const Shot en(english), de(german);
+    ASSERT_FALSE(en.rgb.empty() || de.rgb.empty()) << "no screenshot was written";
+    const std::vector<engine::ui::Rect> texts = TextsGermanChanges(w);
+    EXPECT_GE(texts.size(), 3u) << name << ": hardly a text to translate";
+    const double share = ChangedInside(en, de, texts);
+    std::printf("%s: %zu texts, %.3f of their pixels changed\n", name.c_str(), texts.size(), share);
+    EXPECT_GT(share, 0.05) << name << ": the German texts are drawn as the English ones";
 }
 
 }  // namespace
 
-TEST(LanguageWindow, TheSystemsGermanIsDrawnOnEveryScreenAtEveryShape) {
+TEST(LanguageWindow, GermanIsDrawnOnTheMainMenuSettingsAndAHudAtEveryShape) {
     if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
     testsupport::TempDir dir;
-    for (const Screen& screen : kScreens) {
-        for (const char* size : {"1024x768", "1280x720", "2560x1080"}) {
-            SCOPED_TRACE(std::string(screen.name) + " at " + size);
-            const std::string name = std::string(screen.name) + "-" + size;
-            const Shot english = RunBinary(dir, name + "-en", "C.UTF-8", size, screen.args);
-            const Shot german = RunBinary(dir, name + "-de", "de_DE.UTF-8", size, screen.args);
-            ASSERT_FALSE(english.rgb.empty() || german.rgb.empty()) << "no screenshot was written";
-            std::printf("%s at %s: %.4f of the compared pixels differ\n", screen.name, size,
-                        ChangedShare(english, german, screen));
-            // Words differ in a few thousandths of the picture even where the rest is the same.
-            EXPECT_GT(ChangedShare(english, german, screen), 0.004) << "the German run looks like the English one";
-        }
+    const std::filesystem::path content = testsupport::playableContent(dir.path());
+    for (const glm::ivec2 size : {glm::ivec2(1024, 768), glm::ivec2(1280, 720), glm::ivec2(2560, 1080)}) {
+        const std::string shape = std::to_string(size.x) + "x" + std::to_string(size.y);
+        SCOPED_TRACE(shape);
+        LaunchOptions o;
+        o.headless = false;
+        o.contentDir = content;
+        o.dataDir = dir.path() / ("data-" + shape);
+        o.windowWidth = size.x;
+        o.windowHeight = size.y;
+        GameApp app(o);
+        ASSERT_TRUE(app.start());
+        engine::World& w = app.world();
+        app.runHeadless(3);
+        ASSERT_TRUE(engine::ui::tap(w, "Button_TapToContinue"));
+        app.runHeadless(5);
+        ExpectGermanDrawn(app, dir, "main-menu-" + shape);
+
+        GUIManager::Instance(w)->OpenScreenExplicitly(ZQScreenName::Settings);
+        app.runHeadless(30);
+        ExpectGermanDrawn(app, dir, "settings-" + shape);
+
+        auto* levels = LevelsManager::Instance(w);
+        levels->currentSelectedLevel = &levels->ListOf(LevelType::EASY)[0];
+        AppDataManager::Instance(w)->currentGameMode = LevelType::EASY;
+        w.loadSceneNow("GamePlay");
+        app.runHeadless(1200, [&] { return engine::ui::wouldReach(w, "Button_Throttle"); });
+        ASSERT_TRUE(engine::ui::wouldReach(w, "Button_Throttle")) << "the HUD never showed";
+        ExpectGermanDrawn(app, dir, "hud-" + shape);
     }
     if (const char* keep = std::getenv("TANKER_KEEP_SHOTS"))
         std::filesystem::copy(dir.path(), keep, std::filesystem::copy_options::overwrite_existing);
 }
 
-TEST(LanguageWindow, TwoEnglishRunsLookTheSame) {
-    // So the difference above is the language's, not the run's.
+// The binary started with a German locale draws Settings otherwise than with the C locale, and two
+// runs in the C locale draw it alike, so the difference is the language's.
+TEST(LanguageWindow, TheBinaryFollowsTheSystemsLocale) {
     if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
     testsupport::TempDir dir;
-    for (const Screen& screen : kScreens) {
-        SCOPED_TRACE(screen.name);
-        const Shot first = RunBinary(dir, std::string(screen.name) + "-1", "C.UTF-8", "1280x720", screen.args);
-        const Shot second = RunBinary(dir, std::string(screen.name) + "-2", "C.UTF-8", "1280x720", screen.args);
-        EXPECT_LT(ChangedShare(first, second, screen), 0.001);
-    }
+    auto run = [&dir](const std::string& name, const std::string& locale) {
+        const std::filesystem::path shot = dir.path() / (name + ".png");
+        const std::string cmd =
+            "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + locale + " ASAN_OPTIONS=detect_leaks=0 timeout 120 " +
+            TANKER_BINARY + " --window 1280x720 --open-screen Settings --frames 20 --data-dir " +
+            dir.file(name + "-data") + " --screenshot " + shot.string() + " > " + dir.file(name + ".log") + " 2>&1";
+        const int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << ": status " << status;
+        return Shot(shot);
+    };
+    const Shot english = run("en", "C.UTF-8"), again = run("en-again", "C.UTF-8"), german = run("de", "de_DE.UTF-8");
+    ASSERT_FALSE(english.rgb.empty() || again.rgb.empty() || german.rgb.empty()) << "no screenshot was written";
+    const engine::ui::Rect all{{0, 0}, {static_cast<float>(english.w), static_cast<float>(english.h)}};
+    EXPECT_LT(ChangedInside(english, again, {all}), 0.001);
+    EXPECT_GT(ChangedInside(english, german, {all}), 0.004);
 }

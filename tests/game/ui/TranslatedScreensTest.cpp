@@ -139,6 +139,20 @@ TEST(TranslatedScreens, GermanLevelScreensFitAtEveryShape) {
     }
 }
 
+TEST(TranslatedScreens, WhatIsMeasuredIsTheTextInTheWorldsLanguage) {
+    // The painter draws the string the layout measured, so measuring German is drawing German.
+    menutest::MenuWorld m;
+    ASSERT_TRUE(UseLanguage(m.world(), "de"));
+    m.open(ZQScreenName::Settings);
+    m.frames(10);
+    std::vector<std::string> drawn;
+    engine::ui::forEachNode(m.world(), [&](const engine::ui::UiNode& node) {
+        if (node.text && node.object->name() == "Text_Heading")
+            drawn.push_back(*engine::layoutNodeText(m.world(), Fonts().fonts(), node).drawn);
+    });
+    EXPECT_EQ(drawn, std::vector<std::string>{"EINSTELLUNGEN"});
+}
+
 TEST(TranslatedScreens, EveryLanguagesMenusFit) {
     for (const char* language : {"es", "fr", "pt"}) {
         menutest::MenuWorld m;
