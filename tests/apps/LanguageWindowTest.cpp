@@ -125,7 +125,9 @@ TEST(LanguageWindow, GermanIsDrawnOnTheMainMenuSettingsAndAHudAtEveryShape) {
         ExpectGermanDrawn(app, dir, "hud-" + shape);
     }
     if (const char* keep = std::getenv("TANKER_KEEP_SHOTS"))
-        std::filesystem::copy(dir.path(), keep, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            dir.path(), keep,
+            std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
 }
 
 // The binary started with a German locale draws Settings otherwise than with the C locale, and two
