@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +40,24 @@ int Letters(const std::string& text) {
     return n;
 }
 
+// Whether text is the format with something in place of each %s: "SEITE 1 / 3" is "SEITE %s / %s".
+bool MatchesFormat(const std::string& text, const std::string& format) {
+    std::size_t at = 0, from = 0;
+    bool first = true;
+    while (true) {
+        const std::size_t hole = format.find("%s", from);
+        const std::string part = format.substr(from, hole == std::string::npos ? std::string::npos : hole - from);
+        if (hole == std::string::npos)  // the last part closes the text
+            return text.size() >= at + part.size() && text.compare(text.size() - part.size(), part.size(), part) == 0;
+        const std::size_t found =
+            first ? (text.compare(0, part.size(), part) == 0 ? 0 : std::string::npos) : text.find(part, at + 1);
+        if (found == std::string::npos) return false;
+        at = found + part.size();
+        from = hole + 2;
+        first = false;
+    }
+}
+
 // The texts on screen that are neither in the catalogue nor made from one of its formats (a
 // translated "%s" text), leaving out numbers, the garage's "N. " before a truck's name and the
 // languages' own names.
@@ -48,22 +65,22 @@ std::vector<std::string> Untranslated(engine::World& world) {
     const auto* translator = world.service<engine::Translator>();
     std::vector<std::string> out;
     std::set<std::string> names, translations;
-    std::vector<std::regex> formats;
+    std::vector<std::string> formats;
     for (const GameLanguage& l : GameLanguages()) names.insert(l.name);
     for (const auto& [english, translated] : translator->catalog.entries()) {
         translations.insert(translated);
-        if (translated.find("%s") == std::string::npos) continue;
-        // The translated format with its values in: "SEITE %s / %s" reads "SEITE 1 / 3".
-        std::string pattern = std::regex_replace(translated, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
-        formats.emplace_back(std::regex_replace(pattern, std::regex("%s"), ".+"));
+        if (translated.find("%s") != std::string::npos) formats.push_back(translated);
     }
     engine::ui::forEachNode(world, [&](const engine::ui::UiNode& node) {
         const engine::ui::Text* t = node.text;
         if (!t || !t->enabled() || node.alpha <= 0.001f || Letters(t->text) < 2 || names.count(t->text)) return;
-        std::string text = std::regex_replace(t->text, std::regex("^[0-9]+\\. "), "");
+        std::string text = t->text;
+        if (const auto dot = text.find(". ");
+            dot != std::string::npos && dot > 0 && text.find_first_not_of("0123456789") == dot)
+            text.erase(0, dot + 2);
         if (translator->catalog.find(text) || translations.count(text)) return;
-        for (const std::regex& f : formats)
-            if (std::regex_match(text, f)) return;
+        for (const std::string& f : formats)
+            if (MatchesFormat(text, f)) return;
         out.push_back(node.object->name() + ": \"" + t->text + "\"");
     });
     return out;
