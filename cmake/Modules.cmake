@@ -80,7 +80,9 @@ function(tanker_test name dir)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  # The game follows the system's language; every test binary starts in its own English whatever
+  # the machine's locale (tests/support/EnglishLocale.cpp), and the language tests choose theirs.
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/EnglishLocale.cpp)
   target_link_libraries(${name} PRIVATE tanker_options tanker_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Window runs cache their sounds in the XDG cache folder; tests keep theirs in the build tree.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300

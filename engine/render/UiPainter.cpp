@@ -6,6 +6,7 @@
 #include "engine/core/RegularFile.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/TextFit.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sketch.h"
@@ -33,11 +34,6 @@ ImU32 toImColor(glm::vec4 c, float alpha) { return ImGui::ColorConvertFloat4ToU3
 // Far larger than any picture of the menus (a few kilobytes); a bigger file is not one of them.
 constexpr std::size_t kMaxPictureBytes = 16 * 1024 * 1024;
 
-const char* kFontFiles[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-};
-
 }  // namespace
 
 UiPainter::UiPainter(PictureResolver resolver) : resolver_(std::move(resolver)) {
@@ -51,20 +47,9 @@ UiPainter::~UiPainter() {
 }
 
 void UiPainter::loadFonts() {
-    ImGuiIO& io = ImGui::GetIO();
-    for (const char* file : kFontFiles) {
-        if (!std::filesystem::exists(file)) continue;
-        // Less horizontal oversampling than the default: text this size needs little, and the
-        // font atlas is rasterised on every start.
-        ImFontConfig smallConfig, largeConfig;
-        smallConfig.OversampleH = 2;
-        largeConfig.OversampleH = 1;
-        small_ = io.Fonts->AddFontFromFileTTF(file, 28.0f, &smallConfig);
-        large_ = io.Fonts->AddFontFromFileTTF(file, 72.0f, &largeConfig);
-        if (small_ && large_) return;
-    }
-    log::warn("Render", "no DejaVu font found; texts use the built-in font");
-    small_ = large_ = io.Fonts->AddFontDefault();
+    const UiFonts fonts = loadUiFonts(*ImGui::GetIO().Fonts);
+    small_ = fonts.small;
+    large_ = fonts.large;
 }
 
 const UiPainter::Picture& UiPainter::pictureOf(const ui::Image& image) {
@@ -225,11 +210,10 @@ void UiPainter::paint(World& world) {
         }
         if (const ui::Sketch* sketch = node.sketch; sketch && sketch->enabled()) paintSketch(*sketch, a, b, node.alpha);
         if (const ui::Text* text = node.text; text && text->enabled() && !text->text.empty()) {
-            float scale = ui::Canvas::scaleFactorFor(world.input().layoutSize());
-            float px = text->fontSize * scale;
-            ImFont* font = px > 40.0f ? large_ : small_;
-            if (!font) font = ImGui::GetFont();
-            ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, r.size.x > 0 ? r.size.x : 0.0f, text->text.c_str());
+            const UiFonts fonts{small_ ? small_ : ImGui::GetFont(), large_ ? large_ : ImGui::GetFont()};
+            const TextLayout layout = layoutNodeText(world, fonts, node);
+            ImFont* font = fonts.forSize(layout.px);
+            const ImVec2 size(layout.width, layout.height);
             float x = a.x, y = a.y;
             using A = ui::TextAlign;
             switch (text->alignment) {
@@ -250,8 +234,8 @@ void UiPainter::paint(World& world) {
                 case A::BottomRight: y = b.y - size.y; break;
                 default: break;
             }
-            dl->AddText(font, px, ImVec2(x, y), toImColor(text->color, node.alpha), text->text.c_str(), nullptr,
-                        r.size.x > 0 ? r.size.x : 0.0f);
+            dl->AddText(font, layout.px, ImVec2(x, y), toImColor(text->color, node.alpha), layout.drawn->c_str(),
+                        nullptr, layout.wrapWidth);
         }
     }
     // The gamepad's focus: a bright ring around the focused button, over the widgets.

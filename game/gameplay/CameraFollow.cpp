@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/data/Language.h"
 #include "game/data/Names.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/TruckTemplates.h"
@@ -45,9 +46,9 @@ glm::quat LookRotation(glm::vec3 forward) {
 
 const char* CameraViewName(CameraView view) {
     switch (view) {
-        case CameraView::Chase: return "Chase view";
-        case CameraView::Cab: return "Cab view";
-        case CameraView::High: return "High view";
+        case CameraView::Chase: return N_("Chase view");
+        case CameraView::Cab: return N_("Cab view");
+        case CameraView::High: return N_("High view");
     }
     return "Chase view";
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/GameContext.h"
+#include "game/data/Language.h"
 #include "game/data/LevelsManager.h"
 #include "game/data/VehiclesManager.h"
 #include "game/gameplay/AnimationEventTrigger.h"
@@ -433,10 +434,11 @@ void GameManager::FuelSystemActivate() {
         if (auto* sign = fuelRefusedSign.get()) {
             const std::string price = engine::withThousands(static_cast<long long>(fuelPrice));
             if (auto* t = sign->findChild("Text_FuelPrice"))
-                if (auto* text = t->getComponent<engine::ui::Text>()) text->text = "Fuel " + price;
+                if (auto* text = t->getComponent<engine::ui::Text>())
+                    text->text = Fill(world(), N_("Fuel %s"), {price});
             sign->setActive(true);
             if (auto* screens = world().service<RunScreens>())
-                screens->Refuse(*sign, "Not enough coins for fuel: " + price + " needed");
+                screens->Refuse(*sign, Fill(world(), N_("Not enough coins for fuel: %s needed"), {price}));
             if (fuelRefused_) stopRoutine(fuelRefused_);
             fuelRefused_ = startRoutine(FuelRefusedRoutine());
         }

@@ -18,6 +18,7 @@
 #include "game/data/AppDataManager.h"
 #include "game/data/ContentFolder.h"
 #include "game/data/GameContext.h"
+#include "game/data/Language.h"
 #include "game/data/LevelsManager.h"
 #include "game/services/DeviceServices.h"
 #include "game/services/GameSounds.h"
@@ -67,6 +68,7 @@ void GameApp::installServices() {
     else
         store = engine::openStoreOrMemory(options_.dataDir / engine::kPrefsFileName);
     world_.setService<engine::PreferenceStore>(store);
+    InstallLanguage(world_);
     InstallPlatformServices(world_, options_.headless);
     InstallDeviceBackends(world_, options_.headless);
 }

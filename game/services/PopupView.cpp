@@ -15,7 +15,7 @@ void PopupView::OnMessagePopUp() {
         return;
     }
     engine::Ref<PopupView> self(this);
-    box->show(kTitle, kMessage, {kButton}, [self](int state) {
+    box->show(Tr(world(), kTitle), Tr(world(), kMessage), {Tr(world(), kButton)}, [self](int state) {
         // A view switched off or destroyed since has given up its subscription.
         if (PopupView* view = self.get(); view && view->subscribed_) view->OnMessagePopupComplete(state);
     });

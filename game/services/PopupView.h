@@ -3,14 +3,15 @@
 // store page when it is dismissed.
 
 #include "engine/core/Component.h"
+#include "game/data/Language.h"
 
 namespace game {
 
 class PopupView : public engine::Component {
 public:
-    static constexpr const char* kTitle = "Update App!";
-    static constexpr const char* kMessage = "A new version is available!";
-    static constexpr const char* kButton = "Update";
+    static constexpr const char* kTitle = N_("Update App!");
+    static constexpr const char* kMessage = N_("A new version is available!");
+    static constexpr const char* kButton = N_("Update");
 
     void OnMessagePopUp();
     void OnMessagePopupComplete(int state);

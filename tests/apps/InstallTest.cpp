@@ -27,13 +27,16 @@ TEST(Install, AnInstalledAndThenMovedGamePlaysWithItsOwnContent) {
     for (const char* file :
          {"bin/tanker-haul", "share/tanker-haul/vehicles.json", "share/tanker-haul/levels/easy.json",
           "share/tanker-haul/Avatars-assets/0.png", "share/applications/tanker-haul.desktop",
-          "share/icons/hicolor/256x256/apps/tanker-haul.png", "share/metainfo/org.tankerhaul.game.metainfo.xml"})
+          "share/icons/hicolor/256x256/apps/tanker-haul.png", "share/metainfo/org.tankerhaul.game.metainfo.xml",
+          "share/locale/de/LC_MESSAGES/tanker-haul.mo", "share/locale/es/LC_MESSAGES/tanker-haul.mo",
+          "share/locale/fr/LC_MESSAGES/tanker-haul.mo", "share/locale/pt/LC_MESSAGES/tanker-haul.mo"})
         EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file;
 
     // Moved as a whole (a copied or relocated install), it still finds its content.
     const auto moved = root.path() / "elsewhere";
     std::filesystem::rename(prefix, moved);
-    Result run = shell("cd / && " + (moved / "bin/tanker-haul").string() + " --headless --frames 2 --data-dir " +
+    Result run = shell("cd / && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 " +
+                       (moved / "bin/tanker-haul").string() + " --headless --frames 2 --data-dir " +
                        (root.path() / "data").string());
     EXPECT_EQ(run.status, 0) << run.out;
     // Every list has levels, however many the catalogues hold.
@@ -47,6 +50,10 @@ TEST(Install, AnInstalledAndThenMovedGamePlaysWithItsOwnContent) {
         << run.out;
     EXPECT_TRUE(easy > 0 && hard > 0 && free > 0 && trucks > 0) << run.out;
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
+    // The system's German is read from the catalogue installed beside it.
+    EXPECT_NE(run.out.find("texts in de from " + (moved / "share/locale/de/LC_MESSAGES/tanker-haul.mo").string()),
+              std::string::npos)
+        << run.out;
     std::ifstream entry(moved / "share/applications/tanker-haul.desktop");
     std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
     for (const char* line : {"[Desktop Entry]\n", "Exec=tanker-haul\n", "Icon=tanker-haul\n", "Type=Application\n"})

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetFactory.h"
+#include "game/data/Language.h"
 #include "game/gameplay/GameManager.h"
 #include "game/services/GameSounds.h"
 #include "game/ui/framework/AdvertRoom.h"
@@ -365,7 +366,7 @@ Screen_Revive& BuildRevive(engine::SceneObject& canvas) {
 
 Screen_LevelFailed& BuildFail(engine::SceneObject& canvas) {
     auto& fail = MakeScreen<Screen_LevelFailed>(canvas, "Screen_LevelFail", ZQScreenName::Lose);
-    fail.text_Title = "Level Failed";
+    fail.text_Title = N_("Level Failed");
     engine::SceneObject& c = Content(fail);
     Backdrop(c);
     Image& card = Card(c, "Card", kCardCentre, {900, 660}, "", kFailRed);
@@ -383,7 +384,7 @@ Screen_LevelFailed& BuildFail(engine::SceneObject& canvas) {
 
 Screen_Pause& BuildPause(engine::SceneObject& canvas) {
     auto& pause = MakeScreen<Screen_Pause>(canvas, "Screen_Pause", ZQScreenName::Pause);
-    pause.text_Title = "Paused";
+    pause.text_Title = N_("Paused");
     engine::SceneObject& c = Content(pause);
     Backdrop(c);
     Image& card = Card(c, "Card", kCardCentre, {760, 560}, "");
@@ -418,10 +419,10 @@ LevelScreens BuildLevelScreens(engine::World& world, const ScreenFramework& ui, 
     s.intro = &BuildIntro(canvas);
     s.hud = &BuildHud(canvas, run);
     s.pause = &BuildPause(canvas);
-    s.win = &BuildWin(canvas, "Screen_LevelWin", ZQScreenName::Win, "Level Complete");
+    s.win = &BuildWin(canvas, "Screen_LevelWin", ZQScreenName::Win, N_("Level Complete"));
     s.fail = &BuildFail(canvas);
     s.revive = &BuildRevive(canvas);
-    s.midLevelWin = &BuildWin(canvas, "Screen_MidLevelWin", ZQScreenName::MidLevelWin, "Stage Complete");
+    s.midLevelWin = &BuildWin(canvas, "Screen_MidLevelWin", ZQScreenName::MidLevelWin, N_("Stage Complete"));
     s.adLoading = &BuildAdLoading(canvas);
     // The menus' own rating prompt and settings; a control scheme chosen here reaches the truck at once.
     BuildRatingPrompt(canvas);

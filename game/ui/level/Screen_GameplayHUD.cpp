@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameContext.h"
+#include "game/data/Language.h"
 #include "game/data/Level.h"
 #include "game/gameplay/CameraFollow.h"
 #include "game/gameplay/LevelHandler.h"
@@ -55,7 +56,7 @@ void Screen_GameplayHUD::onEnable() {
     if (engine::ui::Text* t = text_levelNumber.get()) {
         if (Level* level = SelectedLevel(world())) {
             if (level->type == LevelType::FREE) {
-                t->text = "Free Mode";
+                t->text = N_("Free Mode");
                 // Nine letters in the plate made for a two-digit number: a smaller size fits them.
                 t->fontSize = kFreeModeFontSize;
             } else {
@@ -171,7 +172,7 @@ engine::Routine Screen_GameplayHUD::TimeAlert_Delay(std::uint64_t) {
 void Screen_GameplayHUD::Button_PauseClicked() {
     if (Prefs(world()).getInt(kDragKey, 1) != 0) {
         // Pause opens once the player has steered; until then the tap says what to do first.
-        if (engine::SceneObject* b = button_pause.get()) RefuseTap(*b, "Steer first, then you can pause");
+        if (engine::SceneObject* b = button_pause.get()) RefuseTap(*b, N_("Steer first, then you can pause"));
         return;
     }
     GameManager* run = Run(world());

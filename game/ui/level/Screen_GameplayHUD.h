@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/data/Language.h"
 #include "game/data/Singleton.h"
 #include "game/gameplay/GameManager.h"
 #include "game/ui/level/LevelScreenKit.h"
@@ -39,7 +40,7 @@ public:
     // The parking hint: shown the first time a pad comes within this many metres of the truck (or
     // the truck stands on one), gone when the gauge fills; stored once learnt, so it never returns.
     static constexpr const char* kParkHintKey = "ParkHint";
-    static constexpr const char* kParkHintText = "Stop on the pad until the gauge fills";
+    static constexpr const char* kParkHintText = N_("Stop on the pad until the gauge fills");
     static constexpr float kParkHintMetres = 25.0f;
 
     static Screen_GameplayHUD* Instance(const engine::World& world) { return instance_.get(world); }

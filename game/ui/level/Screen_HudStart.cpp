@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ZQAdsManager.h"
+#include "game/data/Language.h"
 #include "game/gameplay/GameManager.h"
 #include "game/services/ZQSoundManager.h"
 
@@ -52,7 +53,7 @@ engine::Routine Screen_HudStart::StarCounter() {
             SetTruckSounds(world(), true);
             if (engine::SceneObject* cam = mainCamera.get()) cam->setActive(true);
             if (engine::SceneObject* cam = cinematicCamera.get()) cam->setActive(false);
-            if (engine::ui::Text* t = text_Counter.get()) t->text = "Go";
+            if (engine::ui::Text* t = text_Counter.get()) t->text = N_("Go");
             Open(world(), ZQScreenName::Hud);
             co_return;  // "Go" is the last count, even if no HUD could take over
         } else {

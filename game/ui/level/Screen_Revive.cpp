@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/GameContext.h"
+#include "game/data/Language.h"
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/ui/framework/FrameworkHooks.h"
@@ -45,15 +46,19 @@ void Screen_Revive::onEnable() {
 
 void Screen_Revive::onDisable() { EnableDriving(world()); }
 
-std::string Screen_Revive::BalanceText(long long coins) {
-    return "You have " + engine::withThousands(coins) + (coins == 1 ? " coin" : " coins");
+std::string Screen_Revive::BalanceText(long long coins, const engine::World* world) {
+    const char* format = coins == 1 ? N_("You have %s coin") : N_("You have %s coins");
+    const std::string amount = engine::withThousands(coins);
+    if (world) return Fill(*world, format, {amount});
+    std::string text = format;
+    return text.replace(text.find("%s"), 2, amount);
 }
 
 void Screen_Revive::ShowBalance() {
     const AppDataManager* app = AppDataManager::Instance(world());
     engine::ui::Text* t = text_balance.get();
     if (!t || !app) return;
-    t->text = BalanceText(app->COINS());
+    t->text = BalanceText(app->COINS(), &world());
     // Short of the price, the balance reads in the colour of the refusal it leads to.
     t->color = app->COINS() >= app->reviveCurrencyCost ? levelstyle::kSoftText : levelstyle::kTimerAlert;
 }
@@ -69,8 +74,8 @@ void Screen_Revive::Button_ReviveFromCurrencyClicked() {
             if (GameManager* run = Run(world())) run->ReviveGame();
         });
     } else if (app && button_reviveFromCurrency) {
-        RefuseTap(*button_reviveFromCurrency.get(),
-                  "Not enough coins to revive: " + engine::withThousands(app->reviveCurrencyCost) + " needed");
+        RefuseTap(*button_reviveFromCurrency.get(), Fill(world(), N_("Not enough coins to revive: %s needed"),
+                                                         {engine::withThousands(app->reviveCurrencyCost)}));
         ShowBalance();
         return;
     }

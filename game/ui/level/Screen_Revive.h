@@ -32,7 +32,8 @@ public:
     engine::Ref<engine::ui::Text> text_balance;
 
     // "You have 1,234 coins" ("1 coin" for one).
-    static std::string BalanceText(long long coins);
+    // In the world's language when a world is given.
+    static std::string BalanceText(long long coins, const engine::World* world = nullptr);
 
     void Button_ReviveFromCurrencyClicked();
     void Button_ReviveFromVideoAdClicked();

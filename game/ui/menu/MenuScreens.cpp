@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetFactory.h"
+#include "game/data/Language.h"
 #include "game/ui/framework/AdvertRoom.h"
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/menu/GarageTurntable.h"
@@ -71,7 +72,7 @@ void SetLabel(ui::Button& b, const std::string& text, float fontSize) {
 
 Screen_Main& BuildMainScreen(SceneObject& canvas, bool developer) {
     auto& screen =
-        NewScreen<Screen_Main>(canvas, "Screen_Main", ZQScreenName::Main, "MAIN MENU", {.firstScreen = true});
+        NewScreen<Screen_Main>(canvas, "Screen_Main", ZQScreenName::Main, N_("MAIN MENU"), {.firstScreen = true});
     SceneObject& c = Content(screen);
     Label(c, "Text_Logo", "TANKER HAUL", {0, -250}, {1400, 130}, 96.0f).color = kAccent;
     Label(c, "Text_Tagline", "Load up, drive safe, deliver on time", {0, -165}, {1200, 50}, kBody).color = kSubtleText;
@@ -93,9 +94,9 @@ Screen_Main& BuildMainScreen(SceneObject& canvas, bool developer) {
         void (Screen_Main::*handler)();
         float x;
     };
-    for (const Promo& p : {Promo{"Button_CrossPromo1", "GAME 1", &Screen_Main::Button_CrossPromo1Clicked, -340},
-                           Promo{"Button_CrossPromo2", "GAME 2", &Screen_Main::Button_CrossPromo2Clicked, 0},
-                           Promo{"Button_CrossPromo", "GAME 3", &Screen_Main::Button_CrossPromoClicked, 340}}) {
+    for (const Promo& p : {Promo{"Button_CrossPromo1", N_("GAME 1"), &Screen_Main::Button_CrossPromo1Clicked, -340},
+                           Promo{"Button_CrossPromo2", N_("GAME 2"), &Screen_Main::Button_CrossPromo2Clicked, 0},
+                           Promo{"Button_CrossPromo", N_("GAME 3"), &Screen_Main::Button_CrossPromoClicked, 340}}) {
         ui::Button& b = MenuButton(c, p.name, p.label, {p.x, 335}, {300, 84}, kSecondary);
         OnClick<Screen_Main>(b, screen, p.handler);
     }
@@ -121,7 +122,7 @@ MenuScreen& BuildLoaderScreen(SceneObject& canvas) {
 // Mode select
 
 MenuScreen& BuildModeSelectScreen(SceneObject& canvas) {
-    auto& screen = NewScreen<MenuScreen>(canvas, "Screen_ModeSelect", ZQScreenName::ModeSelect, "SELECT MODE");
+    auto& screen = NewScreen<MenuScreen>(canvas, "Screen_ModeSelect", ZQScreenName::ModeSelect, N_("SELECT MODE"));
     Screen_ModeSelect& modes = screen.object().addComponent<Screen_ModeSelect>();
     SceneObject& c = Content(screen);
     Label(c, "Text_Heading", "CHOOSE A MODE", {0, -330}, {1200, 80}, kHeading);
@@ -135,21 +136,21 @@ MenuScreen& BuildModeSelectScreen(SceneObject& canvas) {
     };
     const Mode all[] = {
         {"Button_FreeMode",
-         "FREE",
-         "A random level,",
-         "straight into the cab",
+         N_("FREE"),
+         N_("A random level,"),
+         N_("straight into the cab"),
          &Screen_ModeSelect::Button_FreeModeClicked,
          {0.18f, 0.5f, 0.62f, 1}},
         {"Button_EasyMode",
-         "EASY",
-         "Levels unlock",
-         "one after another",
+         N_("EASY"),
+         N_("Levels unlock"),
+         N_("one after another"),
          &Screen_ModeSelect::Button_EasyModeClicked,
          {0.2f, 0.55f, 0.3f, 1}},
         {"Button_HardMode",
-         "HARD",
-         "Tougher routes,",
-         "tighter clocks",
+         N_("HARD"),
+         N_("Tougher routes,"),
+         N_("tighter clocks"),
          &Screen_ModeSelect::Button_HardModeClicked,
          {0.66f, 0.26f, 0.22f, 1}},
     };
@@ -229,7 +230,7 @@ SceneObject& MakeLevelScrollView(SceneObject& parent) {
 
 Screen_LevelSelect& BuildLevelSelectScreen(SceneObject& canvas) {
     auto& screen =
-        NewScreen<Screen_LevelSelect>(canvas, "Screen_LevelSelect", ZQScreenName::LevelSelect, "SELECT LEVEL");
+        NewScreen<Screen_LevelSelect>(canvas, "Screen_LevelSelect", ZQScreenName::LevelSelect, N_("SELECT LEVEL"));
     SceneObject& c = Content(screen);
     screen.image_bg =
         &Box(c, "Image_Background", {0.08f, 0.11f, 0.18f, 0.9f}, {0, 0}, kLevelViewSize + glm::vec2(40, 40));
@@ -264,7 +265,8 @@ Screen_LevelSelect& BuildLevelSelectScreen(SceneObject& canvas) {
             ui::Text* t = text.get();
             ui::ScrollSnap* snap = s ? s->scrollView() : nullptr;
             if (!t || !snap) return;
-            t->text = "PAGE " + std::to_string(snap->currentPage() + 1) + " / " + std::to_string(snap->pageCount());
+            t->text = Fill(world(), N_("PAGE %s / %s"),
+                           {std::to_string(snap->currentPage() + 1), std::to_string(snap->pageCount())});
         }
     };
     auto& line = pageText.object().addComponent<PageLine>();
@@ -282,7 +284,7 @@ Screen_LevelSelect& BuildLevelSelectScreen(SceneObject& canvas) {
 
 Screen_Garage& BuildGarageScreen(SceneObject& canvas, const std::vector<SceneObject*>& displayModels,
                                  SceneObject* showcase, SceneObject* background) {
-    auto& screen = NewScreen<Screen_Garage>(canvas, "Screen_Garage", ZQScreenName::Garage, "GARAGE");
+    auto& screen = NewScreen<Screen_Garage>(canvas, "Screen_Garage", ZQScreenName::Garage, N_("GARAGE"));
     for (SceneObject* m : displayModels) screen.garageVehicles.emplace_back(m);
     screen.bgImage.reset(background);
     SceneObject& c = Content(screen);
@@ -309,10 +311,10 @@ Screen_Garage& BuildGarageScreen(SceneObject& canvas, const std::vector<SceneObj
         const char* label;
         engine::Ref<ui::Image> Screen_Garage::*field;
     };
-    const Bar bars[] = {{"Image_SpeedFill", "TOP SPEED", &Screen_Garage::speedFillBar},
-                        {"Image_AccelFill", "ACCELERATION", &Screen_Garage::accelFillBar},
-                        {"Image_HandlingFill", "HANDLING", &Screen_Garage::handlingFillBar},
-                        {"Image_BrakeFill", "BRAKES", &Screen_Garage::nosFillBar}};
+    const Bar bars[] = {{"Image_SpeedFill", N_("TOP SPEED"), &Screen_Garage::speedFillBar},
+                        {"Image_AccelFill", N_("ACCELERATION"), &Screen_Garage::accelFillBar},
+                        {"Image_HandlingFill", N_("HANDLING"), &Screen_Garage::handlingFillBar},
+                        {"Image_BrakeFill", N_("BRAKES"), &Screen_Garage::nosFillBar}};
     for (int i = 0; i < 4; ++i) {
         const float y = -150.0f + 82.0f * static_cast<float>(i);
         ui::Text& label =
@@ -386,7 +388,7 @@ SceneObject& MakeAvatarCell(SceneObject& grid, UI_AvatarSelection& selection) {
 
 UI_AvatarSelection& BuildAvatarScreen(SceneObject& canvas) {
     auto& screen =
-        NewScreen<MenuScreen>(canvas, "Screen_Avatar", ZQScreenName::Avatar, "AVATARS", {.fullScreen = false});
+        NewScreen<MenuScreen>(canvas, "Screen_Avatar", ZQScreenName::Avatar, N_("AVATARS"), {.fullScreen = false});
     SceneObject& card = PopupCard(Content(screen), {1680, 720});
     Label(card, "Text_Heading", "CHOOSE YOUR AVATAR", {0, -300}, {1200, 80}, kHeading);
     ui::Widget& grid = ui::makeWidget(card, "AvatarGrid", {0, 10}, {1560, 440});
@@ -425,6 +427,14 @@ OnOffSwitch MakeOnOffSwitch(SceneObject& card, const std::string& name, glm::vec
     return made;
 }
 
+// The language's own name on a button that steps to the next one.
+void MakeLanguageButton(SceneObject& card, Screen_Settings& screen, glm::vec2 at) {
+    ui::Button& language = MenuButton(card, "Button_Language", "", at, {860, 80}, kSecondary);
+    if (SceneObject* label = language.object().findChild("Label"))
+        screen.text_Language = label->getComponent<ui::Text>();
+    OnClick<Screen_Settings>(language, screen, &Screen_Settings::Button_LanguageClicked);
+}
+
 }  // namespace
 
 Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(VehicleControlType)> controlsChanged) {
@@ -433,11 +443,11 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     screen.controlsChanged = std::move(controlsChanged);
     screen.sprite_soundOn = kSoundOn;
     screen.sprite_soundOff = kSoundOff;
-    SceneObject& card = PopupCard(Content(screen), {1400, 860});
+    SceneObject& card = PopupCard(Content(screen), {1400, 920});
     // The rectangle advert shows with this screen: the card moves aside and shrinks to keep every
     // control uncovered.
     card.parent()->addComponent<KeepClearOfRectangleAdvert>();
-    Label(card, "Text_Heading", "SETTINGS", {0, -365}, {1000, 80}, kHeading);
+    Label(card, "Text_Heading", "SETTINGS", {0, -380}, {1000, 80}, kHeading);
 
     auto rowLabel = [&card](const std::string& name, const std::string& text, float y) {
         ui::Text& t = Label(card, name, text, {-640, y}, {300, 60}, kBody);
@@ -458,10 +468,10 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
         void (Screen_Settings::*changed)();
     };
     const Volume volumes[] = {
-        {"Sound", "SOUND", -250, &Screen_Settings::soundSlider, &Screen_Settings::imageSoundProgress,
+        {"Sound", N_("SOUND"), -250, &Screen_Settings::soundSlider, &Screen_Settings::imageSoundProgress,
          &Screen_Settings::text_SoundProgressPercent, &Screen_Settings::Button_SoundClicked_Negtive,
          &Screen_Settings::Button_SoundClicked_Plus, &Screen_Settings::SetValueOfSound},
-        {"Music", "MUSIC", -140, &Screen_Settings::musicSlider, &Screen_Settings::imageMusicProgress,
+        {"Music", N_("MUSIC"), -140, &Screen_Settings::musicSlider, &Screen_Settings::imageMusicProgress,
          &Screen_Settings::text_MusicProgressPercent, &Screen_Settings::Button_MusicClicked_Negtive,
          &Screen_Settings::Button_MusicClicked_Plus, &Screen_Settings::SetValueOfMusic},
     };
@@ -489,7 +499,7 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     }
     screen.button_sound = &Picture(card, "Image_SoundIndicator", kSoundOn, {-360, -250}, {64, 64});
 
-    rowLabel("Text_Vibration", "VIBRATION", -30);
+    rowLabel("Text_Vibration", N_("VIBRATION"), -30);
     const OnOffSwitch vibration = MakeOnOffSwitch(card, "Vibration", {-120, -30});
     screen.image_vibrationOn = vibration.on;
     screen.image_vibrationOff = vibration.off;
@@ -530,16 +540,19 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
         }
     };
     const Choice controls[3] = {
-        {"ControlsButtons", "BUTTONS"}, {"ControlsSteering", "STEERING"}, {"ControlsTilt", "TILT"}};
-    const Choice quality[3] = {{"QualityLow", "LOW"}, {"QualityMedium", "MEDIUM"}, {"QualityHigh", "HIGH"}};
-    choiceRow("Controls", "CONTROLS", 90, controls, screen.controlHighlighters,
+        {"ControlsButtons", N_("BUTTONS")}, {"ControlsSteering", N_("STEERING")}, {"ControlsTilt", N_("TILT")}};
+    const Choice quality[3] = {{"QualityLow", N_("LOW")}, {"QualityMedium", N_("MEDIUM")}, {"QualityHigh", N_("HIGH")}};
+    choiceRow("Controls", N_("CONTROLS"), 90, controls, screen.controlHighlighters,
               &Screen_Settings::Button_VehicleControlsClicked);
-    choiceRow("Graphics", "GRAPHICS", 210, quality, screen.graphicsHighlighters,
+    choiceRow("Graphics", N_("GRAPHICS"), 210, quality, screen.graphicsHighlighters,
               &Screen_Settings::Button_GameGraphicsQualityClicked);
 
-    ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-260, 340}, {440, 90}, kMuted);
+    rowLabel("Text_Language", N_("LANGUAGE"), 310);
+    MakeLanguageButton(card, screen, {180, 310});
+
+    ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-260, 400}, {440, 90}, kMuted);
     OnClick<Screen_Settings>(privacy, screen, &Screen_Settings::Button_PrivacyClicked);
-    ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {260, 340}, {440, 90}, kPrimary);
+    ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {260, 400}, {440, 90}, kPrimary);
     OnClick<Screen_Settings>(close, screen, &Screen_Settings::Button_CloseClicked);
     return screen;
 }

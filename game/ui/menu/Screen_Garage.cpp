@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/GameContext.h"
+#include "game/data/Language.h"
 #include "game/data/VehiclesManager.h"
 #include "game/ui/framework/BottomBar.h"
 #include "game/ui/framework/FrameworkHooks.h"
@@ -67,7 +68,8 @@ void Screen_Garage::SetVehicleOnUI() {
     if (!vehicles || !currentVehicle) return;
     const Vehicle& v = *currentVehicle;
     const int index = vehicles->vehicleList.indexOf(v);
-    if (engine::ui::Text* t = vehicleName.get()) t->text = std::to_string(index + 1) + ". " + v.vehicleName;
+    if (engine::ui::Text* t = vehicleName.get())
+        t->text = std::to_string(index + 1) + ". " + Tr(world(), v.vehicleName);
     if (engine::ui::Text* t = vehicleCategory.get()) t->text = v.vehicleCategoryName;
     if (engine::ui::Text* t = vehiclePriceText.get()) t->text = std::to_string(v.vehiclePrice);
     if (const Vehicle* last = vehicles->vehicleList.last()) {
@@ -112,8 +114,8 @@ void Screen_Garage::Button_BuyVehicleClicked() {
         CreateVehicle(currentVehicle);
     } else if (engine::ui::Button* b = buyButton.get();
                b && app && currentVehicle && vehicles && !vehicles->IsVehicleUnlocked(*currentVehicle)) {
-        RefuseTap(b->object(), "Not enough coins: " +
-                                   engine::withThousands(currentVehicle->vehiclePrice - app->COINS()) + " more needed");
+        RefuseTap(b->object(), Fill(world(), N_("Not enough coins: %s more needed"),
+                                    {engine::withThousands(currentVehicle->vehiclePrice - app->COINS())}));
         return;
     }
     PlayButtonFeedback(world());

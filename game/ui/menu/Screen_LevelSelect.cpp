@@ -10,6 +10,7 @@
 #include "engine/ui/Widget.h"
 #include "game/ads/ZQAdsManager.h"
 #include "game/data/AppDataManager.h"
+#include "game/data/Language.h"
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/LevelFile.h"
 #include "game/services/SoundType.h"
@@ -61,7 +62,7 @@ void Screen_LevelSelect::onEnable() {
     CreateLevelPages();
     // The heading names the list on show, so EASY and HARD never look alike.
     if (engine::ui::Text* t = text_levelsCategory.get())
-        t->text = ShownMode(world()) == LevelType::HARD ? "HARD LEVELS" : "EASY LEVELS";
+        t->text = ShownMode(world()) == LevelType::HARD ? N_("HARD LEVELS") : N_("EASY LEVELS");
 }
 
 void Screen_LevelSelect::Show() {
@@ -155,8 +156,9 @@ void Screen_LevelSelect::CreateLevelButton(engine::SceneObject& page, int index,
         if (cover) {
             auto& refusal = cover->addComponent<engine::ui::Button>();
             engine::Ref<engine::SceneObject> itemRef(&item);
-            const std::string why = !problem.empty() ? "This level cannot be loaded"
-                                                     : "Locked: win level " + std::to_string(index) + " first";
+            const std::string why = !problem.empty()
+                                        ? std::string(N_("This level cannot be loaded"))
+                                        : Fill(world(), N_("Locked: win level %s first"), {std::to_string(index)});
             refusal.onClick.subscribe([itemRef, why] {
                 if (engine::SceneObject* o = itemRef.get(); o && !o->destroyed()) RefuseTap(*o, why);
             });

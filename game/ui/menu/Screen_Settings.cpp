@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/ZQAdsManager.h"
 #include "game/data/AppDataManager.h"
+#include "game/data/Language.h"
 #include "game/services/AppSettings.h"
 #include "game/services/ZQMusicManager.h"
 #include "game/services/ZQSoundManager.h"
@@ -105,6 +106,11 @@ void Screen_Settings::UpdateUI() {
     }
     if (engine::ui::Image* on = image_routeMapOn.get()) on->object().setActive(RouteMap::Shown(world()));
     if (engine::ui::Image* off = image_routeMapOff.get()) off->object().setActive(!RouteMap::Shown(world()));
+    if (engine::ui::Text* t = text_Language.get()) {
+        const std::string code = CurrentLanguage(world());
+        for (const GameLanguage& language : GameLanguages())
+            if (code == language.code) t->text = language.name;
+    }
     if (const AppDataManager* app = AppDataManager::Instance(world())) {
         ShowOnly(controlHighlighters, static_cast<int>(app->CURRENT_CONTROLS()));
         ShowOnly(graphicsHighlighters, static_cast<int>(app->GRAPHICS_QUALITY()));
@@ -160,6 +166,12 @@ void Screen_Settings::Button_VibrationOffClicked() { ToggleVibration(); }
 
 void Screen_Settings::Button_RouteMapClicked() {
     RouteMap::SetShown(world(), !RouteMap::Shown(world()));
+    UpdateUI();
+    PlayButtonFeedback(world());
+}
+
+void Screen_Settings::Button_LanguageClicked() {
+    CycleLanguage(world());
     UpdateUI();
     PlayButtonFeedback(world());
 }

@@ -46,6 +46,7 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> graphicsHighlighters;  // entry n - 1 for quality n
     engine::Ref<engine::ui::Text> text_MusicProgressPercent;
     engine::Ref<engine::ui::Text> text_SoundProgressPercent;
+    engine::Ref<engine::ui::Text> text_Language;  // the language button's label: its own name
 
     // Where a running level hears of a new control scheme (the level's scene sets it).
     std::function<void(VehicleControlType)> controlsChanged;
@@ -63,6 +64,8 @@ public:
     void Button_VibrationOnClicked();
     void Button_VibrationOffClicked();
     void Button_RouteMapClicked();
+    // The next language, stored; every open screen is relabelled on the next frame.
+    void Button_LanguageClicked();
     void Button_VehicleControlsClicked(int index);
     void Button_GameGraphicsQualityClicked(int index);
     void Button_PrivacyClicked();

@@ -12,6 +12,7 @@
 #include "game/data/AppDataManager.h"
 #include "game/data/AvatarManager.h"
 #include "game/data/GameContext.h"
+#include "game/data/Language.h"
 #include "game/ui/framework/GUIManager.h"
 #include "game/ui/framework/RefusalFeedback.h"
 #include "game/ui/framework/TopBar.h"
@@ -169,7 +170,7 @@ void UI_AvatarSelection::SelectAvatar(engine::SceneObject* id) {
             if (const AppDataManager* app = AppDataManager::Instance(world())) bar->UpdateUI(app->COINS());
     } else if (entry->type == UserAvatar::BuyType::SOFT) {
         if (!avatars->CanUserBuyItem(entry->price, 0)) {
-            RefuseTap(*id, "Not enough coins for this avatar");
+            RefuseTap(*id, N_("Not enough coins for this avatar"));
             return;
         }
         // The price and the avatar are one commit.
@@ -181,7 +182,7 @@ void UI_AvatarSelection::SelectAvatar(engine::SceneObject* id) {
         RefreshAvatars();
     } else {
         // A WATCH or HARD avatar not owned cannot be had here: the tap changes nothing.
-        RefuseTap(*id, "This avatar cannot be picked yet");
+        RefuseTap(*id, N_("This avatar cannot be picked yet"));
         return;
     }
     startRoutine(SelectAvatarObject());
