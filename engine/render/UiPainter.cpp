@@ -226,7 +226,7 @@ void UiPainter::paint(World& world) {
         if (const ui::Sketch* sketch = node.sketch; sketch && sketch->enabled()) paintSketch(*sketch, a, b, node.alpha);
         if (const ui::Text* text = node.text; text && text->enabled() && !text->text.empty()) {
             float scale = ui::Canvas::scaleFactorFor(world.input().layoutSize());
-            float px = text->fontSize * scale;
+            float px = text->fontSize * scale * node.textScale;
             ImFont* font = px > 40.0f ? large_ : small_;
             if (!font) font = ImGui::GetFont();
             ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, r.size.x > 0 ? r.size.x : 0.0f, text->text.c_str());

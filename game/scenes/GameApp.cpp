@@ -19,8 +19,10 @@
 #include "game/data/ContentFolder.h"
 #include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"
+#include "game/services/ControlBindings.h"
 #include "game/services/DeviceServices.h"
 #include "game/services/GameSounds.h"
+#include "game/services/InterfaceScaleSetting.h"
 #include "game/services/PlatformServices.h"
 #include "game/ui/framework/DesktopControls.h"
 #include "game/ui/framework/GUIManager.h"
@@ -67,6 +69,9 @@ void GameApp::installServices() {
     else
         store = engine::openStoreOrMemory(options_.dataDir / engine::kPrefsFileName);
     world_.setService<engine::PreferenceStore>(store);
+    // The player's keys, before any system that reads them joins the frame.
+    LoadControlBindings(world_);
+    ApplyInterfaceScale(world_);
     InstallPlatformServices(world_, options_.headless);
     InstallDeviceBackends(world_, options_.headless);
 }

@@ -12,6 +12,7 @@
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/menu/GarageTurntable.h"
 #include "game/ui/menu/MenuKit.h"
+#include "game/ui/menu/Screen_Controls.h"
 #include "game/ui/menu/Screen_GameLoader.h"
 #include "game/ui/menu/Screen_Garage.h"
 #include "game/ui/menu/Screen_LevelSelect.h"
@@ -425,6 +426,26 @@ OnOffSwitch MakeOnOffSwitch(SceneObject& card, const std::string& name, glm::vec
     return made;
 }
 
+// The interface scale (minus, the percentage, plus) and the colour-blind switch, on one row.
+void AccessibilityRow(SceneObject& card, Screen_Settings& screen, float y) {
+    ui::Text& scaleLabel = Label(card, "Text_UiScale", "UI SCALE", {-640, y}, {300, 60}, kBody);
+    ui::Text& blindLabel = Label(card, "Text_ColourBlind", "COLOUR-BLIND", {60, y}, {300, 60}, kBody);
+    for (ui::Text* t : {&scaleLabel, &blindLabel}) {
+        t->alignment = ui::TextAlign::Left;
+        t->object().getComponent<ui::Widget>()->pivot = {0.0f, 0.5f};
+        t->color = kSubtleText;
+    }
+    ui::Button& minus = MenuButton(card, "Button_UiScaleMinus", "-", {-240, y}, {80, 80}, kSecondary);
+    screen.text_UiScalePercent = &Label(card, "Text_UiScalePercent", "", {-120, y}, {150, 60}, kBody);
+    ui::Button& plus = MenuButton(card, "Button_UiScalePlus", "+", {0, y}, {80, 80}, kSecondary);
+    OnClick<Screen_Settings>(minus, screen, [](Screen_Settings& s) { s.Button_UiScaleClicked(-1); });
+    OnClick<Screen_Settings>(plus, screen, [](Screen_Settings& s) { s.Button_UiScaleClicked(1); });
+    const OnOffSwitch blind = MakeOnOffSwitch(card, "ColourBlind", {480, y});
+    screen.image_colourBlindOn = blind.on;
+    screen.image_colourBlindOff = blind.off;
+    OnClick<Screen_Settings>(*blind.button, screen, &Screen_Settings::Button_ColourBlindClicked);
+}
+
 }  // namespace
 
 Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(VehicleControlType)> controlsChanged) {
@@ -433,11 +454,11 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     screen.controlsChanged = std::move(controlsChanged);
     screen.sprite_soundOn = kSoundOn;
     screen.sprite_soundOff = kSoundOff;
-    SceneObject& card = PopupCard(Content(screen), {1400, 860});
+    SceneObject& card = PopupCard(Content(screen), {1400, 980});
     // The rectangle advert shows with this screen: the card moves aside and shrinks to keep every
     // control uncovered.
     card.parent()->addComponent<KeepClearOfRectangleAdvert>();
-    Label(card, "Text_Heading", "SETTINGS", {0, -365}, {1000, 80}, kHeading);
+    Label(card, "Text_Heading", "SETTINGS", {0, -425}, {1000, 80}, kHeading);
 
     auto rowLabel = [&card](const std::string& name, const std::string& text, float y) {
         ui::Text& t = Label(card, name, text, {-640, y}, {300, 60}, kBody);
@@ -537,9 +558,14 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     choiceRow("Graphics", "GRAPHICS", 210, quality, screen.graphicsHighlighters,
               &Screen_Settings::Button_GameGraphicsQualityClicked);
 
-    ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-260, 340}, {440, 90}, kMuted);
+    AccessibilityRow(card, screen, 330);
+
+    ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-440, 440}, {400, 90}, kMuted);
     OnClick<Screen_Settings>(privacy, screen, &Screen_Settings::Button_PrivacyClicked);
-    ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {260, 340}, {440, 90}, kPrimary);
+    ui::Button& controlsButton = MenuButton(card, "Button_Controls", "CONTROLS", {0, 440}, {400, 90}, kSecondary);
+    OnClick<Screen_Settings>(controlsButton, screen, &Screen_Settings::Button_ControlsClicked);
+    BuildControlsScreen(canvas);
+    ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {440, 440}, {400, 90}, kPrimary);
     OnClick<Screen_Settings>(close, screen, &Screen_Settings::Button_CloseClicked);
     return screen;
 }
