@@ -458,7 +458,7 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     // The rectangle advert shows with this screen: the card moves aside and shrinks to keep every
     // control uncovered.
     card.parent()->addComponent<KeepClearOfRectangleAdvert>();
-    Label(card, "Text_Heading", "SETTINGS", {0, -425}, {1000, 80}, kHeading);
+    Label(card, "Text_Heading", "SETTINGS", {0, -400}, {1000, 80}, kHeading);
 
     auto rowLabel = [&card](const std::string& name, const std::string& text, float y) {
         ui::Text& t = Label(card, name, text, {-640, y}, {300, 60}, kBody);
@@ -558,14 +558,14 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     choiceRow("Graphics", "GRAPHICS", 210, quality, screen.graphicsHighlighters,
               &Screen_Settings::Button_GameGraphicsQualityClicked);
 
-    AccessibilityRow(card, screen, 330);
+    AccessibilityRow(card, screen, 325);
 
-    ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-440, 440}, {400, 90}, kMuted);
+    ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-440, 430}, {400, 90}, kMuted);
     OnClick<Screen_Settings>(privacy, screen, &Screen_Settings::Button_PrivacyClicked);
-    ui::Button& controlsButton = MenuButton(card, "Button_Controls", "CONTROLS", {0, 440}, {400, 90}, kSecondary);
+    ui::Button& controlsButton = MenuButton(card, "Button_Controls", "CONTROLS", {0, 430}, {400, 90}, kSecondary);
     OnClick<Screen_Settings>(controlsButton, screen, &Screen_Settings::Button_ControlsClicked);
     BuildControlsScreen(canvas);
-    ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {440, 440}, {400, 90}, kPrimary);
+    ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {440, 430}, {400, 90}, kPrimary);
     OnClick<Screen_Settings>(close, screen, &Screen_Settings::Button_CloseClicked);
     return screen;
 }

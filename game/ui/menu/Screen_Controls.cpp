@@ -145,9 +145,9 @@ Screen_Controls& BuildControlsScreen(engine::SceneObject& canvas) {
                                      [action, d](Screen_Controls& s) { s.Button_BindClicked(action, d); });
         }
     }
-    ui::Button& reset = MenuButton(card, "Button_ResetBindings", "RESET", {-240, 375}, {400, 80}, kMuted);
+    ui::Button& reset = MenuButton(card, "Button_ResetBindings", "RESET", {-240, 385}, {400, 80}, kMuted);
     OnClick<Screen_Controls>(reset, screen, &Screen_Controls::Button_ResetClicked);
-    ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {240, 375}, {400, 80}, kPrimary);
+    ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {240, 385}, {400, 80}, kPrimary);
     OnClick<Screen_Controls>(close, screen, &Screen_Controls::Button_CloseClicked);
     return screen;
 }
