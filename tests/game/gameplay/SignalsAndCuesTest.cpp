@@ -12,7 +12,9 @@
 #include "game/data/AppDataManager.h"
 #include "game/data/GameContext.h"
 #include "game/data/LevelsManager.h"
+#include "game/data/Names.h"
 #include "game/data/SignalColours.h"
+#include "game/gameplay/CoinsController.h"
 #include "game/gameplay/GameManager.h"
 #include "game/scenes/GameApp.h"
 #include "game/services/ZQSoundManager.h"
@@ -148,8 +150,14 @@ TEST(VisibleCues, ACoinShowsUnderTheClockEvenSilent) {
     engine::ui::Text* coin = l.Hud()->text_coinCue.get();
     ASSERT_NE(coin, nullptr);
     EXPECT_FALSE(coin->object().activeInHierarchy());
-    GameManager::Instance(l.world())->Cue(HudCue::Coin);
-    EXPECT_TRUE(coin->object().activeInHierarchy());
+    // The truck drives through a coin, as the coin's trigger reports it.
+    engine::SceneObject& pickup = l.world().createObject("TestCoin");
+    auto& controller = pickup.addComponent<CoinsController>();
+    engine::SceneObject& truck = l.world().createObject("TestTruckPart");
+    truck.setTag(names::kVehicleTag);
+    controller.onTriggerEnter(truck);
+    EXPECT_TRUE(coin->object().activeInHierarchy()) << "the coin was taken unseen";
+    EXPECT_EQ(coin->text, "+COIN");
     l.until([] { return false; }, static_cast<int>(Screen_GameplayHUD::kCueSeconds * 60.0f) + 5);
     EXPECT_FALSE(coin->object().activeInHierarchy());
 }
