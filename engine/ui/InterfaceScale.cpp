@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace engine::ui {
 namespace {
@@ -21,13 +22,33 @@ struct Placement {
 };
 
 constexpr float kSpanSlack = 1.0f;  // canvas units short of the whole width that still span it
+constexpr float kApart = 1.0f;      // canvas units between two pieces that keep them apart
 
-void Lay(SceneObject& o, const Rect& parentLocal, const Placement& toCanvas, glm::vec2 canvas, float wanted) {
+// The tightest zoom at which two pieces, apart now, still do not meet: each grows about its own
+// pivot, so along an axis where they are apart the gap closes as both grow.
+float KeepApart(const InterfaceScale::Piece& a, const InterfaceScale::Piece& b) {
+    float best = 1.0f;
+    bool apart = false;
+    for (int axis = 0; axis < 2; ++axis) {
+        const InterfaceScale::Piece& first = a.lo[axis] <= b.lo[axis] ? a : b;
+        const InterfaceScale::Piece& second = &first == &a ? b : a;
+        if (second.lo[axis] - first.hi[axis] < kApart) continue;
+        apart = true;
+        const float growth = (first.hi[axis] - first.pivot[axis]) + (second.pivot[axis] - second.lo[axis]);
+        const float room = second.pivot[axis] - first.pivot[axis] - kApart;
+        best = std::max(best, growth > 0.0f ? room / growth : 1e6f);
+    }
+    return apart ? best : 1e6f;  // pieces that touch or overlap already are not kept apart
+}
+
+void Lay(SceneObject& o, const Rect& parentLocal, const Placement& toCanvas, glm::vec2 canvas, float wanted,
+         std::vector<InterfaceScale::Piece>& pieces) {
+    const std::size_t first = pieces.size();
     for (SceneObject* c : o.children()) {
         if (c->destroyed()) continue;
         Widget* w = c->getComponent<Widget>();
         if (!w) {
-            Lay(*c, parentLocal, toCanvas, canvas, wanted);
+            Lay(*c, parentLocal, toCanvas, canvas, wanted, pieces);
             continue;
         }
         const Rect local = w->layoutIn(parentLocal);
@@ -40,12 +61,25 @@ void Lay(SceneObject& o, const Rect& parentLocal, const Placement& toCanvas, glm
         const bool spans = hi.x - lo.x >= canvas.x - kSpanSlack || hi.y - lo.y >= canvas.y - kSpanSlack;
         if (spans) {
             w->zoom = 1.0f;
-            Lay(*c, local, mine, canvas, wanted);
+            Lay(*c, local, mine, canvas, wanted, pieces);
             continue;
         }
-        w->zoom = wanted > 1.0f ? InterfaceScale::fit(lo, hi, toCanvas.apply(pivotAt), glm::vec2(0.0f), canvas, wanted)
-                                : 1.0f;
+        pieces.push_back({w, lo, hi, toCanvas.apply(pivotAt), c->activeSelf()});
     }
+    // The pieces of one frame grow together, by as much as the tightest of them allows: none
+    // leaves the canvas and none runs into a neighbour it stands apart from, so the frame keeps
+    // its look, only larger.
+    float zoom = wanted;
+    for (std::size_t i = first; i < pieces.size(); ++i) {
+        const InterfaceScale::Piece& p = pieces[i];
+        if (!p.shown) continue;
+        zoom = std::min(zoom, InterfaceScale::fit(p.lo, p.hi, p.pivot, glm::vec2(0.0f), canvas, wanted));
+        for (std::size_t j = i + 1; j < pieces.size(); ++j)
+            if (pieces[j].shown) zoom = std::min(zoom, KeepApart(p, pieces[j]));
+    }
+    zoom = std::max(1.0f, zoom);
+    for (std::size_t i = first; i < pieces.size(); ++i) pieces[i].widget->zoom = zoom;
+    pieces.resize(first);
 }
 
 }  // namespace
@@ -87,7 +121,7 @@ void InterfaceScale::apply(World& world) {
     dirty_ = false;
     for (Canvas* c : CanvasList::of(world).roots()) {
         const glm::vec2 size = c->size();
-        Lay(c->object(), Rect{glm::vec2(0.0f), size}, Placement{}, size, scale_);
+        Lay(c->object(), Rect{glm::vec2(0.0f), size}, Placement{}, size, scale_, pieces_);
     }
 }
 

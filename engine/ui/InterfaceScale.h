@@ -3,8 +3,9 @@
 // leaving the screen. The canvases keep their layout; what grows are the pieces laid on them. A
 // piece that spans the canvas's width or height (a screen, a bar, a backdrop) is a frame, not a
 // piece: the pieces inside it grow instead. Each piece grows about its own pivot (a corner piece
-// from its corner, a centred card from its middle) by the scale, or by as much as keeps it inside
-// the canvas where that is less, so at every window shape the largest that fits is shown.
+// from its corner, a centred card from its middle), and the pieces of one frame by the same
+// amount: the scale, or as much as keeps every one of them inside the canvas and clear of the
+// neighbours it stands apart from, so at every window shape the largest that fits is shown.
 //
 // A system of the world that sets Widget::zoom on the pieces each frame after the late updates
 // (things that move pieces, such as the card that keeps clear of the rectangle advert, have run).
@@ -13,11 +14,15 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 namespace engine {
 class SceneObject;
 }
 
 namespace engine::ui {
+
+class Widget;
 
 class InterfaceScale : public System {
 public:
@@ -40,9 +45,17 @@ public:
     static float fit(glm::vec2 rectMin, glm::vec2 rectMax, glm::vec2 pivot, glm::vec2 areaMin, glm::vec2 areaMax,
                      float wanted);
 
+    // A piece of a frame as laid out before the zoom, in canvas units.
+    struct Piece {
+        Widget* widget;
+        glm::vec2 lo, hi, pivot;
+        bool shown;
+    };
+
 private:
     float scale_ = 1.0f;
-    bool dirty_ = false;  // the zoom must be laid out again, even at 100 %
+    bool dirty_ = false;         // the zoom must be laid out again, even at 100 %
+    std::vector<Piece> pieces_;  // the frames' pieces while they are laid out; kept for its room
 };
 
 }  // namespace engine::ui

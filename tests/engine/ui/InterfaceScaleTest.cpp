@@ -44,7 +44,8 @@ TEST(InterfaceScale, PiecesGrowAndStayOnTheScreenAtEveryShape) {
         Button& middle = makeButton(frame.object(), "Middle", "OK", {0, 0}, {400, 100});
         Button& corner = makeButton(frame.object(), "Corner", "BACK", {20, 20}, {300, 100}, {0, 0});
         corner.object().getComponent<Widget>()->pivot = {0, 0};
-        Button& wide = makeButton(frame.object(), "Wide", "A CARD", {0, 0}, {1700, 900});
+        Widget& other = makePanel(canvas, "OtherScreen");  // a frame of its own grows on its own
+        Button& wide = makeButton(other.object(), "Wide", "A CARD", {0, 0}, {1700, 900});
         const Rect before = screenRectOf(middle.object());
         const Rect cornerBefore = screenRectOf(corner.object());
         InterfaceScale& scale = InterfaceScale::install(w);
@@ -63,4 +64,24 @@ TEST(InterfaceScale, PiecesGrowAndStayOnTheScreenAtEveryShape) {
         w.step(1.0f / 60.0f);
         EXPECT_NEAR(screenRectOf(middle.object()).size.x, before.size.x, 0.5f) << "back at 100 %";
     }
+}
+
+// Pieces of one frame grow together and never into a neighbour they stood apart from.
+TEST(InterfaceScale, NeighboursGrowTogetherAndStayApart) {
+    World w;
+    w.input().setScreenSize({1920, 1080});
+    SceneObject& canvas = makeCanvas(w, "Canvas");
+    Widget& frame = makePanel(canvas, "Screen");
+    Button& play = makeButton(frame.object(), "Play", "PLAY", {0, -20}, {560, 150});
+    Button& exit = makeButton(frame.object(), "Exit", "EXIT", {0, 140}, {360, 96});
+    Button& far = makeButton(frame.object(), "Far", "FAR", {700, -400}, {100, 60});
+    InterfaceScale::install(w).setScale(1.5f);
+    w.step(1.0f / 60.0f);
+    const Rect a = screenRectOf(play.object()), b = screenRectOf(exit.object());
+    EXPECT_LE(a.max().y, b.min.y + 0.5f) << "the two buttons ran into each other";
+    const float zoom = play.object().getComponent<Widget>()->zoom;
+    EXPECT_GT(zoom, 1.2f);
+    EXPECT_LT(zoom, 1.5f);
+    EXPECT_FLOAT_EQ(exit.object().getComponent<Widget>()->zoom, zoom);
+    EXPECT_FLOAT_EQ(far.object().getComponent<Widget>()->zoom, zoom) << "one frame, one zoom";
 }
