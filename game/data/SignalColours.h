@@ -30,10 +30,12 @@ inline constexpr SignalColours kStandardSignals{
     {0.55f, 0.8f, 1.0f, 0.9f},
 };
 
-// Blue, orange, sky blue and reddish purple stay apart in hue and in lightness alike.
+// Blue, orange, sky blue and reddish purple stay apart in hue and in lightness alike; the
+// chevrons go white, brightest of all on the asphalt. Every colour differs from every other of
+// both sets, so a level recoloured in play (SetColourBlind) knows each piece by its colour.
 inline constexpr SignalColours kColourBlindSignals{
     {{{0.0f, 0.45f, 0.7f, 1}, {0.9f, 0.6f, 0.0f, 1}, {0.35f, 0.7f, 0.9f, 1}, {0.8f, 0.47f, 0.65f, 1}}},
-    {0.35f, 0.7f, 0.9f, 1},
+    {0.97f, 0.97f, 0.97f, 1},
     {0.9f, 0.6f, 0.0f, 1.0f},
     {0.95f, 0.95f, 0.95f, 0.9f},
 };
@@ -41,6 +43,7 @@ inline constexpr SignalColours kColourBlindSignals{
 inline constexpr const char* kColourBlindKey = "COLOUR_BLIND";
 
 bool ColourBlind(engine::World& world);
+// Stores the choice, and recolours a level already built to the set chosen.
 void SetColourBlind(engine::World& world, bool on);
 // The table of the player's choice.
 const SignalColours& Signals(engine::World& world);

@@ -113,6 +113,16 @@ TEST(Signals, TheColourBlindSetRecoloursThePadsAndTheMapsDots) {
     EXPECT_NE(kColourBlindSignals.pads[1], kStandardSignals.pads[1]);
 }
 
+// Switched in the middle of a level, the level's pads take the new colours at once.
+TEST(Signals, SwitchingInALevelRecoloursItsPadsAtOnce) {
+    SignalLevel l(false);
+    EXPECT_EQ(PadColour(l.world()), kStandardSignals.pads[1]);
+    SetColourBlind(l.world(), true);
+    EXPECT_EQ(PadColour(l.world()), kColourBlindSignals.pads[1]);
+    SetColourBlind(l.world(), false);
+    EXPECT_EQ(PadColour(l.world()), kStandardSignals.pads[1]);
+}
+
 // The clock's last seconds blink in size as well as colour, heard or not.
 TEST(VisibleCues, TheClockPulsesInItsLastSecondsWithTheSoundOff) {
     SignalLevel l(false);
