@@ -13,7 +13,8 @@ struct Default {
 };
 
 // The game's own layout. The left stick always steers and the menus' focus is the D-pad's; the
-// keyboard has the mouse for the menus, so its menu directions start unbound.
+// keyboard has the mouse for the menus, so its menu directions start unbound, and Escape already
+// pauses a level (P would read as the HUD's handbrake), so its pause does too.
 const Default kDefaults[] = {
     {Action::SteerLeft, {Key::Left, Key::A}, {}},
     {Action::SteerRight, {Key::Right, Key::D}, {}},
@@ -22,7 +23,7 @@ const Default kDefaults[] = {
     {Action::Handbrake, {Key::Space}, {Key::PadX}},
     {Action::Gear, {Key::R}, {Key::PadRightShoulder}},
     {Action::Camera, {Key::C}, {Key::PadY}},
-    {Action::Pause, {Key::P}, {Key::PadStart}},
+    {Action::Pause, {}, {Key::PadStart}},
     {Action::Horn, {Key::H}, {Key::PadLeftShoulder}},
     {Action::MenuUp, {}, {Key::PadUp}},
     {Action::MenuDown, {}, {Key::PadDown}},
