@@ -182,15 +182,21 @@ void InputBindings::input(World& world) {
             return;
         }
     std::optional<Key> got;
-    bool anyPressed = false;
+    bool anyPressed = false, backOnTheOther = false;
+    const std::span<const Key> back =
+        keys(Action::Back, capture_->device == Device::Keyboard ? Device::Gamepad : Device::Keyboard);
     for (std::size_t i = 0; i < static_cast<std::size_t>(Key::Count); ++i) {
         const Key k = static_cast<Key>(i);
         if (!in.keyPressed(k)) continue;
         anyPressed = true;
         if (!got && deviceOf(k) == capture_->device) got = k;
+        backOnTheOther = backOnTheOther || std::find(back.begin(), back.end(), k) != back.end();
     }
     if (!anyPressed) return;
     in.consumeKeyPresses();
+    // Waiting for a key, a player with only a pad in hand calls it off with the pad's back (and
+    // the other way round); the device waited for can bind any key, its own back included.
+    if (!got && backOnTheOther) capture_.reset();
     if (!got) return;
     bind(capture_->action, capture_->device, *got);
     captured_ = got;

@@ -8,7 +8,8 @@
 // While a new key is awaited (beginCapture) the bindings, installed as a system ahead of the
 // others, take the first key or button of that device pressed in a frame and swallow every key
 // press of that frame, so the key being bound does not also act (Escape does not go back, the
-// pad's A does not press the focused button). A touch or click cancels the wait.
+// pad's A does not press the focused button). A touch or click cancels the wait, and so does the
+// other device's back button (B while a keyboard key is awaited, Escape while a pad button is).
 //
 // Keys are stored by their Key value; a binding's code (encode/decode) holds up to two keys.
 

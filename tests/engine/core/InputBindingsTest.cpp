@@ -102,11 +102,11 @@ TEST(InputBindings, ACaptureTakesTheNextKeyOfItsDeviceAndSwallowsThatPress) {
     InputBindings& b = InputBindings::install(w);
     b.beginCapture(Action::Gear, Device::Gamepad);
     // A key of the other device does not end the wait, and acts nowhere either.
-    w.input().setKey(Key::Escape, true);
+    w.input().setKey(Key::W, true);
     w.step(1.0f / 60.0f);
     EXPECT_TRUE(b.capturing());
-    EXPECT_FALSE(w.input().keyPressed(Key::Escape));
-    Release(w, Key::Escape);
+    EXPECT_FALSE(w.input().keyPressed(Key::W));
+    Release(w, Key::W);
     Press(w, Key::PadX);
     EXPECT_FALSE(b.capturing());
     EXPECT_FALSE(w.input().keyPressed(Key::PadX)) << "the bound press also acted";
@@ -128,6 +128,24 @@ TEST(InputBindings, ATouchCallsTheWaitOff) {
     Press(w, Key::K);
     EXPECT_FALSE(b.takeCaptured());
     EXPECT_TRUE(b == InputBindings::defaults());
+}
+
+TEST(InputBindings, TheOtherDevicesBackCallsTheWaitOff) {
+    World w;
+    InputBindings& b = InputBindings::install(w);
+    b.beginCapture(Action::Brake, Device::Keyboard);
+    Press(w, Key::PadA);  // not the back button: still waiting
+    EXPECT_TRUE(b.capturing());
+    Release(w, Key::PadA);
+    Press(w, Key::PadB);
+    EXPECT_FALSE(b.capturing());
+    EXPECT_FALSE(w.input().keyPressed(Key::PadB)) << "the press that called the wait off also went back";
+    EXPECT_TRUE(b == InputBindings::defaults());
+    Release(w, Key::PadB);
+    // The device waited for binds its own back like any key.
+    b.beginCapture(Action::Horn, Device::Gamepad);
+    Press(w, Key::PadB);
+    EXPECT_EQ(b.takeCaptured(), Key::PadB);
 }
 
 TEST(InputBindings, ATriggerPulledPastHalfWayIsAHeldButton) {
