@@ -22,6 +22,16 @@ void Input::setKey(Key k, bool down) {
     held_[i] = down;
 }
 
+void Input::setAxis(Axis a, float value) {
+    axes_[static_cast<std::size_t>(a)] = value;
+    // Past half way a trigger is pressed; it lets go below a third, so a hand resting on it near
+    // the middle does not chatter.
+    const Key trigger = a == Axis::TriggerLeft ? Key::PadTriggerLeft : Key::PadTriggerRight;
+    if (a != Axis::TriggerLeft && a != Axis::TriggerRight) return;
+    if (!held_[index(trigger)] && value > 0.5f) setKey(trigger, true);
+    if (held_[index(trigger)] && value < 0.33f) setKey(trigger, false);
+}
+
 void Input::beginFrame() {
     pressed_ = pressedNext_;
     released_ = releasedNext_;

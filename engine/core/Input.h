@@ -48,6 +48,46 @@ enum class Key {
     PadDown,
     PadLeft,
     PadRight,
+    // Stored in the player's bindings by value: new keys go at the end.
+    B,
+    G,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    T,
+    U,
+    V,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Tab,
+    LeftShift,
+    RightShift,
+    LeftCtrl,
+    RightCtrl,
+    LeftAlt,
+    RightAlt,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadLeftStick,
+    PadRightStick,
+    // A trigger pulled past half way reads as a held button (its pull stays an axis).
+    PadTriggerLeft,
+    PadTriggerRight,
     Count
 };
 
@@ -58,7 +98,7 @@ public:
     // Feeding.
     void pushPointer(const PointerEvent& e) { pending_.push_back(e); }
     void setKey(Key k, bool down);
-    void setAxis(Axis a, float value) { axes_[static_cast<std::size_t>(a)] = value; }
+    void setAxis(Axis a, float value);
     void setScreenSize(glm::vec2 size) { screenSize_ = size; }
     // Bands along the top and bottom of the screen, in pixels, that the widget trees keep clear of
     // (an advert strip sits there). Each is held to a quarter of the screen's height.
@@ -84,6 +124,8 @@ public:
     // Frame loop, after beginFrame: this frame's pointer events and key edges are not the game's
     // (something covers the screen). Held keys stay held; every pointer counts as lifted.
     void dropFrameEvents();
+    // This frame's key presses are spent (a key being bound to an action): nobody else sees them.
+    void consumeKeyPresses() { pressed_.fill(false); }
 
 private:
     static std::size_t index(Key k) { return static_cast<std::size_t>(k); }

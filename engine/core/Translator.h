@@ -14,6 +14,9 @@
 
 namespace engine {
 
+// Marks a literal for the catalogues (scripts/update-po finds it); the text itself is unchanged.
+constexpr const char* N_(const char* msgid) { return msgid; }
+
 class World;
 
 class MessageCatalog {

@@ -1,6 +1,7 @@
 #include "engine/physics/DrivingControls.h"
 
 #include "engine/core/Input.h"
+#include "engine/core/InputBindings.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -85,8 +86,9 @@ float DrivingControls::stick() const {
 
 float DrivingControls::keysHeld() const {
     const Input& in = world().input();
-    const bool left = in.keyHeld(Key::Left) || in.keyHeld(Key::A);
-    const bool right = in.keyHeld(Key::Right) || in.keyHeld(Key::D);
+    const InputBindings& keys = InputBindings::of(world());
+    const bool left = keys.held(in, Action::SteerLeft);
+    const bool right = keys.held(in, Action::SteerRight);
     return (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
 }
 
@@ -159,13 +161,12 @@ void DrivingControls::update(float dt) {
         }
     }
 
-    const bool throttleKey = in.keyHeld(Key::Up) || in.keyHeld(Key::W);
-    const bool brakeKey = in.keyHeld(Key::Down) || in.keyHeld(Key::S);
+    const InputBindings& bound = InputBindings::of(world());
     DrivingInput out;
     out.steer = steer;
-    out.throttle = std::max({throttleButton_ || throttleKey ? 1.0f : 0.0f, in.axis(Axis::TriggerRight)});
-    out.brake = std::max({brakeButton_ || brakeKey ? 1.0f : 0.0f, in.axis(Axis::TriggerLeft)});
-    out.handbrake = handbrakeButton_ || in.keyHeld(Key::Space);
+    out.throttle = std::max(throttleButton_ ? 1.0f : 0.0f, bound.amount(in, Action::Throttle));
+    out.brake = std::max(brakeButton_ ? 1.0f : 0.0f, bound.amount(in, Action::Brake));
+    out.handbrake = handbrakeButton_ || bound.held(in, Action::Handbrake);
     output_ = out.clamped();
 }
 

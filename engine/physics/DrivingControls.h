@@ -14,9 +14,9 @@
 // hands turn a wheel: to full lock over keyboardSteerInSeconds, back to the centre over
 // keyboardSteerOutSeconds once let go. A gamepad's stick already says how far; it steers directly.
 //
-// In every mode: Up/W or the throttle pedal or the right trigger accelerate, Down/S or the brake
-// pedal or the left trigger brake, Space or the handbrake button hold the handbrake, and the left
-// stick steers. The on-screen widgets are drawn elsewhere; they call the entry points below.
+// In every mode: the throttle's keys (Up/W) or pedal or trigger (right) accelerate, the brake's
+// keys (Down/S) or pedal or trigger (left) brake, the handbrake's key (Space) or button hold the
+// handbrake, and the left stick steers. Which keys those are is the player's (InputBindings). The on-screen widgets are drawn elsewhere; they call the entry points below.
 //
 // It writes its result to its target vehicle every physics step, and lets go of everything when
 // switched off (the controls are hidden while a screen is over the game).
@@ -90,7 +90,7 @@ public:
 private:
     void update(float dt);
     float stick() const;
-    float keysHeld() const;     // arrow keys and A/D: -1, 0 or 1
+    float keysHeld() const;     // the steering keys (arrows, A/D): -1, 0 or 1
     float buttonsHeld() const;  // the on-screen left and right buttons: -1, 0 or 1
     void rampKeys(float target, float dt);
     void resetSteering();

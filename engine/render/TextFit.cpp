@@ -134,7 +134,8 @@ TextLayout layoutText(const UiFonts& fonts, const std::string& text, float px, f
 
 TextLayout layoutNodeText(World& world, const UiFonts& fonts, const ui::UiNode& node) {
     const ui::Text& text = *node.text;
-    const float px = text.fontSize * ui::Canvas::scaleFactorFor(world.input().layoutSize());
+    // The text grows with the interface scale's zoom of its widget and the widgets above it.
+    const float px = text.fontSize * ui::Canvas::scaleFactorFor(world.input().layoutSize()) * node.textScale;
     const std::string& drawn = translate(world, text.text);
     TextLayout layout = layoutText(fonts, drawn, px, node.screenRect.size.x, node.screenRect.size.y);
     layout.drawn = &drawn;

@@ -47,6 +47,38 @@ bool mapKey(SDL_Keycode k, Key& out) {
         case SDLK_p: out = Key::P; return true;
         case SDLK_f: out = Key::F; return true;
         case SDLK_c: out = Key::C; return true;
+        case SDLK_b: out = Key::B; return true;
+        case SDLK_g: out = Key::G; return true;
+        case SDLK_i: out = Key::I; return true;
+        case SDLK_j: out = Key::J; return true;
+        case SDLK_k: out = Key::K; return true;
+        case SDLK_l: out = Key::L; return true;
+        case SDLK_m: out = Key::M; return true;
+        case SDLK_n: out = Key::N; return true;
+        case SDLK_o: out = Key::O; return true;
+        case SDLK_t: out = Key::T; return true;
+        case SDLK_u: out = Key::U; return true;
+        case SDLK_v: out = Key::V; return true;
+        case SDLK_x: out = Key::X; return true;
+        case SDLK_y: out = Key::Y; return true;
+        case SDLK_z: out = Key::Z; return true;
+        case SDLK_0: out = Key::Num0; return true;
+        case SDLK_1: out = Key::Num1; return true;
+        case SDLK_2: out = Key::Num2; return true;
+        case SDLK_3: out = Key::Num3; return true;
+        case SDLK_4: out = Key::Num4; return true;
+        case SDLK_5: out = Key::Num5; return true;
+        case SDLK_6: out = Key::Num6; return true;
+        case SDLK_7: out = Key::Num7; return true;
+        case SDLK_8: out = Key::Num8; return true;
+        case SDLK_9: out = Key::Num9; return true;
+        case SDLK_TAB: out = Key::Tab; return true;
+        case SDLK_LSHIFT: out = Key::LeftShift; return true;
+        case SDLK_RSHIFT: out = Key::RightShift; return true;
+        case SDLK_LCTRL: out = Key::LeftCtrl; return true;
+        case SDLK_RCTRL: out = Key::RightCtrl; return true;
+        case SDLK_LALT: out = Key::LeftAlt; return true;
+        case SDLK_RALT: out = Key::RightAlt; return true;
         default: return false;
     }
 }
@@ -63,6 +95,10 @@ bool mapPadButton(Uint8 b, Key& out) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = Key::PadDown; return true;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = Key::PadLeft; return true;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = Key::PadRight; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = Key::PadLeftShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = Key::PadRightShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = Key::PadLeftStick; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = Key::PadRightStick; return true;
         default: return false;
     }
 }

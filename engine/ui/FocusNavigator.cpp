@@ -1,6 +1,7 @@
 #include "engine/ui/FocusNavigator.h"
 
 #include "engine/core/Input.h"
+#include "engine/core/InputBindings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
@@ -84,14 +85,18 @@ void FocusNavigator::input(World& world) {
     for (const PointerEvent& e : in.pointerEvents())
         if (e.id != kPadPointer && e.phase == PointerPhase::Down) shown_ = false;
 
+    const InputBindings& keys = InputBindings::of(world);
     const struct {
-        Key key;
+        Action action;
         glm::vec2 direction;
-    } moves[] = {{Key::PadUp, {0, -1}}, {Key::PadDown, {0, 1}}, {Key::PadLeft, {-1, 0}}, {Key::PadRight, {1, 0}}};
+    } moves[] = {{Action::MenuUp, {0, -1}},
+                 {Action::MenuDown, {0, 1}},
+                 {Action::MenuLeft, {-1, 0}},
+                 {Action::MenuRight, {1, 0}}};
     for (const auto& m : moves)
-        if (in.keyPressed(m.key)) move(world, m.direction);
+        if (keys.pressed(in, m.action)) move(world, m.direction);
 
-    if (in.keyPressed(Key::PadA)) {
+    if (keys.pressed(in, Action::Select)) {
         Button* b = focused();
         const std::vector<Button*> all = candidates(world);
         if (!b || std::find(all.begin(), all.end(), b) == all.end()) {

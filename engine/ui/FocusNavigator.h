@@ -2,7 +2,8 @@
 // A gamepad's way through the screens: the D-pad moves a visible focus from button to button, in
 // the direction pressed, and A presses the focused button exactly as a finger would (a tap at its
 // centre through the hit test), so a covered or inert button is never pressed. The focus shows
-// only once the pad is used, and hides again at the next touch or click.
+// only once the pad is used, and hides again at the next touch or click. The keys are the menu
+// actions of InputBindings: the D-pad, and A or Enter, unless the player moved them.
 //
 // Only buttons a tap would reach now take the focus: switched on, accepting input and topmost at
 // their centre; a pop-up over a screen therefore keeps the focus to itself.

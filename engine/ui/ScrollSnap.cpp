@@ -31,7 +31,20 @@ int ScrollSnap::pageCount() const {
 float ScrollSnap::pageWidth() const {
     SceneObject* v = viewport();
     const Rect r = canvasRectOf(v ? *v : object());
-    return std::max(1.0f, r.size.x);
+    const float scale = contentScale();
+    return std::max(1.0f, scale > 0.0f ? r.size.x / scale : r.size.x);
+}
+
+float ScrollSnap::contentScale() const {
+    // The pages are placed in the content's own units: a scale on the view or above it (the
+    // interface scale's zoom, a shrunk card) widens the view on the canvas, not in those units.
+    SceneObject* v = viewport();
+    float scale = 1.0f;
+    for (const SceneObject* o = v ? v : &object(); o; o = o->parent()) {
+        scale *= o->transform().scale.x;
+        if (const auto* w = o->getComponent<Widget>()) scale *= w->zoom;
+    }
+    return scale;
 }
 
 void ScrollSnap::layout() {
@@ -87,7 +100,7 @@ void ScrollSnap::pointerDown(const PointerData& p) {
 
 void ScrollSnap::pointerDrag(const PointerData& p) {
     if (!dragging_) return;
-    const float scale = Canvas::scaleFactorFor(world().input().layoutSize());
+    const float scale = Canvas::scaleFactorFor(world().input().layoutSize()) * std::max(contentScale(), 1e-3f);
     const float w = pageWidth();
     const float last = w * static_cast<float>(std::max(0, pageCount() - 1));
     // The finger pulls the pages along; past either end they follow only a little.

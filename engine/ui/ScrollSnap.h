@@ -42,6 +42,8 @@ public:
 
 private:
     float pageWidth() const;
+    // Canvas units per unit of the content: the scales on the view and above it.
+    float contentScale() const;
     void layout();
     void settle(int page);
     void setPage(int page);

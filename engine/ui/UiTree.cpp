@@ -132,7 +132,7 @@ Frame childFrame(const Frame& parent, const SceneObject& o, const Parts& parts) 
     if (const Widget* w = parts.widget) {
         f.local = w->layoutIn(parent.local);
         const glm::vec2 pivotAt = f.local.min + w->pivot * f.local.size;
-        const glm::vec2 s{o.transform().scale.x, o.transform().scale.y};
+        const glm::vec2 s = glm::vec2{o.transform().scale.x, o.transform().scale.y} * w->zoom;
         f.toCanvas = parent.toCanvas.then(Affine{s, pivotAt - s * pivotAt});
     }
     applyGroups(parts, f);
@@ -177,6 +177,7 @@ void walk(SceneObject& o, const Frame& f, const Parts& parts, const Canvas* canv
     node.object = &o;
     node.canvas = canvas;
     node.rect = f.toCanvas.apply(f.local);
+    node.textScale = f.toCanvas.scale.y;
     node.screenRect = toScreen(node.rect, scale, top);
     node.alpha = f.alpha;
     node.interactable = f.interactable;

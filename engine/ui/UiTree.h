@@ -27,6 +27,7 @@ struct UiNode {
     const Canvas* canvas = nullptr;  // the root canvas of its tree
     Rect rect;                       // canvas units, after every scale on the way down
     Rect screenRect;                 // window pixels
+    float textScale = 1.0f;          // the scales on the way down, which its text's size follows
     float alpha = 1.0f;              // product of the canvas groups above and on it
     bool interactable = true;        // no canvas group above or on it forbids interaction
     bool blocksRaycasts = true;      // no canvas group above or on it lets pointers through

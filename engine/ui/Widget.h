@@ -25,6 +25,9 @@ public:
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};
     glm::vec2 size{100.0f, 100.0f};
+    // The interface scale's part of this widget's size (InterfaceScale sets it), about the pivot and
+    // on top of the object's own scale, so neither overwrites the other.
+    float zoom = 1.0f;
 
     glm::vec2 position() const;
     void setPosition(glm::vec2 position);

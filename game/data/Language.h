@@ -9,6 +9,8 @@
 // any other literal is wrapped in N_(...). A text made from parts goes through Fill, whose format
 // ("PAGE %s / %s") is the catalogue's key, so a translation can move the numbers about.
 
+#include "engine/core/Translator.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <initializer_list>
@@ -21,8 +23,7 @@ class World;
 
 namespace game {
 
-// Marks a literal for the catalogues; the text itself is unchanged.
-constexpr const char* N_(const char* msgid) { return msgid; }
+using engine::N_;
 
 struct GameLanguage {
     const char* code;  // "de": the catalogue's name and what the locale says

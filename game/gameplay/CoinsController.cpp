@@ -18,6 +18,7 @@ void CoinsController::onTriggerEnter(engine::SceneObject& other) {
     if (!vehicle) return;
     ++flights_;
     if (auto* s = ZQSoundManager::Instance(world())) s->Play(SoundType::Coins);
+    if (auto* run = GameManager::Instance(world())) run->Cue(HudCue::Coin);
     engine::SceneObject& coin = object();
     const glm::vec3 start = coin.transform().position;
     const float rise = flightHeight - coin.worldPosition().y;

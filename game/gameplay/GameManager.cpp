@@ -172,6 +172,10 @@ engine::DrivingControls* GameManager::controls() const {
     return o ? o->getComponent<engine::DrivingControls>() : nullptr;
 }
 
+void GameManager::Cue(HudCue cue) const {
+    if (GameplayHudView* hud = LiveHud()) hud->ShowCue(cue);
+}
+
 GameplayHudView* GameManager::LiveHud() const {
     for (auto* hud : world().findComponents<GameplayHudView>(true)) {
         auto* c = dynamic_cast<engine::Component*>(hud);

@@ -39,11 +39,16 @@ namespace game {
 class LevelHandler;
 
 // What the run asks of the gameplay HUD (the HUD screen implements it): the clock's alert.
+// What a sound tells the player, shown too: a player with the sound off (or who cannot hear it)
+// sees the gauge fill up and a coin taken.
+enum class HudCue { GaugeFull, Coin };
+
 class GameplayHudView {
 public:
     virtual ~GameplayHudView() = default;
     virtual void StartTimerAlert() = 0;
     virtual void StopTimerAlert() = 0;
+    virtual void ShowCue(HudCue /*cue*/) {}
 };
 
 // What the run hands to the win screen (the win and mid-level win screens implement it).
@@ -162,6 +167,8 @@ public:
     void onStart() override;
     void onUpdate() override;
     void onDestroy() override;
+    // The HUD's visible twin of a sound that carries news (nothing without a HUD).
+    void Cue(HudCue cue) const;
 
 private:
     void StartLevel();

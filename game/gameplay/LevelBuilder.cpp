@@ -12,6 +12,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "game/data/GameContext.h"
 #include "game/data/Names.h"
+#include "game/data/SignalColours.h"
 #include "game/data/VehiclesManager.h"
 #include "game/gameplay/AnimationEventTrigger.h"
 #include "game/gameplay/CoinsController.h"
@@ -101,13 +102,6 @@ engine::SceneObject& SolidBox(engine::World& w, const std::string& name, engine:
     o.addComponent<engine::Collider>(engine::ColliderShape::box({1, 1, 1}));
     return o;
 }
-
-const glm::vec4 kPadColours[] = {
-    {0.2f, 0.55f, 0.95f, 1},  // loader
-    {0.95f, 0.6f, 0.15f, 1},  // load
-    {0.2f, 0.8f, 0.4f, 1},    // tank
-    {0.95f, 0.9f, 0.2f, 1},   // finish
-};
 
 const char* TagOf(LevelPoint::Action a) {
     switch (a) {
@@ -559,21 +553,22 @@ engine::SceneObject& BuildCutScene(engine::World& w, engine::SceneObject& root, 
 void BuildRoutePoint(engine::World& world, engine::SceneObject& root, engine::SceneObject& route, LevelHandler& handler,
                      const LevelFile& f, std::size_t i) {
     const LevelPoint& p = f.points[i];
-    const int a = static_cast<int>(p.action);
+    // The pads' colours by action: loader, load, tank, finish, of the player's chosen set.
+    const glm::vec4 colour = Signals(world).pads[static_cast<std::size_t>(p.action)];
     // The point faces its marker's way, so that it also serves as the pick-up pose.
     engine::SceneObject& point =
         Make(world, "Point" + std::to_string(i), &route, p.pose.position, Heading(p.pose.heading));
-    Beacon(world, point, kPadColours[a]);
+    Beacon(world, point, colour);
     handler.points.emplace_back(&point);
     const char* tag = TagOf(p.action);
     engine::SceneObject* marker = nullptr;
     LevelPose local{{0, 0, 0}, 0.0f};
     if (p.marker == LevelPoint::Marker::Pad) {
-        marker = &Pad(world, std::string(tag) + "Pad", &point, local, p.padSize, tag, kPadColours[a]);
+        marker = &Pad(world, std::string(tag) + "Pad", &point, local, p.padSize, tag, colour);
     } else {
         marker =
             &TriggerVolume(world, std::string(tag) + "Volume", &point, local, {p.padSize.x + 1.0f, 4.0f, 2.0f}, tag);
-        Gate(world, &point, local, p.padSize.x + 1.0f, kPadColours[a]);
+        Gate(world, &point, local, p.padSize.x + 1.0f, colour);
     }
     switch (p.action) {
         case LevelPoint::Action::Loader:
@@ -619,7 +614,7 @@ void BuildArrows(engine::World& world, engine::SceneObject& root, LevelHandler& 
             engine::SceneObject& chevron =
                 Make(world, "Chevron" + std::to_string(k), &sign, {0, 0, 2.5f - 2.5f * static_cast<float>(k)},
                      glm::quat(1, 0, 0, 0), {3.0f, 1, 2.2f});
-            Draw(chevron, Meshes().arrow, {1.0f, 0.85f, 0.1f, 1}, false).unlit = true;
+            Draw(chevron, Meshes().arrow, Signals(world).arrow, false).unlit = true;
             blink.arrowObjects.emplace_back(&chevron);
         }
         handler.pathArrowDirection.emplace_back(&sign);

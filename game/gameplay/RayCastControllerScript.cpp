@@ -78,7 +78,10 @@ void RayCastControllerScript::Act(engine::SceneObject& marker, engine::Collider*
     auto* gm = GameManager::Instance(world());
     auto* handler = LevelHandler::Instance(world());
     engine::log::info("GamePlay", "the gauge is full on the '" + tag + "' marker");
-    if (gm) ++gm->gaugesFilled;
+    if (gm) {
+        ++gm->gaugesFilled;
+        gm->Cue(HudCue::GaugeFull);
+    }
     // Done with: its route point's beam and pad go before the next step shows.
     if (handler) handler->RetirePoint(marker);
     if (tag == names::kLoaderTriggerTag) {

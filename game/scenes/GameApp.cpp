@@ -20,8 +20,10 @@
 #include "game/data/GameContext.h"
 #include "game/data/Language.h"
 #include "game/data/LevelsManager.h"
+#include "game/services/ControlBindings.h"
 #include "game/services/DeviceServices.h"
 #include "game/services/GameSounds.h"
+#include "game/services/InterfaceScaleSetting.h"
 #include "game/services/PlatformServices.h"
 #include "game/ui/framework/DesktopControls.h"
 #include "game/ui/framework/GUIManager.h"
@@ -69,6 +71,9 @@ void GameApp::installServices() {
         store = engine::openStoreOrMemory(options_.dataDir / engine::kPrefsFileName);
     world_.setService<engine::PreferenceStore>(store);
     InstallLanguage(world_);
+    // The player's keys, before any system that reads them joins the frame.
+    LoadControlBindings(world_);
+    ApplyInterfaceScale(world_);
     InstallPlatformServices(world_, options_.headless);
     InstallDeviceBackends(world_, options_.headless);
 }

@@ -332,7 +332,7 @@ TEST_F(DesktopWindow, TheRectangleAdvertCoversNoControlOfSettings) {
         Frames(4, [](int) {});
         engine::SceneObject* close = engine::ui::findActiveControl(w, "Button_Close");
         ASSERT_NE(close, nullptr);
-        EXPECT_NEAR(engine::ui::screenRectOf(*close).centre().x, 1280.0f * (0.5f + 260.0f / 1920.0f), 2.0f);
+        EXPECT_NEAR(engine::ui::screenRectOf(*close).centre().x, 1280.0f * (0.5f + 440.0f / 1920.0f), 2.0f);
         // Close still closes from where it stands.
         EXPECT_TRUE(engine::ui::tap(w, "Button_Close"));
         Frames(2, [](int) {});

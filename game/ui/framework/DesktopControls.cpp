@@ -1,6 +1,7 @@
 #include "game/ui/framework/DesktopControls.h"
 
 #include "engine/core/Input.h"
+#include "engine/core/InputBindings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/ads/AdMobSandbox.h"
@@ -50,12 +51,13 @@ void Back(engine::World& world) {
 void DesktopControls::onUpdate() {
     engine::World& w = world();
     const engine::Input& in = w.input();
-    using engine::Key;
+    using engine::Action;
+    const engine::InputBindings& keys = engine::InputBindings::of(w);
     // A full-screen advert takes every press, as it takes every tap: nothing beneath it moves.
     if (FullScreenAdvertShown(w)) return;
-    if (in.keyPressed(Key::Escape) || in.keyPressed(Key::PadB)) Back(w);
-    if (in.keyPressed(Key::PadStart)) TapIfReachable(w, kPauseButton);
-    if (in.keyPressed(Key::H)) TapIfReachable(w, kHornButton);
+    if (keys.pressed(in, Action::Back)) Back(w);
+    if (keys.pressed(in, Action::Pause)) TapIfReachable(w, kPauseButton);
+    if (keys.pressed(in, Action::Horn)) TapIfReachable(w, kHornButton);
 }
 
 void InstallDesktopControls(engine::World& world) {

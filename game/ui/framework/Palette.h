@@ -2,6 +2,8 @@
 // The game's colours, each named once. The menus and the level screens pick from the same set:
 // the menus' way forward is the green kPrimary, the level screens' way on the orange kAmber.
 
+#include "game/data/SignalColours.h"
+
 #include <glm/vec4.hpp>
 
 namespace game::palette {
@@ -10,6 +12,10 @@ namespace game::palette {
 inline constexpr glm::vec4 kGold{1.0f, 0.8f, 0.22f, 1.0f};        // coins, stars, values
 inline constexpr glm::vec4 kSecondary{0.2f, 0.42f, 0.78f, 1.0f};  // other actions: restart, home
 inline constexpr glm::vec4 kBarStrip{0.08f, 0.1f, 0.16f, 0.85f};  // the top and bottom bars
+// The road's signals (pads, arrows, the map's dots) come in two sets, the standard one and one
+// safe for colour blindness (SignalColours.h): whoever draws them asks Signals(world).
+using game::kColourBlindSignals;
+using game::kStandardSignals;
 
 // The menus.
 inline constexpr glm::vec4 kBackdrop{0.06f, 0.09f, 0.15f, 0.97f};  // behind the menu screens

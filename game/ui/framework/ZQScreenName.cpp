@@ -6,7 +6,7 @@
 namespace game {
 namespace {
 
-constexpr std::array<std::pair<ZQScreenName, std::string_view>, 22> kNames{{
+constexpr std::array<std::pair<ZQScreenName, std::string_view>, 23> kNames{{
     {ZQScreenName::None, "None"},
     {ZQScreenName::PackageMain, "PackageMain"},
     {ZQScreenName::AdsDemo, "AdsDemo"},
@@ -29,6 +29,7 @@ constexpr std::array<std::pair<ZQScreenName, std::string_view>, 22> kNames{{
     {ZQScreenName::GameLoader, "GameLoader"},
     {ZQScreenName::AdLoading, "AdLoading"},
     {ZQScreenName::MidLevelWin, "MidLevelWin"},
+    {ZQScreenName::Controls, "Controls"},
 }};
 
 }  // namespace

@@ -30,6 +30,7 @@ enum class ZQScreenName : int {
     GameLoader = 21,
     AdLoading = 22,
     MidLevelWin = 23,
+    Controls = 24,
 };
 
 // "Hud" for ZQScreenName::Hud; "unknown" for a number that names no screen.

@@ -1,6 +1,7 @@
 #include "game/ui/level/DrivingPad.h"
 
 #include "engine/core/Input.h"
+#include "engine/core/InputBindings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/DrivingControls.h"
@@ -84,7 +85,9 @@ void DrivingPad::onUpdate() {
     // On a keyboard R works the gear lever, as a tap on it would (and only when a tap would
     // reach it: not under a screen). The tap is a finger of its own, so a mouse button held on
     // a pedal meanwhile stays held.
-    if (world().input().keyPressed(engine::Key::R) && gear && engine::ui::wouldReach(world(), kGearButton))
+    const engine::Input& in = world().input();
+    if (engine::InputBindings::of(world()).pressed(in, engine::Action::Gear) && gear &&
+        engine::ui::wouldReach(world(), kGearButton))
         engine::ui::tap(world(), kGearButton, kGearKeyPointer);
 }
 
@@ -103,8 +106,9 @@ void DrivingPad::HoldBrake(BrakeHolder who, bool down) {
 
 void DrivingPad::FollowBrakeKeys() {
     const engine::Input& in = world().input();
-    const bool keys = in.keyHeld(engine::Key::Down) || in.keyHeld(engine::Key::S);
-    const float pull = in.axis(engine::Axis::TriggerLeft);
+    const engine::InputBindings& bound = engine::InputBindings::of(world());
+    const bool keys = bound.keyHeld(in, engine::Action::Brake);
+    const float pull = bound.triggerPull(in, engine::Action::Brake);
     const bool triggerHeld = (brakeHeldBy_ & kBrakeTrigger) ? pull >= kTriggerLetGo : pull > kTriggerPress;
     if (!keys) brakeWaitsForLetGo_ &= ~static_cast<unsigned>(kBrakeKeys);
     if (!triggerHeld) brakeWaitsForLetGo_ &= ~static_cast<unsigned>(kBrakeTrigger);

@@ -254,6 +254,13 @@ Screen_GameplayHUD& BuildHud(engine::SceneObject& canvas, GameManager* run) {
     Icon(gauge.object(), "Track", kRingPicture, {1, 1, 1, 0.18f}, {0, 0}, {230, 230});
     gauge.object().setActive(false);
     parts.gauge = &gauge;
+    // The visible twins of the gauge's and the coins' sounds, beside the gauge and under the clock.
+    hud.text_gaugeFull = &Label(c, "Text_GaugeFull", "FULL", {0, 170}, {230, 80}, 56.0f, kGold);
+    hud.text_gaugeFull->object().setActive(false);
+    hud.text_coinCue = &Label(c, "Text_CoinCue", "+COIN", {0, 200}, {260, 60}, 44.0f, kGold);
+    hud.text_coinCue->object().getComponent<Widget>()->anchorMin = {0.5f, 0.0f};
+    hud.text_coinCue->object().getComponent<Widget>()->anchorMax = {0.5f, 0.0f};
+    hud.text_coinCue->object().setActive(false);
 
     HudPadPointer(c);
     HudFuelAndParking(c, hud, parts);

@@ -17,7 +17,6 @@ namespace game {
 namespace {
 
 constexpr glm::vec4 kRoadColour{0.62f, 0.64f, 0.68f, 1.0f};
-constexpr glm::vec4 kLaterPointColour{0.55f, 0.8f, 1.0f, 0.9f};
 
 // A point beyond the map is pulled back along the line from the truck to the map's edge.
 glm::vec2 HoldInside(glm::vec2 from, glm::vec2 p, float inset) {
@@ -48,6 +47,8 @@ glm::vec2 RouteMap::mapPoint(glm::vec2 worldXZ) const {
     const float across = std::max(1.0f, metresAcross);
     return {truckAt.x + glm::dot(d, right) / across, truckAt.y - glm::dot(d, ahead_) / across};
 }
+
+void RouteMap::onEnable() { signals_ = &Signals(world()); }
 
 void RouteMap::onUpdate() {
     GameManager* run = GameManager::Instance(world());
@@ -104,9 +105,9 @@ void RouteMap::Draw() {
         const bool next = i == shown;
         const glm::vec2 onMap = mapPoint({at.x, at.z});
         if (next)
-            s->dots.push_back({HoldInside(truckAt, onMap, edgeInset), 0.045f, levelstyle::kGold});
+            s->dots.push_back({HoldInside(truckAt, onMap, edgeInset), 0.045f, signals_->nextPoint});
         else if (onMap.x >= 0.0f && onMap.x <= 1.0f && onMap.y >= 0.0f && onMap.y <= 1.0f)
-            s->dots.push_back({onMap, 0.025f, kLaterPointColour});
+            s->dots.push_back({onMap, 0.025f, signals_->laterPoint});
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/data/SignalColours.h"
 
 #include <glm/glm.hpp>
 
@@ -35,10 +36,12 @@ public:
     // Where a point of the world (x, z) lies on the map now, unclamped.
     glm::vec2 mapPoint(glm::vec2 worldXZ) const;
 
+    void onEnable() override;
     void onUpdate() override;
 
 private:
     void Draw();
+    const SignalColours* signals_ = &kStandardSignals;  // the player's set, read as the map comes on
     glm::vec2 truckXZ_{0.0f};
     glm::vec2 ahead_{0.0f, -1.0f};  // the truck's forward on the ground, normalised
 };

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Input.h"
+#include "engine/core/InputBindings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -49,7 +50,9 @@ void Screen_GameplayHUD::onEnable() {
     if (run) run->isPaused = false;
     // Showing the HUD again starts no blinking, so the clock reads in its plain colour: a revive
     // gave the time back, and a blink cut short by the screen over the HUD left it red.
-    if (engine::ui::Text* t = text_levelTimer.get()) t->color = levelstyle::kWhite;
+    SetTimerPulse(false);
+    for (engine::ui::Text* t : {text_gaugeFull.get(), text_coinCue.get()})
+        if (t) t->object().setActive(false);
     startRoutine(PrintTimer());
     ShowSpeedAndGear();
 
@@ -80,7 +83,7 @@ void Screen_GameplayHUD::onUpdate() {
     ShowSpeedAndGear();
     UpdateParkHint(*run);
     const engine::Input& input = world().input();
-    if (input.keyPressed(engine::Key::C) || input.keyPressed(engine::Key::PadY)) Button_CameraClicked();
+    if (engine::InputBindings::of(world()).pressed(input, engine::Action::Camera)) Button_CameraClicked();
     if (engine::ui::Text* t = text_cameraView.get())
         if (const CameraRig* rig = DrivingRig(*run)) t->text = CameraViewName(rig->view());
     engine::ui::Image* panel = run->image_MobileScreen.get();
@@ -162,11 +165,37 @@ void Screen_GameplayHUD::StopTimerAlert() {
 engine::Routine Screen_GameplayHUD::TimeAlert_Delay(std::uint64_t) {
     for (;;) {
         co_await engine::WaitRealSeconds{kAlertHalfSeconds};
-        if (engine::ui::Text* t = text_levelTimer.get()) t->color = levelstyle::kTimerAlert;
+        SetTimerPulse(true);
         co_await engine::WaitRealSeconds{kAlertHalfSeconds};
-        if (engine::ui::Text* t = text_levelTimer.get()) t->color = levelstyle::kWhite;
+        SetTimerPulse(false);
         engine::log::game("Time Alert Start");
     }
+}
+
+// The blink is in colour and in size, so it reads without telling red from white.
+void Screen_GameplayHUD::SetTimerPulse(bool red) {
+    engine::ui::Text* t = text_levelTimer.get();
+    if (!t) return;
+    t->color = red ? levelstyle::kTimerAlert : levelstyle::kWhite;
+    const float s = red ? kAlertPulse : 1.0f;
+    t->object().transform().scale = {s, s, 1.0f};
+}
+
+void Screen_GameplayHUD::ShowCue(HudCue cue) {
+    if (!object().activeInHierarchy()) return;
+    const bool gauge = cue == HudCue::GaugeFull;
+    engine::Ref<engine::ui::Text> text = gauge ? text_gaugeFull : text_coinCue;
+    engine::ui::Text* t = text.get();
+    if (!t) return;
+    t->object().setActive(true);
+    engine::RoutineHandle& running = gauge ? gaugeCue_ : coinCue_;
+    if (running) stopRoutine(running);
+    running = startRoutine(HideCue(text));
+}
+
+engine::Routine Screen_GameplayHUD::HideCue(engine::Ref<engine::ui::Text> text) {
+    co_await engine::WaitRealSeconds{kCueSeconds};
+    if (engine::ui::Text* t = text.get()) t->object().setActive(false);
 }
 
 void Screen_GameplayHUD::Button_PauseClicked() {

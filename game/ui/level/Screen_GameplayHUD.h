@@ -34,7 +34,9 @@ public:
 
     static constexpr const char* kDragKey = "Drag";
     static constexpr float kAlertHalfSeconds = 0.5f;
-    static constexpr int kAdsMinSeconds = 70;  // the advert break comes 70 to 89 s after it is started
+    static constexpr float kAlertPulse = 1.3f;  // the clock's size in the red half of a blink
+    static constexpr float kCueSeconds = 1.2f;  // how long a sound's visible twin stays
+    static constexpr int kAdsMinSeconds = 70;   // the advert break comes 70 to 89 s after it is started
     static constexpr int kAdsMaxSeconds = 89;
     static constexpr float kFreeModeFontSize = 36.0f;  // "Free Mode" across the level plate
     // The parking hint: shown the first time a pad comes within this many metres of the truck (or
@@ -52,6 +54,8 @@ public:
     engine::Ref<engine::SceneObject> button_pause;  // shakes when a pause is refused
     engine::Ref<engine::SceneObject> parkHint;      // the parking hint's plate
     engine::Ref<engine::ui::Text> text_cameraView;  // the camera button's label: the view now on
+    engine::Ref<engine::ui::Text> text_gaugeFull;   // "FULL" over the gauge as it fills
+    engine::Ref<engine::ui::Text> text_coinCue;     // "+COIN" under the clock as a coin is taken
     engine::ClipPtr hornSoudClip;
     engine::Ref<engine::AudioSource> audioSource;
 
@@ -61,6 +65,8 @@ public:
     void Button_CameraClicked();
     void StartTimerAlert() override;
     void StopTimerAlert() override;
+    // Shows the cue's text for kCueSeconds of real time, with or without the sound.
+    void ShowCue(HudCue cue) override;
     // The timed advert break; nothing in the game starts it on its own.
     void StartShowAds();
 
@@ -84,12 +90,15 @@ private:
     engine::Routine PrintTimer();
     engine::Routine TimeAlert_Delay(std::uint64_t cycle);
     engine::Routine ShowAds();
+    engine::Routine HideCue(engine::Ref<engine::ui::Text> text);
+    void SetTimerPulse(bool red);
 
     struct Alert {
         std::uint64_t cycle;
         engine::RoutineHandle handle;
     };
     std::vector<Alert> alerts_;
+    engine::RoutineHandle gaugeCue_, coinCue_;
     std::uint64_t nextCycle_ = 1;
     bool parkHintShown_ = false;
     int fillsWhenHintShown_ = 0;

@@ -13,6 +13,7 @@
 #include "game/ui/framework/ScreenKit.h"
 #include "game/ui/menu/GarageTurntable.h"
 #include "game/ui/menu/MenuKit.h"
+#include "game/ui/menu/Screen_Controls.h"
 #include "game/ui/menu/Screen_GameLoader.h"
 #include "game/ui/menu/Screen_Garage.h"
 #include "game/ui/menu/Screen_LevelSelect.h"
@@ -435,6 +436,26 @@ void MakeLanguageButton(SceneObject& card, Screen_Settings& screen, glm::vec2 at
     OnClick<Screen_Settings>(language, screen, &Screen_Settings::Button_LanguageClicked);
 }
 
+// The interface scale (minus, the percentage, plus) and the colour-blind switch, on one row.
+void AccessibilityRow(SceneObject& card, Screen_Settings& screen, float y) {
+    ui::Text& scaleLabel = Label(card, "Text_UiScale", "UI SCALE", {-640, y}, {300, 60}, kBody);
+    ui::Text& blindLabel = Label(card, "Text_ColourBlind", "COLOUR-BLIND", {60, y}, {300, 60}, kBody);
+    for (ui::Text* t : {&scaleLabel, &blindLabel}) {
+        t->alignment = ui::TextAlign::Left;
+        t->object().getComponent<ui::Widget>()->pivot = {0.0f, 0.5f};
+        t->color = kSubtleText;
+    }
+    ui::Button& minus = MenuButton(card, "Button_UiScaleMinus", "-", {-240, y}, {80, 80}, kSecondary);
+    screen.text_UiScalePercent = &Label(card, "Text_UiScalePercent", "", {-120, y}, {150, 60}, kBody);
+    ui::Button& plus = MenuButton(card, "Button_UiScalePlus", "+", {0, y}, {80, 80}, kSecondary);
+    OnClick<Screen_Settings>(minus, screen, [](Screen_Settings& s) { s.Button_UiScaleClicked(-1); });
+    OnClick<Screen_Settings>(plus, screen, [](Screen_Settings& s) { s.Button_UiScaleClicked(1); });
+    const OnOffSwitch blind = MakeOnOffSwitch(card, "ColourBlind", {480, y});
+    screen.image_colourBlindOn = blind.on;
+    screen.image_colourBlindOff = blind.off;
+    OnClick<Screen_Settings>(*blind.button, screen, &Screen_Settings::Button_ColourBlindClicked);
+}
+
 }  // namespace
 
 Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(VehicleControlType)> controlsChanged) {
@@ -443,11 +464,11 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     screen.controlsChanged = std::move(controlsChanged);
     screen.sprite_soundOn = kSoundOn;
     screen.sprite_soundOff = kSoundOff;
-    SceneObject& card = PopupCard(Content(screen), {1400, 920});
+    SceneObject& card = PopupCard(Content(screen), {1400, 980});
     // The rectangle advert shows with this screen: the card moves aside and shrinks to keep every
     // control uncovered.
     card.parent()->addComponent<KeepClearOfRectangleAdvert>();
-    Label(card, "Text_Heading", "SETTINGS", {0, -380}, {1000, 80}, kHeading);
+    Label(card, "Text_Heading", "SETTINGS", {0, -400}, {1000, 80}, kHeading);
 
     auto rowLabel = [&card](const std::string& name, const std::string& text, float y) {
         ui::Text& t = Label(card, name, text, {-640, y}, {300, 60}, kBody);
@@ -468,10 +489,10 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
         void (Screen_Settings::*changed)();
     };
     const Volume volumes[] = {
-        {"Sound", N_("SOUND"), -250, &Screen_Settings::soundSlider, &Screen_Settings::imageSoundProgress,
+        {"Sound", N_("SOUND"), -300, &Screen_Settings::soundSlider, &Screen_Settings::imageSoundProgress,
          &Screen_Settings::text_SoundProgressPercent, &Screen_Settings::Button_SoundClicked_Negtive,
          &Screen_Settings::Button_SoundClicked_Plus, &Screen_Settings::SetValueOfSound},
-        {"Music", N_("MUSIC"), -140, &Screen_Settings::musicSlider, &Screen_Settings::imageMusicProgress,
+        {"Music", N_("MUSIC"), -200, &Screen_Settings::musicSlider, &Screen_Settings::imageMusicProgress,
          &Screen_Settings::text_MusicProgressPercent, &Screen_Settings::Button_MusicClicked_Negtive,
          &Screen_Settings::Button_MusicClicked_Plus, &Screen_Settings::SetValueOfMusic},
     };
@@ -497,10 +518,10 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
             if (Screen_Settings* s = ref.get()) (s->*changed)();
         });
     }
-    screen.button_sound = &Picture(card, "Image_SoundIndicator", kSoundOn, {-360, -250}, {64, 64});
+    screen.button_sound = &Picture(card, "Image_SoundIndicator", kSoundOn, {-360, -300}, {64, 64});
 
-    rowLabel("Text_Vibration", N_("VIBRATION"), -30);
-    const OnOffSwitch vibration = MakeOnOffSwitch(card, "Vibration", {-120, -30});
+    rowLabel("Text_Vibration", N_("VIBRATION"), -100);
+    const OnOffSwitch vibration = MakeOnOffSwitch(card, "Vibration", {-120, -100});
     screen.image_vibrationOn = vibration.on;
     screen.image_vibrationOff = vibration.off;
     OnClick<Screen_Settings>(*vibration.button, screen, [](Screen_Settings& s) {
@@ -512,11 +533,11 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     });
 
     // The HUD's route map, beside vibration: on or off, like it.
-    ui::Text& mapLabel = Label(card, "Text_RouteMap", "ROUTE MAP", {60, -30}, {300, 60}, kBody);
+    ui::Text& mapLabel = Label(card, "Text_RouteMap", "ROUTE MAP", {60, -100}, {300, 60}, kBody);
     mapLabel.alignment = ui::TextAlign::Left;
     mapLabel.object().getComponent<ui::Widget>()->pivot = {0.0f, 0.5f};
     mapLabel.color = kSubtleText;
-    const OnOffSwitch map = MakeOnOffSwitch(card, "RouteMap", {480, -30});
+    const OnOffSwitch map = MakeOnOffSwitch(card, "RouteMap", {480, -100});
     screen.image_routeMapOn = map.on;
     screen.image_routeMapOff = map.off;
     OnClick<Screen_Settings>(*map.button, screen, &Screen_Settings::Button_RouteMapClicked);
@@ -542,17 +563,21 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     const Choice controls[3] = {
         {"ControlsButtons", N_("BUTTONS")}, {"ControlsSteering", N_("STEERING")}, {"ControlsTilt", N_("TILT")}};
     const Choice quality[3] = {{"QualityLow", N_("LOW")}, {"QualityMedium", N_("MEDIUM")}, {"QualityHigh", N_("HIGH")}};
-    choiceRow("Controls", N_("CONTROLS"), 90, controls, screen.controlHighlighters,
+    choiceRow("Controls", N_("CONTROLS"), 0, controls, screen.controlHighlighters,
               &Screen_Settings::Button_VehicleControlsClicked);
-    choiceRow("Graphics", N_("GRAPHICS"), 210, quality, screen.graphicsHighlighters,
+    choiceRow("Graphics", N_("GRAPHICS"), 100, quality, screen.graphicsHighlighters,
               &Screen_Settings::Button_GameGraphicsQualityClicked);
 
-    rowLabel("Text_Language", N_("LANGUAGE"), 310);
-    MakeLanguageButton(card, screen, {180, 310});
+    AccessibilityRow(card, screen, 200);
+    rowLabel("Text_Language", N_("LANGUAGE"), 300);
+    MakeLanguageButton(card, screen, {180, 300});
 
-    ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-260, 400}, {440, 90}, kMuted);
+    ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-440, 410}, {400, 90}, kMuted);
     OnClick<Screen_Settings>(privacy, screen, &Screen_Settings::Button_PrivacyClicked);
-    ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {260, 400}, {440, 90}, kPrimary);
+    ui::Button& controlsButton = MenuButton(card, "Button_Controls", "KEYS", {0, 410}, {400, 90}, kSecondary);
+    OnClick<Screen_Settings>(controlsButton, screen, &Screen_Settings::Button_ControlsClicked);
+    BuildControlsScreen(canvas);
+    ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {440, 410}, {400, 90}, kPrimary);
     OnClick<Screen_Settings>(close, screen, &Screen_Settings::Button_CloseClicked);
     return screen;
 }

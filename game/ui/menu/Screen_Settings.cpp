@@ -9,7 +9,9 @@
 #include "game/ads/ZQAdsManager.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/Language.h"
+#include "game/data/SignalColours.h"
 #include "game/services/AppSettings.h"
+#include "game/services/InterfaceScaleSetting.h"
 #include "game/services/ZQMusicManager.h"
 #include "game/services/ZQSoundManager.h"
 #include "game/services/ZQVibrationsManager.h"
@@ -20,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace game {
 namespace {
@@ -104,6 +107,9 @@ void Screen_Settings::UpdateUI() {
         on->object().setActive(enabled);
         off->object().setActive(!enabled);
     }
+    if (engine::ui::Image* on = image_colourBlindOn.get()) on->object().setActive(ColourBlind(world()));
+    if (engine::ui::Image* off = image_colourBlindOff.get()) off->object().setActive(!ColourBlind(world()));
+    if (engine::ui::Text* t = text_UiScalePercent.get()) t->text = std::to_string(InterfaceScalePercent(world())) + "%";
     if (engine::ui::Image* on = image_routeMapOn.get()) on->object().setActive(RouteMap::Shown(world()));
     if (engine::ui::Image* off = image_routeMapOff.get()) off->object().setActive(!RouteMap::Shown(world()));
     if (engine::ui::Text* t = text_Language.get()) {
@@ -173,6 +179,23 @@ void Screen_Settings::Button_RouteMapClicked() {
 void Screen_Settings::Button_LanguageClicked() {
     CycleLanguage(world());
     UpdateUI();
+    PlayButtonFeedback(world());
+}
+
+void Screen_Settings::Button_ColourBlindClicked() {
+    SetColourBlind(world(), !ColourBlind(world()));
+    UpdateUI();
+    PlayButtonFeedback(world());
+}
+
+void Screen_Settings::Button_UiScaleClicked(int direction) {
+    StepInterfaceScale(world(), direction);
+    UpdateUI();
+    PlayButtonFeedback(world());
+}
+
+void Screen_Settings::Button_ControlsClicked() {
+    OpenMenuScreen(world(), ZQScreenName::Controls);
     PlayButtonFeedback(world());
 }
 

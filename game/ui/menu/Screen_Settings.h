@@ -1,7 +1,8 @@
 #pragma once
 // The settings screen: effects and music volume (slider, plus and minus, a fill bar and a
 // percentage each), vibration on or off, the HUD's route map on or off, the driving control scheme and the graphics quality,
-// and the privacy-policy page. It stores nothing itself: every value lives with its owner
+// the interface scale and the colour-blind set of the road's colours, the controls screen and the
+// privacy-policy page. It stores nothing itself: every value lives with its owner
 // (ZQSoundManager, ZQMusicManager, ZQVibrationsManager, AppDataManager), every change is applied
 // at once (the volume to its audio source, the quality to the renderer, the control scheme to a
 // running level through controlsChanged) and the screen re-reads everything after each change.
@@ -38,6 +39,9 @@ public:
     engine::Ref<engine::ui::Image> image_vibrationOn;
     engine::Ref<engine::ui::Image> image_routeMapOn;
     engine::Ref<engine::ui::Image> image_routeMapOff;
+    engine::Ref<engine::ui::Image> image_colourBlindOn;
+    engine::Ref<engine::ui::Image> image_colourBlindOff;
+    engine::Ref<engine::ui::Text> text_UiScalePercent;
     std::string sprite_soundOn;
     std::string sprite_soundOff;
     engine::Ref<engine::ui::Image> imageMusicProgress;
@@ -66,6 +70,9 @@ public:
     void Button_RouteMapClicked();
     // The next language, stored; every open screen is relabelled on the next frame.
     void Button_LanguageClicked();
+    void Button_ColourBlindClicked();
+    void Button_UiScaleClicked(int direction);  // one step up or down of 100, 110, 125, 150 %
+    void Button_ControlsClicked();              // the controls screen
     void Button_VehicleControlsClicked(int index);
     void Button_GameGraphicsQualityClicked(int index);
     void Button_PrivacyClicked();
