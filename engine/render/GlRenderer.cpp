@@ -46,6 +46,7 @@ struct GlRenderer::FrameView {
     int renderWidth = 0, renderHeight = 0;
     bool smooth = false;
     glm::mat4 cameraWorld{1.0f}, viewProj{1.0f}, lightViewProj{1.0f};
+    glm::mat4 shadowLookup{1.0f};  // lightViewProj onto the shadow map's texture coordinates and depth
     glm::vec3 cameraPos{0.0f}, sun{0.0f, -1.0f, 0.0f};
     float farPlane = 0.0f;
     int shadows = 0;  // the mesh variants' SHADOWS: 0 none, 1 hard, 2 soft
@@ -242,7 +243,7 @@ void GlRenderer::useMeshProgram(MeshProgram& p, const FrameView& view) {
     p.offsetSet = glm::vec2(-1e9f);
     const Environment& env = view.env;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
-    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(view.lightViewProj));
+    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(view.shadowLookup));
     glUniform3fv(p.sunDir, 1, glm::value_ptr(view.sun));
     glUniform3fv(p.sunColor, 1, glm::value_ptr(toLinear(env.sunColor)));
     glUniform3fv(p.ambient, 1, glm::value_ptr(toLinear(env.ambient)));
@@ -318,6 +319,10 @@ void GlRenderer::lookThrough(const Camera& camera, int width, int height, FrameV
     const glm::vec3 up = std::abs(view.sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     view.lightViewProj =
         glm::ortho(-60.0f, 60.0f, -60.0f, 60.0f, 1.0f, 200.0f) * glm::lookAt(focus - view.sun * 80.0f, focus, up);
+    // From -1..1 to 0..1 on every axis, once here instead of for every pixel.
+    const glm::mat4 toMap =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    view.shadowLookup = toMap * view.lightViewProj;
 }
 
 bool GlRenderer::prepareTargets(const QualityPreset& q, int width, int height, FrameView& view) {

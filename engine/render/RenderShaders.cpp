@@ -19,7 +19,7 @@ uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vLight;
+out vec3 vLight;
 out vec4 vColor;
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
@@ -30,7 +30,9 @@ void main() {
     vNormal = m * (aNormal / axes);
     vWorld = world.xyz;
     vUv = aUv;
-    vLight = uLightViewProj * world;
+    // The sun's view is orthographic (w stays 1) and its matrix already maps onto the shadow
+    // map's texture coordinates and depth range, so a pixel reads its place in the map as it is.
+    vLight = (uLightViewProj * world).xyz;
     // Colours are authored in sRGB; lighting happens in linear light (gamma 2: a square here and
     // a square root at the end cost a fraction of two powers per pixel on a software renderer).
     vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
@@ -58,7 +60,7 @@ const char* const kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vLight;
+in vec3 vLight;
 in vec4 vColor;
 uniform vec3 uPatternColor;
 uniform sampler2D uPatternMask;
@@ -82,7 +84,7 @@ out vec4 fragColor;
 // with linear filtering (soft shadows) it already blends the four nearest texels, so four
 // look-ups half a texel apart give a soft edge over three texels.
 float shadowAt(vec3 n) {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    vec3 p = vLight;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = max(0.0025 * (1.0 - dot(n, -uSunDir)), 0.0008);
     vec3 at = vec3(p.xy, p.z - bias);
@@ -136,13 +138,17 @@ void main() {
 #elif SURFACE == 1
     albedo = mix(albedo, uPatternColor, patternAt(vUv + uUvOffset));
 #endif
+    // The way to the eye, for the highlight and the fog: one inverse square root serves both.
+    vec3 toEye = uCameraPos - vWorld;
+    float eye2 = max(dot(toEye, toEye), 1e-12);
+    float inverseEye = inversesqrt(eye2);
     vec3 colour;
     if (uUnlit == 1) {
         colour = albedo;
     } else {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, -uSunDir), 0.0);
-        vec3 viewDir = normalize(uCameraPos - vWorld);
+        vec3 viewDir = toEye * inverseEye;
         // A face turned from the sun has neither highlight nor shadow to look up.
         float s = max(dot(reflect(uSunDir, n), viewDir), 0.0);
         s *= s; s *= s; s *= s; s *= s;  // a 16th power, without pow()
@@ -157,7 +163,7 @@ void main() {
         colour = albedo * (ambient + uSunColor * diffuse * shade) + specular * shade;
     }
     if (uFog == 1) {
-        float d = length(uCameraPos - vWorld);
+        float d = eye2 * inverseEye;
         float f = clamp((d - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
         colour = mix(colour, uFogColor, f);
     }
@@ -176,27 +182,30 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The view's direction through each pixel comes from the corners: a point of the far plane in
+// homogeneous world coordinates is linear across the screen, and so is its direction from the
+// camera scaled by its w, so the fragment stage only normalises it (no matrix per pixel).
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
 void main() {
     vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = corner;
+    vec4 far = uInvViewProj * vec4(corner, 1.0, 1.0);
+    vDir = (far.xyz - uCameraPos * far.w) * sign(far.w);
     gl_Position = vec4(corner, 1.0, 1.0);  // at the far plane: only pixels nothing covers are shaded
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vDir;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vDir);
     float up = clamp(dir.y, 0.0, 1.0);
     vec3 colour = mix(uHorizon, uZenith, sqrt(up));
     // A soft glow around the sun and a small bright disc.
@@ -220,6 +229,12 @@ void main() {
 // they are. On an edge the pixel is moved towards its neighbour across the edge, by how much it
 // stands out from its neighbours: one filtered look-up then blends the two, which turns a stair of
 // hard steps into a ramp at the cost of a single extra read.
+//
+// The five reads of the pixel and its neighbours are plain texel fetches (a software renderer
+// spends several times as long on a filtered look-up, which at texel centres only gives the texel
+// back), clamped to the picture's edge as the sampler would. A software renderer also runs both
+// sides of a branch, so a flat area is not a branch but a blend of nothing: the last, filtered
+// read then lands on the pixel itself.
 const char* const kSmoothFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uPicture;
@@ -227,23 +242,20 @@ uniform vec2 uTexel;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec3 m = texture(uPicture, vUv).rgb;
-    float lm = luma(m);
-    float ln = luma(textureOffset(uPicture, vUv, ivec2(0, 1)).rgb);
-    float ls = luma(textureOffset(uPicture, vUv, ivec2(0, -1)).rgb);
-    float le = luma(textureOffset(uPicture, vUv, ivec2(1, 0)).rgb);
-    float lw = luma(textureOffset(uPicture, vUv, ivec2(-1, 0)).rgb);
+    ivec2 last = textureSize(uPicture, 0) - 1;
+    ivec2 at = clamp(ivec2(vUv / uTexel), ivec2(0), last);
+    float lm = luma(texelFetch(uPicture, at, 0).rgb);
+    float ln = luma(texelFetch(uPicture, min(at + ivec2(0, 1), last), 0).rgb);
+    float ls = luma(texelFetch(uPicture, max(at - ivec2(0, 1), ivec2(0)), 0).rgb);
+    float le = luma(texelFetch(uPicture, min(at + ivec2(1, 0), last), 0).rgb);
+    float lw = luma(texelFetch(uPicture, max(at - ivec2(1, 0), ivec2(0)), 0).rgb);
     float lo = min(lm, min(min(ln, ls), min(le, lw)));
     float hi = max(lm, max(max(ln, ls), max(le, lw)));
     float range = hi - lo;
-    if (range < max(0.05, hi * 0.15)) {
-        fragColor = vec4(m, 1.0);
-        return;
-    }
     // How far the pixel stands out from the average of its neighbours decides the blend.
-    float standOut = clamp(abs(0.25 * (ln + ls + le + lw) - lm) / range, 0.0, 1.0);
+    float standOut = clamp(abs(0.25 * (ln + ls + le + lw) - lm) / max(range, 1e-6), 0.0, 1.0);
     float blend = smoothstep(0.0, 1.0, standOut);
-    blend = blend * blend * 0.75;
+    blend = range < max(0.05, hi * 0.15) ? 0.0 : blend * blend * 0.75;
     // The edge runs across the larger step: across north and south, or across east and west.
     bool horizontal = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
     vec2 step = horizontal ? vec2(0.0, uTexel.y) : vec2(uTexel.x, 0.0);

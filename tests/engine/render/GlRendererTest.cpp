@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdlib>
@@ -185,6 +186,40 @@ TEST_F(GlRendererTest, EdgeSmoothingBlendsTheStepsOfASlantedEdge) {
     ASSERT_GE(smoothLevel, 0);
     EXPECT_EQ(inBetween(3), 0);
     EXPECT_GT(inBetween(smoothLevel), 200);  // the box's outline is some 700 pixels round
+}
+
+// A box over the ground with the sun behind it throws its shadow towards the camera, where the
+// map puts it: the ground in the shadow is darker than the ground beside it, and the ground behind
+// the camera's side of the shadow is as bright as that beside it, with hard shadows and soft.
+TEST_F(GlRendererTest, ABoxThrowsItsShadowOntoTheGroundWhereTheSunPutsIt) {
+    auto& ground = add({0, -2.1f, -10}, engine::meshes::box({40, 0.2f, 40}));
+    ground.castsShadow = false;
+    add({0, 0, -12}, engine::meshes::box({2, 2, 2})).castsShadow = true;
+    darkAir();
+    engine::Environment air = *world.service<engine::Environment>();
+    air.sunDirection = glm::normalize(glm::vec3(0.0f, -1.0f, 1.0f));  // down and towards the camera
+    world.setService<engine::Environment>(std::make_shared<engine::Environment>(air));
+    const int w = window_->width(), h = window_->height();
+    const engine::Camera& cam = *world.findComponent<engine::Camera>();
+    const glm::mat4 viewProj = glm::perspective(
+        glm::radians(cam.fieldOfView), static_cast<float>(w) / static_cast<float>(h), cam.nearPlane, cam.farPlane);
+    // The red of the ground's top at a point of the world, in a picture read back bottom row first.
+    auto groundAt = [&](const std::vector<unsigned char>& px, float x, float z) {
+        const glm::vec4 clip = viewProj * glm::vec4(x, -2.0f, z, 1.0f);
+        const int sx = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(w));
+        const int sy = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(h));
+        return static_cast<int>(px[static_cast<std::size_t>((sy * w + sx) * 4)]);
+    };
+    for (int level : {3, 5}) {
+        ASSERT_GT(engine::QualitySettings::preset(level).shadowMapSize, 0) << level;
+        const std::vector<unsigned char> px = drawAndRead(level);
+        ASSERT_GT(readBack_->stats().shadowInstances, 0u) << level;
+        const int shadowed = groundAt(px, 0.0f, -9.0f);  // the box's shadow falls 2 m towards the camera
+        const int beside = groundAt(px, 4.0f, -9.0f);
+        const int nearer = groundAt(px, 0.0f, -6.0f);  // past the shadow's end
+        EXPECT_LT(shadowed + 20, beside) << level;
+        EXPECT_NEAR(nearer, beside, 6) << level;
+    }
 }
 
 TEST_F(GlRendererTest, ParticlesAreDrawnInOneCall) {
