@@ -79,7 +79,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     // the mouse into a finger, or every touch would be pressed twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log::error("Window", std::string("cannot start the video system: ") + SDL_GetError());
         return nullptr;
     }
@@ -122,8 +122,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     ImGui_ImplOpenGL3_Init("#version 330 core");
     w->imgui_ = true;
     w->renderer_ = std::make_unique<GlRenderer>();
-    for (int i = 0; i < SDL_NumJoysticks() && !w->pad_; ++i)
-        if (SDL_IsGameController(i)) w->pad_ = SDL_GameControllerOpen(i);
     glGetIntegerv(GL_SAMPLES, &w->samples_);
     log::info("Window", "opened " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + " (" +
                             std::to_string(w->samples_) + " samples) with " +
@@ -142,7 +140,19 @@ Window::~Window() {
     if (pad_) SDL_GameControllerClose(pad_);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::openGamepads() {
+    if (padsStarted_) return;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        log::warn("Window", std::string("cannot start gamepad support: ") + SDL_GetError());
+        return;
+    }
+    padsStarted_ = true;
+    for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
+        if (SDL_IsGameController(i)) pad_ = SDL_GameControllerOpen(i);
 }
 
 void Window::pumpEvents(World& world) {
@@ -303,6 +313,8 @@ void Window::present(World& world) {
     if (!shownFirstFrame_) {
         shownFirstFrame_ = true;  // start-up time is measured up to this line
         log::info("Window", "first frame shown");
+        // What the first frame did not draw with is compiled now, before a level needs it.
+        renderer_->prepareShaders();
     }
 }
 

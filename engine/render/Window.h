@@ -52,6 +52,10 @@ public:
     void pumpEvents(World& world);
     // Draws the world and its widgets and shows the frame.
     void present(World& world);
+    // Starts SDL's game-controller support and takes the first pad plugged in. Finding pads reads
+    // the device folders, which the first frame does not need: the game calls this once that
+    // frame is on screen (pads plugged in later arrive as events). Once is enough.
+    void openGamepads();
     // The next present() also writes what it drew to a PNG file.
     void requestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
 
@@ -77,6 +81,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     SDL_GameController* pad_ = nullptr;
+    bool padsStarted_ = false;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<UiPainter> painter_;
     int width_ = 0, height_ = 0, samples_ = 0;
