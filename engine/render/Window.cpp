@@ -20,6 +20,7 @@
 #include <stb/stb_image_write.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -79,9 +80,27 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     // the mouse into a finger, or every touch would be pressed twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The widgets' font atlas is rasterised on a helper thread while the display and the
+    // graphics driver open the window, which takes them longer; it touches nothing of either.
+    IMGUI_CHECKVERSION();
+    ImGuiContext* imgui = ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // nothing of ImGui's own is stored
+    auto painter = std::make_unique<UiPainter>(options.pictures);
+    painter->loadFonts();
+    std::future<void> atlas = std::async(std::launch::async, [fonts = ImGui::GetIO().Fonts] {
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    });
+    auto giveUp = [&]() -> std::unique_ptr<Window> {
+        atlas.wait();
+        painter.reset();
+        ImGui::DestroyContext(imgui);
+        return nullptr;
+    };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log::error("Window", std::string("cannot start the video system: ") + SDL_GetError());
-        return nullptr;
+        return giveUp();
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -106,18 +125,15 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     }
     if (!w->window_) {
         log::error("Window", std::string("cannot open a window with an OpenGL 3.3 context: ") + SDL_GetError());
-        return nullptr;
+        return giveUp();
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     keepGraphicsDriversLoadedForLeakReports();
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     SDL_GL_GetDrawableSize(w->window_, &w->width_, &w->height_);
 
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr;  // nothing of ImGui's own is stored
-    w->painter_ = std::make_unique<UiPainter>(options.pictures);
-    w->painter_->loadFonts();
+    atlas.wait();
+    w->painter_ = std::move(painter);
     ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     w->imgui_ = true;
