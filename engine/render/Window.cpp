@@ -80,6 +80,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     // the mouse into a finger, or every touch would be pressed twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log::error("Window", std::string("cannot start the video system: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (options.videoStarted) options.videoStarted();
     // The widgets' font atlas is rasterised on a helper thread while the display and the
     // graphics driver open the window, which takes them longer; it touches nothing of either.
     IMGUI_CHECKVERSION();
@@ -98,10 +103,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
         ImGui::DestroyContext(imgui);
         return nullptr;
     };
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log::error("Window", std::string("cannot start the video system: ") + SDL_GetError());
-        return giveUp();
-    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

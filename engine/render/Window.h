@@ -38,6 +38,11 @@ struct WindowOptions {
     // For tests of the frame watchdog: the present() of this frame (counted from 1) never returns,
     // as a buffer swap stuck in a driver would not. 0: never.
     long stallAtFrame = 0;
+    // Called once SDL's video system has started, before the display is reached. Starting video
+    // may fork a helper (the desktop bus's autolaunch, where no session bus runs), and a fork
+    // while other threads hold locks can leave that child hung: work meant to run beside the
+    // window opening starts on its own threads only from here.
+    std::function<void()> videoStarted;
 };
 
 class Window {

@@ -36,7 +36,9 @@
 namespace game {
 
 GameApp::GameApp(LaunchOptions options) : options_(std::move(options)) {
-    silentSounds_ = std::async(std::launch::async, [] { GameSounds::Silent(); });
+    // A window run builds its first scene beside the window opening (startWithWindow), which
+    // covers this; a headless run has nothing to wait for beside it.
+    if (options_.headless) silentSounds_ = std::async(std::launch::async, [] { GameSounds::Silent(); });
     world_.random().seed(options_.seed);
     // Only a run that can be heard makes sounds (once its device is open, see runWindow), and
     // keeps them with the other throw-away files, not with the player's progress.
@@ -156,8 +158,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<engine::Window> GameApp::openWindow() const {
+std::unique_ptr<engine::Window> GameApp::openWindow(std::function<void()> videoStarted) const {
     engine::WindowOptions wo;
+    wo.videoStarted = std::move(videoStarted);
     // The renderer multisamples the world itself at the quality level's count, so a change of
     // level on the Settings screen applies at once; the window needs none of its own.
     wo.antiAliasingSamples = 0;
@@ -173,9 +176,11 @@ std::unique_ptr<engine::Window> GameApp::openWindow() const {
 bool GameApp::startWithWindow() {
     // The window touches nothing of the world, and the scene build nothing of the display or the
     // graphics driver, so the two run side by side; the frames begin once both are done.
-    std::future<bool> started = std::async(std::launch::async, [this] { return start(); });
-    window_ = openWindow();
+    std::future<bool> started;
+    window_ = openWindow([&] { started = std::async(std::launch::async, [this] { return start(); }); });
     windowTried_ = true;
+    // Video did not start: the scene is built all the same, and runWindow says no window opened.
+    if (!started.valid()) return start();
     return started.get();
 }
 

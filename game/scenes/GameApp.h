@@ -72,7 +72,7 @@ public:
 
 private:
     void installServices();
-    std::unique_ptr<engine::Window> openWindow() const;
+    std::unique_ptr<engine::Window> openWindow(std::function<void()> videoStarted = {}) const;
     // Whether another frame runs; a quit signal becomes the world's quit request here.
     bool keepRunning(long frames, long ran, const std::function<bool()>& until);
 
@@ -83,9 +83,9 @@ private:
     // ends; the first launch is never half stored.
     std::unique_ptr<engine::PreferenceStore::Batch> startBatch_;
     engine::Event<>::Id startBatchEnd_ = 0;
-    // The silent stand-ins of the sounds (seconds of zeroes the first scene's managers hold until
-    // the real sounds are made) are filled on a helper thread while the store opens and the
-    // content is read; the first scene waits for them only if they are not done by then.
+    // A headless run's silent stand-ins of the sounds (seconds of zeroes the managers play) are
+    // filled on a helper thread while the store opens and the content is read; the first scene
+    // waits for them only if they are not done by then.
     std::future<void> silentSounds_;
     std::filesystem::path contentDir_;        // where the pictures are read from (the game's content)
     std::unique_ptr<engine::Window> window_;  // opened by startWithWindow, else by runWindow
