@@ -300,12 +300,104 @@ def build_wheel():
     return m
 
 
+# The cab seen from the driver's seat, one for every truck: the dashboard with its gauges, the
+# steering wheel, the pillars and frames round the windows and a mirror out of each side. It is
+# drawn in the driver's eye frame (the eye at the origin, level with the truck, -Z ahead, the
+# driver on the cab's left, so the cab runs from 0.68 m to his left to 1.75 m to his right). The
+# wheel ("Wheel", round its own centre, its face towards +Z) and the speedometer's needle
+# ("Needle", pointing up from its pivot) are groups of their own, which the game places and turns.
+IN_TRIM = (0.34, 0.34, 0.37)
+IN_DARK = (0.07, 0.07, 0.08)
+IN_PANEL = (0.3, 0.3, 0.32)
+IN_FACE = (0.9, 0.9, 0.86)
+IN_GLASS = (0.55, 0.62, 0.7)
+NEEDLE = (0.95, 0.2, 0.1)
+LEFT, RIGHT = -0.68, 1.75
+GAUGE_Y, GAUGE_Z, GAUGE_R = -0.33, -0.9, 0.075
+SPEEDO_X, REVS_X = -0.1, 0.1
+
+
+def build_gauge(m, x, face, dark, ticks):
+    m.tube("Dash", dark, "z", GAUGE_R + 0.012, 0.03, (x, GAUGE_Y, GAUGE_Z - 0.012), segments=16)
+    m.tube("Dash", face, "z", GAUGE_R, 0.01, (x, GAUGE_Y, GAUGE_Z + 0.008), segments=16)
+    # The scale from lower left round the top to lower right, as the needle sweeps it.
+    for i in range(ticks):
+        a = math.radians(135.0 - 270.0 * i / (ticks - 1))
+        u, v = -math.sin(a), math.cos(a)
+        m.box("Dash", dark, (0.006, 0.018, 0.004), (x + u * (GAUGE_R - 0.014), GAUGE_Y + v * (GAUGE_R - 0.014),
+                                                    GAUGE_Z + 0.015), rot_z=a)
+
+
+def build_interior():
+    m = kit.Model("cab_interior")
+    trim = m.material("trim", IN_TRIM)
+    dark = m.material("dark", IN_DARK)
+    panel = m.material("panel", IN_PANEL)
+    face = m.material("gauge", IN_FACE)
+    mirror = m.material("mirror", IN_GLASS)
+    needle = m.material("needle", NEEDLE, glow=True)
+    # The dashboard across the cab under the windscreen, its top falling a little towards the glass.
+    m.prism_x("Dash", panel, [(-0.72, -0.95), (-0.72, -0.46), (-0.8, -0.42), (-1.3, -0.44), (-1.3, -0.95)],
+              LEFT, RIGHT)
+    # The panel the driver's gauges sit in and the hood over them against the glare.
+    m.prism_x("Dash", trim, [(-0.92, -0.45), (-0.92, -0.26), (-1.02, -0.28), (-1.02, -0.45)], -0.22, 0.22)
+    m.box("Dash", trim, (0.44, 0.02, 0.1), (0.0, -0.255, -0.88), rot_x=math.radians(-8.0))
+    build_gauge(m, SPEEDO_X, face, dark, 7)
+    build_gauge(m, REVS_X, face, dark, 5)
+    # The steering column up to the wheel, a console and its switches on the right.
+    m.box("Dash", dark, (0.07, 0.07, 0.3), (0.0, -0.63, -0.78), rot_x=math.radians(-35.0))
+    m.box("Dash", dark, (0.5, 0.4, 0.5), (0.55, -0.8, -0.95))
+    for i in range(4):
+        m.box("Dash", face, (0.05, 0.03, 0.01), (0.42 + i * 0.08, -0.52, -0.71), rot_x=math.radians(-30.0))
+    # The glovebox lid on the passenger's side.
+    m.box("Dash", trim, (0.6, 0.2, 0.02), (1.25, -0.56, -0.725))
+    # The A-pillars up the windscreen's sides, the header across its top with the driver's visor.
+    for x in (LEFT - 0.02, RIGHT + 0.02):
+        m.prism_x("Frame", trim, [(-1.3, -0.44), (-1.25, -0.44), (-0.96, 0.36), (-1.01, 0.36)], x - 0.03, x + 0.03)
+    m.box("Frame", trim, (RIGHT - LEFT + 0.2, 0.12, 0.14), ((LEFT + RIGHT) * 0.5, 0.4, -0.96))
+    m.box("Frame", panel, (0.6, 0.03, 0.22), (0.0, 0.33, -0.86), rot_x=math.radians(12.0))
+    # The door window frames down each side: a rail along the top, the door's belt below the glass
+    # and the pillar behind it; the door's panel below the belt.
+    for x in (LEFT, RIGHT):
+        m.box("Frame", trim, (0.06, 0.06, 1.3), (x, 0.36, -0.35))
+        m.box("Frame", panel, (0.1, 0.08, 1.35), (x, -0.42, -0.6))
+        m.box("Frame", trim, (0.06, 0.8, 0.1), (x, -0.02, 0.3))
+        m.box("Frame", panel, (0.04, 0.5, 1.3), (x + (0.02 if x > 0 else -0.02), -0.7, -0.6))
+    # The mirrors on arms out from the front corners of the doors.
+    # The passenger's mirror stands far forward on its arm, where the driver sees it past the glass.
+    for x, z, arm in ((LEFT, -1.35, -0.44), (RIGHT, -2.2, 0.3)):
+        m.box("Frame", dark, (abs(arm) - 0.04, 0.03, 0.03), (x + arm * 0.5, -0.3, z))
+        m.box("Frame", dark, (0.16, 0.3, 0.05), (x + arm, -0.2, z))
+        m.box("Frame", mirror, (0.13, 0.26, 0.01), (x + arm, -0.2, z + 0.03))
+
+    # The wheel: a rim of short sections, three spokes and a boss.
+    sections, radius = 16, 0.22
+    for i in range(sections):
+        a = 2.0 * math.pi * (i + 0.5) / sections
+        chord = 2.0 * radius * math.sin(math.pi / sections) + 0.006
+        m.box("Wheel", dark, (chord, 0.03, 0.035), (math.sin(a) * radius, math.cos(a) * radius, 0.0),
+              rot_z=-a)
+    for deg in (90.0, 270.0, 180.0):
+        a = math.radians(deg)
+        m.box("Wheel", trim, (radius, 0.035, 0.02), (math.sin(a) * radius * 0.5, math.cos(a) * radius * 0.5, -0.01),
+              rot_z=math.radians(90.0 - deg))
+    m.tube("Wheel", trim, "z", 0.06, 0.05, (0.0, 0.0, -0.015), segments=12)
+    # A mark at the top of the rim, so a turned wheel shows how far it is turned.
+    m.box("Wheel", face, (0.03, 0.036, 0.038), (0.0, radius, 0.0))
+
+    # The speedometer's needle, from its pivot up to just inside the scale.
+    m.box("Needle", needle, (0.008, GAUGE_R - 0.01, 0.004), (0.0, (GAUGE_R - 0.01) * 0.5 - 0.008, 0.0))
+    m.tube("Needle", dark, "z", 0.012, 0.006, (0.0, 0.0, 0.003), segments=8)
+    return m
+
+
 def main():
     folder = kit.out_dir()
     os.makedirs(folder, exist_ok=True)
     for i in range(len(SIZES)):
         build_truck(i).save(folder)
     build_wheel().save(folder)
+    build_interior().save(folder)
 
 
 main()

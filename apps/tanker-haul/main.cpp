@@ -69,7 +69,7 @@ int RunAutoplay(const cmdline::Args& a, const game::LaunchOptions& options) {
 // The game itself: in a window when one opens, else headless; the autopilot drives when asked.
 int RunGame(const cmdline::Args& a, const game::LaunchOptions& options) {
     game::GameApp game(options);
-    if (!game.start()) {
+    if (!(a.headless ? game.start() : game.startWithWindow())) {
         std::cerr << "tanker-haul: --level: there is no level " << a.level << '\n';
         return 2;
     }

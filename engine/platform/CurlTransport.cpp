@@ -1,11 +1,9 @@
 #include "engine/platform/CurlTransport.h"
 
+#include "engine/platform/CurlLibrary.h"
 #include "engine/platform/ServiceAddress.h"
 
-#include <curl/curl.h>
-
 #include <memory>
-#include <mutex>
 
 namespace engine {
 namespace {
@@ -15,10 +13,10 @@ namespace {
 constexpr int kWaitSliceMs = 50;
 
 struct EasyDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+    void operator()(CURL* c) const { curl::library().easyCleanup(c); }
 };
 struct MultiDeleter {
-    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+    void operator()(CURLM* m) const { curl::library().multiCleanup(m); }
 };
 
 struct Transfer {
@@ -45,11 +43,6 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t->cancelled->load() ? 1 : 0;
 }
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 HttpResponse failure(HttpOutcome outcome, std::string message) {
     HttpResponse r;
     r.outcome = outcome;
@@ -58,32 +51,33 @@ HttpResponse failure(HttpOutcome outcome, std::string message) {
 }
 
 bool apply(CURL* curl, const CurlOptions& o, Transfer& transfer, char* errorBuffer) {
+    const auto setopt = curl::library().easySetopt;
     bool ok = true;
     auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
-    set(curl_easy_setopt(curl, CURLOPT_URL, o.url.c_str()));
-    set(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, o.protocols.c_str()));
-    set(curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, o.redirectProtocols.c_str()));
-    set(curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, o.followRedirects ? 1L : 0L));
-    set(curl_easy_setopt(curl, CURLOPT_MAXREDIRS, o.maxRedirects));
-    set(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, o.verifyPeer ? 1L : 0L));
-    set(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, o.verifyHost));
-    set(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, o.noSignal ? 1L : 0L));
+    set(setopt(curl, CURLOPT_URL, o.url.c_str()));
+    set(setopt(curl, CURLOPT_PROTOCOLS_STR, o.protocols.c_str()));
+    set(setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, o.redirectProtocols.c_str()));
+    set(setopt(curl, CURLOPT_FOLLOWLOCATION, o.followRedirects ? 1L : 0L));
+    set(setopt(curl, CURLOPT_MAXREDIRS, o.maxRedirects));
+    set(setopt(curl, CURLOPT_SSL_VERIFYPEER, o.verifyPeer ? 1L : 0L));
+    set(setopt(curl, CURLOPT_SSL_VERIFYHOST, o.verifyHost));
+    set(setopt(curl, CURLOPT_NOSIGNAL, o.noSignal ? 1L : 0L));
     // Without it, ending a transfer waits for the threaded name lookup to finish, however long a
     // slow resolver takes; a cancelled fetch must let a scene change or quitting go on at once.
-    if (o.quickExit) set(curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L));
-    set(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs));
-    set(curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, o.totalTimeoutMs));
-    set(curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxFileSize)));
-    set(curl_easy_setopt(curl, CURLOPT_NOPROXY, o.noProxy.c_str()));
-    set(curl_easy_setopt(curl, CURLOPT_USERAGENT, o.userAgent.c_str()));
-    set(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer));
-    set(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody));
-    set(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer));
+    if (o.quickExit) set(setopt(curl, CURLOPT_QUICK_EXIT, 1L));
+    set(setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs));
+    set(setopt(curl, CURLOPT_TIMEOUT_MS, o.totalTimeoutMs));
+    set(setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxFileSize)));
+    set(setopt(curl, CURLOPT_NOPROXY, o.noProxy.c_str()));
+    set(setopt(curl, CURLOPT_USERAGENT, o.userAgent.c_str()));
+    set(setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer));
+    set(setopt(curl, CURLOPT_WRITEFUNCTION, onBody));
+    set(setopt(curl, CURLOPT_WRITEDATA, &transfer));
     // The progress callback is how a cancel reaches a transfer in flight. Installing it replaces
     // libcurl's own progress meter, so nothing is ever printed.
-    set(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
-    set(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress));
-    set(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer));
+    set(setopt(curl, CURLOPT_NOPROGRESS, 0L));
+    set(setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress));
+    set(setopt(curl, CURLOPT_XFERINFODATA, &transfer));
     return ok;
 }
 
@@ -115,15 +109,17 @@ bool curlOptionsFor(const HttpRequest& request, CurlOptions& o, std::string* why
     return true;
 }
 
-CurlTransport::CurlTransport() { initCurlOnce(); }
+CurlTransport::CurlTransport() = default;
 
 HttpResponse CurlTransport::get(const HttpRequest& request, const std::atomic<bool>& cancelled) {
     CurlOptions options;
     std::string why;
     if (!curlOptionsFor(request, options, &why)) return failure(HttpOutcome::Refused, why);
 
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    const curl::Library& lib = curl::library();
+    if (!lib.loaded()) return failure(HttpOutcome::NetworkError, lib.problem);
+    std::unique_ptr<CURL, EasyDeleter> easy(lib.easyInit());
+    std::unique_ptr<CURLM, MultiDeleter> multi(lib.multiInit());
     if (!easy || !multi) return failure(HttpOutcome::NetworkError, "could not start a transfer");
 
     Transfer transfer;
@@ -135,7 +131,7 @@ HttpResponse CurlTransport::get(const HttpRequest& request, const std::atomic<bo
 
     // The multi interface lets us wake up every few milliseconds to notice a cancel, where
     // curl_easy_perform could sit in a wait for up to a second.
-    curl_multi_add_handle(multi.get(), easy.get());
+    lib.multiAddHandle(multi.get(), easy.get());
     int running = 1;
     bool wasCancelled = false;
     while (running > 0) {
@@ -143,14 +139,14 @@ HttpResponse CurlTransport::get(const HttpRequest& request, const std::atomic<bo
             wasCancelled = true;
             break;
         }
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
-        if (running > 0) curl_multi_poll(multi.get(), nullptr, 0, kWaitSliceMs, nullptr);
+        if (lib.multiPerform(multi.get(), &running) != CURLM_OK) break;
+        if (running > 0) lib.multiPoll(multi.get(), nullptr, 0, kWaitSliceMs, nullptr);
     }
     CURLcode code = CURLE_FAILED_INIT;
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left))
+    while (CURLMsg* msg = lib.multiInfoRead(multi.get(), &left))
         if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy.get()) code = msg->data.result;
-    curl_multi_remove_handle(multi.get(), easy.get());
+    lib.multiRemoveHandle(multi.get(), easy.get());
 
     if (wasCancelled || code == CURLE_ABORTED_BY_CALLBACK) return failure(HttpOutcome::Cancelled, "cancelled");
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
@@ -161,14 +157,14 @@ HttpResponse CurlTransport::get(const HttpRequest& request, const std::atomic<bo
     if (code == CURLE_UNSUPPORTED_PROTOCOL)
         return failure(HttpOutcome::Refused, errorBuffer[0] ? errorBuffer : "protocol not allowed");
     if (code != CURLE_OK) {
-        std::string message = curl_easy_strerror(code);
+        std::string message = lib.easyStrerror(code);
         if (errorBuffer[0]) message += std::string(": ") + errorBuffer;
         return failure(HttpOutcome::NetworkError, message);
     }
 
     HttpResponse response;
     response.outcome = HttpOutcome::Completed;
-    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &response.status);
+    lib.easyGetinfo(easy.get(), CURLINFO_RESPONSE_CODE, &response.status);
     response.body = std::move(transfer.body);
     return response;
 }

@@ -1,6 +1,6 @@
 #include "engine/platform/ServiceAddress.h"
 
-#include <curl/curl.h>
+#include "engine/platform/CurlLibrary.h"
 
 #include <memory>
 
@@ -8,14 +8,15 @@ namespace engine {
 namespace {
 
 struct UrlDeleter {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+    void operator()(CURLU* u) const { curl::library().urlCleanup(u); }
 };
 
 std::string part(CURLU* url, CURLUPart which) {
+    const curl::Library& lib = curl::library();
     char* text = nullptr;
-    if (curl_url_get(url, which, &text, 0) != CURLUE_OK || !text) return {};
+    if (lib.urlGet(url, which, &text, 0) != CURLUE_OK || !text) return {};
     std::string out(text);
-    curl_free(text);
+    lib.freeText(text);
     return out;
 }
 
@@ -25,10 +26,15 @@ bool isLoopback(const std::string& host) { return host == "127.0.0.1" || host ==
 
 AddressCheck checkServiceAddress(std::string_view url) {
     AddressCheck check;
-    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    const curl::Library& lib = curl::library();
+    if (!lib.loaded()) {
+        check.reason = lib.problem;
+        return check;
+    }
+    std::unique_ptr<CURLU, UrlDeleter> parsed(lib.url());
     // The same parser that the transfer uses, so what is checked here is what gets fetched.
     std::string text(url);
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
+    if (!parsed || lib.urlSet(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
         check.reason = "not a valid address";
         return check;
     }

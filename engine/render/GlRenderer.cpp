@@ -85,8 +85,8 @@ std::vector<int> offeredSamples() {
 }  // namespace
 
 GlRenderer::GlRenderer() : loc_(std::make_unique<Locations>()) {
-    shadowProgram_ = shaders::link(shaders::kShadowVertex, shaders::kShadowFragment);
-    loc_->shadowLightViewProj = glGetUniformLocation(shadowProgram_, "uLightViewProj");
+    // The sky is drawn by every frame with a camera; the shadow and picture passes' programs are
+    // made when a frame first needs them, or by prepareShaders.
     skyProgram_ = shaders::link(shaders::kSkyVertex, shaders::kSkyFragment);
     auto sky = [this](const char* name) { return glGetUniformLocation(skyProgram_, name); };
     loc_->skyInvViewProj = sky("uInvViewProj");
@@ -96,14 +96,6 @@ GlRenderer::GlRenderer() : loc_(std::make_unique<Locations>()) {
     loc_->skySunDir = sky("uSunDir");
     loc_->skySunColor = sky("uSunColor");
     glGenVertexArrays(1, &skyVao_);
-    smoothProgram_ = shaders::link(shaders::kSmoothVertex, shaders::kSmoothFragment);
-    loc_->smoothTexel = glGetUniformLocation(smoothProgram_, "uTexel");
-    glUseProgram(smoothProgram_);
-    glUniform1i(glGetUniformLocation(smoothProgram_, "uPicture"), 0);
-    scaleProgram_ = shaders::link(shaders::kSmoothVertex, shaders::kScaleFragment);
-    glUseProgram(scaleProgram_);
-    glUniform1i(glGetUniformLocation(scaleProgram_, "uPicture"), 0);
-    glUseProgram(0);
     glGenBuffers(1, &instanceVbo_);
     offeredSamples_ = offeredSamples();
     makePatterns();
@@ -200,6 +192,42 @@ void GlRenderer::releaseStale() {
     }
 }
 
+unsigned GlRenderer::shadowProgram() {
+    if (shadowProgram_) return shadowProgram_;
+    shadowProgram_ = shaders::link(shaders::kShadowVertex, shaders::kShadowFragment);
+    loc_->shadowLightViewProj = glGetUniformLocation(shadowProgram_, "uLightViewProj");
+    return shadowProgram_;
+}
+
+unsigned GlRenderer::pictureProgram(bool smooth) {
+    unsigned& program = smooth ? smoothProgram_ : scaleProgram_;
+    if (program) return program;
+    program = shaders::link(shaders::kSmoothVertex, smooth ? shaders::kSmoothFragment : shaders::kScaleFragment);
+    if (smooth) loc_->smoothTexel = glGetUniformLocation(program, "uTexel");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uPicture"), 0);
+    glUseProgram(0);
+    currentProgram_ = nullptr;
+    return program;
+}
+
+void GlRenderer::prepareShaders() {
+    shadowProgram();
+    pictureProgram(true);
+    pictureProgram(false);
+    for (int surface = 0; surface < 3; ++surface) meshProgram(shadowsDrawn_, surface);
+    glUseProgram(0);
+    currentProgram_ = nullptr;
+}
+
+int GlRenderer::shaderProgramsMade() const {
+    int made = 0;
+    for (unsigned p : {shadowProgram_, skyProgram_, smoothProgram_, scaleProgram_}) made += p != 0 ? 1 : 0;
+    for (const auto& row : meshPrograms_)
+        for (const auto& p : row) made += p ? 1 : 0;
+    return made;
+}
+
 GlRenderer::MeshProgram& GlRenderer::meshProgram(int shadows, int surface) {
     std::unique_ptr<MeshProgram>& slot = meshPrograms_[std::clamp(shadows, 0, 2)][std::clamp(surface, 0, 2)];
     if (slot) return *slot;
@@ -288,7 +316,7 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
 
         lookThrough(*camera, width, height, view);
         ensureShadowMap(q.shadowMapSize, q.softShadows);
-        view.shadows = shadowSize_ > 0 ? (q.softShadows ? 2 : 1) : 0;
+        view.shadows = shadowsDrawn_ = shadowSize_ > 0 ? (q.softShadows ? 2 : 1) : 0;
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
@@ -335,7 +363,7 @@ bool GlRenderer::prepareTargets(const QualityPreset& q, int width, int height, F
     int rh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     int samples = nearestSampleCount(q.antiAliasingSamples, offeredSamples_);
     // Smoothing after multisampling would only soften what is already smooth.
-    view.smooth = q.edgeSmoothing && samples == 0 && smoothProgram_ != 0;
+    view.smooth = q.edgeSmoothing && samples == 0 && pictureProgram(true) != 0;
     if (rw != width || rh != height || samples > 0 || view.smooth) {
         ensureTarget(rw, rh, samples);
     } else if (target_.fbo) {
@@ -358,7 +386,7 @@ void GlRenderer::drawShadowPass(const FrameView& view) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glUseProgram(shadowProgram_);
+    glUseProgram(shadowProgram());
     currentProgram_ = nullptr;
     glUniformMatrix4fv(loc_->shadowLightViewProj, 1, GL_FALSE, glm::value_ptr(view.lightViewProj));
     glDisable(GL_CULL_FACE);
@@ -480,7 +508,7 @@ void GlRenderer::drawPostPass(int width, int height, bool smooth) {
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        glUseProgram(smooth ? smoothProgram_ : scaleProgram_);
+        glUseProgram(pictureProgram(smooth));
         if (smooth)
             glUniform2f(loc_->smoothTexel, 1.0f / static_cast<float>(target_.width),
                         1.0f / static_cast<float>(target_.height));

@@ -57,6 +57,12 @@ public:
     const RenderStats& stats() const { return stats_; }
     // Multisample counts this driver offers for offscreen targets (above 1).
     const std::vector<int>& offeredSampleCounts() const { return offeredSamples_; }
+    // Compiles now what the frames drawn so far have not needed yet: the shadow and picture
+    // passes and every surface's variant of the mesh shader at the shadow kind last drawn. Each
+    // program is otherwise made on first use; the window calls this once its first frame is on
+    // screen, so the first frame waits only for what it draws and a level never for a compile.
+    void prepareShaders();
+    int shaderProgramsMade() const;
 
 private:
     struct GpuMesh {
@@ -101,10 +107,13 @@ private:
     void makePatterns();
     void applyFiltering(int anisotropy);
     void releaseStale();
+    unsigned shadowProgram();
+    unsigned pictureProgram(bool smooth);
 
     unsigned shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, smoothProgram_ = 0, scaleProgram_ = 0;
     std::unique_ptr<MeshProgram> meshPrograms_[3][3];  // [shadows][surface], made on first use
     MeshProgram* currentProgram_ = nullptr;
+    int shadowsDrawn_ = 0;  // the SHADOWS variant the last frame drew with
     int boundPattern_ = -1;
     std::unique_ptr<Locations> loc_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;

@@ -20,6 +20,7 @@
 #include <stb/stb_image_write.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -115,10 +116,29 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     // the mouse into a finger, or every touch would be pressed twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log::error("Window", std::string("cannot start the video system: ") + SDL_GetError());
         return nullptr;
     }
+    if (options.videoStarted) options.videoStarted();
+    // The widgets' font atlas is rasterised on a helper thread while the display and the
+    // graphics driver open the window, which takes them longer; it touches nothing of either.
+    IMGUI_CHECKVERSION();
+    ImGuiContext* imgui = ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // nothing of ImGui's own is stored
+    auto painter = std::make_unique<UiPainter>(options.pictures);
+    painter->loadFonts();
+    std::future<void> atlas = std::async(std::launch::async, [fonts = ImGui::GetIO().Fonts] {
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    });
+    auto giveUp = [&]() -> std::unique_ptr<Window> {
+        atlas.wait();
+        painter.reset();
+        ImGui::DestroyContext(imgui);
+        return nullptr;
+    };
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -142,24 +162,19 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     }
     if (!w->window_) {
         log::error("Window", std::string("cannot open a window with an OpenGL 3.3 context: ") + SDL_GetError());
-        return nullptr;
+        return giveUp();
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     keepGraphicsDriversLoadedForLeakReports();
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     SDL_GL_GetDrawableSize(w->window_, &w->width_, &w->height_);
 
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr;  // nothing of ImGui's own is stored
-    w->painter_ = std::make_unique<UiPainter>(options.pictures);
-    w->painter_->loadFonts();
+    atlas.wait();
+    w->painter_ = std::move(painter);
     ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     w->imgui_ = true;
     w->renderer_ = std::make_unique<GlRenderer>();
-    for (int i = 0; i < SDL_NumJoysticks() && !w->pad_; ++i)
-        if (SDL_IsGameController(i)) w->pad_ = SDL_GameControllerOpen(i);
     glGetIntegerv(GL_SAMPLES, &w->samples_);
     log::info("Window", "opened " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + " (" +
                             std::to_string(w->samples_) + " samples) with " +
@@ -178,7 +193,19 @@ Window::~Window() {
     if (pad_) SDL_GameControllerClose(pad_);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::openGamepads() {
+    if (padsStarted_) return;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        log::warn("Window", std::string("cannot start gamepad support: ") + SDL_GetError());
+        return;
+    }
+    padsStarted_ = true;
+    for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
+        if (SDL_IsGameController(i)) pad_ = SDL_GameControllerOpen(i);
 }
 
 void Window::pumpEvents(World& world) {
@@ -339,6 +366,8 @@ void Window::present(World& world) {
     if (!shownFirstFrame_) {
         shownFirstFrame_ = true;  // start-up time is measured up to this line
         log::info("Window", "first frame shown");
+        // What the first frame did not draw with is compiled now, before a level needs it.
+        renderer_->prepareShaders();
     }
 }
 

@@ -38,6 +38,11 @@ struct WindowOptions {
     // For tests of the frame watchdog: the present() of this frame (counted from 1) never returns,
     // as a buffer swap stuck in a driver would not. 0: never.
     long stallAtFrame = 0;
+    // Called once SDL's video system has started, before the display is reached. Starting video
+    // may fork a helper (the desktop bus's autolaunch, where no session bus runs), and a fork
+    // while other threads hold locks can leave that child hung: work meant to run beside the
+    // window opening starts on its own threads only from here.
+    std::function<void()> videoStarted;
 };
 
 class Window {
@@ -52,6 +57,10 @@ public:
     void pumpEvents(World& world);
     // Draws the world and its widgets and shows the frame.
     void present(World& world);
+    // Starts SDL's game-controller support and takes the first pad plugged in. Finding pads reads
+    // the device folders, which the first frame does not need: the game calls this once that
+    // frame is on screen (pads plugged in later arrive as events). Once is enough.
+    void openGamepads();
     // The next present() also writes what it drew to a PNG file.
     void requestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
 
@@ -77,6 +86,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     SDL_GameController* pad_ = nullptr;
+    bool padsStarted_ = false;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<UiPainter> painter_;
     int width_ = 0, height_ = 0, samples_ = 0;

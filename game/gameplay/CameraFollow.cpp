@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/VehiclePhysics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/data/Language.h"
@@ -304,6 +305,26 @@ void CameraRig::onLateUpdate() {
         return;
     }
     Place(*t, world().time().deltaTime, false);
+}
+
+// --- CabInstruments ---
+
+float CabInstruments::NeedleAngle(float kmh) {
+    return 135.0f - 270.0f * std::clamp(std::fabs(kmh) / kScaleTopKmh, 0.0f, 1.0f);
+}
+
+void CabInstruments::onLateUpdate() {
+    if (!vehicle)
+        if (auto* t = FindPlayerTruck(world())) vehicle.reset(t);
+    engine::SceneObject* truck = vehicle.get();
+    const auto* physics = truck ? truck->getComponent<engine::VehiclePhysics>() : nullptr;
+    const float steer = physics ? physics->steerAngle() : 0.0f;
+    const float kmh = physics ? physics->speedKmh() : 0.0f;
+    // The wheel's face looks back at the driver (+z), so clockwise to him is a negative turn.
+    if (engine::SceneObject* w = steeringWheel.get())
+        w->transform().rotation = wheelTilt * glm::angleAxis(glm::radians(-WheelTurn(steer)), glm::vec3(0, 0, 1));
+    if (engine::SceneObject* n = speedNeedle.get())
+        n->transform().rotation = glm::angleAxis(glm::radians(NeedleAngle(kmh)), glm::vec3(0, 0, 1));
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <vector>
 
@@ -127,6 +128,28 @@ private:
     glm::vec3 back_{0, 0, 1};  // horizontal, unit: where the rig sits seen from the truck
     float boom_ = 0.0f;
     float trackedY_ = 0.0f;  // the truck's height, eased so that bumps do not shake the view
+};
+
+// The cab view's moving instruments: the steering wheel turns with the truck's steered wheels
+// (a lorry's wheel turns several times as far as its road wheels) and the speedometer's needle
+// sweeps its scale with the speed. It sits on the dashboard, so it works only in the cab view.
+class CabInstruments : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> vehicle;  // the truck; the player's when empty
+    engine::Ref<engine::SceneObject> steeringWheel;
+    engine::Ref<engine::SceneObject> speedNeedle;
+    glm::quat wheelTilt{1.0f, 0.0f, 0.0f, 0.0f};  // the wheel's rest pose on its column
+
+    static constexpr float kSteeringRatio = 6.0f;
+    static constexpr float kScaleTopKmh = 120.0f;
+    // Degrees the steering wheel is turned clockwise, as the driver sees it, for the steered
+    // wheels' angle (positive to the right).
+    static float WheelTurn(float steerDegrees) { return steerDegrees * kSteeringRatio; }
+    // The needle's angle anticlockwise from straight up: 135 (lower left) at 0 km/h, through the
+    // top to -135 (lower right) at the top of the scale and beyond.
+    static float NeedleAngle(float kmh);
+
+    void onLateUpdate() override;
 };
 
 }  // namespace game

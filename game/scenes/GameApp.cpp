@@ -39,6 +39,9 @@
 namespace game {
 
 GameApp::GameApp(LaunchOptions options) : options_(std::move(options)) {
+    // A window run builds its first scene beside the window opening (startWithWindow), which
+    // covers this; a headless run has nothing to wait for beside it.
+    if (options_.headless) silentSounds_ = std::async(std::launch::async, [] { GameSounds::Silent(); });
     world_.random().seed(options_.seed);
     // Only a run that can be heard makes sounds (once its device is open, see runWindow), and
     // keeps them with the other throw-away files, not with the player's progress.
@@ -50,12 +53,14 @@ GameApp::GameApp(LaunchOptions options) : options_(std::move(options)) {
 GameApp::~GameApp() {
     startBatch_.reset();
     world_.clear();
+    window_.reset();
 }
 
 void GameApp::installServices() {
     auto ctx = std::make_shared<GameContext>();
     ctx->contentDir = options_.contentDir.empty() ? FindBuiltInContent(ExecutableDir()) : options_.contentDir;
     if (ctx->contentDir.empty()) ctx->contentDir = std::filesystem::path(TANKER_SOURCE_DIR) / "content";
+    contentDir_ = ctx->contentDir;
     ctx->dataDir = options_.dataDir;
     ctx->headless = options_.headless;
     ctx->seed = options_.seed;
@@ -160,8 +165,9 @@ private:
 
 }  // namespace
 
-long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, const std::function<bool()>& until) {
+std::unique_ptr<engine::Window> GameApp::openWindow(std::function<void()> videoStarted) const {
     engine::WindowOptions wo;
+    wo.videoStarted = std::move(videoStarted);
     // The renderer multisamples the world itself at the quality level's count, so a change of
     // level on the Settings screen applies at once; the window needs none of its own.
     wo.antiAliasingSamples = 0;
@@ -169,11 +175,29 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
     wo.height = options_.windowHeight;
     // Tests of the watchdog make one frame hang, as a stuck driver would.
     if (const char* stall = std::getenv("TANKER_TEST_STALL_FRAME")) wo.stallAtFrame = std::strtol(stall, nullptr, 10);
-    const auto contentDir = Context(world_).contentDir;
     // Picture paths are content paths without their extension ("Avatars-assets/3").
-    wo.pictures = [contentDir](const std::string& picture) { return PictureFile(contentDir, picture); };
-    auto window = engine::Window::open(wo);
-    if (!window) return -1;
+    wo.pictures = [contentDir = contentDir_](const std::string& picture) { return PictureFile(contentDir, picture); };
+    return engine::Window::open(wo);
+}
+
+bool GameApp::startWithWindow() {
+    // The window touches nothing of the world, and the scene build nothing of the display or the
+    // graphics driver, so the two run side by side; the frames begin once both are done.
+    std::future<bool> started;
+    window_ = openWindow([&] { started = std::async(std::launch::async, [this] { return start(); }); });
+    windowTried_ = true;
+    // Video did not start: the scene is built all the same, and runWindow says no window opened.
+    if (!started.valid()) return start();
+    return started.get();
+}
+
+long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, const std::function<bool()>& until) {
+    if (!windowTried_) window_ = openWindow();
+    windowTried_ = false;  // the next run opens a window of its own
+    if (!window_) return -1;
+    // Closed when this run ends, as a run's window always was.
+    const std::unique_ptr<engine::Window> owned = std::move(window_);
+    engine::Window* window = owned.get();
     std::vector<engine::ads::AdSandbox*> kits;
     if (auto* k = world_.service<engine::ads::AdMobSandbox>()) kits.push_back(k);
     if (auto* k = world_.service<engine::ads::IronSourceSandbox>()) kits.push_back(k);
@@ -181,7 +205,7 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
     std::shared_ptr<engine::MessageBoxOverlay> popup;
     if (auto* box = world_.service<engine::PendingMessageBox>())
         popup = std::make_shared<engine::MessageBoxOverlay>(*box);
-    engine::Window* win = window.get();
+    engine::Window* win = window;
     auto size = [win] { return glm::vec2(static_cast<float>(win->width()), static_cast<float>(win->height())); };
     // The pop-up lies over the adverts and takes presses before them.
     window->overlay = [adverts, popup, size](engine::World& w) {
@@ -237,8 +261,13 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
         }
         window->present(world_);
         // Finding the audio device is slow (the sound server, then the plain device layer, are
-        // tried in turn), so it is left until the first frame is on screen.
-        if (ran == 1) OpenAudioDevice(world_);
+        // tried in turn), and so is looking for gamepads: both are left until the first frame is
+        // on screen.
+        if (ran == 1) {
+            OpenAudioDevice(world_);
+            window->openGamepads();
+            OpenGamepadHaptics(world_);
+        }
         int fps = engine::targetFrameRate(world_);
         if (fps > 0) {
             auto budget = std::chrono::duration<double>(1.0 / fps);

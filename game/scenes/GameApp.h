@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,7 +19,8 @@
 
 namespace engine {
 class PreferenceStore;
-}
+class Window;
+}  // namespace engine
 
 namespace game {
 
@@ -55,6 +57,11 @@ public:
     // Loads the first scene (LaunchOptions::scene). A run that starts in "GamePlay" plays
     // LaunchOptions::level, or else the player's next EASY level. False when that level does not exist.
     bool start();
+    // For a window run: opens the window while start() builds the first scene on a helper
+    // thread, so the game's own setup (store, content, scene) costs no more time than the display
+    // and graphics driver take to open a window anyway. False when start() was (the level does
+    // not exist); when no window opens, the scene is built all the same and runWindow returns -1.
+    bool startWithWindow();
     // Runs frames of 1/60 s without a window until `frames` have run (negative: until the game
     // asks to quit) or `until` answers true. Returns the number of frames run.
     long runHeadless(long frames, const std::function<bool()>& until = {});
@@ -65,6 +72,7 @@ public:
 
 private:
     void installServices();
+    std::unique_ptr<engine::Window> openWindow(std::function<void()> videoStarted = {}) const;
     // Whether another frame runs; a quit signal becomes the world's quit request here.
     bool keepRunning(long frames, long ran, const std::function<bool()>& until);
 
@@ -75,6 +83,13 @@ private:
     // ends; the first launch is never half stored.
     std::unique_ptr<engine::PreferenceStore::Batch> startBatch_;
     engine::Event<>::Id startBatchEnd_ = 0;
+    // A headless run's silent stand-ins of the sounds (seconds of zeroes the managers play) are
+    // filled on a helper thread while the store opens and the content is read; the first scene
+    // waits for them only if they are not done by then.
+    std::future<void> silentSounds_;
+    std::filesystem::path contentDir_;        // where the pictures are read from (the game's content)
+    std::unique_ptr<engine::Window> window_;  // opened by startWithWindow, else by runWindow
+    bool windowTried_ = false;
 };
 
 // Registers "MainMenu", "GamePlay", "Demo_Main" and "Demo_Temp" on a world.

@@ -9,6 +9,7 @@
 #include "engine/render/Environment.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelFile.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "game/ads/CreateAdsManager.h"
@@ -30,35 +31,44 @@ namespace game {
 
 namespace {
 
-// What the driver sees of the cab around the windscreen in the cab view: the dashboard with its
-// gauges and wheel, the pillars and roof edge, and a mirror out of each side window. It hangs on
-// the driving camera, so it holds still in view while the world moves past.
+// What the driver sees of the cab around the windscreen in the cab view (cab_interior.glb): the
+// dashboard with its gauges, the steering wheel, the pillars and frames of the windows and a
+// mirror out of each side. It hangs on the driving camera, so it holds still in view while the
+// world moves past; the model is drawn level with the truck, so its holder undoes the camera's
+// look down the road. The wheel and the speedometer's needle are parts of their own that
+// CabInstruments turns.
+constexpr float kCabLookDown = 7.0f;                         // degrees, as CameraFollow looks from the seat
+constexpr glm::vec3 kSteeringWheelAt{0.0f, -0.54f, -0.65f};  // the wheel's centre, on its column
+constexpr float kSteeringColumnTilt = -35.0f;                // degrees about x: the wheel faces up and back
+constexpr glm::vec3 kSpeedNeedleAt{-0.1f, -0.33f, -0.875f};  // the speedometer's pivot
+
 void BuildDashboard(engine::SceneObject& camera, CameraRig* rig) {
     engine::World& w = camera.world();
     engine::SceneObject& dash = w.createObject("Dashboard", &camera);
-    struct Part {
-        const char* name;
-        glm::vec3 size, at;
-        glm::vec4 colour;
+    dash.transform().rotation = glm::angleAxis(glm::radians(kCabLookDown), glm::vec3(1, 0, 0));
+    const auto model = engine::LoadModel(Context(w).contentDir / "models" / "cab_interior.glb",
+                                         {{0.5f, -0.6f, -1.0f}, {2.4f, 0.6f, 0.6f}, "Dash"});
+    auto hang = [&](engine::SceneObject& on, const std::string& group) {
+        for (const engine::ModelPart* p : model->group(group)) {
+            auto& r = on.addComponent<engine::MeshRenderer>(p->mesh, p->color);
+            r.unlit = p->unlit;
+            r.castsShadow = false;
+        }
     };
-    const glm::vec4 trim{0.16f, 0.16f, 0.18f, 1}, dark{0.06f, 0.06f, 0.07f, 1}, mirror{0.72f, 0.76f, 0.8f, 1};
-    const Part parts[] = {
-        {"DashPanel", {2.8f, 0.3f, 0.8f}, {0.55f, -0.78f, -1.2f}, trim},
-        {"Gauges", {0.5f, 0.14f, 0.04f}, {0.0f, -0.6f, -0.84f}, dark},
-        {"Wheel", {0.46f, 0.05f, 0.05f}, {0.0f, -0.66f, -0.7f}, dark},
-        {"WheelHub", {0.08f, 0.16f, 0.05f}, {0.0f, -0.72f, -0.7f}, dark},
-        {"PillarLeft", {0.06f, 1.6f, 0.06f}, {-0.95f, 0.0f, -1.3f}, trim},
-        {"PillarRight", {0.06f, 1.6f, 0.06f}, {2.05f, 0.0f, -1.3f}, trim},
-        {"RoofEdge", {3.2f, 0.12f, 0.5f}, {0.55f, 0.72f, -1.2f}, trim},
-        {"MirrorLeft", {0.16f, 0.26f, 0.03f}, {-1.2f, -0.2f, -1.6f}, mirror},
-        {"MirrorRight", {0.16f, 0.26f, 0.03f}, {2.3f, -0.2f, -1.6f}, mirror},
-    };
-    for (const Part& part : parts) {
-        engine::SceneObject& o = w.createObject(part.name, &dash);
-        o.transform().position = part.at;
-        auto& r = o.addComponent<engine::MeshRenderer>(engine::meshes::box(part.size), part.colour);
-        r.castsShadow = false;
-    }
+    engine::SceneObject& cab = w.createObject("CabInterior", &dash);
+    hang(cab, "Dash");
+    hang(cab, "Frame");
+    engine::SceneObject& wheel = w.createObject("SteeringWheel", &dash);
+    wheel.transform().position = kSteeringWheelAt;
+    hang(wheel, "Wheel");
+    engine::SceneObject& needle = w.createObject("SpeedNeedle", &dash);
+    needle.transform().position = kSpeedNeedleAt;
+    hang(needle, "Needle");
+    auto& instruments = dash.addComponent<CabInstruments>();
+    instruments.steeringWheel.reset(&wheel);
+    instruments.speedNeedle.reset(&needle);
+    instruments.wheelTilt = glm::angleAxis(glm::radians(kSteeringColumnTilt), glm::vec3(1, 0, 0));
+    wheel.transform().rotation = instruments.wheelTilt;
     dash.setActive(false);
     if (rig) rig->dashboard.reset(&dash);
 }

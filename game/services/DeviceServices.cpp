@@ -20,7 +20,18 @@ void InstallDeviceBackends(engine::World& world, bool headless) {
         engine::installAudio(world, std::make_shared<engine::SilentAudioBackend>());
     else
         engine::installAudio(world, std::make_shared<engine::SdlAudioBackend>());
-    engine::installHaptics(world, engine::createHapticsBackend(!headless));
+    // The gamepad's rumble starts with the first frame on screen (OpenGamepadHaptics): finding
+    // pads reads the device folders, which the first frame does not need.
+    if (headless)
+        engine::installHaptics(world, engine::createHapticsBackend(false));
+    else
+        engine::installHaptics(world, std::make_shared<engine::GamepadHaptics>());
+}
+
+void OpenGamepadHaptics(engine::World& world) {
+    auto* pad = dynamic_cast<engine::GamepadHaptics*>(&engine::hapticsBackend(world));
+    if (!pad || pad->open()) return;
+    engine::installHaptics(world, engine::createHapticsBackend(false));
 }
 
 void OpenAudioDevice(engine::World& world) {

@@ -8,6 +8,9 @@
 //   OpenAudioDevice(world)   once the window's first frame is on screen, on the main thread:
 //        opens the device, then starts making the sounds on workers (falling back to silence
 //        and the log when there is no device). Later calls do nothing.
+//   OpenGamepadHaptics(world)   at the same moment: starts the gamepad rumble's controller
+//        support (a pattern played before then goes to the log), or puts the haptics recorder in
+//        its place when that support cannot start. Later calls do nothing.
 //   CreateSoundManagers(world)   ZQSoundManager with the game's ten effects on its effects source,
 //        and ZQMusicManager with the music looping on its source (started as the source is
 //        enabled), each on its own kept object named after the class. Sounds not made yet are
@@ -35,6 +38,7 @@ class ZQVibrationsManager;
 
 void InstallDeviceBackends(engine::World& world, bool headless);
 void OpenAudioDevice(engine::World& world);
+void OpenGamepadHaptics(engine::World& world);
 
 struct SoundManagers {
     ZQSoundManager* sound = nullptr;

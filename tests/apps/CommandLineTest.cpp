@@ -40,6 +40,16 @@ TEST(CommandLine, BadFlagsAndValuesGiveOneLineAndTheUsageWithStatusTwo) {
 
 // Every flag mistake: one line that names the flag, then the usage, status 2, and nothing started
 // (the data folder is not even made).
+// Every start pays for loading the libraries the binary names; the network library and the two
+// dozen it brings along are loaded only when the game first checks an address or fetches.
+TEST(CommandLine, TheNetworkLibraryIsNotLoadedAtStart) {
+    const Result loaded = runCommand("LD_TRACE_LOADED_OBJECTS=1 " + std::string(TANKER_BINARY));
+    ASSERT_EQ(loaded.status, 0) << loaded.out;
+    EXPECT_NE(loaded.out.find("libSDL2"), std::string::npos) << loaded.out;
+    for (const char* library : {"libcurl", "libssl", "libgnutls", "libkrb5", "libldap"})
+        EXPECT_EQ(loaded.out.find(library), std::string::npos) << library << " is loaded at start";
+}
+
 TEST(CommandLine, EachUnsoundValueIsOneLineAndTheUsageBeforeAnythingStarts) {
     testsupport::TempDir d;
     const std::string data = (d.path() / "data").string();

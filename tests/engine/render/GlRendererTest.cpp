@@ -13,6 +13,7 @@
 #include "engine/render/Window.h"
 
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -136,6 +137,38 @@ TEST_F(GlRendererTest, SurfacesHiddenBehindANearerOneAreNotShaded) {
     const double behind = shaded();
     EXPECT_EQ(readBack_->stats().mainDrawCalls, 9u);
     EXPECT_LT(behind, alone * 1.05) << "shaded pixels with eight walls hidden behind the first";
+}
+
+// A renderer compiles a shader program when a frame first draws with it (only the sky's before
+// any frame), so a first frame waits for no program it does not use; prepareShaders makes the
+// rest at once, so none is left for the middle of a level.
+TEST_F(GlRendererTest, AFrameCompilesOnlyTheProgramsItDrawsWithAndTheRestComeWhenAsked) {
+    add({0, 0, -5}, engine::meshes::box({1, 1, 1}));
+    engine::GlRenderer renderer;
+    EXPECT_EQ(renderer.shaderProgramsMade(), 1) << "the sky's alone";
+    int shadowless = -1;
+    for (int level = 0; level < engine::QualitySettings::kLevelCount && shadowless < 0; ++level) {
+        const engine::QualityPreset& q = engine::QualitySettings::preset(level);
+        if (q.shadowMapSize == 0 && !q.edgeSmoothing && q.renderScale >= 1.0f && q.antiAliasingSamples == 0)
+            shadowless = level;
+    }
+    if (shadowless >= 0) {
+        engine::qualitySettings(world).setLevel(shadowless);
+        renderer.drawWorld(world, window_->width(), window_->height());
+        EXPECT_EQ(renderer.shaderProgramsMade(), 2) << "the sky's and the plain surfaces' without shadows";
+    }
+    renderer.prepareShaders();
+    // The sky, the shadow pass, the two picture passes and the three surfaces at the shadows drawn.
+    EXPECT_EQ(renderer.shaderProgramsMade(), 7);
+    renderer.prepareShaders();
+    EXPECT_EQ(renderer.shaderProgramsMade(), 7) << "each program is made once";
+}
+
+// Looking for gamepads waits until the game asks (after its first frame is on screen).
+TEST_F(GlRendererTest, TheWindowStartsGamepadSupportOnlyWhenAsked) {
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    window_->openGamepads();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
 }
 
 TEST_F(GlRendererTest, QualityLevelSetsResolutionMultisamplingAndFiltering) {

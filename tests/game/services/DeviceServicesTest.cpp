@@ -3,6 +3,7 @@
 #include "DeviceFixture.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/SceneObject.h"
+#include "engine/haptics/HapticsBackend.h"
 #include "engine/render/QualitySettings.h"
 #include "game/services/ClickFeedback.h"
 #include "game/services/GameSounds.h"
@@ -11,7 +12,10 @@
 #include "game/services/ZQSoundManager.h"
 #include "game/services/ZQVibrationsManager.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <string_view>
 
 using engine::AudioEvent;
 using game::SoundType;
@@ -83,6 +87,26 @@ TEST(DeviceBackends, AHeadlessRunGetsTheRecordersAndNoDevice) {
     game::InstallDeviceBackends(world, true);
     EXPECT_EQ(engine::audioBackend(world).name(), "silent");
     EXPECT_EQ(engine::hapticsBackend(world).name(), "headless");
+}
+
+// A window run's gamepad rumble starts only once its first frame is on screen: looking for pads
+// reads the device folders, which the first frame does not need.
+TEST(DeviceBackends, AWindowRunsGamepadSupportStartsOnlyWhenItsFirstFrameIsShown) {
+    engine::World world;
+    game::InstallDeviceBackends(world, false);
+    EXPECT_EQ(engine::hapticsBackend(world).name(), "gamepad");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "no device is looked for at start";
+    engine::hapticsBackend(world).play(engine::HapticPattern::MediumImpact);  // logged, as without a pad
+
+    game::OpenGamepadHaptics(world);
+    const std::string_view name = engine::hapticsBackend(world).name();
+    if (name == "gamepad") {
+        EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    } else {
+        EXPECT_EQ(name, "headless") << "where SDL's controller support cannot start, the recorder";
+    }
+    game::OpenGamepadHaptics(world);  // once is enough
+    EXPECT_EQ(engine::hapticsBackend(world).name(), name);
 }
 
 namespace {

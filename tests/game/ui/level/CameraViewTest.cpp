@@ -4,7 +4,9 @@
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/VehiclePhysics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelFile.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestDriver.h"
@@ -106,4 +108,52 @@ TEST(CameraView, EachViewSitsWhereItBelongsAndLooksTheRightWay) {
     EXPECT_TRUE(CabDrawn(r));
     EXPECT_FALSE(Rig(r).dashboard->activeInHierarchy());
     r.world().input().setKey(engine::Key::Up, false);
+}
+
+namespace {
+
+// How far a part is turned about its own z axis (anticlockwise seen from +z), in degrees, from
+// the pose `rest`.
+float TurnAboutZ(const engine::SceneObject& part, glm::quat rest = glm::quat(1, 0, 0, 0)) {
+    const glm::quat q = glm::inverse(rest) * part.transform().rotation;
+    return glm::degrees(2.0f * std::atan2(q.z, q.w));
+}
+
+}  // namespace
+
+TEST(CameraView, TheCabsSteeringWheelTurnsWithTheSteeringAndTheNeedleWithTheSpeed) {
+    LevelRun r;
+    r.toHud();
+    r.tap("Button_Camera");
+    ASSERT_EQ(Rig(r).view(), CameraView::Cab);
+    engine::SceneObject* wheel = r.world().find("SteeringWheel");
+    engine::SceneObject* needle = r.world().find("SpeedNeedle");
+    ASSERT_TRUE(wheel && needle);
+    ASSERT_TRUE(wheel->activeInHierarchy());
+    // The modelled wheel, not the stand-in box of a missing model.
+    const auto parts = wheel->getComponents<engine::MeshRenderer>();
+    ASSERT_FALSE(parts.empty());
+    for (const auto* m : parts) EXPECT_NE(m->color, engine::kStandInColor);
+    const glm::quat rest = wheel->parent()->getComponent<CabInstruments>()->wheelTilt;
+    EXPECT_NEAR(TurnAboutZ(*wheel, rest), 0.0f, 1.0f) << "straight ahead, the wheel stands straight";
+    EXPECT_NEAR(TurnAboutZ(*needle), 135.0f, 2.0f) << "standing, the needle rests at the scale's start";
+
+    auto& in = r.world().input();
+    in.setKey(engine::Key::Right, true);
+    r.seconds(0.5f);
+    in.setKey(engine::Key::Right, false);
+    EXPECT_LT(TurnAboutZ(*wheel, rest), -60.0f) << "steering right turns the wheel clockwise to the driver";
+    in.setKey(engine::Key::Left, true);
+    r.seconds(1.0f);
+    in.setKey(engine::Key::Left, false);
+    EXPECT_GT(TurnAboutZ(*wheel, rest), 60.0f) << "and steering left anticlockwise";
+
+    in.setKey(engine::Key::Up, true);
+    r.seconds(3.0f);
+    in.setKey(engine::Key::Up, false);
+    const float kmh = r.run().vehicle->getComponent<engine::VehiclePhysics>()->speedKmh();
+    ASSERT_GT(kmh, 10.0f);
+    EXPECT_NEAR(TurnAboutZ(*needle), CabInstruments::NeedleAngle(kmh), 3.0f);
+    EXPECT_LT(TurnAboutZ(*needle), 135.0f - 270.0f * 10.0f / CabInstruments::kScaleTopKmh)
+        << "driving, the needle has moved up the scale";
 }
