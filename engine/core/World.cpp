@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 namespace engine {
@@ -371,8 +372,12 @@ void World::forEachWith(Hook hook, F&& f) {
     // frame's end.
     tidyHook(hook);
     passSnapshot_ = hooks_[static_cast<int>(hook)].items;
+    // isActiveAndEnabled, spelt out here where it can be inlined: it is asked of every listed
+    // component in every pass.
     for (Component* c : passSnapshot_)
-        if (c->started_ && c->isActiveAndEnabled()) f(*c);
+        if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_ && !c->object_->destroyed() &&
+            c->object_->activeInHierarchy())
+            f(*c);
 }
 
 template <class F>
@@ -474,6 +479,12 @@ void World::clear() {
     flushDestroyed();
     pendingScene_.clear();  // nothing is built while the world empties
     clearing_ = false;
+}
+
+std::size_t World::nextServiceId() {
+    // Types are numbered on the main thread as a rule; tests run worlds on other threads too.
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 }  // namespace engine

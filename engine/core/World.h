@@ -147,14 +147,20 @@ public:
     void removeSystem(System& system);
 
     // Services: one shared instance per type (audio back end, haptics, store, message box...).
+    // Found by a number each type draws once, in a list beside the owning map: managers and
+    // components ask every frame, and hashing a type's name each time was a visible cost.
     template <class T>
     void setService(std::shared_ptr<T> service) {
+        void* raw = service.get();
         services_[std::type_index(typeid(T))] = std::move(service);
+        const std::size_t id = serviceId<T>();
+        if (serviceById_.size() <= id) serviceById_.resize(id + 1, nullptr);
+        serviceById_[id] = raw;
     }
     template <class T>
     T* service() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t id = serviceId<T>();
+        return id < serviceById_.size() ? static_cast<T*>(serviceById_[id]) : nullptr;
     }
 
     // Grows with every pose stamp of this world's objects (SceneObject::poseStamp).
@@ -279,7 +285,16 @@ private:
     std::vector<System*> systems_;
     std::vector<System*> systemPass_;
     bool systemPassBusy_ = false;
+    // The number of a service type, from 0 up, drawn at its first use.
+    static std::size_t nextServiceId();
+    template <class T>
+    static std::size_t serviceId() {
+        static const std::size_t id = nextServiceId();
+        return id;
+    }
+
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<void*> serviceById_;  // services_'s pointers by serviceId
     std::uint64_t poseClock_ = 0;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;

@@ -2,8 +2,10 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace engine::physics_detail {
 
@@ -103,7 +105,77 @@ struct Visitor : btBroadphaseRayCallback {
     }
 };
 
+// Whether any triangle of a mesh lies in a box of its own frame (by the boxes of its tree's
+// leaves, which hold their triangles whole).
+struct AnyNode : btNodeOverlapCallback {
+    bool any = false;
+    void processNode(int, int) override { any = true; }
+};
+
+bool meshMeetsBox(const btBvhTriangleMeshShape& mesh, const btVector3& lo, const btVector3& hi) {
+    const btOptimizedBvh* bvh = const_cast<btBvhTriangleMeshShape&>(mesh).getOptimizedBvh();
+    if (!bvh) return true;
+    AnyNode any;
+    bvh->reportAabbOverlappingNodex(&any, lo, hi);
+    return any.any;
+}
+
+// The accepted objects whose boxes meet a box, in the broadphase's order.
+struct Gather : btBroadphaseAabbCallback {
+    const RayFilter& filter;
+    std::vector<const btCollisionObject*>& found;
+    Gather(const RayFilter& f, std::vector<const btCollisionObject*>& out) : filter(f), found(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (filter.accept(*co)) found.push_back(co);
+        return true;
+    }
+};
+
 }  // namespace
+
+void castRays(btCollisionWorld& world, const btVector3& from, const btVector3* to, std::size_t count,
+              const RayFilter& filter, RayResult* out) {
+    btVector3 lo = from, hi = from;
+    for (std::size_t i = 0; i < count; ++i) {
+        lo.setMin(to[i]);
+        hi.setMax(to[i]);
+    }
+    // Kept between calls: the driving camera asks every frame, and a frame allocates nothing.
+    thread_local std::vector<const btCollisionObject*> found;
+    found.clear();
+    Gather gather(filter, found);
+    world.getBroadphase()->aabbTest(lo, hi, gather);
+    // A level's scenery is one mesh whose box is the whole level, so the broadphase always
+    // offers it; its tree, asked once for the box around the rays in the mesh's own frame,
+    // tells whether any ray could meet a triangle. A ray's own walk of the tree only reaches
+    // leaves whose boxes meet its own box, which lies inside that one (a centimetre is added
+    // for rounding).
+    const btVector3 margin(btScalar(0.01), btScalar(0.01), btScalar(0.01));
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [&](const btCollisionObject* co) {
+                                   const btCollisionShape* shape = co->getCollisionShape();
+                                   if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+                                   const btTransform inv = co->getWorldTransform().inverse();
+                                   btVector3 a = inv * from, b = a;
+                                   for (std::size_t i = 0; i < count; ++i) {
+                                       const btVector3 p = inv * to[i];
+                                       a.setMin(p);
+                                       b.setMax(p);
+                                   }
+                                   return !meshMeetsBox(*static_cast<const btBvhTriangleMeshShape*>(shape), a - margin,
+                                                        b + margin);
+                               }),
+                found.end());
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = {};
+        if ((to[i] - from).length2() < btScalar(1e-12)) continue;
+        Visitor visitor(world, from, to[i], filter);
+        for (const btCollisionObject* co : found)
+            visitor.testShape(co, co->getCollisionShape(), co->getWorldTransform(), -1);
+        out[i] = visitor.best;
+    }
+}
 
 RayResult castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, const RayFilter& filter) {
     if ((to - from).length2() < btScalar(1e-12)) return {};

@@ -6,6 +6,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
+
 namespace engine::physics_detail {
 
 struct RayFilter {
@@ -24,5 +26,13 @@ struct RayResult {
 
 // The nearest accepted object along from -> to. A ray that starts inside a shape does not hit it.
 RayResult castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, const RayFilter& filter);
+
+// castRay for each of `count` rays from one point, out[i] for from -> to[i]: the broadphase is
+// walked once, over the box around all of them, and each object in it is put to the filter once.
+// Every ray's nearest hit is at the fraction castRay finds (a hit lies inside its object's box,
+// which meets the box around the rays); of two objects hit at exactly the same fraction either may
+// be named.
+void castRays(btCollisionWorld& world, const btVector3& from, const btVector3* to, std::size_t count,
+              const RayFilter& filter, RayResult* out);
 
 }  // namespace engine::physics_detail

@@ -297,16 +297,7 @@ struct QueryFilter : RayFilter {
     }
 };
 
-}  // namespace
-
-std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                            const RayOptions& options) {
-    const float len = glm::length(direction);
-    if (len < 1e-6f || !(maxDistance > 0.0f)) return std::nullopt;
-    impl_->sync();
-    const btVector3 from = toBt(origin);
-    const btVector3 to = from + toBt(direction / len) * maxDistance;
-    const RayResult r = castRay(impl_->dynamics, from, to, QueryFilter(options));
+std::optional<RayHit> hitOf(const RayResult& r, float maxDistance) {
     if (!r.hit()) return std::nullopt;
     RayHit hit;
     ColliderRecord* c = colliderOf(r.object, r.childIndex);
@@ -318,6 +309,45 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 directio
     hit.point = toGlm(r.point);
     hit.normal = toGlm(r.normal);
     return hit;
+}
+
+}  // namespace
+
+std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                            const RayOptions& options) {
+    const float len = glm::length(direction);
+    if (len < 1e-6f || !(maxDistance > 0.0f)) return std::nullopt;
+    impl_->sync();
+    const btVector3 from = toBt(origin);
+    const btVector3 to = from + toBt(direction / len) * maxDistance;
+    return hitOf(castRay(impl_->dynamics, from, to, QueryFilter(options)), maxDistance);
+}
+
+void PhysicsWorld::raycasts(glm::vec3 origin, std::span<const RayQuery> rays, std::span<std::optional<RayHit>> hits,
+                            const RayOptions& options) {
+    constexpr std::size_t kMost = 16;
+    const btVector3 from = toBt(origin);
+    btVector3 to[kMost];
+    RayResult results[kMost];
+    std::size_t index[kMost];
+    std::size_t n = 0;
+    auto cast = [&] {
+        if (n == 0) return;
+        impl_->sync();
+        castRays(impl_->dynamics, from, to, n, QueryFilter(options), results);
+        for (std::size_t k = 0; k < n; ++k) hits[index[k]] = hitOf(results[k], rays[index[k]].maxDistance);
+        n = 0;
+    };
+    for (std::size_t i = 0; i < rays.size() && i < hits.size(); ++i) {
+        hits[i].reset();
+        const float len = glm::length(rays[i].direction);
+        if (len < 1e-6f || !(rays[i].maxDistance > 0.0f)) continue;
+        // The same end as raycast works out, to the bit.
+        to[n] = from + toBt(rays[i].direction / len) * rays[i].maxDistance;
+        index[n++] = i;
+        if (n == kMost) cast();
+    }
+    cast();
 }
 
 std::optional<RayHit> PhysicsWorld::raycastDown(glm::vec3 origin, float maxDistance, const SceneObject* ignore) {

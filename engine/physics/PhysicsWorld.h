@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ struct RayOptions {
     bool staticOnly = false;
     // Sight-only colliders too (see Collider.h); other queries pass through them.
     bool hitSightOnly = false;
+};
+
+// One ray of a bundle from a shared origin (PhysicsWorld::raycasts).
+struct RayQuery {
+    glm::vec3 direction{0.0f, -1.0f, 0.0f};
+    float maxDistance = 0.0f;
 };
 
 // The contact being delivered, for handlers that need more than the other object: which of the
@@ -93,6 +100,11 @@ public:
     // The nearest collider along the ray, within maxDistance.
     std::optional<RayHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kDefaultRayLength,
                                   const RayOptions& options = {});
+    // Rays from one origin, hits[i] for rays[i] as raycast would answer it (of two colliders hit
+    // at exactly the same distance either may be named), for the cost of about one: a camera's
+    // fan of sight lines. hits must be as long as rays.
+    void raycasts(glm::vec3 origin, std::span<const RayQuery> rays, std::span<std::optional<RayHit>> hits,
+                  const RayOptions& options = {});
     // Straight down the world's vertical, whatever the caller's orientation.
     std::optional<RayHit> raycastDown(glm::vec3 origin, float maxDistance = kDefaultRayLength,
                                       const SceneObject* ignore = nullptr);

@@ -7,11 +7,13 @@
 
 namespace engine {
 
-void MeshRenderer::onUpdate() {
-    if (textureScrollSpeed == glm::vec2(0.0f)) return;
-    textureOffset += textureScrollSpeed * world().time().deltaTime;
+void TextureScroll::onUpdate() {
+    if (speed == glm::vec2(0.0f)) return;
+    MeshRenderer* r = object().getComponent<MeshRenderer>();
+    if (!r) return;
+    r->textureOffset += speed * world().time().deltaTime;
     // Keep the offset small so it never loses precision over a long run.
-    textureOffset = glm::vec2(std::fmod(textureOffset.x, 1024.0f), std::fmod(textureOffset.y, 1024.0f));
+    r->textureOffset = glm::vec2(std::fmod(r->textureOffset.x, 1024.0f), std::fmod(r->textureOffset.y, 1024.0f));
 }
 
 void MeshRenderer::onEnable() { RenderRegistry::of(world()).add(*this); }

@@ -1,7 +1,7 @@
 #pragma once
-// Draws a mesh at its object's world transform with a plain coloured material. A scroll speed
-// moves the material's stripe pattern over the surface (conveyor belts, flowing fuel, road
-// markings), as the game's scrolling textures ask.
+// Draws a mesh at its object's world transform with a plain coloured material. A TextureScroll
+// beside it moves the material's stripe pattern over the surface (conveyor belts, flowing fuel,
+// road markings), as the game's scrolling textures ask.
 
 #include "engine/core/Component.h"
 #include "engine/render/MeshData.h"
@@ -26,7 +26,6 @@ public:
     glm::vec4 patternColor{0.2f, 0.2f, 0.2f, 1.0f};
     SurfacePattern pattern = SurfacePattern::Plain;
     glm::vec2 textureOffset{0.0f};
-    glm::vec2 textureScrollSpeed{0.0f};  // UV units per second of scaled time
     // A simpler mesh drawn instead beyond `farDistance` metres from the camera (none: always
     // `mesh`). Far props cover a few pixels, and a software renderer pays for every triangle.
     std::shared_ptr<const MeshData> farMesh;
@@ -34,13 +33,21 @@ public:
     bool castsShadow = true;
     bool unlit = false;  // markers and arrows glow at night too
 
-    void onUpdate() override;
+    // No per-frame hook: a level has hundreds of renderers and nearly none of them scroll.
     void onEnable() override;
     void onDisable() override;
 
 private:
     friend class RenderRegistry;
     std::size_t registryIndex_ = static_cast<std::size_t>(-1);
+};
+
+// Scrolls the pattern of the mesh renderer on its object at a steady speed every frame.
+class TextureScroll : public Component {
+public:
+    glm::vec2 speed{0.0f};  // UV units per second of scaled time
+
+    void onUpdate() override;
 };
 
 }  // namespace engine

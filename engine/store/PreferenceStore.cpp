@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -17,6 +18,13 @@ int addSaturated(int value, std::int64_t delta) {
     // The delta is clamped first, so the 64-bit sum itself cannot overflow either.
     const std::int64_t sum = static_cast<std::int64_t>(value) + std::clamp(delta, lo - hi, hi - lo);
     return static_cast<int>(std::clamp(sum, lo, hi));
+}
+
+std::uint64_t PreferenceStore::nextRevision() {
+    // The store is used from the main thread only; the counter is atomic so that stores in
+    // worlds on other threads (tests) never share a number.
+    static std::atomic<std::uint64_t> clock{0};
+    return ++clock;
 }
 
 bool PreferenceStore::addInt(const std::string& key, std::int64_t delta, int defaultValue) {
@@ -78,6 +86,7 @@ bool PreferenceStore::keptAlready(const std::string& key, const Value& value) {
 // Every start and every level sets values that have not changed (the settings, a level's
 // unlock, the next level); each durable write costs the disk a sync, so only changes are kept.
 bool PreferenceStore::setInt(const std::string& key, int value) {
+    changed();
     if (depth_ > 0) {
         held_[key] = value;
         return true;
@@ -93,6 +102,7 @@ bool PreferenceStore::setFloat(const std::string& key, float value) {
         log::error("Store", "not saving \"" + key + "\": the value is not a number");
         return false;
     }
+    changed();
     if (depth_ > 0) {
         held_[key] = value;
         return true;
@@ -116,12 +126,29 @@ bool PreferenceStore::Batch::commit() {
 }
 
 bool PreferenceStore::commitHeld() {
+    changed();
     Values values;
     for (auto& [key, value] : held_)
         if (!keptAlready(key, value)) values.emplace_back(key, value);
     held_.clear();
     if (values.empty()) return true;
     return keep(values);
+}
+
+int KeptValue::getInt(PreferenceStore& store, const std::string& key, int defaultValue) {
+    if (!fresh(store)) keep(store, store.getInt(key, defaultValue));
+    return std::get<int>(value_);
+}
+
+float KeptValue::getFloat(PreferenceStore& store, const std::string& key, float defaultValue) {
+    if (!fresh(store)) keep(store, store.getFloat(key, defaultValue));
+    return std::get<float>(value_);
+}
+
+void KeptValue::keep(const PreferenceStore& store, PreferenceStore::Value value) {
+    value_ = value;
+    from_ = &store;
+    at_ = store.revision();
 }
 
 }  // namespace engine

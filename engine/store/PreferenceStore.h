@@ -63,6 +63,11 @@ public:
     bool transaction(const std::function<void()>& fn);
     bool inTransaction() const { return depth_ > 0; }
 
+    // Grows whenever a value read from this store may have changed (every set, every commit),
+    // and differs from any other store's, so a value read every frame (the sound volume) can be
+    // kept beside the revision it was read at and read again only when that has moved.
+    std::uint64_t revision() const { return revision_; }
+
     // The same for a group that spans more than one call (the game's first frame): open while
     // the object lives; commit() or the destructor closes it, and the outermost one commits.
     class Batch {
@@ -104,8 +109,32 @@ private:
     // True when value is what the back end keeps under key already, bit for bit.
     bool keptAlready(const std::string& key, const Value& value);
 
+    // Drawn from one clock for every store, so a store made where another was freed starts at a
+    // revision no reader has seen.
+    static std::uint64_t nextRevision();
+    void changed() { revision_ = nextRevision(); }
+
     int depth_ = 0;
     std::map<std::string, Value> held_;  // set inside the open transaction
+    std::uint64_t revision_ = nextRevision();
+};
+
+// One key's value as last read from a store, read again only once that store's revision has
+// moved or another store is asked: for a value a frame asks for every time (the sound volume,
+// whether a hint is learnt), where each read of the SQLite store is a query. One key and one
+// default per KeptValue.
+class KeptValue {
+public:
+    int getInt(PreferenceStore& store, const std::string& key, int defaultValue = 0);
+    float getFloat(PreferenceStore& store, const std::string& key, float defaultValue = 0.0f);
+
+private:
+    bool fresh(const PreferenceStore& store) const { return from_ == &store && at_ == store.revision(); }
+    void keep(const PreferenceStore& store, PreferenceStore::Value value);
+
+    const PreferenceStore* from_ = nullptr;
+    std::uint64_t at_ = 0;
+    PreferenceStore::Value value_;
 };
 
 // value + delta, stopping at the int limits: every counter the game adds to (coins, wins) goes

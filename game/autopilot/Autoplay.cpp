@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 
 namespace game {
 
@@ -143,18 +144,21 @@ int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, Autopla
 int AutoplayAll(const LaunchOptions& options, std::ostream& out, bool window, AutoplayDriver driver) {
     int played = 0, won = 0, stars = 0, broken = 0, stopped = 0;
     double sim = 0.0, wall = 0.0;
+    // The catalogue's sizes come from one game of its own, as the lists are loaded from content.
+    std::size_t counts[std::size(kModes)] = {};
+    {
+        LaunchOptions o = options;
+        o.headless = true;
+        GameApp probe(o);
+        probe.start();
+        if (auto* levels = LevelsManager::Instance(probe.world()))
+            for (std::size_t m = 0; m < std::size(kModes); ++m) counts[m] = levels->ListOf(kModes[m]).size();
+    }
     // A quit stops the whole run: the rest of the levels are not played, and are no failures.
-    for (LevelType mode : kModes) {
+    for (std::size_t m = 0; m < std::size(kModes); ++m) {
+        const LevelType mode = kModes[m];
         if (engine::quitSignalled()) break;
-        // The catalogue's size comes from a game of its own, as the lists are loaded from content.
-        std::size_t count = 0;
-        {
-            LaunchOptions o = options;
-            o.headless = true;
-            GameApp probe(o);
-            probe.start();
-            if (auto* levels = LevelsManager::Instance(probe.world())) count = levels->ListOf(mode).size();
-        }
+        const std::size_t count = counts[m];
         for (std::size_t i = 0; i < count && !engine::quitSignalled(); ++i) {
             AutoplayLine line;
             const int status = Autoplay(options, {mode, static_cast<int>(i)}, line, window, driver);

@@ -5,15 +5,16 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
+#include <atomic>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 namespace game::instance_slots {
 namespace {
 
 // One world's registered managers, by class; a service of that world.
 struct Slots {
-    std::unordered_map<std::type_index, engine::Ref<engine::Component>> byType;
+    std::vector<engine::Ref<engine::Component>> bySlot;
 };
 
 Slots& slotsOf(engine::World& world) {
@@ -24,38 +25,43 @@ Slots& slotsOf(engine::World& world) {
 
 }  // namespace
 
-engine::Component* get(const engine::World& world, std::type_index type) {
+std::size_t nextSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+engine::Component* get(const engine::World& world, std::size_t slot) {
     const Slots* slots = world.service<Slots>();
-    if (!slots) return nullptr;
-    auto it = slots->byType.find(type);
-    engine::Component* c = it == slots->byType.end() ? nullptr : it->second.get();
+    if (!slots || slot >= slots->bySlot.size()) return nullptr;
+    engine::Component* c = slots->bySlot[slot].get();
     return (c && !c->object().destroyed()) ? c : nullptr;
 }
 
-bool claim(engine::Component& c, std::type_index type) {
-    engine::Component* current = get(c.world(), type);
+bool claim(engine::Component& c, std::size_t slot) {
+    engine::Component* current = get(c.world(), slot);
     if (current && current != &c) return false;
-    slotsOf(c.world()).byType[type].reset(&c);
+    Slots& slots = slotsOf(c.world());
+    if (slots.bySlot.size() <= slot) slots.bySlot.resize(slot + 1);
+    slots.bySlot[slot].reset(&c);
     return true;
 }
 
-bool registerOrDestroy(engine::Component& c, std::type_index type) {
-    if (claim(c, type)) return true;
+bool registerOrDestroy(engine::Component& c, std::size_t slot) {
+    if (claim(c, slot)) return true;
     c.world().destroy(c.object());
     return false;
 }
 
-bool registerAppWide(engine::Component& c, std::type_index type) {
-    if (!registerOrDestroy(c, type)) return false;
+bool registerAppWide(engine::Component& c, std::size_t slot) {
+    if (!registerOrDestroy(c, slot)) return false;
     c.object().keepAcrossLoads();
     return true;
 }
 
-void release(const engine::Component& c, std::type_index type) {
+void release(const engine::Component& c, std::size_t slot) {
     Slots* slots = c.world().service<Slots>();
-    if (!slots) return;
-    auto it = slots->byType.find(type);
-    if (it != slots->byType.end() && it->second.get() == &c) slots->byType.erase(it);
+    if (!slots || slot >= slots->bySlot.size()) return;
+    if (slots->bySlot[slot].get() == &c) slots->bySlot[slot].reset(nullptr);
 }
 
 }  // namespace game::instance_slots

@@ -15,8 +15,7 @@
 // Per-scene managers use registerOrDestroy, which does the same without keeping the object. The
 // `instance_` member holds nothing: it names the slot of its class in whichever world is asked.
 
-#include <typeindex>
-#include <typeinfo>
+#include <cstddef>
 
 namespace engine {
 class Component;
@@ -26,27 +25,37 @@ class World;
 namespace game {
 
 namespace instance_slots {
-engine::Component* get(const engine::World& world, std::type_index type);
-bool claim(engine::Component& c, std::type_index type);
-bool registerOrDestroy(engine::Component& c, std::type_index type);
-bool registerAppWide(engine::Component& c, std::type_index type);
-void release(const engine::Component& c, std::type_index type);
+// Each class's slot is a number drawn the first time the class asks, so a look-up (made every
+// frame by the truck's parts and the HUD) indexes a list instead of hashing the class's name.
+std::size_t nextSlot();
+template <class T>
+std::size_t slotOf() {
+    static const std::size_t slot = nextSlot();
+    return slot;
+}
+engine::Component* get(const engine::World& world, std::size_t slot);
+bool claim(engine::Component& c, std::size_t slot);
+bool registerOrDestroy(engine::Component& c, std::size_t slot);
+bool registerAppWide(engine::Component& c, std::size_t slot);
+void release(const engine::Component& c, std::size_t slot);
 }  // namespace instance_slots
 
 template <class T>
 class InstanceSlot {
 public:
     // The live instance registered in `world`, or null.
-    static T* get(const engine::World& world) { return static_cast<T*>(instance_slots::get(world, typeid(T))); }
+    static T* get(const engine::World& world) {
+        return static_cast<T*>(instance_slots::get(world, instance_slots::slotOf<T>()));
+    }
     // Registers t in its world unless another live instance holds the slot; true when t is (now)
     // the instance.
-    static bool claim(T* t) { return instance_slots::claim(*t, typeid(T)); }
+    static bool claim(T* t) { return instance_slots::claim(*t, instance_slots::slotOf<T>()); }
     // Registers t, or destroys t's object when another live instance holds the slot (before t
     // subscribes to or starts anything). True when t is the instance.
-    static bool registerOrDestroy(T* t) { return instance_slots::registerOrDestroy(*t, typeid(T)); }
+    static bool registerOrDestroy(T* t) { return instance_slots::registerOrDestroy(*t, instance_slots::slotOf<T>()); }
     // As registerOrDestroy, and the instance's object then survives scene loads.
-    static bool registerAppWide(T* t) { return instance_slots::registerAppWide(*t, typeid(T)); }
-    static void release(const T* t) { instance_slots::release(*t, typeid(T)); }
+    static bool registerAppWide(T* t) { return instance_slots::registerAppWide(*t, instance_slots::slotOf<T>()); }
+    static void release(const T* t) { instance_slots::release(*t, instance_slots::slotOf<T>()); }
 };
 
 }  // namespace game

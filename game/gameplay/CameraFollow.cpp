@@ -15,7 +15,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace game {
 
@@ -186,20 +188,25 @@ CameraRig::Clear CameraRig::ClearLength(engine::SceneObject& truck, glm::vec3 fr
     Clear c{length, length};
     auto* physics = world().service<engine::PhysicsWorld>();
     if (!physics || length <= 0.0f) return c;
-    const engine::RayOptions sight = SightOf(truck);
-    if (auto hit = physics->raycast(from, dir, length, sight)) c.hard = std::max(0.0f, hit->distance - clearance);
-    // Lines that fan out to a ring around the rig's place: a post or a corner just beside the
-    // sight line would still fill the view, and meeting them first lets the rig ease in before
-    // the line itself is cut.
+    // The line itself, then lines that fan out to a ring around the rig's place: a post or a
+    // corner just beside the sight line would still fill the view, and meeting them first lets
+    // the rig ease in before the line itself is cut. Asked as one bundle, every frame.
     glm::vec3 side = glm::cross(dir, glm::vec3(0, 1, 0));
     side = glm::length(side) < 1e-4f ? glm::vec3(1, 0, 0) : glm::normalize(side);
     const glm::vec3 up = glm::normalize(glm::cross(side, dir));
-    for (const glm::vec3 offset : {side, -side, up, -up}) {
-        const glm::vec3 to = dir * length + offset * sightRadius;
-        const float reach = glm::length(to);
-        if (auto hit = physics->raycast(from, to, reach, sight))
-            c.soft = std::min(c.soft, std::max(0.0f, hit->distance * (length / reach) - clearance));
+    std::array<engine::RayQuery, 5> rays;
+    rays[0] = {dir, length};
+    const glm::vec3 offsets[] = {side, -side, up, -up};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const glm::vec3 to = dir * length + offsets[i] * sightRadius;
+        rays[i + 1] = {to, glm::length(to)};
     }
+    std::array<std::optional<engine::RayHit>, 5> hits;
+    physics->raycasts(from, rays, hits, SightOf(truck));
+    if (hits[0]) c.hard = std::max(0.0f, hits[0]->distance - clearance);
+    for (std::size_t i = 1; i < hits.size(); ++i)
+        if (hits[i])
+            c.soft = std::min(c.soft, std::max(0.0f, hits[i]->distance * (length / rays[i].maxDistance) - clearance));
     c.soft = std::min(c.soft, c.hard);
     return c;
 }

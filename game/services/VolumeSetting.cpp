@@ -8,7 +8,7 @@ namespace game {
 
 engine::PreferenceStore& VolumeSetting::store() const { return Prefs(world()); }
 
-float VolumeSetting::Volume() const { return store().getFloat(key_, 1.0f); }
+float VolumeSetting::Volume() const { return volume_.getFloat(store(), key_, 1.0f); }
 
 void VolumeSetting::SetVolume(float value) {
     store().setFloat(key_, ClampVolume(value));

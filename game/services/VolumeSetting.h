@@ -1,19 +1,17 @@
 #pragma once
 // What the sound and the music managers share: a volume kept only in the store under the
-// manager's key (1 when absent) and read again at every query, clamped when set and given at once
+// manager's key (1 when absent) and read again whenever the store may have changed since the
+// last query (the truck's sounds ask every frame, and a read of the store costs a query), clamped when set and given at once
 // to the one audio source on the manager's object. On means above 0; switched on it stores 1, not
 // the volume before it was switched off.
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/store/PreferenceStore.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace engine {
-class PreferenceStore;
-}
 
 namespace game {
 
@@ -39,6 +37,7 @@ protected:
 
 private:
     const char* key_;
+    mutable engine::KeptValue volume_;
 };
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #pragma once
 // The game's sound effects and the effects volume. Every effect plays as a one-shot on the one
 // effects source of the manager's own object, so effects overlap and no source is made per
-// sound. The volume lives only in the store ("SOUND_VOLUME", 1 when absent): every query reads it
-// again. Sound counts as on while the volume is above 0.
+// sound. The volume lives only in the store ("SOUND_VOLUME", 1 when absent): a query reads it
+// again once the store has changed. Sound counts as on while the volume is above 0.
 //
 // App-wide: the first copy registers itself and is kept across scene loads; a later copy destroys
 // its own object before it does anything else.

@@ -98,7 +98,7 @@ void Screen_GameplayHUD::UpdateParkHint(GameManager& run) {
     if (!hint) return;
     engine::PreferenceStore& store = Prefs(world());
     if (!parkHintShown_) {
-        if (store.getInt(kParkHintKey, 0) != 0 || !PadNear(run)) return;
+        if (parkHintLearnt_.getInt(store, kParkHintKey, 0) != 0 || !PadNear(run)) return;
         parkHintShown_ = true;
         fillsWhenHintShown_ = run.gaugesFilled;
         hint->setActive(true);

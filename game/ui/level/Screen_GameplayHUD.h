@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/data/Language.h"
 #include "game/data/Singleton.h"
 #include "game/gameplay/GameManager.h"
@@ -102,6 +103,7 @@ private:
     std::uint64_t nextCycle_ = 1;
     bool parkHintShown_ = false;
     int fillsWhenHintShown_ = 0;
+    engine::KeptValue parkHintLearnt_;  // asked every frame until the hint shows
 
     static constexpr InstanceSlot<Screen_GameplayHUD> instance_{};
 };

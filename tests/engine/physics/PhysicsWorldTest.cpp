@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 using namespace engine;
 using namespace physicstest;
@@ -383,3 +386,78 @@ TEST_P(PhysicsWorldLargeGround, ARayMeetsALargeSlabExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PhysicsWorldLargeGround, ::testing::Values(10.0f, 1000.0f, 5000.0f));
+
+namespace {
+
+// Scenery of every kind a sight line meets: a triangle mesh of two walls, a box, a post, a
+// sight-only crown, a trigger volume and a body that moves.
+void sightScenery(World& w) {
+    ground(w);
+    auto walls = std::make_shared<TriangleMesh>();
+    for (float x : {-6.0f, 7.0f}) {
+        const auto base = static_cast<std::uint32_t>(walls->vertices.size());
+        for (glm::vec3 v : {glm::vec3(x, 0, -10), glm::vec3(x, 0, 10), glm::vec3(x, 6, 10), glm::vec3(x, 6, -10)})
+            walls->vertices.push_back(v);
+        walls->indices.insert(walls->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    w.createObject("Walls").addComponent<Collider>(ColliderShape::triangles(walls));
+    SceneObject& block = w.createObject("Block");
+    block.transform().position = {2, 2, -6};
+    block.transform().rotation = glm::angleAxis(0.4f, glm::vec3(0, 1, 0));
+    block.addComponent<Collider>(ColliderShape::box({3, 4, 2}));
+    SceneObject& post = w.createObject("Post");
+    post.transform().position = {-3, 3, 5};
+    post.addComponent<Collider>(ColliderShape::cylinder(0.3f, 6.0f));
+    SceneObject& crown = w.createObject("Crown");
+    crown.transform().position = {3, 5, 4};
+    crown.addComponent<Collider>(ColliderShape::box({3, 2, 3})).setSightOnly(true);
+    volume(w, "Finish", {0, 1, 0}, {2, 2, 2});
+    box(w, "Crate", {-2, 1, -3}, {1, 1, 1}, BodyType::Kinematic);
+}
+
+bool sameHit(const std::optional<RayHit>& a, const std::optional<RayHit>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a ||
+           (a->object == b->object && a->distance == b->distance && a->point == b->point && a->normal == b->normal);
+}
+
+}  // namespace
+
+// A bundle of rays from one origin answers each ray exactly as a ray of its own would, for every
+// kind of query, among rays that hit each kind of piece, miss everything or are no ray at all.
+TEST(PhysicsWorld, RaysCastAsABundleAnswerAsEachRayAlone) {
+    World w;
+    sightScenery(w);
+    PhysicsWorld& physics = *w.service<PhysicsWorld>();
+    RayOptions plain, sight, solid;
+    sight.hitTriggers = false;
+    sight.staticOnly = true;
+    sight.hitSightOnly = true;
+    solid.hitTriggers = false;
+    solid.ignore = w.find("Crate");
+    int hits = 0, rays = 0;
+    for (const glm::vec3 origin : {glm::vec3(0, 2, 0), glm::vec3(1, 4, -1), glm::vec3(-1, 0.5f, 2)}) {
+        for (const RayOptions* options : {&plain, &sight, &solid}) {
+            // A fan of 20 directions all round, some up and some down, of lengths from 2 to 30 m,
+            // and one that is no ray at all.
+            std::vector<RayQuery> fan;
+            for (int i = 0; i < 20; ++i) {
+                const float a = 0.7f * static_cast<float>(i);
+                const glm::vec3 dir(std::cos(a), 0.6f * std::sin(1.3f * a), std::sin(a));
+                fan.push_back({dir * (1.0f + 0.1f * static_cast<float>(i)), 2.0f + 1.5f * static_cast<float>(i)});
+            }
+            fan.push_back({glm::vec3(0.0f), 5.0f});
+            std::vector<std::optional<RayHit>> bundle(fan.size());
+            physics.raycasts(origin, fan, bundle, *options);
+            for (std::size_t i = 0; i < fan.size(); ++i) {
+                const auto alone = physics.raycast(origin, fan[i].direction, fan[i].maxDistance, *options);
+                EXPECT_TRUE(sameHit(bundle[i], alone)) << "ray " << i << " from " << origin.x << "," << origin.y;
+                hits += alone ? 1 : 0;
+                ++rays;
+            }
+        }
+    }
+    // The table reaches both answers plenty of times.
+    EXPECT_GT(hits, rays / 4);
+    EXPECT_LT(hits, rays - rays / 4);
+}

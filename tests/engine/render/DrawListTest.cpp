@@ -162,3 +162,22 @@ TEST_F(DrawListTest, ParticlesAreDrawnFacingTheCameraAndCulledLikeMeshes) {
 }
 
 }  // namespace
+
+// A level's hundreds of renderers take no part in the frame's update; a scroll beside one moves
+// its pattern by its speed over each frame's scaled time.
+TEST(TextureScroll, OnlyTheScrollRunsEachFrameAndMovesItsRenderersPattern) {
+    engine::World w;
+    auto mesh = engine::meshes::box({1, 1, 1});
+    for (int i = 0; i < 50; ++i) w.createObject("prop").addComponent<engine::MeshRenderer>(mesh, glm::vec4(1));
+    EXPECT_EQ(w.componentsWith(engine::Hook::Update), 0u);
+    auto& belt = w.createObject("belt");
+    auto& r = belt.addComponent<engine::MeshRenderer>(mesh, glm::vec4(1));
+    belt.addComponent<engine::TextureScroll>().speed = {0.0f, 0.5f};
+    EXPECT_EQ(w.componentsWith(engine::Hook::Update), 1u);
+    for (int i = 0; i < 10; ++i) w.step(0.1f);
+    EXPECT_NEAR(r.textureOffset.y, 0.5f, 1e-5f);
+    EXPECT_EQ(r.textureOffset.x, 0.0f);
+    w.time().timeScale = 0.0f;
+    w.step(0.1f);
+    EXPECT_NEAR(r.textureOffset.y, 0.5f, 1e-5f);
+}

@@ -45,7 +45,7 @@ void buildScene(engine::World& world) {
     belt.transform().position = {0, -1, -15};
     auto& r = belt.addComponent<engine::MeshRenderer>(crate, glm::vec4(0.3f, 0.3f, 0.3f, 1));
     r.pattern = engine::SurfacePattern::Stripes;
-    r.textureScrollSpeed = {0.0f, 0.7f};
+    belt.addComponent<engine::TextureScroll>().speed = {0.0f, 0.7f};
     auto& smoke = world.createObject("smoke");
     smoke.transform().position = {0, 1, -12};
     // A burst that fades: how many particles there are changes, but never beyond the room

@@ -222,6 +222,53 @@ TEST_P(PreferenceStoreContract, ABatchHoldsItsValuesUntilItsLastHolderCloses) {
     EXPECT_EQ(store->getInt("EASYLevel0Unlocked"), 1);
 }
 
+TEST_P(PreferenceStoreContract, TheRevisionMovesWithEveryWriteAndNeverWithARead) {
+    auto moves = [&](const std::function<void()>& fn) {
+        const std::uint64_t before = store->revision();
+        fn();
+        return store->revision() != before;
+    };
+    EXPECT_TRUE(moves([&] { store->setInt("COINS", 5); }));
+    EXPECT_TRUE(moves([&] { store->setFloat("SOUND_VOLUME", 0.5f); }));
+    EXPECT_TRUE(moves([&] { store->addInt("COINS", 2); }));
+    EXPECT_TRUE(moves([&] { store->transaction([&] { store->setInt("Stars", 3); }); }));
+    EXPECT_FALSE(moves([&] {
+        (void)store->getInt("COINS");
+        (void)store->getFloat("SOUND_VOLUME");
+        (void)store->hasKey("Stars");
+        (void)store->entries();
+    }));
+    // Held in an open batch is readable at once, so it moves the revision at once too.
+    PreferenceStore::Batch batch(*store);
+    EXPECT_TRUE(moves([&] { store->setFloat("MUSIC_VOLUME", 0.1f); }));
+    EXPECT_TRUE(moves([&] { batch.commit(); }));
+    // Another store never shares a revision with this one.
+    std::filesystem::create_directories(dir.path() / "other");
+    const auto other = GetParam().make(dir.path() / "other");
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other->revision(), store->revision());
+}
+
+// A kept value answers as a read of the store would, after any write to it or with another store.
+TEST_P(PreferenceStoreContract, AKeptValueAnswersAsAReadWouldAfterEveryWrite) {
+    engine::KeptValue hint, volume;
+    EXPECT_EQ(hint.getInt(*store, "ParkHint"), 0);
+    EXPECT_FLOAT_EQ(volume.getFloat(*store, "SOUND_VOLUME", 1.0f), 1.0f);
+    store->setInt("ParkHint", 1);
+    EXPECT_EQ(hint.getInt(*store, "ParkHint"), 1);
+    store->transaction([&] {
+        store->setFloat("SOUND_VOLUME", 0.25f);
+        EXPECT_FLOAT_EQ(volume.getFloat(*store, "SOUND_VOLUME", 1.0f), 0.25f);
+    });
+    EXPECT_FLOAT_EQ(volume.getFloat(*store, "SOUND_VOLUME", 1.0f), 0.25f);
+    store->setInt("ParkHint", 0);
+    EXPECT_EQ(hint.getInt(*store, "ParkHint"), 0);
+    engine::MemoryStore other;
+    other.setInt("ParkHint", 7);
+    EXPECT_EQ(hint.getInt(other, "ParkHint"), 7);
+    EXPECT_EQ(hint.getInt(*store, "ParkHint"), 0);
+}
+
 TEST_P(PreferenceStoreContract, AddingToACounterStopsAtTheIntLimits) {
     constexpr int hi = std::numeric_limits<int>::max();
     constexpr int lo = std::numeric_limits<int>::min();

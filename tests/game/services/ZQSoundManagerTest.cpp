@@ -82,6 +82,47 @@ TEST_F(SoundManagerTest, VolumeIsReadFromTheStoreEveryTimeAndAtCreation) {
     EXPECT_FALSE(m.IsSoundEnabled());
 }
 
+namespace {
+
+// Counts the reads of float values that reach the back end.
+class CountingStore : public engine::MemoryStore {
+public:
+    int floatReads = 0;
+
+protected:
+    float readFloat(const std::string& key, float defaultValue) override {
+        ++floatReads;
+        return MemoryStore::readFloat(key, defaultValue);
+    }
+};
+
+}  // namespace
+
+// The truck's sounds ask for the volume every frame: the store is read again only after a write.
+TEST_F(SoundManagerTest, VolumeIsReadFromTheStoreOnlyAfterItChanged) {
+    auto counting = std::make_shared<CountingStore>();
+    world.setService<engine::PreferenceStore>(counting);
+    auto& m = make();
+    counting->setFloat("SOUND_VOLUME", 0.5f);
+    const int before = counting->floatReads;
+    for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(m.SOUND_VOLUME(), 0.5f);
+    EXPECT_EQ(counting->floatReads, before + 1);
+    // A write of another key, or one held in an open batch, is seen at the next query.
+    counting->setInt("COINS", 3);
+    EXPECT_FLOAT_EQ(m.SOUND_VOLUME(), 0.5f);
+    {
+        engine::PreferenceStore::Batch batch(*counting);
+        counting->setFloat("SOUND_VOLUME", 0.75f);
+        EXPECT_FLOAT_EQ(m.SOUND_VOLUME(), 0.75f);
+    }
+    EXPECT_FLOAT_EQ(m.SOUND_VOLUME(), 0.75f);
+    // Another store in the world's place is read, whatever revision the last one had.
+    auto other = std::make_shared<engine::MemoryStore>();
+    other->setFloat("SOUND_VOLUME", 0.2f);
+    world.setService<engine::PreferenceStore>(other);
+    EXPECT_FLOAT_EQ(m.SOUND_VOLUME(), 0.2f);
+}
+
 TEST_F(SoundManagerTest, PlayByNumberAndByTypePickTheSameRecordAsAOneShot) {
     auto& m = make({record(SoundType::BUTTON, {clip("click")}), record(SoundType::GameStart, {clip("count")}, 0.5f)});
     m.SOUND_VOLUME(0.8f);
