@@ -22,6 +22,28 @@ void Input::setKey(Key k, bool down) {
     held_[i] = down;
 }
 
+Input::KeyState Input::comingKeys() const {
+    static_assert(kKeys <= 32, "one bit per key");
+    KeyState k;
+    for (std::size_t i = 0; i < kKeys; ++i) {
+        const std::uint32_t bit = 1u << i;
+        if (held_[i]) k.held |= bit;
+        if (pressedNext_[i]) k.pressed |= bit;
+        if (releasedNext_[i]) k.released |= bit;
+    }
+    return k;
+}
+
+void Input::replaceComing(const std::vector<PointerEvent>& pointers, const KeyState& keys) {
+    pending_ = pointers;
+    for (std::size_t i = 0; i < kKeys; ++i) {
+        const std::uint32_t bit = 1u << i;
+        held_[i] = (keys.held & bit) != 0;
+        pressedNext_[i] = (keys.pressed & bit) != 0;
+        releasedNext_[i] = (keys.released & bit) != 0;
+    }
+}
+
 void Input::beginFrame() {
     pressed_ = pressedNext_;
     released_ = releasedNext_;

@@ -169,6 +169,9 @@ public:
     // How many live components have the hook (those its pass calls), for tests and benchmarks.
     std::size_t componentsWith(Hook hook) const;
     bool inFrame() const { return inFrame_; }
+    // The scaled time not yet stepped by physics; a replay starts a level where its recording did.
+    double fixedAccumulator() const { return fixedAccumulator_; }
+    void setFixedAccumulator(double seconds) { fixedAccumulator_ = seconds; }
 
     // Frees everything (used when the application ends).
     void clear();

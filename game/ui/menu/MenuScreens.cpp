@@ -433,11 +433,11 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     screen.controlsChanged = std::move(controlsChanged);
     screen.sprite_soundOn = kSoundOn;
     screen.sprite_soundOff = kSoundOff;
-    SceneObject& card = PopupCard(Content(screen), {1400, 860});
+    SceneObject& card = PopupCard(Content(screen), {1400, 980});
     // The rectangle advert shows with this screen: the card moves aside and shrinks to keep every
     // control uncovered.
     card.parent()->addComponent<KeepClearOfRectangleAdvert>();
-    Label(card, "Text_Heading", "SETTINGS", {0, -365}, {1000, 80}, kHeading);
+    Label(card, "Text_Heading", "SETTINGS", {0, -425}, {1000, 80}, kHeading);
 
     auto rowLabel = [&card](const std::string& name, const std::string& text, float y) {
         ui::Text& t = Label(card, name, text, {-640, y}, {300, 60}, kBody);
@@ -537,9 +537,16 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     choiceRow("Graphics", "GRAPHICS", 210, quality, screen.graphicsHighlighters,
               &Screen_Settings::Button_GameGraphicsQualityClicked);
 
-    ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-260, 340}, {440, 90}, kMuted);
+    // The ghost of the level's best run: on or off, like the route map.
+    rowLabel("Text_Ghost", "GHOST", 330);
+    const OnOffSwitch ghost = MakeOnOffSwitch(card, "Ghost", {-120, 330});
+    screen.image_ghostOn = ghost.on;
+    screen.image_ghostOff = ghost.off;
+    OnClick<Screen_Settings>(*ghost.button, screen, &Screen_Settings::Button_GhostClicked);
+
+    ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-260, 450}, {440, 90}, kMuted);
     OnClick<Screen_Settings>(privacy, screen, &Screen_Settings::Button_PrivacyClicked);
-    ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {260, 340}, {440, 90}, kPrimary);
+    ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {260, 450}, {440, 90}, kPrimary);
     OnClick<Screen_Settings>(close, screen, &Screen_Settings::Button_CloseClicked);
     return screen;
 }

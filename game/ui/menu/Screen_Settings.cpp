@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/ZQAdsManager.h"
 #include "game/data/AppDataManager.h"
+#include "game/gameplay/GhostTruck.h"
 #include "game/services/AppSettings.h"
 #include "game/services/ZQMusicManager.h"
 #include "game/services/ZQSoundManager.h"
@@ -105,6 +106,8 @@ void Screen_Settings::UpdateUI() {
     }
     if (engine::ui::Image* on = image_routeMapOn.get()) on->object().setActive(RouteMap::Shown(world()));
     if (engine::ui::Image* off = image_routeMapOff.get()) off->object().setActive(!RouteMap::Shown(world()));
+    if (engine::ui::Image* on = image_ghostOn.get()) on->object().setActive(GhostTruck::Shown(world()));
+    if (engine::ui::Image* off = image_ghostOff.get()) off->object().setActive(!GhostTruck::Shown(world()));
     if (const AppDataManager* app = AppDataManager::Instance(world())) {
         ShowOnly(controlHighlighters, static_cast<int>(app->CURRENT_CONTROLS()));
         ShowOnly(graphicsHighlighters, static_cast<int>(app->GRAPHICS_QUALITY()));
@@ -160,6 +163,12 @@ void Screen_Settings::Button_VibrationOffClicked() { ToggleVibration(); }
 
 void Screen_Settings::Button_RouteMapClicked() {
     RouteMap::SetShown(world(), !RouteMap::Shown(world()));
+    UpdateUI();
+    PlayButtonFeedback(world());
+}
+
+void Screen_Settings::Button_GhostClicked() {
+    GhostTruck::SetShown(world(), !GhostTruck::Shown(world()));
     UpdateUI();
     PlayButtonFeedback(world());
 }

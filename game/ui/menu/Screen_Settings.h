@@ -38,6 +38,8 @@ public:
     engine::Ref<engine::ui::Image> image_vibrationOn;
     engine::Ref<engine::ui::Image> image_routeMapOn;
     engine::Ref<engine::ui::Image> image_routeMapOff;
+    engine::Ref<engine::ui::Image> image_ghostOn;
+    engine::Ref<engine::ui::Image> image_ghostOff;
     std::string sprite_soundOn;
     std::string sprite_soundOff;
     engine::Ref<engine::ui::Image> imageMusicProgress;
@@ -63,6 +65,7 @@ public:
     void Button_VibrationOnClicked();
     void Button_VibrationOffClicked();
     void Button_RouteMapClicked();
+    void Button_GhostClicked();
     void Button_VehicleControlsClicked(int index);
     void Button_GameGraphicsQualityClicked(int index);
     void Button_PrivacyClicked();
