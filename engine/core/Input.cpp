@@ -34,6 +34,17 @@ Input::KeyState Input::comingKeys() const {
     return k;
 }
 
+Input::KeyState Input::frameKeys() const {
+    KeyState k;
+    for (std::size_t i = 0; i < kKeys; ++i) {
+        const std::uint32_t bit = 1u << i;
+        if (held_[i]) k.held |= bit;
+        if (pressed_[i]) k.pressed |= bit;
+        if (released_[i]) k.released |= bit;
+    }
+    return k;
+}
+
 void Input::replaceComing(const std::vector<PointerEvent>& pointers, const KeyState& keys) {
     pending_ = pointers;
     for (std::size_t i = 0; i < kKeys; ++i) {

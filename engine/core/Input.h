@@ -88,6 +88,8 @@ public:
     };
     const std::vector<PointerEvent>& pendingPointers() const { return pending_; }
     KeyState comingKeys() const;
+    // The keys as they stand in this frame (held, and the edges of this frame).
+    KeyState frameKeys() const;
     void replaceComing(const std::vector<PointerEvent>& pointers, const KeyState& keys);
     const std::array<float, static_cast<std::size_t>(Axis::Count)>& axes() const { return axes_; }
 

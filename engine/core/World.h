@@ -56,6 +56,8 @@ public:
     virtual void objectDestroyed(World&, SceneObject&) {}
     virtual void componentDestroyed(World&, Component&) {}
     virtual void sceneLoaded(World&, const std::string& /*name*/) {}
+    // A scene load is about to tear the scene down: everything of it still stands.
+    virtual void sceneUnloading(World&) {}
     // True while this system covers the whole screen from outside the game (a full-screen
     // advert): the frames that start then are held (Time::held).
     virtual bool coversScreen(const World&) const { return false; }

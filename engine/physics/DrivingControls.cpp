@@ -166,12 +166,12 @@ void DrivingControls::update(float dt) {
     out.throttle = std::max({throttleButton_ || throttleKey ? 1.0f : 0.0f, in.axis(Axis::TriggerRight)});
     out.brake = std::max({brakeButton_ || brakeKey ? 1.0f : 0.0f, in.axis(Axis::TriggerLeft)});
     out.handbrake = handbrakeButton_ || in.keyHeld(Key::Space);
-    output_ = out.clamped().quantised();
+    output_ = out.clamped();
 }
 
 void DrivingControls::onFixedUpdate() {
     update(world().time().deltaTime);
-    if (feed_) output_ = feed_().clamped().quantised();
+    if (feed_) output_ = feed_();
     if (watcher_) watcher_(output_);
     if (VehiclePhysics* v = target()) v->setInput(output_);
 }

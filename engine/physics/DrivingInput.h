@@ -3,7 +3,6 @@
 // autopilot all produce this, so the vehicle cannot tell them apart.
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -16,13 +15,6 @@ struct DrivingInput {
     DrivingInput clamped() const {
         return {std::clamp(steer, -1.0f, 1.0f), std::clamp(throttle, 0.0f, 1.0f), std::clamp(brake, 0.0f, 1.0f),
                 handbrake};
-    }
-    // Each value in steps of 1/kSteps: finer than any finger, pedal or stick can tell, and exact in
-    // a float, so what the controls gave a run can be written down and given again bit for bit.
-    static constexpr float kSteps = 1024.0f;
-    DrivingInput quantised() const {
-        auto q = [](float v) { return std::round(v * kSteps) / kSteps; };
-        return {q(steer), q(throttle), q(brake), handbrake};
     }
     bool operator==(const DrivingInput&) const = default;
 };

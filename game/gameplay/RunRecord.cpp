@@ -128,7 +128,12 @@ private:
     const std::uint8_t* end_;
 };
 
-int quantum(float v) { return static_cast<int>(std::lround(v * engine::DrivingInput::kSteps)); }
+template <std::size_t N>
+bool sameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (floatBits(a[i]) != floatBits(b[i])) return false;
+    return true;
+}
 
 // The frame's fields that differ from the last frame's, one bit each.
 enum FrameBits : std::uint8_t {
@@ -149,8 +154,9 @@ void writeFrames(Writer& w, const std::vector<RunRecord::Frame>& frames) {
         std::uint8_t bits = 0;
         if (floatBits(f.seconds) != floatBits(last.seconds)) bits |= kSeconds;
         if (!(f.keys == last.keys)) bits |= kKeys;
-        if (std::memcmp(f.axes.data(), last.axes.data(), sizeof f.axes) != 0) bits |= kAxes;
-        if (std::memcmp(&f.screen, &last.screen, sizeof f.screen) != 0) bits |= kScreen;
+        if (!sameBits(f.axes, last.axes)) bits |= kAxes;
+        if (floatBits(f.screen.x) != floatBits(last.screen.x) || floatBits(f.screen.y) != floatBits(last.screen.y))
+            bits |= kScreen;
         if (floatBits(f.bandTop) != floatBits(last.bandTop) || floatBits(f.bandBottom) != floatBits(last.bandBottom))
             bits |= kBands;
         if (!f.pointers.empty()) bits |= kPointers;
@@ -232,20 +238,21 @@ void readFrames(Reader& r, std::vector<RunRecord::Frame>& frames) {
     }
 }
 
+// Each step's values as they were, to the bit (a replay must give the truck exactly them); one
+// byte says which changed since the step before.
 void writeSteps(Writer& w, const std::vector<engine::DrivingInput>& steps) {
     w.varint(steps.size());
-    int steer = 0, throttle = 0, brake = 0;
+    engine::DrivingInput last;
     for (const engine::DrivingInput& s : steps) {
-        const int qs = quantum(s.steer), qt = quantum(s.throttle), qb = quantum(s.brake);
-        const std::uint8_t bits = static_cast<std::uint8_t>((s.handbrake ? 1 : 0) | (qs != steer ? 2 : 0) |
-                                                            (qt != throttle ? 4 : 0) | (qb != brake ? 8 : 0));
-        w.byte(bits);
-        if (bits & 2) w.signedInt(qs - steer);
-        if (bits & 4) w.signedInt(qt - throttle);
-        if (bits & 8) w.signedInt(qb - brake);
-        steer = qs;
-        throttle = qt;
-        brake = qb;
+        const bool steer = floatBits(s.steer) != floatBits(last.steer);
+        const bool throttle = floatBits(s.throttle) != floatBits(last.throttle);
+        const bool brake = floatBits(s.brake) != floatBits(last.brake);
+        w.byte(
+            static_cast<std::uint8_t>((s.handbrake ? 1 : 0) | (steer ? 2 : 0) | (throttle ? 4 : 0) | (brake ? 8 : 0)));
+        if (steer) w.f32(s.steer);
+        if (throttle) w.f32(s.throttle);
+        if (brake) w.f32(s.brake);
+        last = s;
     }
 }
 
@@ -253,19 +260,18 @@ void readSteps(Reader& r, std::vector<engine::DrivingInput>& steps) {
     const std::uint64_t count = r.bounded(kMaxFrames * 8, "the number of steps");
     steps.clear();
     steps.reserve(static_cast<std::size_t>(count));
-    std::int64_t steer = 0, throttle = 0, brake = 0;
-    const auto limit = static_cast<std::int64_t>(engine::DrivingInput::kSteps);
+    engine::DrivingInput s;
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint8_t bits = r.byte();
         if (bits > 15) throw std::runtime_error("is damaged (a step out of range)");
-        if (bits & 2) steer += r.signedInt();
-        if (bits & 4) throttle += r.signedInt();
-        if (bits & 8) brake += r.signedInt();
-        if (steer < -limit || steer > limit || throttle < 0 || throttle > limit || brake < 0 || brake > limit)
+        if (bits & 2) s.steer = r.f32();
+        if (bits & 4) s.throttle = r.f32();
+        if (bits & 8) s.brake = r.f32();
+        s.handbrake = (bits & 1) != 0;
+        if (!(s.steer >= -1.0f && s.steer <= 1.0f && s.throttle >= 0.0f && s.throttle <= 1.0f && s.brake >= 0.0f &&
+              s.brake <= 1.0f))
             throw std::runtime_error("is damaged (a step out of range)");
-        const float k = engine::DrivingInput::kSteps;
-        steps.push_back({static_cast<float>(steer) / k, static_cast<float>(throttle) / k, static_cast<float>(brake) / k,
-                         (bits & 1) != 0});
+        steps.push_back(s);
     }
 }
 
@@ -460,7 +466,9 @@ std::string WriteRunRecord(const std::filesystem::path& file, const RunRecord& r
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    // Not synced: a replay lost with the power costs the player nothing, and one cut short is
+    // refused by its checksum; the progress store's syncs stay the only ones a level costs.
+    if (::close(fd) != 0) {
         const std::string why = std::strerror(errno);
         std::filesystem::remove(temp, ec);
         return why;

@@ -81,7 +81,7 @@ std::string DecodeRunRecord(const std::vector<std::uint8_t>& bytes, RunRecord& r
 
 // Reads a replay file; empty, or what is wrong with it ("cut short", "recorded by version ...").
 std::string ReadRunRecord(const std::filesystem::path& file, RunRecord& record);
-// Writes it whole or not at all: a temporary file beside it, synced, then renamed over it.
+// Writes it whole or not at all: a temporary file beside it, renamed over it.
 // Empty, or why it could not be written.
 std::string WriteRunRecord(const std::filesystem::path& file, const RunRecord& record);
 

@@ -42,7 +42,6 @@ RunRecorder& RunRecorder::Install(engine::World& world) {
 
 RunRecorder::RunRecorder(engine::World& world) : world_(world) {
     sceneLoaded_ = world.sceneLoaded().subscribe([this](const std::string& name) {
-        if (running_) end();  // a scene changed outside a frame: the run ends as it stood
         if (name == "GamePlay") begin();
     });
     const auto kits = Kits(world);
@@ -132,6 +131,7 @@ void RunRecorder::watchControls() {
 
 float RunRecorder::beforeFrame(float seconds) {
     if (!running_) return seconds;
+    fed_ = true;
     engine::Input& in = world_.input();
     if (source_) {
         if (cursor_ >= source_->frames.size()) return seconds;
@@ -172,7 +172,24 @@ void RunRecorder::closeButtonPressed(int kit) {
 }
 
 void RunRecorder::input(engine::World& world) {
-    if (!running_ || run_.frames.empty()) return;
+    if (!running_) return;
+    if (!fed_ && !source_) {
+        // Stepped by hand (a test's own loop): the frame as it came in is what was fed.
+        const engine::Input& in = world.input();
+        RunRecord::Frame f;
+        f.seconds = world.time().unscaledDeltaTime;
+        f.pointers = in.pointerEvents();
+        f.keys = in.frameKeys();
+        f.axes = in.axes();
+        f.screen = in.screenSize();
+        f.bandTop = in.reservedTop();
+        f.bandBottom = in.reservedBottom();
+        f.closes = closesBefore_;
+        closesBefore_ = 0;
+        run_.frames.push_back(std::move(f));
+    }
+    fed_ = false;
+    if (run_.frames.empty()) return;
     run_.frames.back().held = world.time().held;
     ++framesOfRun_;
 }
@@ -200,9 +217,13 @@ void RunRecorder::animate(engine::World&) {
     replayDuring_ = 0;
 }
 
-void RunRecorder::late(engine::World& world) {
-    if (!running_) return;
-    if ((endAtFrame_ >= 0 && framesOfRun_ >= endAtFrame_) || world.sceneLoadPending()) end();
+void RunRecorder::late(engine::World&) {
+    if (running_ && endAtFrame_ >= 0 && framesOfRun_ >= endAtFrame_) end();
+}
+
+void RunRecorder::sceneUnloading(engine::World&) {
+    // Left for another scene (home, restart, the next level): the run ends as it stands.
+    if (running_) end();
 }
 
 void RunRecorder::close() {

@@ -52,6 +52,7 @@ public:
     void fixedStep(engine::World& world, float dt) override;
     void animate(engine::World& world) override;
     void late(engine::World& world) override;
+    void sceneUnloading(engine::World& world) override;
     bool coversScreen(const engine::World& world) const override;
 
 private:
@@ -71,6 +72,7 @@ private:
     long endAtFrame_ = -1;
     long stepsOfRun_ = 0;
     std::uint8_t closesBefore_ = 0;
+    bool fed_ = false;  // beforeFrame ran for the coming frame
     engine::Event<>::Id winId_ = 0, failId_ = 0;
 
     std::shared_ptr<const RunRecord> source_;

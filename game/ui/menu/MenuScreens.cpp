@@ -425,6 +425,14 @@ OnOffSwitch MakeOnOffSwitch(SceneObject& card, const std::string& name, glm::vec
     return made;
 }
 
+// The ghost of the level's best run: on or off, like the route map.
+void AddGhostSwitch(SceneObject& card, Screen_Settings& screen) {
+    const OnOffSwitch ghost = MakeOnOffSwitch(card, "Ghost", {-120, 330});
+    screen.image_ghostOn = ghost.on;
+    screen.image_ghostOff = ghost.off;
+    OnClick<Screen_Settings>(*ghost.button, screen, &Screen_Settings::Button_GhostClicked);
+}
+
 }  // namespace
 
 Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(VehicleControlType)> controlsChanged) {
@@ -537,13 +545,8 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     choiceRow("Graphics", "GRAPHICS", 210, quality, screen.graphicsHighlighters,
               &Screen_Settings::Button_GameGraphicsQualityClicked);
 
-    // The ghost of the level's best run: on or off, like the route map.
     rowLabel("Text_Ghost", "GHOST", 330);
-    const OnOffSwitch ghost = MakeOnOffSwitch(card, "Ghost", {-120, 330});
-    screen.image_ghostOn = ghost.on;
-    screen.image_ghostOff = ghost.off;
-    OnClick<Screen_Settings>(*ghost.button, screen, &Screen_Settings::Button_GhostClicked);
-
+    AddGhostSwitch(card, screen);
     ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-260, 450}, {440, 90}, kMuted);
     OnClick<Screen_Settings>(privacy, screen, &Screen_Settings::Button_PrivacyClicked);
     ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {260, 450}, {440, 90}, kPrimary);

@@ -6,7 +6,9 @@
 #include "engine/ui/UiTestDriver.h"
 #include "game/autopilot/Autoplay.h"
 #include "game/autopilot/Replay.h"
+#include "game/data/AppDataManager.h"
 #include "game/data/GameContext.h"
+#include "game/data/LevelsManager.h"
 #include "game/gameplay/GhostTruck.h"
 #include "game/gameplay/RunRecord.h"
 #include "game/gameplay/RunRecorder.h"
@@ -148,4 +150,32 @@ TEST(Replay, ARecordingWithTheGhostBesideReplaysWithoutIt) {
     PlayReplay({}, rec, again);
     EXPECT_TRUE(again.matches) << again.line.json();
     EXPECT_EQ(again.hash, rec.hash);
+}
+
+// However long the menus ran before the level (their clocks, draws and physics steps), the run
+// replays from its own start.
+TEST(Replay, ARunStartedAfterAnyNumberOfMenuFramesReplays) {
+    for (int k : {0, 1, 2, 5, 30, 90}) {
+        LaunchOptions o;
+        GameApp app(o);
+        app.start();
+        app.runHeadless(k);
+        engine::World& w = app.world();
+        auto* levels = LevelsManager::Instance(w);
+        AppDataManager::Instance(w)->currentGameMode = LevelType::EASY;
+        levels->currentSelectedLevel = &levels->ListOf(LevelType::EASY)[0];
+        w.loadSceneNow("GamePlay");
+        long frame = 0;
+        app.runHeadless(700, [&] {
+            ++frame;
+            if (frame == 300) w.input().setKey(engine::Key::Up, true);
+            return false;
+        });
+        RunRecorder::Of(w)->close();
+        RunRecord rec = RunRecorder::Of(w)->lastRun();
+        ReplayOutcome again;
+        PlayReplay({}, rec, again);
+        EXPECT_TRUE(again.matches) << k << " menu frames";
+        EXPECT_EQ(again.hash, rec.hash) << k << " menu frames";
+    }
 }

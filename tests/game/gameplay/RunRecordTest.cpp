@@ -37,8 +37,7 @@ RunRecord Sample() {
         r.frames.push_back(f);
     }
     for (int i = 0; i < 500; ++i)
-        r.steps.push_back(
-            engine::DrivingInput{std::sin(static_cast<float>(i) * 0.05f), 1.0f, 0.0f, i > 450}.quantised());
+        r.steps.push_back(engine::DrivingInput{std::sin(static_cast<float>(i) * 0.05f), 1.0f, 0.0f, i > 450});
     for (int i = 0; i < 50; ++i)
         r.poses.push_back({{static_cast<float>(i), 0.5f, -2.0f * static_cast<float>(i)}, {1, 0, 0, 0}});
     r.result = "win";
