@@ -90,7 +90,7 @@ int PlayReplay(const LaunchOptions& options, const RunRecord& record, ReplayOutc
         engine::log::warn("Replay",
                           "the replay ended otherwise than its recording: " + end.result + " against " + record.result);
     if (!outcome.matches) return 1;
-    return end.result == "win" ? 0 : 1;
+    return end.result == "fail" ? 1 : 0;
 }
 
 }  // namespace game

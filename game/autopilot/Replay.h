@@ -20,7 +20,7 @@ struct ReplayOutcome {
     std::string problem;             // why the run could not be played (no such level, ...)
 };
 
-// Exit status as the command line gives it: 0 won, 1 lost or stopped, 2 not playable; a replay
+// Exit status as the command line gives it: 0 won or stopped, 1 lost, 2 not playable; a replay
 // that ends otherwise than its recording is 1, with `matches` false.
 int PlayReplay(const LaunchOptions& options, const RunRecord& record, ReplayOutcome& outcome, bool window = false);
 

@@ -2,6 +2,7 @@
 // the same line, and a file that cannot be played is one line naming it, status 2.
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <nlohmann/json.hpp>
 
@@ -77,4 +78,20 @@ TEST(ReplayCommand, AFileThatCannotBePlayedIsOneLineNamingIt) {
     }
     const auto missing = run("--headless --replay " + data + "/none.replay");
     EXPECT_EQ(missing.status, 2) << missing.out;
+}
+
+// A short run left mid-level, played again in the window: the same end as headless.
+TEST(ReplayCommand, PlaysInTheWindowToTheSameEnd) {
+    if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
+    testsupport::TempDir d;
+    const std::string data = d.path().string();
+    ASSERT_EQ(run("--headless --scene GamePlay --level EASY:0 --frames 150 --data-dir " + data, false).status, 0);
+    const std::string file = data + "/replays/EASY-0-last.replay";
+    const auto headless = run("--headless --replay " + file);
+    EXPECT_EQ(headless.status, 0) << headless.out;
+    const auto window = run("--replay " + file);
+    EXPECT_EQ(window.status, 0) << window.out;
+    EXPECT_EQ(window.out.find("ended otherwise"), std::string::npos) << window.out;
+    EXPECT_EQ(LastLine(window.out), LastLine(headless.out)) << window.out;
+    EXPECT_EQ(LastLine(window.out).value("result", ""), "stopped");
 }
