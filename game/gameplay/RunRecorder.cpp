@@ -41,20 +41,14 @@ RunRecorder& RunRecorder::Install(engine::World& world) {
 }
 
 RunRecorder::RunRecorder(engine::World& world) : world_(world) {
-    sceneLoaded_ = world.sceneLoaded().subscribe([this](const std::string& name) {
-        if (name == "GamePlay") begin();
+    // The world holds the recorder as a service and ends with it: what it hands out checks that
+    // the recorder is still there instead of being taken back.
+    world.sceneLoaded().subscribe([this, alive = std::weak_ptr<char>(alive_)](const std::string& name) {
+        if (!alive.expired() && name == "GamePlay") begin();
     });
-    const auto kits = Kits(world);
-    for (int i = 0; i < 2; ++i)
-        if (kits[static_cast<std::size_t>(i)])
-            kits[static_cast<std::size_t>(i)]->onCloseButton = [this, i] { closeButtonPressed(i); };
 }
 
-RunRecorder::~RunRecorder() {
-    world_.sceneLoaded().unsubscribe(sceneLoaded_);
-    for (engine::ads::AdSandbox* kit : Kits(world_))
-        if (kit) kit->onCloseButton = nullptr;
-}
+RunRecorder::~RunRecorder() = default;
 
 void RunRecorder::replay(std::shared_ptr<const RunRecord> record) { source_ = std::move(record); }
 
@@ -111,6 +105,13 @@ void RunRecorder::begin() {
             if (gm->isLevelFail) endAtFrame_ = framesOfRun_ + 1;
         });
     }
+    // The advert kits come with the scenes' ads manager: their close buttons are heard from here.
+    const auto kits = Kits(world_);
+    for (int i = 0; i < 2; ++i)
+        if (engine::ads::AdSandbox* kit = kits[static_cast<std::size_t>(i)])
+            kit->onCloseButton = [this, i, alive = std::weak_ptr<char>(alive_)] {
+                if (!alive.expired()) closeButtonPressed(i);
+            };
     if (!source_) MaybeAddGhost(world_, run_.mode, run_.levelIndex);
 }
 

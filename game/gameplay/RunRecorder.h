@@ -63,7 +63,7 @@ private:
     void writeFiles() const;
 
     engine::World& world_;
-    engine::Event<const std::string&>::Id sceneLoaded_ = 0;
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
     bool running_ = false;
     RunRecord run_;
     RunRecord last_;

@@ -2,8 +2,11 @@
 // autoplay's line and the drive hash. A ghost of the best run drives beside the player.
 
 #include "engine/core/World.h"
+#include "engine/platform/ads/AdMobSandbox.h"
+#include "engine/platform/ads/IronSourceSandbox.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/UiTestDriver.h"
+#include "game/ads/ZQAdsManager.h"
 #include "game/autopilot/Autoplay.h"
 #include "game/autopilot/Replay.h"
 #include "game/data/AppDataManager.h"
@@ -36,7 +39,8 @@ RunRecord ReadOrFail(const std::filesystem::path& file) {
 }
 
 // Plays EASY 1 in the level scene as a player: the gas pedal held on screen, the right arrow key
-// for a while, a pause and a resume by their buttons, then the game closes mid-level.
+// for a while, a pause and a resume by their buttons, an advert that comes up and is closed by its
+// button, then the game closes mid-level.
 void DriveByHand(const std::filesystem::path& dataDir) {
     LaunchOptions o;
     o.dataDir = dataDir;
@@ -47,18 +51,26 @@ void DriveByHand(const std::filesystem::path& dataDir) {
     ASSERT_TRUE(app.start());
     engine::World& w = app.world();
     long frame = 0;
-    bool paused = false;
+    bool paused = false, resumed = false, closed = false;
     app.runHeadless(900, [&] {
         ++frame;
         if (frame == 300) engine::ui::press(w, "Button_Throttle", 1);
         if (frame == 360) w.input().setKey(engine::Key::Right, true);
         if (frame == 430) w.input().setKey(engine::Key::Right, false);
-        if (frame == 520) paused = engine::ui::tap(w, "Button_Pause");
-        if (frame == 560) engine::ui::tap(w, "Button_Resume");
-        if (frame == 700) engine::ui::release(w, "Button_Throttle", 1);
+        if (frame == 560) paused = engine::ui::tap(w, "Button_Pause");
+        if (frame == 620) resumed = engine::ui::tap(w, "Button_Resume");
+        if (frame == 450)
+            if (auto* ads = ZQAdsManager::Instance(w)) ads->ShowInterstitial();
+        if (frame == 490)
+            for (engine::ads::AdSandbox* kit :
+                 {static_cast<engine::ads::AdSandbox*>(w.service<engine::ads::AdMobSandbox>()),
+                  static_cast<engine::ads::AdSandbox*>(w.service<engine::ads::IronSourceSandbox>())})
+                if (kit && kit->fullScreen()) closed = kit->closeFullScreen();
+        if (frame == 760) engine::ui::release(w, "Button_Throttle", 1);
         return false;
     });
-    EXPECT_TRUE(paused) << "the pause button could be reached";
+    EXPECT_TRUE(paused && resumed) << "the pause and resume buttons could be reached";
+    EXPECT_TRUE(closed) << "an advert came up and was closed";
 }
 
 }  // namespace
@@ -94,8 +106,14 @@ TEST(Replay, AHandDrivenRunIsReplayedToTheSameHash) {
         gas = gas || s.throttle > 0.5f;
         steered = steered || s.steer > 0.1f;
     }
-    for (const RunRecord::Frame& f : rec.frames) tapped = tapped || !f.pointers.empty();
+    bool held = false, closeButton = false;
+    for (const RunRecord::Frame& f : rec.frames) {
+        tapped = tapped || !f.pointers.empty();
+        held = held || f.held;
+        closeButton = closeButton || f.closes != 0;
+    }
     EXPECT_TRUE(gas && steered && tapped) << "the pedal, the key and the taps were recorded";
+    EXPECT_TRUE(held && closeButton) << "the advert's frames and its close button were recorded";
 
     ReplayOutcome again;
     PlayReplay({}, rec, again);
