@@ -26,6 +26,10 @@ namespace {
 constexpr std::array<const char*, 7> kRunSettings{
     "COINS", "CURRENT_CONTROLS", "currentSelectedVehicle", "Drag", "ParkHint", "CameraView", "RouteMap"};
 
+// Two hours of frames at 60 a second: a level left running longer is not kept (its recording
+// would grow without end).
+constexpr std::size_t kMaxRecordedFrames = 2u * 3600u * 60u;
+
 std::array<engine::ads::AdSandbox*, 2> Kits(engine::World& world) {
     return {world.service<engine::ads::AdMobSandbox>(), world.service<engine::ads::IronSourceSandbox>()};
 }
@@ -159,6 +163,7 @@ float RunRecorder::beforeFrame(float seconds) {
     f.closes = closesBefore_;
     closesBefore_ = 0;
     run_.frames.push_back(std::move(f));
+    if (run_.frames.size() >= kMaxRecordedFrames) abandon();
     return seconds;
 }
 
@@ -225,6 +230,17 @@ void RunRecorder::late(engine::World&) {
 void RunRecorder::sceneUnloading(engine::World&) {
     // Left for another scene (home, restart, the next level): the run ends as it stands.
     if (running_) end();
+}
+
+void RunRecorder::abandon() {
+    engine::log::info("Replay", "the level has run too long to be kept as a replay");
+    if (auto* gm = GameManager::Instance(world_)) {
+        gm->winScreenOpened.unsubscribe(winId_);
+        gm->failScreenOpened.unsubscribe(failId_);
+        if (engine::DrivingControls* controls = gm->controls()) controls->setStepWatcher({});
+    }
+    running_ = false;
+    run_ = {};
 }
 
 void RunRecorder::close() {

@@ -58,6 +58,7 @@ public:
 private:
     void begin();
     void end();
+    void abandon();
     void watchControls();
     void closeButtonPressed(int kit);
     void writeFiles() const;
