@@ -140,8 +140,14 @@ Declared DeclareAutoplay(CLI::App& app, Args& a) {
         app.add_option("--level", a.level, "With --scene GamePlay: the level to play, e.g. HARD:9 (index from 0)")
             ->type_name("MODE:INDEX")
             ->check(targetCheck);
-    app.add_flag("--autoplay-all", a.autoplayAll, "Let the autopilot play every level of every mode; a JSON line each")
-        ->excludes(declared.autoplay);
+    CLI::Option* all = app.add_flag("--autoplay-all", a.autoplayAll,
+                                    "Let the autopilot play every level of every mode; a JSON line each")
+                           ->excludes(declared.autoplay);
+    app.add_option("--replay", a.replay,
+                   "Play a recorded run again (the data folder's replays/); prints the autoplay's JSON line")
+        ->type_name("FILE")
+        ->excludes(declared.autoplay)
+        ->excludes(all);
     app.add_option("--driver", a.driver,
                    "Who drives for --autopilot, --autoplay and --autoplay-all: expert (default) or novice")
         ->type_name("expert|novice")

@@ -37,6 +37,7 @@ struct Args {
     std::string openScreen;
     std::string windowSize;
     std::string level;
+    std::string replay;  // a recorded run to play again
 };
 
 // The options that later checks ask whether they were given.

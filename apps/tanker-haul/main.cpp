@@ -15,6 +15,7 @@
 #include "engine/store/FolderLock.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/Autoplay.h"
+#include "game/autopilot/Replay.h"
 #include "game/data/AppDataManager.h"
 #include "game/scenes/GameApp.h"
 
@@ -64,6 +65,26 @@ int RunAutoplay(const cmdline::Args& a, const game::LaunchOptions& options) {
     if (status == 2 && !line.problem.empty()) std::cerr << "tanker-haul: " << line.problem << '\n';
     std::cout << line.json() << std::endl;
     return status;
+}
+
+// --replay FILE: the recorded run played again, its line printed. A file that is no replay of
+// this game's version is one line and status 2, as any other argument that cannot be used.
+int RunReplay(const cmdline::Args& a, const game::LaunchOptions& options) {
+    game::RunRecord record;
+    if (std::string problem = game::ReadRunRecord(a.replay, record); !problem.empty()) {
+        std::cerr << "tanker-haul: --replay: " << a.replay << " " << problem << '\n';
+        return 2;
+    }
+    game::ReplayOutcome outcome;
+    const int status = game::PlayReplay(options, record, outcome, !a.headless);
+    if (status == 2) {
+        std::cerr << "tanker-haul: --replay: " << a.replay << ": " << outcome.problem << '\n';
+        return 2;
+    }
+    if (!outcome.matches)
+        std::cerr << "tanker-haul: --replay: " << a.replay << " ended otherwise than it was recorded\n";
+    std::cout << outcome.line.json() << std::endl;
+    return Finish(status);
 }
 
 // The game itself: in a window when one opens, else headless; the autopilot drives when asked.
@@ -138,6 +159,12 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     }
 
     if (a.prefs) return Finish(cmdline::PrintPrefs(dataDir));
+    // A replay plays in memory: it takes no lock and touches nothing in the data folder.
+    if (!a.replay.empty()) {
+        std::optional<engine::FrameWatchdog> replayWatchdog;
+        if (!a.headless) replayWatchdog.emplace();
+        return RunReplay(a, cmdline::LaunchOptionsFrom(a, dataDir, contentDir));
+    }
 
     // Held until the game ends; a folder that cannot hold a lock cannot be written either.
     engine::FolderLock lock = engine::FolderLock::acquire(dataDir);

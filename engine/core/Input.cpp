@@ -32,6 +32,43 @@ void Input::setAxis(Axis a, float value) {
     if (held_[index(trigger)] && value < 0.33f) setKey(trigger, false);
 }
 
+namespace {
+
+void SetBit(std::array<std::uint64_t, 2>& words, std::size_t i) { words[i / 64] |= std::uint64_t{1} << (i % 64); }
+bool Bit(const std::array<std::uint64_t, 2>& words, std::size_t i) { return (words[i / 64] >> (i % 64)) & 1u; }
+
+}  // namespace
+
+Input::KeyState Input::comingKeys() const {
+    static_assert(kKeys <= 128, "one bit per key in two words");
+    KeyState k;
+    for (std::size_t i = 0; i < kKeys; ++i) {
+        if (held_[i]) SetBit(k.held, i);
+        if (pressedNext_[i]) SetBit(k.pressed, i);
+        if (releasedNext_[i]) SetBit(k.released, i);
+    }
+    return k;
+}
+
+Input::KeyState Input::frameKeys() const {
+    KeyState k;
+    for (std::size_t i = 0; i < kKeys; ++i) {
+        if (held_[i]) SetBit(k.held, i);
+        if (pressed_[i]) SetBit(k.pressed, i);
+        if (released_[i]) SetBit(k.released, i);
+    }
+    return k;
+}
+
+void Input::replaceComing(const std::vector<PointerEvent>& pointers, const KeyState& keys) {
+    pending_ = pointers;
+    for (std::size_t i = 0; i < kKeys; ++i) {
+        held_[i] = Bit(keys.held, i);
+        pressedNext_[i] = Bit(keys.pressed, i);
+        releasedNext_[i] = Bit(keys.released, i);
+    }
+}
+
 void Input::beginFrame() {
     pressed_ = pressedNext_;
     released_ = releasedNext_;

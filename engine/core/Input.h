@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -118,6 +119,20 @@ public:
     const std::vector<PointerEvent>& pointerEvents() const { return frame_; }
     bool pointerHeld(int id = 0) const;
     glm::vec2 pointerPosition(int id = 0) const;
+
+    // What has been fed for the coming frame, and the keys as they will stand in it: a recording
+    // keeps them, and a replay puts them back in place of what the devices fed.
+    struct KeyState {
+        // One bit per Key: bit N of word N / 64 is Key N.
+        std::array<std::uint64_t, 2> held{}, pressed{}, released{};
+        bool operator==(const KeyState&) const = default;
+    };
+    const std::vector<PointerEvent>& pendingPointers() const { return pending_; }
+    KeyState comingKeys() const;
+    // The keys as they stand in this frame (held, and the edges of this frame).
+    KeyState frameKeys() const;
+    void replaceComing(const std::vector<PointerEvent>& pointers, const KeyState& keys);
+    const std::array<float, static_cast<std::size_t>(Axis::Count)>& axes() const { return axes_; }
 
     // Frame loop: moves what was fed into this frame's view, and clears the edges of the last.
     void beginFrame();

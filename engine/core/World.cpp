@@ -297,6 +297,7 @@ void World::performSceneLoad(const std::string& name) {
     // Handlers of the teardown and of the build may destroy objects or ask for loads: all of it
     // waits until this load is done.
     ++deferDepth_;
+    for (System* s : std::vector<System*>(systems_)) s->sceneUnloading(*this);
     // The old scene goes completely before the new one is built, so a new scene's singletons never
     // meet their predecessors. Index loop: a stopped routine's clean-up may create objects.
     for (std::size_t i = 0; i < objects_.size(); ++i) {

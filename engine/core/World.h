@@ -56,6 +56,8 @@ public:
     virtual void objectDestroyed(World&, SceneObject&) {}
     virtual void componentDestroyed(World&, Component&) {}
     virtual void sceneLoaded(World&, const std::string& /*name*/) {}
+    // A scene load is about to tear the scene down: everything of it still stands.
+    virtual void sceneUnloading(World&) {}
     // True while this system covers the whole screen from outside the game (a full-screen
     // advert): the frames that start then are held (Time::held).
     virtual bool coversScreen(const World&) const { return false; }
@@ -175,6 +177,9 @@ public:
     // How many live components have the hook (those its pass calls), for tests and benchmarks.
     std::size_t componentsWith(Hook hook) const;
     bool inFrame() const { return inFrame_; }
+    // The scaled time not yet stepped by physics; a replay starts a level where its recording did.
+    double fixedAccumulator() const { return fixedAccumulator_; }
+    void setFixedAccumulator(double seconds) { fixedAccumulator_ = seconds; }
 
     // Frees everything (used when the application ends).
     void clear();

@@ -172,6 +172,8 @@ void DrivingControls::update(float dt) {
 
 void DrivingControls::onFixedUpdate() {
     update(world().time().deltaTime);
+    if (feed_) output_ = feed_();
+    if (watcher_) watcher_(output_);
     if (VehiclePhysics* v = target()) v->setInput(output_);
 }
 

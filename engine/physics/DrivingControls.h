@@ -28,6 +28,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <optional>
 
 namespace engine {
@@ -73,6 +74,12 @@ public:
     // What the controls ask of the vehicle after the last step.
     const DrivingInput& output() const { return output_; }
 
+    // A replay gives the controls, step by step, what they gave the vehicle in the recorded run,
+    // in place of the devices; none: the devices drive.
+    void setFeed(std::function<DrivingInput()> feed) { feed_ = std::move(feed); }
+    // Told every step the controls drive what they give the vehicle (a recording keeps it).
+    void setStepWatcher(std::function<void(const DrivingInput&)> watcher) { watcher_ = std::move(watcher); }
+
     // Tuning.
     float buttonSteerRate = 4.0f;          // steer per second while a left/right button is held
     float buttonReturnRate = 6.0f;         // steer per second back to the centre once let go
@@ -109,6 +116,8 @@ private:
     float tilt_ = 0.0f;
     std::optional<float> deviceTilt_;
     DrivingInput output_;
+    std::function<DrivingInput()> feed_;
+    std::function<void(const DrivingInput&)> watcher_;
 };
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "game/data/Language.h"
 #include "game/data/LevelsManager.h"
 #include "game/services/ControlBindings.h"
+#include "game/gameplay/RunRecorder.h"
 #include "game/services/DeviceServices.h"
 #include "game/services/GameSounds.h"
 #include "game/services/InterfaceScaleSetting.h"
@@ -51,6 +52,8 @@ GameApp::GameApp(LaunchOptions options) : options_(std::move(options)) {
 }
 
 GameApp::~GameApp() {
+    // A level under way when the game closes is kept as it stands.
+    if (RunRecorder* recorder = RunRecorder::Of(world_)) recorder->close();
     startBatch_.reset();
     world_.clear();
     window_.reset();
@@ -81,6 +84,7 @@ void GameApp::installServices() {
     ApplyInterfaceScale(world_);
     InstallPlatformServices(world_, options_.headless);
     InstallDeviceBackends(world_, options_.headless);
+    RunRecorder::Install(world_);
 }
 
 bool GameApp::start() {
@@ -127,7 +131,7 @@ bool GameApp::keepRunning(long frames, long ran, const std::function<bool()>& un
 long GameApp::runHeadless(long frames, const std::function<bool()>& until) {
     long ran = 0;
     while (keepRunning(frames, ran, until)) {
-        world_.step(1.0f / 60.0f);
+        world_.step(RunRecorder::Of(world_)->beforeFrame(1.0f / 60.0f));
         ++ran;
     }
     return ran;
@@ -253,7 +257,10 @@ long GameApp::runWindow(long frames, const std::filesystem::path& screenshot, co
         // frame must not ask for so many physics steps that the next one is slower still: below
         // 20 frames per second the game runs slower instead of spiralling.
         engine::FrameStage::mark("world step");
-        world_.step(std::min(dt, 0.05f));
+        // Whole tenths of a millisecond, so that a recording of the run keeps each frame's time
+        // in a few bits; a replay steps the recorded times instead.
+        dt = std::round(std::min(dt, 0.05f) * 1e4f) / 1e4f;
+        world_.step(RunRecorder::Of(world_)->beforeFrame(dt));
         ++ran;
         if (!screenshot.empty() && frames >= 0 && ran == frames) {
             window->requestScreenshot(screenshot);

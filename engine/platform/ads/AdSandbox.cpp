@@ -110,6 +110,12 @@ void AdSandbox::withdrawFullScreen(const Token& owner) {
 }
 
 bool AdSandbox::closeFullScreen() {
+    if (!close()) return false;
+    if (onCloseButton) onCloseButton();
+    return true;
+}
+
+bool AdSandbox::close() {
     if (!fullScreen_) return false;
     AdFormat format = fullScreen_->format;
     FullScreenHooks hooks = std::move(fullScreenHooks_);
@@ -137,7 +143,7 @@ void AdSandbox::advanceFullScreen(double dt) {
         }
     }
     const bool mayClose = ad.format != AdFormat::Rewarded || ad.rewardEarned;
-    if (autoClose_ >= 0.0 && mayClose && ad.shownSeconds + 1e-9 >= autoClose_) closeFullScreen();
+    if (autoClose_ >= 0.0 && mayClose && ad.shownSeconds + 1e-9 >= autoClose_) close();
 }
 
 void AdSandbox::pump(std::uint64_t frame, double seconds) {

@@ -57,6 +57,8 @@ public:
     const std::optional<FullScreenAdvert>& fullScreen() const { return fullScreen_; }
     // The full-screen advert's close button. False when nothing is on screen.
     bool closeFullScreen();
+    // Told of each press of the close button that closed an advert (a recording of the run keeps it).
+    std::function<void()> onCloseButton;
 
     // Requests seen per format (valid or not), for tests and diagnostics.
     int requestCount(AdFormat format) const { return requests_[index(format)]; }
@@ -111,6 +113,7 @@ protected:
 private:
     static std::size_t index(AdFormat f) { return static_cast<std::size_t>(f); }
     void advanceFullScreen(double dt);
+    bool close();
 
     struct Pending {
         std::uint64_t dueFrame;

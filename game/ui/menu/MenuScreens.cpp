@@ -429,8 +429,8 @@ OnOffSwitch MakeOnOffSwitch(SceneObject& card, const std::string& name, glm::vec
 }
 
 // The language's own name on a button that steps to the next one.
-void MakeLanguageButton(SceneObject& card, Screen_Settings& screen, glm::vec2 at) {
-    ui::Button& language = MenuButton(card, "Button_Language", "", at, {860, 80}, kSecondary);
+void MakeLanguageButton(SceneObject& card, Screen_Settings& screen, glm::vec2 at, glm::vec2 size) {
+    ui::Button& language = MenuButton(card, "Button_Language", "", at, size, kSecondary);
     if (SceneObject* label = language.object().findChild("Label"))
         screen.text_Language = label->getComponent<ui::Text>();
     OnClick<Screen_Settings>(language, screen, &Screen_Settings::Button_LanguageClicked);
@@ -454,6 +454,18 @@ void AccessibilityRow(SceneObject& card, Screen_Settings& screen, float y) {
     screen.image_colourBlindOn = blind.on;
     screen.image_colourBlindOff = blind.off;
     OnClick<Screen_Settings>(*blind.button, screen, &Screen_Settings::Button_ColourBlindClicked);
+}
+
+// The ghost of the level's best run: on or off, like the route map.
+void AddGhostSwitch(SceneObject& card, Screen_Settings& screen, float y) {
+    ui::Text& label = Label(card, "Text_Ghost", "GHOST", {60, y}, {300, 60}, kBody);
+    label.alignment = ui::TextAlign::Left;
+    label.object().getComponent<ui::Widget>()->pivot = {0.0f, 0.5f};
+    label.color = kSubtleText;
+    const OnOffSwitch ghost = MakeOnOffSwitch(card, "Ghost", {480, y});
+    screen.image_ghostOn = ghost.on;
+    screen.image_ghostOff = ghost.off;
+    OnClick<Screen_Settings>(*ghost.button, screen, &Screen_Settings::Button_GhostClicked);
 }
 
 }  // namespace
@@ -570,7 +582,8 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
 
     AccessibilityRow(card, screen, 200);
     rowLabel("Text_Language", N_("LANGUAGE"), 300);
-    MakeLanguageButton(card, screen, {180, 300});
+    MakeLanguageButton(card, screen, {-140, 300}, {320, 80});
+    AddGhostSwitch(card, screen, 300);
 
     ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-440, 410}, {400, 90}, kMuted);
     OnClick<Screen_Settings>(privacy, screen, &Screen_Settings::Button_PrivacyClicked);

@@ -10,6 +10,7 @@
 #include "game/data/AppDataManager.h"
 #include "game/data/Language.h"
 #include "game/data/SignalColours.h"
+#include "game/gameplay/GhostTruck.h"
 #include "game/services/AppSettings.h"
 #include "game/services/InterfaceScaleSetting.h"
 #include "game/services/ZQMusicManager.h"
@@ -117,6 +118,8 @@ void Screen_Settings::UpdateUI() {
         for (const GameLanguage& language : GameLanguages())
             if (code == language.code) t->text = language.name;
     }
+    if (engine::ui::Image* on = image_ghostOn.get()) on->object().setActive(GhostTruck::Shown(world()));
+    if (engine::ui::Image* off = image_ghostOff.get()) off->object().setActive(!GhostTruck::Shown(world()));
     if (const AppDataManager* app = AppDataManager::Instance(world())) {
         ShowOnly(controlHighlighters, static_cast<int>(app->CURRENT_CONTROLS()));
         ShowOnly(graphicsHighlighters, static_cast<int>(app->GRAPHICS_QUALITY()));
@@ -178,6 +181,12 @@ void Screen_Settings::Button_RouteMapClicked() {
 
 void Screen_Settings::Button_LanguageClicked() {
     CycleLanguage(world());
+    UpdateUI();
+    PlayButtonFeedback(world());
+}
+
+void Screen_Settings::Button_GhostClicked() {
+    GhostTruck::SetShown(world(), !GhostTruck::Shown(world()));
     UpdateUI();
     PlayButtonFeedback(world());
 }

@@ -42,6 +42,8 @@ public:
     engine::Ref<engine::ui::Image> image_colourBlindOn;
     engine::Ref<engine::ui::Image> image_colourBlindOff;
     engine::Ref<engine::ui::Text> text_UiScalePercent;
+    engine::Ref<engine::ui::Image> image_ghostOn;
+    engine::Ref<engine::ui::Image> image_ghostOff;
     std::string sprite_soundOn;
     std::string sprite_soundOff;
     engine::Ref<engine::ui::Image> imageMusicProgress;
@@ -73,6 +75,7 @@ public:
     void Button_ColourBlindClicked();
     void Button_UiScaleClicked(int direction);  // one step up or down of 100, 110, 125, 150 %
     void Button_ControlsClicked();              // the controls screen
+    void Button_GhostClicked();
     void Button_VehicleControlsClicked(int index);
     void Button_GameGraphicsQualityClicked(int index);
     void Button_PrivacyClicked();

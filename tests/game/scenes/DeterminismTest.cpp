@@ -2,56 +2,17 @@
 // a run can be replayed and a change in behaviour shows up as a changed hash.
 
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/physics/ScriptedControls.h"
+#include "engine/physics/StateHash.h"
 #include "engine/physics/VehiclePhysics.h"
 #include "game/gameplay/TruckTemplates.h"
 #include "game/scenes/ProvingGround.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 
 namespace {
-
-// Hashes the exact bits of every object's world position and rotation.
-std::size_t stateHash(engine::World& world) {
-    std::size_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    };
-    for (engine::SceneObject* o : world.objects()) {
-        glm::vec3 p = o->worldPosition();
-        glm::quat r = o->worldRotation();
-        mix(&p, sizeof p);
-        mix(&r, sizeof r);
-    }
-    return h;
-}
-
-// The same over what the physics decides alone: bodies, colliders and the wheels it places. The
-// truck's looks (its model's parts below these) are left out, so a new model keeps this value
-// while any change to how the truck drives still breaks it.
-std::size_t physicsHash(engine::World& world) {
-    std::size_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    };
-    for (engine::SceneObject* o : world.objects()) {
-        const engine::SceneObject* parent = o->parent();
-        const bool wheel = parent && parent->name() == "Wheels";
-        if (!wheel && !o->getComponent<engine::RigidBody>() && !o->getComponent<engine::Collider>()) continue;
-        glm::vec3 p = o->worldPosition();
-        glm::quat r = o->worldRotation();
-        mix(&p, sizeof p);
-        mix(&r, sizeof r);
-    }
-    return h;
-}
 
 struct DriveHashes {
     std::size_t all, physics;
@@ -72,7 +33,7 @@ DriveHashes scriptedDrive() {
     });
     for (int i = 0; i < 300; ++i) world.step(1.0f / 60.0f);
     EXPECT_GT(glm::length(truck.worldPosition() - game::ProvingGroundLayout::kSpawn), 10.0f) << "the truck drove";
-    return {stateHash(world), physicsHash(world)};
+    return {engine::stateHash(world), engine::physicsHash(world)};
 }
 
 }  // namespace
