@@ -89,6 +89,7 @@ TEST(CameraViewWindow, TheCKeySwitchesToTheCabAndOnToTheHighView) {
     PressC(*app);
     EXPECT_EQ(ButtonLabel(w), "High view");
     EXPECT_GT(CameraInTruck(w).y, 15.0f);
+    app->runWindow(60);
     app->runWindow(1, dir.file("high.png"));
     // The README's pictures of the views come from here.
     if (const char* keep = std::getenv("TANKER_KEEP_SHOTS"))
