@@ -237,20 +237,33 @@ void readFrames(Reader& r, std::vector<RunRecord::Frame>& frames) {
 }
 
 // Each step's values as they were, to the bit (a replay must give the truck exactly them); one
-// byte says which changed since the step before.
+// byte says which changed since the step before. A changed value is written as how far its bits
+// lie from a straight line through the two values before it: a held key ramps the steering along
+// such a line and the autopilot's steering bends away from it slowly, so the distance is mostly a
+// byte or two where the value itself takes four.
+struct StepTrack {
+    float before = 0.0f, last = 0.0f;
+    std::uint32_t predictedBits() const { return floatBits(last + (last - before)); }
+    void push(float v) {
+        before = last;
+        last = v;
+    }
+};
+
 void writeSteps(Writer& w, const std::vector<engine::DrivingInput>& steps) {
     w.varint(steps.size());
-    engine::DrivingInput last;
+    std::array<StepTrack, 3> tracks{};
     for (const engine::DrivingInput& s : steps) {
-        const bool steer = floatBits(s.steer) != floatBits(last.steer);
-        const bool throttle = floatBits(s.throttle) != floatBits(last.throttle);
-        const bool brake = floatBits(s.brake) != floatBits(last.brake);
-        w.byte(
-            static_cast<std::uint8_t>((s.handbrake ? 1 : 0) | (steer ? 2 : 0) | (throttle ? 4 : 0) | (brake ? 8 : 0)));
-        if (steer) w.f32(s.steer);
-        if (throttle) w.f32(s.throttle);
-        if (brake) w.f32(s.brake);
-        last = s;
+        const std::array<float, 3> values{s.steer, s.throttle, s.brake};
+        std::uint8_t bits = s.handbrake ? 1 : 0;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (floatBits(values[i]) != floatBits(tracks[i].last)) bits |= static_cast<std::uint8_t>(2u << i);
+        w.byte(bits);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (bits & (2u << i))
+                w.signedInt(static_cast<std::int32_t>(floatBits(values[i]) - tracks[i].predictedBits()));
+            tracks[i].push(values[i]);
+        }
     }
 }
 
@@ -258,13 +271,25 @@ void readSteps(Reader& r, std::vector<engine::DrivingInput>& steps) {
     const std::uint64_t count = r.bounded(kMaxFrames * 8, "the number of steps");
     steps.clear();
     steps.reserve(static_cast<std::size_t>(count));
-    engine::DrivingInput s;
+    std::array<StepTrack, 3> tracks{};
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint8_t bits = r.byte();
         if (bits > 15) throw std::runtime_error("is damaged (a step out of range)");
-        if (bits & 2) s.steer = r.f32();
-        if (bits & 4) s.throttle = r.f32();
-        if (bits & 8) s.brake = r.f32();
+        std::array<float, 3> values{};
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            values[k] = tracks[k].last;
+            if (bits & (2u << k)) {
+                const std::int64_t off = r.signedInt();
+                if (off < std::numeric_limits<std::int32_t>::min() || off > std::numeric_limits<std::int32_t>::max())
+                    throw std::runtime_error("is damaged (a step out of range)");
+                values[k] = bitsFloat(tracks[k].predictedBits() + static_cast<std::uint32_t>(off));
+            }
+            tracks[k].push(values[k]);
+        }
+        engine::DrivingInput s;
+        s.steer = values[0];
+        s.throttle = values[1];
+        s.brake = values[2];
         s.handbrake = (bits & 1) != 0;
         if (!(s.steer >= -1.0f && s.steer <= 1.0f && s.throttle >= 0.0f && s.throttle <= 1.0f && s.brake >= 0.0f &&
               s.brake <= 1.0f))
@@ -273,12 +298,13 @@ void readSteps(Reader& r, std::vector<engine::DrivingInput>& steps) {
     }
 }
 
-// Millimetres and 1/32767 of a quaternion's unit, each against the pose before.
+// Centimetres (the ghost is seen, never driven) and 1/32767 of a quaternion's unit, each against
+// the pose before.
 void writePoses(Writer& w, const std::vector<RunRecord::Pose>& poses) {
     w.varint(poses.size());
     std::array<std::int64_t, 7> last{};
     for (const RunRecord::Pose& p : poses) {
-        const std::array<double, 7> v{p.position.x * 1000.0,  p.position.y * 1000.0,  p.position.z * 1000.0,
+        const std::array<double, 7> v{p.position.x * 100.0,   p.position.y * 100.0,   p.position.z * 100.0,
                                       p.rotation.w * 32767.0, p.rotation.x * 32767.0, p.rotation.y * 32767.0,
                                       p.rotation.z * 32767.0};
         for (std::size_t i = 0; i < v.size(); ++i) {
@@ -302,7 +328,7 @@ void readPoses(Reader& r, std::vector<RunRecord::Pose>& poses) {
                 throw std::runtime_error("is damaged (a pose out of range)");
         }
         RunRecord::Pose p;
-        p.position = glm::vec3(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])) / 1000.0f;
+        p.position = glm::vec3(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])) / 100.0f;
         glm::quat q(static_cast<float>(v[3]), static_cast<float>(v[4]), static_cast<float>(v[5]),
                     static_cast<float>(v[6]));
         p.rotation = glm::length(q) > 0.0f ? glm::normalize(q) : glm::quat(1, 0, 0, 0);

@@ -23,7 +23,7 @@ namespace game {
 
 struct RunRecord {
     // The file's own layout; a change of it, or any other version of the game, is refused.
-    static constexpr std::uint16_t kFormat = 1;
+    static constexpr std::uint16_t kFormat = 2;
     // One pose of the truck every this many physics steps.
     static constexpr int kPoseEvery = 10;
 
