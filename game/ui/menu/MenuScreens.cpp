@@ -468,6 +468,16 @@ void AddGhostSwitch(SceneObject& card, Screen_Settings& screen, float y) {
     OnClick<Screen_Settings>(*ghost.button, screen, &Screen_Settings::Button_GhostClicked);
 }
 
+// The card's last row: the privacy policy, the key screen and Close.
+void SettingsButtons(SceneObject& card, Screen_Settings& screen, float y) {
+    ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-440, y}, {400, 90}, kMuted);
+    OnClick<Screen_Settings>(privacy, screen, &Screen_Settings::Button_PrivacyClicked);
+    ui::Button& keys = MenuButton(card, "Button_Controls", "KEYS", {0, y}, {400, 90}, kSecondary);
+    OnClick<Screen_Settings>(keys, screen, &Screen_Settings::Button_ControlsClicked);
+    ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {440, y}, {400, 90}, kPrimary);
+    OnClick<Screen_Settings>(close, screen, &Screen_Settings::Button_CloseClicked);
+}
+
 }  // namespace
 
 Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(VehicleControlType)> controlsChanged) {
@@ -585,13 +595,8 @@ Screen_Settings& BuildSettingsScreen(SceneObject& canvas, std::function<void(Veh
     MakeLanguageButton(card, screen, {-140, 300}, {320, 80});
     AddGhostSwitch(card, screen, 300);
 
-    ui::Button& privacy = MenuButton(card, "Button_Privacy", "PRIVACY POLICY", {-440, 410}, {400, 90}, kMuted);
-    OnClick<Screen_Settings>(privacy, screen, &Screen_Settings::Button_PrivacyClicked);
-    ui::Button& controlsButton = MenuButton(card, "Button_Controls", "KEYS", {0, 410}, {400, 90}, kSecondary);
-    OnClick<Screen_Settings>(controlsButton, screen, &Screen_Settings::Button_ControlsClicked);
+    SettingsButtons(card, screen, 410);
     BuildControlsScreen(canvas);
-    ui::Button& close = MenuButton(card, "Button_Close", "CLOSE", {440, 410}, {400, 90}, kPrimary);
-    OnClick<Screen_Settings>(close, screen, &Screen_Settings::Button_CloseClicked);
     return screen;
 }
 
