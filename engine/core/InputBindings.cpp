@@ -236,15 +236,18 @@ Device InputBindings::deviceOf(Key key) {
 
 const char* InputBindings::keyName(Key key) {
     static const char* const kNames[] = {
-        "UP",          "DOWN",      "LEFT",       "RIGHT",      "W",           "A",      "S",      "D",
-        "SPACE",       "ESC",       "ENTER",      "BACKSPACE",  "H",           "E",      "Q",      "R",
-        "P",           "F",         "C",          "PAD A",      "PAD B",       "PAD X",  "PAD Y",  "PAD START",
-        "PAD BACK",    "D-PAD UP",  "D-PAD DOWN", "D-PAD LEFT", "D-PAD RIGHT", "B",      "G",      "I",
-        "J",           "K",         "L",          "M",          "N",           "O",      "T",      "U",
-        "V",           "X",         "Y",          "Z",          "0",           "1",      "2",      "3",
-        "4",           "5",         "6",          "7",          "8",           "9",      "TAB",    "LEFT SHIFT",
-        "RIGHT SHIFT", "LEFT CTRL", "RIGHT CTRL", "LEFT ALT",   "RIGHT ALT",   "PAD LB", "PAD RB", "PAD L3",
-        "PAD R3",      "PAD LT",    "PAD RT",
+        N_("UP"),        N_("DOWN"),       N_("LEFT"),        N_("RIGHT"),      N_("W"),           N_("A"),
+        N_("S"),         N_("D"),          N_("SPACE"),       N_("ESC"),        N_("ENTER"),       N_("BACKSPACE"),
+        N_("H"),         N_("E"),          N_("Q"),           N_("R"),          N_("P"),           N_("F"),
+        N_("C"),         N_("PAD A"),      N_("PAD B"),       N_("PAD X"),      N_("PAD Y"),       N_("PAD START"),
+        N_("PAD BACK"),  N_("D-PAD UP"),   N_("D-PAD DOWN"),  N_("D-PAD LEFT"), N_("D-PAD RIGHT"), N_("B"),
+        N_("G"),         N_("I"),          N_("J"),           N_("K"),          N_("L"),           N_("M"),
+        N_("N"),         N_("O"),          N_("T"),           N_("U"),          N_("V"),           N_("X"),
+        N_("Y"),         N_("Z"),          N_("0"),           N_("1"),          N_("2"),           N_("3"),
+        N_("4"),         N_("5"),          N_("6"),           N_("7"),          N_("8"),           N_("9"),
+        N_("TAB"),       N_("LEFT SHIFT"), N_("RIGHT SHIFT"), N_("LEFT CTRL"),  N_("RIGHT CTRL"),  N_("LEFT ALT"),
+        N_("RIGHT ALT"), N_("PAD LB"),     N_("PAD RB"),      N_("PAD L3"),     N_("PAD R3"),      N_("PAD LT"),
+        N_("PAD RT"),
     };
     static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));
     const auto i = static_cast<std::size_t>(key);

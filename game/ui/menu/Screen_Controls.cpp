@@ -1,5 +1,7 @@
 #include "game/ui/menu/Screen_Controls.h"
 
+#include "game/data/Language.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -33,11 +35,13 @@ void ShowCell(ui::Button* b, const std::string& text, bool conflict) {
 
 }  // namespace
 
-std::string Screen_Controls::KeysText(const engine::InputBindings& bindings, Action action, Device device) {
+// The keys in the player's language ("LINKS / A"), or "-" for none.
+std::string Screen_Controls::KeysText(const engine::World& world, const engine::InputBindings& bindings, Action action,
+                                      Device device) {
     std::string text;
     for (engine::Key k : bindings.keys(action, device)) {
-        if (!text.empty()) text += " / ";
-        text += engine::InputBindings::keyName(k);
+        const std::string name = Tr(world, engine::InputBindings::keyName(k));
+        text = text.empty() ? name : Fill(world, N_("%s / %s"), {text, name});
     }
     return text.empty() ? "-" : text;
 }
@@ -77,8 +81,8 @@ void Screen_Controls::UpdateUI() {
             const bool conflict = bindings.conflicting(action, d);
             anyConflict = anyConflict || conflict;
             const bool asked = bindings.captureAction() == action && bindings.captureDevice() == d;
-            const std::string text =
-                asked ? (d == Device::Keyboard ? "PRESS A KEY" : "PRESS A BUTTON") : KeysText(bindings, action, d);
+            const std::string text = asked ? (d == Device::Keyboard ? N_("PRESS A KEY") : N_("PRESS A BUTTON"))
+                                           : KeysText(world(), bindings, action, d);
             ShowCell(cell, text, conflict);
         }
         if (ui::Image* mark = row.conflict.get()) mark->object().setActive(anyConflict);

@@ -43,7 +43,8 @@ public:
     void UpdateUI();
 
     // What a cell reads: "LEFT / A", "-" when unbound.
-    static std::string KeysText(const engine::InputBindings& bindings, engine::Action action, engine::Device device);
+    static std::string KeysText(const engine::World& world, const engine::InputBindings& bindings,
+                                engine::Action action, engine::Device device);
 
     void onEnable() override;
     void onDisable() override;

@@ -100,8 +100,8 @@ void ExpectEveryTextFits(engine::World& world, const std::string& where) {
 void WalkMenus(menutest::MenuWorld& m, const std::string& language) {
     ASSERT_TRUE(UseLanguage(m.world(), language));
     const std::vector<ZQScreenName> screens = {
-        ZQScreenName::Main,     ZQScreenName::Garage, ZQScreenName::ModeSelect, ZQScreenName::LevelSelect,
-        ZQScreenName::Settings, ZQScreenName::Avatar, ZQScreenName::RatingPopUp};
+        ZQScreenName::Main,     ZQScreenName::Garage,   ZQScreenName::ModeSelect, ZQScreenName::LevelSelect,
+        ZQScreenName::Settings, ZQScreenName::Controls, ZQScreenName::Avatar,     ZQScreenName::RatingPopUp};
     for (ZQScreenName screen : screens) {
         m.open(screen);
         m.frames(30);
