@@ -20,6 +20,22 @@ namespace game {
 
 namespace {
 
+// One frame of what the player did, as the recording keeps it: its pointer events and keys are
+// those fed for the coming frame, or those of the frame just begun when a test steps by hand.
+RunRecord::Frame Captured(const engine::Input& in, float seconds, std::vector<engine::PointerEvent> pointers,
+                          const engine::Input::KeyState& keys, std::uint8_t closes) {
+    RunRecord::Frame f;
+    f.seconds = seconds;
+    f.pointers = std::move(pointers);
+    f.keys = keys;
+    f.axes = in.axes();
+    f.screen = in.screenSize();
+    f.bandTop = in.reservedTop();
+    f.bandBottom = in.reservedBottom();
+    f.closes = closes;
+    return f;
+}
+
 // The stored values a level run reads that change how it goes: the coins (a revive or a fuel
 // stop is bought with them), the control scheme, the hints a first run shows, the camera's view.
 // The rest (volumes, vibration, quality) change what is seen and heard, never the run.
@@ -152,17 +168,8 @@ float RunRecorder::beforeFrame(float seconds) {
         if ((f.closes & RunRecord::kCloseSecondBefore) && kits[1]) kits[1]->closeFullScreen();
         seconds = f.seconds;
     }
-    RunRecord::Frame f;
-    f.seconds = seconds;
-    f.pointers = in.pendingPointers();
-    f.keys = in.comingKeys();
-    f.axes = in.axes();
-    f.screen = in.screenSize();
-    f.bandTop = in.reservedTop();
-    f.bandBottom = in.reservedBottom();
-    f.closes = closesBefore_;
+    run_.frames.push_back(Captured(in, seconds, in.pendingPointers(), in.comingKeys(), closesBefore_));
     closesBefore_ = 0;
-    run_.frames.push_back(std::move(f));
     if (run_.frames.size() >= kMaxRecordedFrames) abandon();
     return seconds;
 }
@@ -182,17 +189,9 @@ void RunRecorder::input(engine::World& world) {
     if (!fed_ && !source_) {
         // Stepped by hand (a test's own loop): the frame as it came in is what was fed.
         const engine::Input& in = world.input();
-        RunRecord::Frame f;
-        f.seconds = world.time().unscaledDeltaTime;
-        f.pointers = in.pointerEvents();
-        f.keys = in.frameKeys();
-        f.axes = in.axes();
-        f.screen = in.screenSize();
-        f.bandTop = in.reservedTop();
-        f.bandBottom = in.reservedBottom();
-        f.closes = closesBefore_;
+        run_.frames.push_back(
+            Captured(in, world.time().unscaledDeltaTime, in.pointerEvents(), in.frameKeys(), closesBefore_));
         closesBefore_ = 0;
-        run_.frames.push_back(std::move(f));
     }
     fed_ = false;
     if (run_.frames.empty()) return;
