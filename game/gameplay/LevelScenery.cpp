@@ -30,14 +30,14 @@ constexpr float kPi = 3.14159265f;
 const BiomeLook kBiomes[] = {
     // City: a paved square of light slabs with darker stains, kerbed streets, a pale hazy sky and
     // a skyline of far towers.
-    {Biome::City, {0.56f, 0.56f, 0.55f}, {0.52f, 0.52f, 0.515f}, 3.0f,
+    {Biome::City, {0.56f, 0.56f, 0.55f}, {0.53f, 0.53f, 0.522f}, 3.0f,
      {{0.44f, 0.44f, 0.45f}, {0.62f, 0.6f, 0.56f}}, 4.0f,
      {0.2f, 0.2f, 0.22f}, {0.95f, 0.95f, 0.92f}, true, {0.82f, 0.82f, 0.8f},
      {0.36f, 0.52f, 0.78f}, {0.74f, 0.77f, 0.82f}, 140.0f, 650.0f,
      HorizonShape::Skyline, {{0.5f, 0.55f, 0.64f}, {0.36f, 0.39f, 0.45f}}},
     // Port: a dark concrete yard of big slabs, yellow kerbs, a sea-blue sky, the sea on one side
     // and cranes and sheds along the rest.
-    {Biome::Port, {0.4f, 0.41f, 0.42f}, {0.375f, 0.385f, 0.395f}, 6.0f,
+    {Biome::Port, {0.4f, 0.41f, 0.42f}, {0.382f, 0.392f, 0.402f}, 6.0f,
      {{0.33f, 0.33f, 0.34f}, {0.47f, 0.47f, 0.46f}}, 3.0f,
      {0.17f, 0.17f, 0.19f}, {0.96f, 0.85f, 0.25f}, true, {0.7f, 0.7f, 0.68f},
      {0.22f, 0.48f, 0.82f}, {0.7f, 0.8f, 0.9f}, 140.0f, 650.0f,
