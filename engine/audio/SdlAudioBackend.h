@@ -61,7 +61,7 @@ private:
 
 // The back end that fits the run: the device when `device` is set and one opens, otherwise the
 // silent one (a failed device is logged and the game plays on without sound). Opens at once; the
-// game itself uses an unopened SdlAudioBackend and openInBackground().
+// game itself installs an unopened SdlAudioBackend and calls open() once its first frame is shown.
 std::shared_ptr<AudioBackend> createAudioBackend(bool device);
 
 }  // namespace engine
