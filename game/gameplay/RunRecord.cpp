@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -27,26 +28,10 @@ constexpr std::uint64_t kMaxText = 256;
 constexpr std::size_t kMaxFileBytes = 64u << 20;
 constexpr std::uint64_t kMaxBodyBytes = 256ull << 20;
 
-std::uint32_t floatBits(float f) {
-    std::uint32_t u = 0;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-float bitsFloat(std::uint32_t u) {
-    float f = 0.0f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-}
-std::uint64_t doubleBits(double d) {
-    std::uint64_t u = 0;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
-double bitsDouble(std::uint64_t u) {
-    double d = 0.0;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
-}
+std::uint32_t floatBits(float f) { return std::bit_cast<std::uint32_t>(f); }
+float bitsFloat(std::uint32_t u) { return std::bit_cast<float>(u); }
+std::uint64_t doubleBits(double d) { return std::bit_cast<std::uint64_t>(d); }
+double bitsDouble(std::uint64_t u) { return std::bit_cast<double>(u); }
 std::uint64_t zigzag(std::int64_t v) {
     return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
 }
