@@ -39,26 +39,21 @@ bool Bit(const std::array<std::uint64_t, 2>& words, std::size_t i) { return (wor
 
 }  // namespace
 
-Input::KeyState Input::comingKeys() const {
+Input::KeyState Input::packed(const std::array<bool, kKeys>& held, const std::array<bool, kKeys>& pressed,
+                              const std::array<bool, kKeys>& released) {
     static_assert(kKeys <= 128, "one bit per key in two words");
     KeyState k;
     for (std::size_t i = 0; i < kKeys; ++i) {
-        if (held_[i]) SetBit(k.held, i);
-        if (pressedNext_[i]) SetBit(k.pressed, i);
-        if (releasedNext_[i]) SetBit(k.released, i);
+        if (held[i]) SetBit(k.held, i);
+        if (pressed[i]) SetBit(k.pressed, i);
+        if (released[i]) SetBit(k.released, i);
     }
     return k;
 }
 
-Input::KeyState Input::frameKeys() const {
-    KeyState k;
-    for (std::size_t i = 0; i < kKeys; ++i) {
-        if (held_[i]) SetBit(k.held, i);
-        if (pressed_[i]) SetBit(k.pressed, i);
-        if (released_[i]) SetBit(k.released, i);
-    }
-    return k;
-}
+Input::KeyState Input::comingKeys() const { return packed(held_, pressedNext_, releasedNext_); }
+
+Input::KeyState Input::frameKeys() const { return packed(held_, pressed_, released_); }
 
 void Input::replaceComing(const std::vector<PointerEvent>& pointers, const KeyState& keys) {
     pending_ = pointers;

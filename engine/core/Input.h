@@ -145,6 +145,9 @@ public:
 private:
     static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
+    // The held keys with the given edges, one bit per key.
+    static KeyState packed(const std::array<bool, kKeys>& held, const std::array<bool, kKeys>& pressed,
+                           const std::array<bool, kKeys>& released);
     std::array<bool, kKeys> held_{}, pressed_{}, released_{}, pressedNext_{}, releasedNext_{};
     std::array<float, static_cast<std::size_t>(Axis::Count)> axes_{};
     std::vector<PointerEvent> pending_, frame_;
