@@ -86,10 +86,11 @@ int PlayReplay(const LaunchOptions& options, const RunRecord& record, ReplayOutc
     line.simSeconds = end.simSeconds;
     outcome.hash = end.hash;
     outcome.matches = SameEnd(end, record);
-    if (!outcome.matches)
+    if (!outcome.matches) {
         engine::log::warn("Replay",
                           "the replay ended otherwise than its recording: " + end.result + " against " + record.result);
-    if (!outcome.matches) return 1;
+        return 1;
+    }
     return end.result == "fail" ? 1 : 0;
 }
 
