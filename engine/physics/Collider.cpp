@@ -55,6 +55,11 @@ void Collider::setRestitution(float restitution) {
     changed();
 }
 
+void Collider::setRollingFriction(float rollingFriction) {
+    rollingFriction_ = rollingFriction;
+    changed();
+}
+
 RigidBody* Collider::attachedBody() const {
     for (SceneObject* o = &object(); o; o = o->parent())
         if (auto* rb = o->getComponent<RigidBody>(); rb && rb->isActiveAndEnabled()) return rb;

@@ -40,6 +40,10 @@ public:
     void setFriction(float friction);
     float restitution() const { return restitution_; }
     void setRestitution(float restitution);
+    // How hard the shape is to roll along what it rests on, as a lever in metres: a fallen post
+    // or cone rolls to a stop instead of rolling on for ever on a flat yard. 0 rolls freely.
+    float rollingFriction() const { return rollingFriction_; }
+    void setRollingFriction(float rollingFriction);
 
     // The body this collider is part of, if any (the nearest RigidBody above it).
     RigidBody* attachedBody() const;
@@ -57,6 +61,7 @@ private:
     bool sightOnly_ = false;
     float friction_ = 0.6f;
     float restitution_ = 0.0f;
+    float rollingFriction_ = 0.0f;
     PhysicsWorld* physics_ = nullptr;  // set while registered
     physics_detail::ColliderRecord* record_ = nullptr;
 };

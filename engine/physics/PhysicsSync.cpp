@@ -23,7 +23,10 @@ bool SeenPose::same(const glm::vec3& p, const glm::quat& r) const {
     if (!valid) return false;
     const glm::vec3 d = p - position;
     if (glm::dot(d, d) > 1e-10f) return false;
-    return std::abs(glm::dot(r, rotation)) > 1.0f - 1e-7f;
+    // Relative to the two lengths: a rotation read back from Bullet is unit only to a few parts in
+    // ten million, and taking that for a move would wake a resting body at every step.
+    const float lengths = std::sqrt(glm::dot(r, r) * glm::dot(rotation, rotation));
+    return std::abs(glm::dot(r, rotation)) > (1.0f - 1e-7f) * lengths;
 }
 
 float dampingFor(float drag, float dt) {
@@ -43,6 +46,14 @@ namespace {
 bool sameScale(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 d = glm::abs(a - b);
     return d.x < 1e-5f && d.y < 1e-5f && d.z < 1e-5f;
+}
+
+// A lone part whose frame matches its body's to within rounding is used as the body's shape
+// itself. Rounding grows with the distance from the world's origin (a hundredth of a millimetre
+// at 100 m), and a needless compound both costs more to collide and lets a standing post rock.
+bool nearIdentity(const btTransform& t) {
+    if (t.getOrigin().length2() > 1e-8f) return false;
+    return std::abs(t.getRotation().getW()) > 1.0f - 1e-6f;
 }
 
 bool sameTransform(const btTransform& a, const btTransform& b) {
@@ -220,6 +231,7 @@ void PhysicsWorld::Impl::makeLone(ColliderRecord& r) {
     r.lone->setCollisionFlags(flags);
     r.lone->setFriction(r.component->friction());
     r.lone->setRestitution(r.component->restitution());
+    r.lone->setRollingFriction(r.component->rollingFriction());
     r.lone->setWorldTransform(toBt(p.center, p.rotation));
     r.pose = {p.center, p.rotation, p.scale, true};
     r.loneSlot = lones.size();
@@ -376,7 +388,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& r) {
     // index names its collider. A part without a shape (an empty mesh, already reported) stays
     // out until its collider changes.
     if (usable.size() != r.parts.size()) r.parts = usable;
-    if (r.parts.size() == 1 && sameTransform(r.parts[0]->partTransform, btTransform::getIdentity())) {
+    if (r.parts.size() == 1 && nearIdentity(r.parts[0]->partTransform)) {
         shape = r.parts[0]->shape.get();
     } else if (!r.parts.empty()) {
         compound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.parts.size()));
@@ -433,6 +445,7 @@ void PhysicsWorld::Impl::applySettings(BodyRecord& r) {
     if (!r.parts.empty()) {
         b.setFriction(r.parts[0]->component->friction());
         b.setRestitution(r.parts[0]->component->restitution());
+        b.setRollingFriction(r.parts[0]->component->rollingFriction());
     }
     const int type = static_cast<int>(rb.type());
     if (r.appliedType < 0 && rb.type() == BodyType::Dynamic) {

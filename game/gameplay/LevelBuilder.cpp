@@ -292,6 +292,7 @@ const Mesh& Nothing() {
 // across, and a building's windows hardly more.
 constexpr float kTreeFarMetres = 80.0f;
 constexpr float kBuildingFarMetres = 150.0f;
+constexpr float kFallenRoll = 0.15f;  // metres of lever: a fallen post or cone stops within a turn or two
 
 // Hangs a kit model on `o` under a holder scaled by `scale`: props are modelled at their kind's
 // size and the object carries the level's own. "paint" takes the level's colour for the prop.
@@ -396,8 +397,10 @@ void BuildPlace(engine::World& w, engine::SceneObject& root, const LevelFile& f,
             // shoulder costs a lamp post, not the run. It sleeps standing, so a street of them
             // costs the physics nothing until it is hit.
             o.addComponent<engine::RigidBody>(engine::BodyType::Dynamic, look->givesWayKg);
-            o.addComponent<engine::Collider>(look->round ? engine::ColliderShape::cylinder(0.5f, 1.0f)
-                                                         : engine::ColliderShape::box({1, 1, 1}));
+            auto& c = o.addComponent<engine::Collider>(look->round ? engine::ColliderShape::cylinder(0.5f, 1.0f)
+                                                                   : engine::ColliderShape::box({1, 1, 1}));
+            // Knocked down, a round one rolls a little way and comes to rest (and sleeps again).
+            if (look->round) c.setRollingFriction(kFallenRoll);
             // The driving camera looks past moving things but not past a post standing behind the
             // truck: the post's place stays in the sight-only shade.
             shade.prism(o.transform().position, p.pose.heading, size, look->round ? 8 : 4);

@@ -1,5 +1,5 @@
-// What stands beside the road: a lamp post or a cone the truck clips falls over and the truck
-// drives on; solid things (a crate, a hurdle) still stop it.
+// What stands beside the road: a lamp post or a cone the truck clips falls over, rolls to a stop,
+// and the truck drives on; solid things (a crate, a hurdle) still stop it; posts nobody hits sleep.
 
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
@@ -47,7 +47,19 @@ struct Drive {
     float speedBefore = 0.0f;  // km/h, 10 m before the prop
     float slowest = 1e9f;      // km/h, from 10 m before the prop until it passed or gave up
     float tiltDegrees = 0.0f;  // of the prop's up axis from the vertical, at the end
+    bool cameToRest = false;   // a knocked-down prop was asleep within 12 s of the truck passing
 };
+
+bool IsProp(const engine::SceneObject& o) {
+    for (const char* kind : {"lamp", "cone", "crate", "sign", "snowpole"})
+        if (o.name().rfind(kind, 0) == 0) return true;
+    return false;
+}
+
+float TiltDegrees(const engine::SceneObject& o) {
+    const glm::vec3 up = o.worldRotation() * glm::vec3(0, 1, 0);
+    return glm::degrees(std::acos(std::clamp(up.y, -1.0f, 1.0f)));
+}
 
 // Drives the truck at a steady 30 km/h straight at the prop, for at most 14 s of game time.
 Drive DriveInto(const LevelFile& f) {
@@ -59,9 +71,11 @@ Drive DriveInto(const LevelFile& f) {
     auto* vp = truck.getComponent<engine::VehiclePhysics>();
     EXPECT_NE(vp, nullptr);
     if (!vp) return {};
-    truck.addComponent<engine::ScriptedControls>([vp](float) {
+    bool stop = false;
+    truck.addComponent<engine::ScriptedControls>([vp, &stop](float) {
         engine::DrivingInput in;
-        in.throttle = vp->speedKmh() < 30.0f ? 1.0f : 0.0f;
+        in.throttle = !stop && vp->speedKmh() < 30.0f ? 1.0f : 0.0f;
+        in.brake = stop ? 1.0f : 0.0f;
         return in;
     });
     Drive d;
@@ -74,11 +88,17 @@ Drive DriveInto(const LevelFile& f) {
             d.slowest = std::min(d.slowest, vp->speedKmh());
         d.passed = z < kPropZ - 10.0f;
     }
+    engine::SceneObject* prop = nullptr;
     for (engine::SceneObject* o : world.objects())
-        if (o->name().rfind("lamp", 0) == 0 || o->name().rfind("cone", 0) == 0 || o->name().rfind("crate", 0) == 0) {
-            const glm::vec3 up = o->worldRotation() * glm::vec3(0, 1, 0);
-            d.tiltDegrees = glm::degrees(std::acos(std::clamp(up.y, -1.0f, 1.0f)));
-        }
+        if (IsProp(*o)) prop = o;
+    if (!prop) return d;
+    d.tiltDegrees = TiltDegrees(*prop);
+    auto* body = prop->getComponent<engine::RigidBody>();
+    stop = true;
+    for (int i = 0; i < 60 * 12 && d.passed && body && !d.cameToRest; ++i) {
+        world.step(1.0f / 60.0f);
+        d.cameToRest = body->isSleeping();
+    }
     return d;
 }
 
@@ -97,7 +117,36 @@ TEST(ShoulderProps, ALampPostOrConeHitAtThirtyFallsAndTheTruckDrivesOn) {
         EXPECT_TRUE(d.passed) << kind << ": the truck got past it";
         EXPECT_GT(d.slowest, 0.6f * d.speedBefore) << kind << ": it kept most of its speed";
         EXPECT_GT(d.tiltDegrees, 30.0f) << kind << ": it was knocked over";
+        EXPECT_TRUE(d.cameToRest) << kind << ": it rolled to a stop and fell asleep";
     }
+}
+
+// A street of posts far out in a level, each turned its own way, stands still and sleeps: it costs
+// the physics nothing until the truck hits one.
+TEST(ShoulderProps, PostsStandingFarFromTheOriginSleepUpright) {
+    LevelFile f = RoadWith(nullptr, nullptr);
+    f.groundSize = {400.0f, 400.0f};
+    const char* kinds[] = {"lamp", "cone", "sign", "snowpole"};
+    for (int i = 0; i < 12; ++i) {
+        LevelBox b;
+        b.kind = kinds[i % 4];
+        b.pose.position = {110.4f + 3.0f * static_cast<float>(i), 0, -111.6f};
+        b.pose.heading = 17.0f + 29.0f * static_cast<float>(i);
+        f.props.push_back(b);
+    }
+    engine::World world;
+    world.registerScene("Street", [&f](engine::World& w) { BuildLevelContent(w, f); });
+    world.loadSceneNow("Street");
+    for (int i = 0; i < 60 * 6; ++i) world.step(1.0f / 60.0f);
+    int seen = 0;
+    for (engine::SceneObject* o : world.objects()) {
+        auto* body = o->getComponent<engine::RigidBody>();
+        if (!IsProp(*o) || !body) continue;
+        ++seen;
+        EXPECT_TRUE(body->isSleeping()) << o->name();
+        EXPECT_LT(TiltDegrees(*o), 1.0f) << o->name();
+    }
+    EXPECT_EQ(seen, 12);
 }
 
 TEST(ShoulderProps, SolidPropsAndHurdlesStillStopTheTruck) {

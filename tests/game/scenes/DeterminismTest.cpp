@@ -41,10 +41,10 @@ DriveHashes scriptedDrive() {
 // The hash of this drive as the trucks are tuned and dressed now. A change to the driving physics
 // changes it on purpose (check the drive still feels right with bench/truck-feel, then take the new
 // value), and so does a new part on the truck, since every object's pose counts.
-constexpr std::size_t kExpectedDrive = 16569665101946405033ull;
+constexpr std::size_t kExpectedDrive = 10307620052995648906ull;
 
 // The physics alone: only a change to how the truck drives changes this one.
-constexpr std::size_t kExpectedPhysics = 9031436380916713206ull;
+constexpr std::size_t kExpectedPhysics = 8098638023552921207ull;
 
 TEST(Determinism, TheSameScriptedDriveEndsInTheSameState) {
     const DriveHashes first = scriptedDrive();
