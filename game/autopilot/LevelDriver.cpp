@@ -266,29 +266,16 @@ void LevelDriver::park(const Waypoint& target, engine::VehiclePhysics* vp, glm::
     }
 }
 
-// Stuck against something: back off for a moment with the wheel the other way, then go on.
-// The truck moves in game time, so being stuck and backing away are timed in it too, at
-// whatever rate frames come.
 void LevelDriver::recoverWhenStuck(float dt, engine::VehiclePhysics* vp, float kmh, Pedals& pedals) {
     driven_ += dt;
-    if (recover_ > 0.0f) {
-        recover_ -= dt;
-        if (vp && !vp->inReverse() && kmh < 1.0f) vp->gearDown();
-        pedals.throttle = kmh < 6.0f;
-        pedals.brake = false;
-        pedals.steer = recoverSteer_;
-        doing_ = "backs away from what it ran into";
-        if (recover_ <= 0.0f && vp && vp->inReverse()) vp->gearUp();
-    } else if (pedals.throttle && !reversing_ && kmh < 1.0f) {
-        stuckSeconds_ += dt;
-        if (stuckSeconds_ > 2.0f) {
-            stuckSeconds_ = 0.0f;
-            recover_ = 2.5f;
-            recoverSteer_ = pedals.steer > 0.0f ? -1.0f : 1.0f;
-        }
-    } else {
-        stuckSeconds_ = 0.0f;
-    }
+    const auto now = stuck_.update(dt, kmh, pedals.throttle && !reversing_, pedals.steer);
+    if (now == route::StuckWatch::Now::Driving) return;
+    if (vp && !vp->inReverse() && kmh < 1.0f) vp->gearDown();
+    pedals.throttle = kmh < 6.0f;
+    pedals.brake = false;
+    pedals.steer = stuck_.steer();
+    doing_ = "backs away from what it ran into";
+    if (now == route::StuckWatch::Now::LastBackingFrame && vp && vp->inReverse()) vp->gearUp();
 }
 
 void LevelDriver::logProgress(glm::vec2 pos, float kmh, const Waypoint& target, const Pedals& pedals) const {

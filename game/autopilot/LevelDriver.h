@@ -65,11 +65,9 @@ private:
     const void* plannedMarker_ = nullptr;
     route::StepPath path_;
     bool reversing_ = false;
-    float stuckSeconds_ = 0.0f;
+    route::StuckWatch stuck_{2.0f};  // seconds pushing without moving before backing off
     long frames_ = 0;
     float driven_ = 0.0f;  // game seconds of driving, for the log
-    float recover_ = 0.0f;
-    float recoverSteer_ = 0.0f;
     std::string doing_;
 };
 

@@ -292,26 +292,14 @@ void NoviceDriver::park(const Waypoint& target, glm::vec2 pos, glm::vec2 probe, 
     }
 }
 
-// Stuck against something: back off with the wheel the other way, then go on.
 void NoviceDriver::recoverWhenStuck(float kmh, float dt, Intent& out) {
-    if (recover_ > 0.0f) {
-        recover_ -= dt;
-        out.gear = -1;
-        out.throttle = kmh < 6.0f;
-        out.brake = false;
-        out.steer = recoverSteer_;
-        doing_ = "backs away from what it ran into";
-        if (recover_ <= 0.0f) out.gear = 1;
-    } else if (out.throttle && !reversing_ && kmh < 1.0f) {
-        stuckSeconds_ += dt;
-        if (stuckSeconds_ > 2.5f) {
-            stuckSeconds_ = 0.0f;
-            recover_ = 2.5f;
-            recoverSteer_ = out.steer > 0.0f ? -1.0f : 1.0f;
-        }
-    } else {
-        stuckSeconds_ = 0.0f;
-    }
+    const auto now = stuck_.update(dt, kmh, out.throttle && !reversing_, out.steer);
+    if (now == route::StuckWatch::Now::Driving) return;
+    out.gear = now == route::StuckWatch::Now::LastBackingFrame ? 1 : -1;
+    out.throttle = kmh < 6.0f;
+    out.brake = false;
+    out.steer = stuck_.steer();
+    doing_ = "backs away from what it ran into";
 }
 
 void NoviceDriver::logProgress(glm::vec2 pos, float kmh, const Waypoint& target, const Intent& out) const {

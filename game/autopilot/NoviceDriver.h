@@ -103,9 +103,7 @@ private:
     float lastFill_ = 0.0f;
 
     // Stuck against something.
-    float stuckSeconds_ = 0.0f;
-    float recover_ = 0.0f;
-    float recoverSteer_ = 0.0f;
+    route::StuckWatch stuck_{2.5f};  // a novice pushes a little longer before backing off
 
     // The steering buttons.
     int pressing_ = 0;  // +1 right, -1 left

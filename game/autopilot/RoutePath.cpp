@@ -123,4 +123,22 @@ glm::vec2 StepPath::lookAhead(glm::vec2 pos, glm::vec2 fwd, float distance, floa
     }
 }
 
+StuckWatch::Now StuckWatch::update(float dt, float kmh, bool pushing, float steer) {
+    if (left_ > 0.0f) {
+        left_ -= dt;
+        return left_ > 0.0f ? Now::BackingOff : Now::LastBackingFrame;
+    }
+    if (pushing && kmh < 1.0f) {
+        stuckSeconds_ += dt;
+        if (stuckSeconds_ > patience_) {
+            stuckSeconds_ = 0.0f;
+            left_ = 2.5f;
+            steer_ = steer > 0.0f ? -1.0f : 1.0f;
+        }
+    } else {
+        stuckSeconds_ = 0.0f;
+    }
+    return Now::Driving;
+}
+
 }  // namespace game::route

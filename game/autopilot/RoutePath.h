@@ -55,6 +55,26 @@ private:
     bool fuelStopDone() const;
 };
 
+// Stuck against something: after pushing for `patience` seconds without moving, the driver backs
+// away for a moment with the wheel the other way, then goes on. Both drivers time it in game time,
+// at whatever rate frames come; they differ in their patience and in how they change gear.
+class StuckWatch {
+public:
+    enum class Now { Driving, BackingOff, LastBackingFrame };
+
+    explicit StuckWatch(float patience) : patience_(patience) {}
+    // Once a frame, after the driver chose its pedals: `pushing` is the throttle held going forward.
+    Now update(float dt, float kmh, bool pushing, float steer);
+    // The wheel to hold while backing off.
+    float steer() const { return steer_; }
+
+private:
+    float patience_;
+    float stuckSeconds_ = 0.0f;
+    float left_ = 0.0f;  // seconds of backing off still to go
+    float steer_ = 0.0f;
+};
+
 template <typename Reach>
 void StepPath::skipPassed(glm::vec2 pos, glm::vec2 fwd, Reach reach) {
     while (next < points.size()) {
