@@ -172,10 +172,11 @@ public:
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    // Whether anyone sees or reads the frames: a window, or a test that looks at the scene. A
-    // headless run that only wants the outcome (the autopilot's plays) is unwatched, and the work
-    // whose only use is the picture (the camera's place, particles, spinning faces, the HUD's
-    // pointers, the models' meshes) is left undone. Nothing that decides the run may read it.
+    // Whether anyone sees, hears or reads the frames: a window, or a test that looks at the scene.
+    // A headless run that only wants the outcome (the autopilot's plays) is unwatched, and the
+    // work whose only use is the picture or the sound (the camera's place, particles, spinning
+    // faces, the HUD's pointers and speed, the truck's sounds, the models' meshes) is left undone.
+    // Nothing that decides the run may read it.
     bool watched() const { return watched_; }
     void setWatched(bool watched) { watched_ = watched; }
 

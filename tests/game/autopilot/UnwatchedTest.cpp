@@ -1,7 +1,8 @@
-// A headless run that nobody watches (the autopilot's plays) leaves the picture's work undone:
-// no camera placement, no particles, no spinning faces, no HUD pointer, no model files read. It
-// must play exactly as a watched run does.
+// A headless run that nobody watches (the autopilot's plays) leaves the picture's and the sound's
+// work undone: no camera placement, no particles, no spinning faces, no HUD pointer, no truck
+// sounds, no model files read. It must play exactly as a watched run does.
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/StateHash.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,6 +14,7 @@
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/CameraFollow.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/TruckSounds.h"
 #include "game/scenes/GameApp.h"
 #include "game/ui/level/PadPointer.h"
 #include "tests/support/TestSupport.h"
@@ -54,6 +56,12 @@ std::size_t RenderersBelow(engine::SceneObject& o) {
     return o.getComponentsInChildren<engine::MeshRenderer>(true).size();
 }
 
+bool EngineHeard(engine::SceneObject& truck) {
+    const auto* sounds = truck.getComponentInChildren<TruckSounds>();
+    const engine::AudioSource* engine = sounds ? sounds->engineSource.get() : nullptr;
+    return engine && engine->isPlaying();
+}
+
 std::size_t Particles(engine::World& w) {
     std::size_t n = 0;
     for (engine::ParticleEmitter* e : w.findComponents<engine::ParticleEmitter>()) n += e->particles().size();
@@ -80,7 +88,7 @@ TEST(Unwatched, ALevelPlaysFrameForFrameAsWhenWatched) {
     EXPECT_GT(glm::length(seen.truck()->worldPosition() - glm::vec3(0.0f)), 0.0f);
 }
 
-TEST(Unwatched, TheCameraParticlesPointerAndModelsAreLeftUndone) {
+TEST(Unwatched, TheCameraParticlesSoundsAndModelsAreLeftUndone) {
     engine::log::Capture quiet;
     PlayedLevel seen(true, LevelType::EASY, 1), unseen(false, LevelType::EASY, 1);
     const glm::vec3 built = unseen.rig()->worldPosition();
@@ -91,9 +99,11 @@ TEST(Unwatched, TheCameraParticlesPointerAndModelsAreLeftUndone) {
     // Watched, the rig follows the truck, the exhaust smokes and the truck wears its model.
     EXPECT_GT(glm::length(seen.rig()->worldPosition() - built), 1.0f);
     EXPECT_GT(Particles(seen.world()), 0u);
+    EXPECT_TRUE(EngineHeard(*seen.truck()));
     // Unwatched, none of it (the truck keeps only the few meshes its equipment builds in code).
     EXPECT_EQ(unseen.rig()->worldPosition(), built);
     EXPECT_EQ(Particles(unseen.world()), 0u);
+    EXPECT_FALSE(EngineHeard(*unseen.truck()));
     EXPECT_LT(RenderersBelow(*unseen.truck()) + 20, RenderersBelow(*seen.truck()));
     for (PadPointer* p : unseen.world().findComponents<PadPointer>()) EXPECT_EQ(p->way(), PadPointer::Way::None);
 }
