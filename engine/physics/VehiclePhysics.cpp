@@ -497,6 +497,12 @@ void VehiclePhysics::afterStep() {
     // The wheel's pose from the chassis as it stands after the step. (Bullet's own wheel
     // transform update would also clear the wheels' ground contact.)
     const btTransform& chassisPose = bullet_->chassis->getCenterOfMassTransform();
+    // The wheels share a parent, which placing them does not move: its inverse is worked out
+    // once, not once per wheel (the same sums SceneObject::setWorldPosition and
+    // setWorldRotation do, so the same bits).
+    const SceneObject* frameOf = nullptr;
+    glm::mat4 toLocal(1.0f);
+    glm::quat toLocalRotation(1.0f, 0.0f, 0.0f, 0.0f);
     for (int i = 0; i < v.getNumWheels() && static_cast<std::size_t>(i) < wheels_.size(); ++i) {
         const btWheelInfo& info = v.getWheelInfo(i);
         float& spin = spin_[static_cast<std::size_t>(i)];
@@ -512,9 +518,22 @@ void VehiclePhysics::afterStep() {
             const float reach = (info.m_raycastInfo.m_contactPointWS - hardPoint).dot(down);
             length = std::min(length, reach - info.m_wheelsRadius);
         }
-        visual->setWorldPosition(toGlm(hardPoint + down * length));
-        visual->setWorldRotation(bodyRot * glm::angleAxis(info.m_steering, glm::vec3(0, 1, 0)) *
-                                 glm::angleAxis(spin, glm::vec3(1, 0, 0)));
+        const glm::vec3 at = toGlm(hardPoint + down * length);
+        const glm::quat turned =
+            bodyRot * glm::angleAxis(info.m_steering, glm::vec3(0, 1, 0)) * glm::angleAxis(spin, glm::vec3(1, 0, 0));
+        const SceneObject* parent = visual->parent();
+        if (!parent) {
+            visual->setWorldPosition(at);
+            visual->setWorldRotation(turned);
+            continue;
+        }
+        if (parent != frameOf) {
+            frameOf = parent;
+            toLocal = glm::inverse(parent->worldMatrix());
+            toLocalRotation = glm::inverse(parent->worldRotation());
+        }
+        visual->transform().position = glm::vec3(toLocal * glm::vec4(at, 1.0f));
+        visual->transform().rotation = toLocalRotation * turned;
     }
 }
 
