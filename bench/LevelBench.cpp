@@ -76,7 +76,10 @@ private:
 void BM_HeaviestLevelFrameWhileDriving(benchmark::State& state) {
     engine::log::silence();
     const Heaviest h = FindHeaviest();
-    game::GameApp app(game::LaunchOptions{});
+    // As the autopilot's headless plays run it: nobody sees the frames (LaunchOptions::watched).
+    game::LaunchOptions options;
+    options.watched = false;
+    game::GameApp app(options);
     app.start();
     engine::World& w = app.world();
     engine::PhysicsWorld& physics = engine::PhysicsWorld::install(w);

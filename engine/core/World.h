@@ -172,6 +172,14 @@ public:
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Whether anyone sees, hears or reads the frames: a window, or a test that looks at the scene.
+    // A headless run that only wants the outcome (the autopilot's plays) is unwatched, and the
+    // work whose only use is the picture or the sound (the camera's place, particles, spinning
+    // faces, the HUD's pointers and speed, the truck's sounds, the models' meshes) is left undone.
+    // Nothing that decides the run may read it.
+    bool watched() const { return watched_; }
+    void setWatched(bool watched) { watched_ = watched; }
+
     // One frame of realSeconds of wall time; see the order above.
     void step(float realSeconds);
     // How many live components have the hook (those its pass calls), for tests and benchmarks.
@@ -303,6 +311,7 @@ private:
     std::uint64_t poseClock_ = 0;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
+    bool watched_ = true;
     bool inFrame_ = false;  // from input to destruction: destruction waits for the frame's end
     bool inStep_ = false;   // the whole of step(): a load asked by the load itself waits a frame
     bool clearing_ = false;

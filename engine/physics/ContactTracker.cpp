@@ -36,7 +36,10 @@ void ContactTracker::endStep() {
     // Merge the old and new sorted lists: what only the old has has ended, what only the new has
     // has begun.
     std::vector<Event> exits, enters, begins;
-    std::vector<Pair> next;
+    // The pairs still touching move over (their handles are not copied: a copy of each at every
+    // step added up), into a list whose room is kept from step to step.
+    std::vector<Pair>& next = nextPairs_;
+    next.clear();
     next.reserve(runs_.size());
     auto less = [](const Pair& p, const Touch& t) { return std::tie(p.kind, p.a, p.b) < std::tie(t.kind, t.a, t.b); };
     std::size_t i = 0, j = 0;
@@ -45,7 +48,7 @@ void ContactTracker::endStep() {
             const Pair& p = pairs_[i++];
             if (p.kind == Kind::Trigger) exits.push_back({Hook::Exit, p.objA, p.objB, p.colA, p.colB, {}, {}});
         } else if (i < pairs_.size() && sameKey(pairs_[i], touches_[runs_[j].first])) {
-            next.push_back(pairs_[i++]);
+            next.push_back(std::move(pairs_[i++]));
             ++j;
         } else {
             const auto [from, to] = runs_[j++];
@@ -72,7 +75,8 @@ void ContactTracker::endStep() {
             next.push_back(std::move(p));
         }
     }
-    pairs_ = std::move(next);
+    pairs_.swap(next);
+    next.clear();  // the old list: what moved over is empty, what ended goes now
 
     // Exits first, then enters, then collisions. Handlers may destroy objects or run queries; they
     // never reach back into this list.

@@ -70,6 +70,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<std::pair<std::size_t, std::size_t>> runs_;  // [first, last) touches of each pair
     std::vector<Pair> pairs_;                                // touching after the last step, sorted by (kind, a, b)
+    std::vector<Pair> nextPairs_;                            // endStep's room for the next pairs_
     ContactInfo current_;
     int delivering_ = 0;
 };

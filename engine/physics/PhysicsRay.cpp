@@ -177,6 +177,38 @@ void castRays(btCollisionWorld& world, const btVector3& from, const btVector3* t
     }
 }
 
+void gatherRayCandidates(btCollisionWorld& world, const btVector3& lo, const btVector3& hi, const RayFilter& filter,
+                         std::vector<const btCollisionObject*>& out) {
+    out.clear();
+    Gather gather(filter, out);
+    world.getBroadphase()->aabbTest(lo, hi, gather);
+    // The level's scenery mesh spans the level: its tree says whether a triangle lies near, over
+    // the box in the mesh's own frame (its eight corners carried there, a centimetre added).
+    const btVector3 margin(btScalar(0.01), btScalar(0.01), btScalar(0.01));
+    std::erase_if(out, [&](const btCollisionObject* co) {
+        const btCollisionShape* shape = co->getCollisionShape();
+        if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+        const btTransform inv = co->getWorldTransform().inverse();
+        btVector3 a = inv * lo, b = a;
+        for (int corner = 1; corner < 8; ++corner) {
+            const btVector3 p = inv * btVector3(corner & 1 ? hi.x() : lo.x(), corner & 2 ? hi.y() : lo.y(),
+                                                corner & 4 ? hi.z() : lo.z());
+            a.setMin(p);
+            b.setMax(p);
+        }
+        return !meshMeetsBox(*static_cast<const btBvhTriangleMeshShape*>(shape), a - margin, b + margin);
+    });
+}
+
+RayResult castRayAmong(btCollisionWorld& world, const std::vector<const btCollisionObject*>& candidates,
+                       const btVector3& from, const btVector3& to, const RayFilter& filter) {
+    if ((to - from).length2() < btScalar(1e-12)) return {};
+    Visitor visitor(world, from, to, filter);
+    for (const btCollisionObject* co : candidates)
+        visitor.testShape(co, co->getCollisionShape(), co->getWorldTransform(), -1);
+    return visitor.best;
+}
+
 RayResult castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, const RayFilter& filter) {
     if ((to - from).length2() < btScalar(1e-12)) return {};
     Visitor visitor(world, from, to, filter);

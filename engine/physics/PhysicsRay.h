@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstddef>
+#include <vector>
 
 namespace engine::physics_detail {
 
@@ -34,5 +35,15 @@ RayResult castRay(btCollisionWorld& world, const btVector3& from, const btVector
 // be named.
 void castRays(btCollisionWorld& world, const btVector3& from, const btVector3* to, std::size_t count,
               const RayFilter& filter, RayResult* out);
+
+// The accepted objects that a ray lying inside the box lo..hi can hit, in the broadphase's order:
+// the ones whose boxes meet it, less a triangle mesh whose tree holds no triangle there. Asked
+// once for a bundle of rays (a truck's wheels), then each ray goes to castRayAmong.
+void gatherRayCandidates(btCollisionWorld& world, const btVector3& lo, const btVector3& hi, const RayFilter& filter,
+                         std::vector<const btCollisionObject*>& out);
+// castRay against those objects alone: for a ray inside their box, the nearest hit castRay finds
+// (of two objects hit at exactly the same fraction either may be named).
+RayResult castRayAmong(btCollisionWorld& world, const std::vector<const btCollisionObject*>& candidates,
+                       const btVector3& from, const btVector3& to, const RayFilter& filter);
 
 }  // namespace engine::physics_detail

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsRay.h"
 #include "engine/physics/PhysicsShapes.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/RigidBody.h"
@@ -496,9 +497,18 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
+// Everything but the swept body itself; each part's sweep still asks SweepCallback::needsCollision.
+struct NotSelf : physics_detail::RayFilter {
+    const btCollisionObject* self;
+    explicit NotSelf(const btCollisionObject* me) : self(me) {}
+    bool accept(const btCollisionObject& co) const override { return &co != self; }
+};
+
 }  // namespace
 
 void PhysicsWorld::Impl::guardFastBodies(float step) {
+    // Kept between steps, so a step allocates nothing.
+    thread_local std::vector<const btCollisionObject*> nearby;
     for (auto& up : bodies) {
         if (up->removed) continue;
         BodyRecord& r = *up;
@@ -513,6 +523,23 @@ void PhysicsWorld::Impl::guardFastBodies(float step) {
         // step may carry a part up to and into a wall before any contact exists.
         if (travel < kSweepFrom) continue;
         const btTransform& at = b.getWorldTransform();
+        // Bullet's own sweep walks the broadphase once per part; the parts of a body all move
+        // together, so the broadphase is asked once for the box they sweep through between them,
+        // and each part's sweep meets what lies in it, as Bullet would (what lies outside the box
+        // of a part's sweep cannot stop it).
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        for (ColliderRecord* part : r.parts) {
+            if (!part->shape || !part->shape->isConvex()) continue;
+            btVector3 a, c;
+            part->shape->getAabb(at * part->partTransform, a, c);
+            lo.setMin(a);
+            hi.setMax(c);
+            lo.setMin(a + motion);
+            hi.setMax(c + motion);
+        }
+        if (lo.x() > hi.x()) continue;
+        const btVector3 margin(btScalar(0.01), btScalar(0.01), btScalar(0.01));
+        physics_detail::gatherRayCandidates(dynamics, lo - margin, hi + margin, NotSelf(&b), nearby);
         float nearest = 1.0f;
         btVector3 normal(0, 0, 0);
         for (ColliderRecord* part : r.parts) {
@@ -521,7 +548,14 @@ void PhysicsWorld::Impl::guardFastBodies(float step) {
             btTransform to = from;
             to.setOrigin(from.getOrigin() + motion);
             SweepCallback cb(&b, from.getOrigin(), to.getOrigin());
-            dynamics.convexSweepTest(static_cast<const btConvexShape*>(part->shape.get()), from, to, cb);
+            const auto* cast = static_cast<const btConvexShape*>(part->shape.get());
+            for (const btCollisionObject* co : nearby) {
+                if (cb.m_closestHitFraction == btScalar(0)) break;  // nothing comes nearer
+                auto* other = const_cast<btCollisionObject*>(co);   // Bullet's query takes it so
+                if (!cb.needsCollision(other->getBroadphaseHandle())) continue;
+                btCollisionWorld::objectQuerySingle(cast, from, to, other, co->getCollisionShape(),
+                                                    co->getWorldTransform(), cb, btScalar(0));
+            }
             if (cb.hasHit() && cb.m_closestHitFraction < nearest) {
                 nearest = cb.m_closestHitFraction;
                 normal = cb.m_hitNormalWorld;

@@ -39,15 +39,59 @@ constexpr float kMaxShake = 0.5f;
 
 // The wheels' rays see solid ground only: not the truck itself, and not trigger volumes (a wheel
 // over a marker pad would otherwise lose the road).
+// The wheels' rays. Bullet casts them one by one, each through the whole broadphase; they all lie
+// in a few metres around the truck, so the first of a step gathers what lies in the box around all
+// of them (from the wheels' places, which Bullet sets for every wheel before its first ray) and
+// each ray is tested against that list alone, with the same nearest hit.
 struct WheelRaycaster : btVehicleRaycaster, physics_detail::RayFilter {
     btCollisionWorld& world;
     const btCollisionObject* self;
+    const btRaycastVehicle* vehicle = nullptr;
+    // Cleared before each step and once every wheel has cast: things may have moved since.
+    bool gathered = false;
+    int cast = 0;
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    std::vector<const btCollisionObject*> candidates;
     WheelRaycaster(btCollisionWorld& w, const btCollisionObject* me) : world(w), self(me) {}
 
     bool accept(const btCollisionObject& co) const override { return &co != self && co.hasContactResponse(); }
 
+    void forget() {
+        gathered = false;
+        cast = 0;
+    }
+
+    void gather() {
+        gathered = true;
+        for (int i = 0; i < vehicle->getNumWheels(); ++i) {
+            const btWheelInfo& w = vehicle->getWheelInfo(i);
+            const btVector3& from = w.m_raycastInfo.m_hardPointWS;
+            const btVector3 to =
+                from + w.m_raycastInfo.m_wheelDirectionWS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+            if (i == 0) lo = hi = from;
+            lo.setMin(from);
+            hi.setMax(from);
+            lo.setMin(to);
+            hi.setMax(to);
+        }
+        const btVector3 margin(btScalar(0.01), btScalar(0.01), btScalar(0.01));
+        lo -= margin;
+        hi += margin;
+        physics_detail::gatherRayCandidates(world, lo, hi, *this, candidates);
+    }
+
+    bool inBox(const btVector3& p) const {
+        return p.x() >= lo.x() && p.y() >= lo.y() && p.z() >= lo.z() && p.x() <= hi.x() && p.y() <= hi.y() &&
+               p.z() <= hi.z();
+    }
+
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        const physics_detail::RayResult r = physics_detail::castRay(world, from, to, *this);
+        if (!gathered && vehicle && vehicle->getNumWheels() > 0) gather();
+        // A ray outside the box (never met: Bullet's rays are the ones gathered for) goes the long way.
+        const physics_detail::RayResult r = gathered && inBox(from) && inBox(to)
+                                                ? physics_detail::castRayAmong(world, candidates, from, to, *this)
+                                                : physics_detail::castRay(world, from, to, *this);
+        if (vehicle && ++cast >= vehicle->getNumWheels()) forget();
         if (!r.hit()) return nullptr;
         result.m_hitPointInWorld = r.point;
         result.m_hitNormalInWorld = r.normal;
@@ -164,6 +208,7 @@ bool VehiclePhysics::ensureVehicle(PhysicsWorld& physics, RigidBody& rb) {
     b->raycaster = std::make_unique<WheelRaycaster>(physics.bulletWorld(), body);
     btRaycastVehicle::btVehicleTuning tuning;
     b->vehicle = std::make_unique<btRaycastVehicle>(tuning, body, b->raycaster.get());
+    b->raycaster->vehicle = b->vehicle.get();
     b->vehicle->setCoordinateSystem(0, 1, 2);
     // Wheels hang down the object's -Y and roll about its X axis, so that a positive engine force
     // drives the truck along its forward, -Z.
@@ -417,6 +462,7 @@ void VehiclePhysics::beforeStep(PhysicsWorld& physics, float dt) {
         return;
     }
     lastDt_ = dt;
+    bullet_->raycaster->forget();
     followEngine(dt);
     const float mass = std::max(rb->mass(), 1.0f);
     applyTuning(mass);
@@ -451,6 +497,12 @@ void VehiclePhysics::afterStep() {
     // The wheel's pose from the chassis as it stands after the step. (Bullet's own wheel
     // transform update would also clear the wheels' ground contact.)
     const btTransform& chassisPose = bullet_->chassis->getCenterOfMassTransform();
+    // The wheels share a parent, which placing them does not move: its inverse is worked out
+    // once, not once per wheel (the same sums SceneObject::setWorldPosition and
+    // setWorldRotation do, so the same bits).
+    const SceneObject* frameOf = nullptr;
+    glm::mat4 toLocal(1.0f);
+    glm::quat toLocalRotation(1.0f, 0.0f, 0.0f, 0.0f);
     for (int i = 0; i < v.getNumWheels() && static_cast<std::size_t>(i) < wheels_.size(); ++i) {
         const btWheelInfo& info = v.getWheelInfo(i);
         float& spin = spin_[static_cast<std::size_t>(i)];
@@ -466,9 +518,22 @@ void VehiclePhysics::afterStep() {
             const float reach = (info.m_raycastInfo.m_contactPointWS - hardPoint).dot(down);
             length = std::min(length, reach - info.m_wheelsRadius);
         }
-        visual->setWorldPosition(toGlm(hardPoint + down * length));
-        visual->setWorldRotation(bodyRot * glm::angleAxis(info.m_steering, glm::vec3(0, 1, 0)) *
-                                 glm::angleAxis(spin, glm::vec3(1, 0, 0)));
+        const glm::vec3 at = toGlm(hardPoint + down * length);
+        const glm::quat turned =
+            bodyRot * glm::angleAxis(info.m_steering, glm::vec3(0, 1, 0)) * glm::angleAxis(spin, glm::vec3(1, 0, 0));
+        const SceneObject* parent = visual->parent();
+        if (!parent) {
+            visual->setWorldPosition(at);
+            visual->setWorldRotation(turned);
+            continue;
+        }
+        if (parent != frameOf) {
+            frameOf = parent;
+            toLocal = glm::inverse(parent->worldMatrix());
+            toLocalRotation = glm::inverse(parent->worldRotation());
+        }
+        visual->transform().position = glm::vec3(toLocal * glm::vec4(at, 1.0f));
+        visual->transform().rotation = toLocalRotation * turned;
     }
 }
 

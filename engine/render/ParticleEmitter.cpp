@@ -20,6 +20,7 @@ float ParticleEmitter::random() {
 }
 
 void ParticleEmitter::emit(int count) {
+    if (!world().watched()) return;
     const int cap = static_cast<int>(std::ceil(static_cast<float>(maxParticles) * density()));
     const glm::vec3 origin = object().worldPosition();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < cap; ++i) {
@@ -38,6 +39,7 @@ void ParticleEmitter::onDisable() {
 }
 
 void ParticleEmitter::onUpdate() {
+    if (!world().watched()) return;  // particles are only ever drawn
     const float dt = world().time().deltaTime;
     for (Particle& p : particles_) {
         p.age += dt;

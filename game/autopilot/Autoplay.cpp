@@ -72,6 +72,8 @@ int Autoplay(const LaunchOptions& options, const AutoplayTarget& target, Autopla
     line.level = target.index;
     LaunchOptions o = options;
     o.headless = !window;
+    // Only the outcome is printed: headless, nobody sees the frames.
+    o.watched = window;
     GameApp app(o);
     app.start();
     engine::World& w = app.world();
@@ -149,6 +151,7 @@ int AutoplayAll(const LaunchOptions& options, std::ostream& out, bool window, Au
     {
         LaunchOptions o = options;
         o.headless = true;
+        o.watched = false;
         GameApp probe(o);
         probe.start();
         if (auto* levels = LevelsManager::Instance(probe.world()))

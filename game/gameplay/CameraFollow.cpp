@@ -79,6 +79,7 @@ void CameraFollow::onStart() {
 engine::SceneObject* CameraFollow::FindPlayer() const { return FindPlayerTruck(world()); }
 
 void CameraFollow::onLateUpdate() {
+    if (!world().watched()) return;  // nobody looks through it
     // The truck is made on the run's first frame: keep looking until it exists.
     if (!vehicle)
         if (auto* t = FindPlayer()) vehicle.reset(t);
@@ -304,6 +305,9 @@ void CameraRig::snap() {
 }
 
 void CameraRig::onLateUpdate() {
+    // Its sight rays are most of a headless frame's work besides physics, and only the picture
+    // needs the camera's place.
+    if (!world().watched()) return;
     engine::SceneObject* t = Follow();
     if (!t || !t->activeInHierarchy()) return;
     // The first sight of the truck: be there at once rather than glide in from the scene's origin.
@@ -321,6 +325,7 @@ float CabInstruments::NeedleAngle(float kmh) {
 }
 
 void CabInstruments::onLateUpdate() {
+    if (!world().watched()) return;
     if (!vehicle)
         if (auto* t = FindPlayerTruck(world())) vehicle.reset(t);
     engine::SceneObject* truck = vehicle.get();

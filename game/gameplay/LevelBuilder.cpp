@@ -301,6 +301,7 @@ constexpr float kFallenRoll = 0.15f;  // metres of lever: a fallen post or cone 
 // and drawn as a magenta box.
 void DrawModel(engine::World& w, engine::SceneObject& o, const std::string& name, const engine::ModelBox& expected,
                glm::vec3 scale, glm::vec4 paint, float farMetres = 0.0f) {
+    if (!w.watched()) return;  // meshes only: the piece's colliders are its own
     const auto model = engine::LoadModel(Context(w).contentDir / "models" / (name + ".glb"), expected);
     engine::SceneObject& holder = Make(w, "Model", &o, {0, 0, 0}, glm::quat(1, 0, 0, 0), scale);
     const std::vector<const engine::ModelPart*> far = model->group("Far");

@@ -460,6 +460,7 @@ float HorizonRing::RadiusFor(float farPlane, float fogStart, float fogEnd, bool 
 }
 
 void HorizonRing::onLateUpdate() {
+    if (!world().watched()) return;
     engine::Camera* camera = engine::Camera::current(world());
     if (!camera) return;
     const engine::QualityPreset& q = engine::qualitySettings(world()).preset();

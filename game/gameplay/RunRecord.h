@@ -84,6 +84,8 @@ std::string ReadRunRecord(const std::filesystem::path& file, RunRecord& record);
 // Writes it whole or not at all: a temporary file beside it, renamed over it.
 // Empty, or why it could not be written.
 std::string WriteRunRecord(const std::filesystem::path& file, const RunRecord& record);
+// The same for a replay already encoded (one run kept as both the last and the best).
+std::string WriteRunRecordBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 
 // Where the data folder keeps a level's last run and its best (fastest won) run.
 std::filesystem::path LastRunFile(const std::filesystem::path& dataDir, LevelType mode, int index);

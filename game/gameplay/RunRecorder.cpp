@@ -278,7 +278,8 @@ void RunRecorder::writeFiles() const {
     auto* ctx = world_.service<GameContext>();
     if (!ctx || ctx->dataDir.empty()) return;
     const auto lastFile = LastRunFile(ctx->dataDir, last_.mode, last_.levelIndex);
-    if (std::string problem = WriteRunRecord(lastFile, last_); !problem.empty()) {
+    const std::vector<std::uint8_t> bytes = EncodeRunRecord(last_);  // packed once for both files
+    if (std::string problem = WriteRunRecordBytes(lastFile, bytes); !problem.empty()) {
         engine::log::warn("Replay", "the run could not be kept in " + lastFile.string() + ": " + problem);
         return;
     }
@@ -286,7 +287,7 @@ void RunRecorder::writeFiles() const {
     const auto bestFile = BestRunFile(ctx->dataDir, last_.mode, last_.levelIndex);
     RunRecord best;
     if (ReadRunRecord(bestFile, best).empty() && best.result == "win" && best.timeLeft >= last_.timeLeft) return;
-    if (std::string problem = WriteRunRecord(bestFile, last_); !problem.empty())
+    if (std::string problem = WriteRunRecordBytes(bestFile, bytes); !problem.empty())
         engine::log::warn("Replay", "the best run could not be kept in " + bestFile.string() + ": " + problem);
     else
         engine::log::info("Replay", "a new best run of " + std::string(LevelTypeName(last_.mode)) + " " +

@@ -50,6 +50,8 @@ engine::Routine ObjectDestroyer::DestroyAfter(float seconds) {
 // --- ObjectRotator: per frame, so the spin follows the frame rate ---
 
 void ObjectRotator::onUpdate() {
+    // The spin is for the eye (coins' faces, sparks); their colliders never turn with it.
+    if (!world().watched()) return;
     const glm::vec3 e = glm::radians(direction * speed);
     object().transform().rotation = object().transform().rotation * glm::quat(e);
 }

@@ -78,6 +78,7 @@ void TruckEffects::onCreate() {
 }
 
 void TruckEffects::onUpdate() {
+    if (!world().watched()) return;  // it only sets the particles going
     const auto* vehicle = object().getComponent<engine::VehiclePhysics>();
     const float throttle = vehicle && vehicle->engineRunning() ? vehicle->input().throttle : 0.0f;
     const float speed = vehicle ? vehicle->speedKmh() : 0.0f;

@@ -57,6 +57,7 @@ float TruckSounds::CrashVolume(float kmhLost) const {
 }
 
 void TruckSounds::onUpdate() {
+    if (!world().watched()) return;  // nobody listens either
     engine::VehiclePhysics* v = vehicle();
     if (!v) return;
     const ZQSoundManager* manager = ZQSoundManager::Instance(world());

@@ -62,6 +62,8 @@ std::filesystem::path WheelModelFile(engine::World& world) {
 
 void AddTruckVisuals(engine::SceneObject& truck, const TruckTemplate& t, const TruckShape&, int) {
     engine::World& world = truck.world();
+    // Meshes only (the truck's colliders and wheels are built without them): nobody sees them.
+    if (!world.watched()) return;
     // Read once per run (the loader keeps them); a missing model is a magenta box of the truck.
     const auto model = engine::LoadModel(TruckModelFile(world, t.name),
                                          {{0.0f, t.height * 0.5f, 0.0f}, {t.width, t.height, t.length}, "Body"});

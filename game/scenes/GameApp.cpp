@@ -44,6 +44,7 @@ GameApp::GameApp(LaunchOptions options) : options_(std::move(options)) {
     // covers this; a headless run has nothing to wait for beside it.
     if (options_.headless) silentSounds_ = std::async(std::launch::async, [] { GameSounds::Silent(); });
     world_.random().seed(options_.seed);
+    world_.setWatched(options_.watched || !options_.headless);
     // Only a run that can be heard makes sounds (once its device is open, see runWindow), and
     // keeps them with the other throw-away files, not with the player's progress.
     if (!options_.headless) GameSounds::UseCache(world_, engine::defaultCacheDir() / "sounds.cache");

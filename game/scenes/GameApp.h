@@ -26,6 +26,10 @@ namespace game {
 
 struct LaunchOptions {
     bool headless = true;
+    // False for a headless run whose frames nobody looks at (the autopilot's plays, which print
+    // only the outcome): the world skips what only the picture needs (World::watched). A window
+    // run is always watched.
+    bool watched = true;
     bool autopilot = false;
     std::filesystem::path dataDir;     // where the store lives; empty: in memory only
     std::filesystem::path contentDir;  // empty: the built-in content folder (ContentFolder.h)

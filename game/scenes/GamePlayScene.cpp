@@ -46,9 +46,12 @@ void BuildDashboard(engine::SceneObject& camera, CameraRig* rig) {
     engine::World& w = camera.world();
     engine::SceneObject& dash = w.createObject("Dashboard", &camera);
     dash.transform().rotation = glm::angleAxis(glm::radians(kCabLookDown), glm::vec3(1, 0, 0));
-    const auto model = engine::LoadModel(Context(w).contentDir / "models" / "cab_interior.glb",
-                                         {{0.5f, -0.6f, -1.0f}, {2.4f, 0.6f, 0.6f}, "Dash"});
+    // An unwatched run reads no model: the dashboard keeps its parts, with nothing to draw.
+    const auto model = w.watched() ? engine::LoadModel(Context(w).contentDir / "models" / "cab_interior.glb",
+                                                       {{0.5f, -0.6f, -1.0f}, {2.4f, 0.6f, 0.6f}, "Dash"})
+                                   : nullptr;
     auto hang = [&](engine::SceneObject& on, const std::string& group) {
+        if (!model) return;
         for (const engine::ModelPart* p : model->group(group)) {
             auto& r = on.addComponent<engine::MeshRenderer>(p->mesh, p->color);
             r.unlit = p->unlit;

@@ -29,6 +29,11 @@ void PadPointer::Show(Way way) {
 }
 
 void PadPointer::onUpdate() {
+    // Placed by the camera, which an unwatched run leaves where it is.
+    if (!world().watched()) {
+        if (way_ != Way::None) Show(Way::None);
+        return;
+    }
     auto* handler = LevelHandler::Instance(world());
     engine::SceneObject* point = handler ? handler->shownPoint() : nullptr;
     engine::Camera* camera = engine::Camera::current(world());

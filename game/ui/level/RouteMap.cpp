@@ -51,6 +51,7 @@ glm::vec2 RouteMap::mapPoint(glm::vec2 worldXZ) const {
 void RouteMap::onEnable() { signals_ = &Signals(world()); }
 
 void RouteMap::onUpdate() {
+    if (!world().watched()) return;  // a picture only
     GameManager* run = GameManager::Instance(world());
     engine::SceneObject* truck = run ? run->vehicle.get() : nullptr;
     if (truck) {

@@ -128,6 +128,7 @@ std::string Screen_GameplayHUD::SpeedText(float kmh) {
 std::string Screen_GameplayHUD::GearText(int gear) { return gear < 0 ? "R" : gear == 0 ? "N" : "D"; }
 
 void Screen_GameplayHUD::ShowSpeedAndGear() {
+    if (!world().watched()) return;  // texts for the eye
     GameManager* run = Run(world());
     engine::VehiclePhysics* truck = run ? run->truckPhysics() : nullptr;
     if (!truck) return;

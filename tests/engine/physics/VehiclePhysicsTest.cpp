@@ -265,3 +265,22 @@ TEST(VehiclePhysics, TheWheelSlipIsNothingOnAStraightRunAndShowsWhenTheRearSlide
     EXPECT_GT(sliding, 0.2f);
     EXPECT_LE(sliding, 1.0f);
 }
+
+// The wheels look afresh at every step: a block slid under a standing car's wheel lifts the wheel
+// onto it at once, and the wheel drops back to the road once the block is gone.
+TEST(VehiclePhysics, AWheelMeetsWhatComesUnderItAndWhatGoes) {
+    CarRig rig;
+    rig.drive(1.0f, {0, 0, 1, true});
+    SceneObject* wheel = rig.root->findChild("Wheel0");
+    ASSERT_NE(wheel, nullptr);
+    const glm::vec3 under = wheel->worldPosition();
+    EXPECT_NEAR(under.y, 0.35f, 0.03f);
+    SceneObject& block = rig.world.createObject("Block");
+    block.transform().position = {under.x, 0.0f, under.z};
+    block.addComponent<Collider>(ColliderShape::box({0.8f, 0.3f, 0.8f}));  // its top 15 cm up
+    rig.world.step(0.02f);
+    EXPECT_NEAR(wheel->worldPosition().y, 0.5f, 0.03f);
+    rig.world.destroy(block);
+    rig.drive(1.0f, {0, 0, 1, true});
+    EXPECT_NEAR(wheel->worldPosition().y, 0.35f, 0.03f);
+}
