@@ -104,7 +104,9 @@ void RunRecorder::begin() {
     run_.frameCount = t.frameCount;
     if (auto* levels = LevelsManager::Instance(world_); levels && levels->currentSelectedLevel) {
         run_.mode = levels->currentSelectedLevel->type;
-        run_.levelIndex = std::max(0, levels->GetLevelIndex(*levels->currentSelectedLevel));
+        // Its place in the list its mode plays from: a FREE level's progress index is 0 for all of
+        // them, but its replay must name the one that was driven.
+        run_.levelIndex = std::max(0, levels->ListOf(run_.mode).indexOf(*levels->currentSelectedLevel));
     }
     if (auto* store = world_.service<engine::PreferenceStore>()) {
         run_.truck = store->getInt(VehiclesManager::kCurrentSelectedVehicleKey, 0);

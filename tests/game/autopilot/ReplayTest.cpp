@@ -76,24 +76,30 @@ void DriveByHand(const std::filesystem::path& dataDir) {
 }  // namespace
 
 TEST(Replay, AnAutoplayRunIsRecordedAndItsReplayEndsTheSame) {
-    testsupport::TempDir dir;
-    LaunchOptions o;
-    o.dataDir = dir.path();
-    o.seed = 3;
-    AutoplayLine played;
-    ASSERT_EQ(Autoplay(o, {LevelType::EASY, 0}, played), 0) << played.json();
-    const RunRecord rec = ReadOrFail(LastRunFile(dir.path(), LevelType::EASY, 0));
-    EXPECT_EQ(rec.result, "win");
-    EXPECT_FALSE(rec.steps.empty());
-    EXPECT_TRUE(std::filesystem::exists(BestRunFile(dir.path(), LevelType::EASY, 0))) << "a win is the first best";
-    // Small: a few kB for a whole level.
-    EXPECT_LT(std::filesystem::file_size(LastRunFile(dir.path(), LevelType::EASY, 0)), 16u * 1024u);
+    // A FREE level other than the first: every FREE level shares progress index 0, but its replay
+    // must be filed under, and play back, the one that was driven.
+    for (const AutoplayTarget target : {AutoplayTarget{LevelType::EASY, 0}, AutoplayTarget{LevelType::FREE, 1}}) {
+        SCOPED_TRACE(std::string(LevelTypeName(target.mode)) + " " + std::to_string(target.index));
+        testsupport::TempDir dir;
+        LaunchOptions o;
+        o.dataDir = dir.path();
+        o.seed = 3;
+        AutoplayLine played;
+        ASSERT_EQ(Autoplay(o, target, played), 0) << played.json();
+        const RunRecord rec = ReadOrFail(LastRunFile(dir.path(), target.mode, target.index));
+        EXPECT_EQ(rec.result, "win");
+        EXPECT_FALSE(rec.steps.empty());
+        EXPECT_TRUE(std::filesystem::exists(BestRunFile(dir.path(), target.mode, target.index)))
+            << "a win is the first best";
+        // Small: a few kB for a whole level.
+        EXPECT_LT(std::filesystem::file_size(LastRunFile(dir.path(), target.mode, target.index)), 16u * 1024u);
 
-    ReplayOutcome again;
-    EXPECT_EQ(PlayReplay({}, rec, again), 0) << again.line.json();
-    EXPECT_TRUE(again.matches);
-    EXPECT_EQ(again.hash, rec.hash);
-    EXPECT_EQ(WithoutWallTime(again.line), WithoutWallTime(played));
+        ReplayOutcome again;
+        EXPECT_EQ(PlayReplay({}, rec, again), 0) << again.line.json();
+        EXPECT_TRUE(again.matches);
+        EXPECT_EQ(again.hash, rec.hash);
+        EXPECT_EQ(WithoutWallTime(again.line), WithoutWallTime(played));
+    }
 }
 
 TEST(Replay, AHandDrivenRunIsReplayedToTheSameHash) {
