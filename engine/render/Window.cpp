@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Multisample.h"
+#include "engine/ui/UiTree.h"
 
 #include <SDL.h>
 
@@ -174,7 +175,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     w->imgui_ = true;
-    w->renderer_ = std::make_unique<GlRenderer>();
     glGetIntegerv(GL_SAMPLES, &w->samples_);
     log::info("Window", "opened " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + " (" +
                             std::to_string(w->samples_) + " samples) with " +
@@ -196,6 +196,15 @@ Window::~Window() {
     if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+GlRenderer& Window::madeRenderer() const {
+    // Making it compiles the sky's program and the surface patterns, which a first frame that
+    // draws no world does without.
+    if (!renderer_) renderer_ = std::make_unique<GlRenderer>();
+    return *renderer_;
+}
+
+const GlRenderer& Window::renderer() const { return madeRenderer(); }
 
 void Window::openGamepads() {
     if (padsStarted_) return;
@@ -340,7 +349,20 @@ void Window::toggleFullScreen() {
 
 void Window::present(World& world) {
     ++presented_;
-    renderer_->drawWorld(world, width_, height_);
+    // The start waits for the first frame. When the widgets hide the whole window behind an opaque
+    // plain panel (the loader laid over the main menu), the world behind it cannot show, and
+    // drawing it there (making its programs, uploading its meshes, rasterising it) only delays
+    // that frame. Later frames draw it behind the panel as before, so that all it needs is made
+    // by the time the panel goes.
+    if (presented_ > 1 || !ui::coversWindow(world, {static_cast<float>(width_), static_cast<float>(height_)})) {
+        madeRenderer().drawWorld(world, width_, height_);
+        worldDrawn_ = true;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     FrameStage::mark("widgets");
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -366,7 +388,11 @@ void Window::present(World& world) {
     if (!shownFirstFrame_) {
         shownFirstFrame_ = true;  // start-up time is measured up to this line
         log::info("Window", "first frame shown");
-        // What the first frame did not draw with is compiled now, before a level needs it.
+    }
+    // What the first frame that drew the world did not draw with is compiled now, before a level
+    // needs it.
+    if (worldDrawn_ && !shadersPrepared_) {
+        shadersPrepared_ = true;
         renderer_->prepareShaders();
     }
 }
