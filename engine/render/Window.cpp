@@ -21,6 +21,7 @@
 #include <stb/stb_image_write.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <thread>
 #include <vector>
@@ -110,6 +111,33 @@ float stick(Sint16 v) {
     return std::abs(f) < 0.12f ? 0.0f : std::clamp(f, -1.0f, 1.0f);  // a dead zone against drift
 }
 
+// The game takes no text, so the input method that SDL's video system opens needs no compose
+// table, and reading the locale's (thousands of lines, parsed on every start) took most of the
+// video system's start. Unless the player names a compose file of their own, none is read while
+// video starts, and the environment is as it was right after, so a program the game opens (a
+// browser for a link) sees the player's own. No thread of the game's reads the environment
+// meanwhile: work beside the window starts once video has.
+class NoComposeTable {
+public:
+    NoComposeTable() : set_(std::getenv(kVariable) == nullptr) {
+        if (set_) ::setenv(kVariable, "/dev/null", 1);
+    }
+    ~NoComposeTable() {
+        if (set_) ::unsetenv(kVariable);
+    }
+    NoComposeTable(const NoComposeTable&) = delete;
+    NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+private:
+    static constexpr const char* kVariable = "XCOMPOSEFILE";
+    bool set_;
+};
+
+bool startVideo() {
+    const NoComposeTable noCompose;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options) {
@@ -117,7 +145,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     // the mouse into a finger, or every touch would be pressed twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!startVideo()) {
         log::error("Window", std::string("cannot start the video system: ") + SDL_GetError());
         return nullptr;
     }

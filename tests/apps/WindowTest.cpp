@@ -23,12 +23,14 @@
 #include <SDL.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -57,6 +59,42 @@ TEST(Window, OpensAndDrawsTheMainMenu) {
     }
     stbi_image_free(pixels);
     EXPECT_GT(colours.size(), 20u);
+}
+
+// The game takes no text: opening the window reads no compose table for the input method (the
+// locale's took most of the video system's start), unless the player names a compose file of
+// their own, which is read as always.
+TEST(Window, OpensWithoutReadingAComposeTableUnlessThePlayerNamesOne) {
+    if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
+    if (!testsupport::straceWorks()) GTEST_SKIP() << "strace cannot trace here";
+    testsupport::TempDir d;
+    const std::string own = d.file("own-compose");
+    std::ofstream(own) << "include \"%L\"\n";
+    struct Case {
+        std::string environment;
+        bool readsLocaleTable;
+    };
+    // A locale with a compose table of some hundred kilobytes, which the player's file takes in.
+    for (const Case& c :
+         {Case{"env -u XCOMPOSEFILE LC_ALL=C.UTF-8", false}, Case{"env LC_ALL=C.UTF-8 XCOMPOSEFILE=" + own, true}}) {
+        SCOPED_TRACE(c.environment);
+        const std::string trace = d.file("trace.log");
+        // A sanitizer build's leak checker cannot run under a tracer; untraced runs look for leaks.
+        const std::string cmd = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " + c.environment +
+                                " strace -f -qq -y -e trace=read -o " + trace + " " + TANKER_BINARY +
+                                " --frames 1 --data-dir " + d.file("data") + " > " + d.file("out.log") + " 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        // Bytes read from the locale's table: each read names its file ("read(9</...>, ...) = N").
+        std::ifstream in(trace);
+        long lines = 0, composeBytes = 0;
+        for (std::string line; std::getline(in, line); ++lines) {
+            const std::size_t result = line.rfind(" = ");
+            if (line.find("/Compose>") != std::string::npos && result != std::string::npos)
+                composeBytes += std::max(0L, std::strtol(line.c_str() + result + 3, nullptr, 10));
+        }
+        ASSERT_GT(lines, 100) << "nothing was traced";
+        EXPECT_EQ(composeBytes > 64 * 1024, c.readsLocaleTable) << composeBytes << " bytes of the compose table read";
+    }
 }
 
 // A multisample count the driver lacks (software GL offers 4 only) opens the window with the
