@@ -34,6 +34,7 @@
 #include <set>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 TEST(Window, OpensAndDrawsTheMainMenu) {
     if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
@@ -59,6 +60,30 @@ TEST(Window, OpensAndDrawsTheMainMenu) {
     }
     stbi_image_free(pixels);
     EXPECT_GT(colours.size(), 20u);
+}
+
+// The first frame, which the start waits for, leaves out the world behind the loader: it shows
+// exactly what the second frame shows, which draws the world behind it.
+TEST(Window, TheFirstFrameShowsWhatTheSecondShows) {
+    if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
+    testsupport::TempDir d;
+    std::vector<std::vector<unsigned char>> shots;
+    for (const char* frames : {"1", "2"}) {
+        const std::string shot = d.file(std::string("frame") + frames + ".png");
+        const std::string cmd = "LSAN_OPTIONS=suppressions=" + testsupport::sourceDir().string() +
+                                "/scripts/lsan-system-libraries.supp:print_suppressions=0 " + TANKER_BINARY +
+                                " --frames " + frames + " --data-dir " + d.file("data") + " --screenshot " + shot +
+                                " > " + d.file("out.log") + " 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        int w = 0, h = 0, n = 0;
+        unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3);
+        ASSERT_NE(pixels, nullptr) << "no screenshot was written";
+        shots.emplace_back(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+        stbi_image_free(pixels);
+    }
+    std::set<unsigned char> shades(shots[0].begin(), shots[0].end());
+    EXPECT_GT(shades.size(), 20u) << "the first frame is one colour";
+    EXPECT_TRUE(shots[0] == shots[1]) << "the first frame differs from the second";
 }
 
 // The game takes no text: opening the window reads no compose table for the input method (the
