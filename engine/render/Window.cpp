@@ -154,6 +154,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     // graphics driver open the window, which takes them longer; it touches nothing of either.
     IMGUI_CHECKVERSION();
     ImGuiContext* imgui = ImGui::CreateContext();
+    // The window's widgets draw with a context of their own, current from here on even where
+    // another was current already (text measuring in tests keeps one alive).
+    ImGui::SetCurrentContext(imgui);
     ImGui::GetIO().IniFilename = nullptr;  // nothing of ImGui's own is stored
     auto painter = std::make_unique<UiPainter>(options.pictures);
     painter->loadFonts();
@@ -202,7 +205,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     w->painter_ = std::move(painter);
     ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    w->imgui_ = true;
+    w->imgui_ = imgui;
     glGetIntegerv(GL_SAMPLES, &w->samples_);
     log::info("Window", "opened " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + " (" +
                             std::to_string(w->samples_) + " samples) with " +
@@ -214,9 +217,10 @@ Window::~Window() {
     renderer_.reset();
     painter_.reset();
     if (imgui_) {
+        ImGui::SetCurrentContext(imgui_);
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext();
+        ImGui::DestroyContext(imgui_);
     }
     if (pad_) SDL_GameControllerClose(pad_);
     if (context_) SDL_GL_DeleteContext(context_);

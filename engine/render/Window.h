@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+struct ImGuiContext;
 struct SDL_Window;
 typedef void* SDL_GLContext;
 typedef struct _SDL_GameController SDL_GameController;
@@ -92,7 +93,7 @@ private:
     GlRenderer& madeRenderer() const;
     std::unique_ptr<UiPainter> painter_;
     int width_ = 0, height_ = 0, samples_ = 0;
-    bool imgui_ = false;
+    ImGuiContext* imgui_ = nullptr;  // the widgets' context, once made
     static constexpr int kMousePointer = 0;
     // Pointers whose press an overlay took, until they lift.
     std::vector<int> filtered_;
