@@ -2,10 +2,12 @@
 
 #include "engine/core/Log.h"
 
-#include <assimp/Importer.hpp>
+#include <assimp/cimport.h>
+#include <assimp/config.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,73 @@
 namespace engine {
 namespace {
 
+// The model library is loaded when the first model is read, not with the program: it is by far
+// the largest library the game links (tens of thousands of relocations, and a mesh-compression
+// and a zip library of its own), and loading it before main() lengthened every start. A window
+// run reads its first models on the helper thread that builds the first scene while the window
+// opens, so there the loading costs the first frame nothing. Its plain C functions, looked up once.
+struct ModelLibrary {
+    decltype(&::aiCreatePropertyStore) createProperties = nullptr;
+    decltype(&::aiReleasePropertyStore) releaseProperties = nullptr;
+    decltype(&::aiSetImportPropertyInteger) setInteger = nullptr;
+    decltype(&::aiImportFileExWithProperties) importFile = nullptr;
+    decltype(&::aiReleaseImport) releaseImport = nullptr;
+    decltype(&::aiGetErrorString) errorString = nullptr;
+    decltype(&::aiGetMaterialString) materialString = nullptr;
+    decltype(&::aiGetMaterialColor) materialColor = nullptr;
+    std::string problem;  // empty when every function was found
+};
+
+template <class Fn>
+void find(void* handle, const char* name, Fn& out, std::string& problem) {
+    out = reinterpret_cast<Fn>(::dlsym(handle, name));
+    if (!out && problem.empty()) problem = std::string("the model library lacks ") + name;
+}
+
+ModelLibrary loadModelLibrary() {
+    ModelLibrary lib;
+    // The soname the package installs, never one found through a search path a user may have set.
+    // Kept loaded for the life of the process.
+    void* handle = ::dlopen(TANKER_ASSIMP_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = ::dlerror();
+        lib.problem = std::string("cannot load the model library: ") + (why ? why : "not found");
+        return lib;
+    }
+    std::string& p = lib.problem;
+    find(handle, "aiCreatePropertyStore", lib.createProperties, p);
+    find(handle, "aiReleasePropertyStore", lib.releaseProperties, p);
+    find(handle, "aiSetImportPropertyInteger", lib.setInteger, p);
+    find(handle, "aiImportFileExWithProperties", lib.importFile, p);
+    find(handle, "aiReleaseImport", lib.releaseImport, p);
+    find(handle, "aiGetErrorString", lib.errorString, p);
+    find(handle, "aiGetMaterialString", lib.materialString, p);
+    find(handle, "aiGetMaterialColor", lib.materialColor, p);
+    return lib;
+}
+
+const ModelLibrary& modelLibrary() {
+    static const ModelLibrary lib = loadModelLibrary();
+    return lib;
+}
+
+// The library's last error is one for the whole process: a read and the look at its error are
+// kept together.
+std::mutex& importMutex() {
+    static std::mutex m;
+    return m;
+}
+
+// One imported file, released when it goes.
+struct Imported {
+    const ModelLibrary& lib;
+    const aiScene* scene = nullptr;
+    std::string error;
+    ~Imported() {
+        if (scene) lib.releaseImport(scene);
+    }
+};
+
 glm::mat4 toGlm(const aiMatrix4x4& m) {
     // Assimp's matrices are row-major, glm's column-major.
     return glm::mat4(m.a1, m.b1, m.c1, m.d1, m.a2, m.b2, m.c2, m.d2, m.a3, m.b3, m.c3, m.d3, m.a4, m.b4, m.c4, m.d4);
@@ -29,16 +98,17 @@ struct Material {
     bool unlit = false;
 };
 
-Material materialOf(const aiMaterial* m) {
+Material materialOf(const ModelLibrary& lib, const aiMaterial* m) {
     Material out;
     if (!m) return out;
     aiString name;
-    if (m->Get(AI_MATKEY_NAME, name) == AI_SUCCESS) out.name = name.C_Str();
+    if (lib.materialString(m, AI_MATKEY_NAME, &name) == AI_SUCCESS) out.name = name.C_Str();
     aiColor4D c;
-    if (m->Get(AI_MATKEY_BASE_COLOR, c) == AI_SUCCESS || m->Get(AI_MATKEY_COLOR_DIFFUSE, c) == AI_SUCCESS)
+    if (lib.materialColor(m, AI_MATKEY_BASE_COLOR, &c) == AI_SUCCESS ||
+        lib.materialColor(m, AI_MATKEY_COLOR_DIFFUSE, &c) == AI_SUCCESS)
         out.color = {c.r, c.g, c.b, 1.0f};
     aiColor4D e;
-    if (m->Get(AI_MATKEY_COLOR_EMISSIVE, e) == AI_SUCCESS) out.unlit = std::max({e.r, e.g, e.b}) > 0.01f;
+    if (lib.materialColor(m, AI_MATKEY_COLOR_EMISSIVE, &e) == AI_SUCCESS) out.unlit = std::max({e.r, e.g, e.b}) > 0.01f;
     return out;
 }
 
@@ -139,15 +209,27 @@ Model ReadModelFile(const std::filesystem::path& file, const ModelBox& expected)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return fail("no such model file");
 
-    Assimp::Importer importer;
-    // Lines and points are left out: the renderer draws triangles only.
-    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-    const aiScene* scene = importer.ReadFile(
-        file.string(), aiProcess_Triangulate | aiProcess_SortByPType | aiProcess_ValidateDataStructure);
-    if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
-        const char* why = importer.GetErrorString();
-        return fail(std::string("not a readable model (") + (why && *why ? why : "no scene") + ")");
+    const ModelLibrary& lib = modelLibrary();
+    if (!lib.problem.empty()) return fail(lib.problem);
+    Imported imported{lib, nullptr, {}};
+    {
+        std::lock_guard lock(importMutex());
+        aiPropertyStore* properties = lib.createProperties();
+        // Lines and points are left out: the renderer draws triangles only.
+        lib.setInteger(properties, AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+        imported.scene = lib.importFile(file.string().c_str(),
+                                        aiProcess_Triangulate | aiProcess_SortByPType | aiProcess_ValidateDataStructure,
+                                        nullptr, properties);
+        lib.releaseProperties(properties);
+        if (!imported.scene) {
+            const char* why = lib.errorString();
+            imported.error = why ? why : "";
+        }
     }
+    const aiScene* scene = imported.scene;
+    if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode)
+        return fail(std::string("not a readable model (") + (!imported.error.empty() ? imported.error : "no scene") +
+                    ")");
 
     Builder b{*scene, {}, {}};
     const aiNode& root = *scene->mRootNode;
@@ -163,7 +245,8 @@ Model ReadModelFile(const std::filesystem::path& file, const ModelBox& expected)
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
-        const Material mat = materialOf(key.second < scene->mNumMaterials ? scene->mMaterials[key.second] : nullptr);
+        const Material mat =
+            materialOf(lib, key.second < scene->mNumMaterials ? scene->mMaterials[key.second] : nullptr);
         m.parts.push_back({key.first, mat.name, std::move(mesh), mat.color, mat.unlit});
     }
     if (m.parts.empty()) return fail("the model has no triangles");

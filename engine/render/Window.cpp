@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Multisample.h"
+#include "engine/ui/UiTree.h"
 
 #include <SDL.h>
 
@@ -20,6 +21,7 @@
 #include <stb/stb_image_write.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <thread>
 #include <vector>
@@ -109,6 +111,33 @@ float stick(Sint16 v) {
     return std::abs(f) < 0.12f ? 0.0f : std::clamp(f, -1.0f, 1.0f);  // a dead zone against drift
 }
 
+// The game takes no text, so the input method that SDL's video system opens needs no compose
+// table, and reading the locale's (thousands of lines, parsed on every start) took most of the
+// video system's start. Unless the player names a compose file of their own, none is read while
+// video starts, and the environment is as it was right after, so a program the game opens (a
+// browser for a link) sees the player's own. No thread of the game's reads the environment
+// meanwhile: work beside the window starts once video has.
+class NoComposeTable {
+public:
+    NoComposeTable() : set_(std::getenv(kVariable) == nullptr) {
+        if (set_) ::setenv(kVariable, "/dev/null", 1);
+    }
+    ~NoComposeTable() {
+        if (set_) ::unsetenv(kVariable);
+    }
+    NoComposeTable(const NoComposeTable&) = delete;
+    NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+private:
+    static constexpr const char* kVariable = "XCOMPOSEFILE";
+    bool set_;
+};
+
+bool startVideo() {
+    const NoComposeTable noCompose;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options) {
@@ -116,7 +145,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     // the mouse into a finger, or every touch would be pressed twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!startVideo()) {
         log::error("Window", std::string("cannot start the video system: ") + SDL_GetError());
         return nullptr;
     }
@@ -125,6 +154,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     // graphics driver open the window, which takes them longer; it touches nothing of either.
     IMGUI_CHECKVERSION();
     ImGuiContext* imgui = ImGui::CreateContext();
+    // The window's widgets draw with a context of their own, current from here on even where
+    // another was current already (text measuring in tests keeps one alive).
+    ImGui::SetCurrentContext(imgui);
     ImGui::GetIO().IniFilename = nullptr;  // nothing of ImGui's own is stored
     auto painter = std::make_unique<UiPainter>(options.pictures);
     painter->loadFonts();
@@ -173,8 +205,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     w->painter_ = std::move(painter);
     ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    w->imgui_ = true;
-    w->renderer_ = std::make_unique<GlRenderer>();
+    w->imgui_ = imgui;
     glGetIntegerv(GL_SAMPLES, &w->samples_);
     log::info("Window", "opened " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + " (" +
                             std::to_string(w->samples_) + " samples) with " +
@@ -186,9 +217,10 @@ Window::~Window() {
     renderer_.reset();
     painter_.reset();
     if (imgui_) {
+        ImGui::SetCurrentContext(imgui_);
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext();
+        ImGui::DestroyContext(imgui_);
     }
     if (pad_) SDL_GameControllerClose(pad_);
     if (context_) SDL_GL_DeleteContext(context_);
@@ -196,6 +228,15 @@ Window::~Window() {
     if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+GlRenderer& Window::madeRenderer() const {
+    // Making it compiles the sky's program and the surface patterns, which a first frame that
+    // draws no world does without.
+    if (!renderer_) renderer_ = std::make_unique<GlRenderer>();
+    return *renderer_;
+}
+
+const GlRenderer& Window::renderer() const { return madeRenderer(); }
 
 void Window::openGamepads() {
     if (padsStarted_) return;
@@ -340,7 +381,20 @@ void Window::toggleFullScreen() {
 
 void Window::present(World& world) {
     ++presented_;
-    renderer_->drawWorld(world, width_, height_);
+    // The start waits for the first frame. When the widgets hide the whole window behind an opaque
+    // plain panel (the loader laid over the main menu), the world behind it cannot show, and
+    // drawing it there (making its programs, uploading its meshes, rasterising it) only delays
+    // that frame. Later frames draw it behind the panel as before, so that all it needs is made
+    // by the time the panel goes.
+    if (presented_ > 1 || !ui::coversWindow(world, {static_cast<float>(width_), static_cast<float>(height_)})) {
+        madeRenderer().drawWorld(world, width_, height_);
+        worldDrawn_ = true;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     FrameStage::mark("widgets");
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -366,7 +420,11 @@ void Window::present(World& world) {
     if (!shownFirstFrame_) {
         shownFirstFrame_ = true;  // start-up time is measured up to this line
         log::info("Window", "first frame shown");
-        // What the first frame did not draw with is compiled now, before a level needs it.
+    }
+    // What the first frame that drew the world did not draw with is compiled now, before a level
+    // needs it.
+    if (worldDrawn_ && !shadersPrepared_) {
+        shadersPrepared_ = true;
         renderer_->prepareShaders();
     }
 }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+struct ImGuiContext;
 struct SDL_Window;
 typedef void* SDL_GLContext;
 typedef struct _SDL_GameController SDL_GameController;
@@ -68,7 +69,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     int samples() const { return samples_; }  // multisampling the window got
-    const GlRenderer& renderer() const { return *renderer_; }
+    // Made on first use: the first frame may not need it (see present()).
+    const GlRenderer& renderer() const;
 
     // Drawn after the widgets (the ad sandboxes' test adverts sit on top of everything).
     std::function<void(World&)> overlay;
@@ -87,10 +89,11 @@ private:
     SDL_GLContext context_ = nullptr;
     SDL_GameController* pad_ = nullptr;
     bool padsStarted_ = false;
-    std::unique_ptr<GlRenderer> renderer_;
+    mutable std::unique_ptr<GlRenderer> renderer_;
+    GlRenderer& madeRenderer() const;
     std::unique_ptr<UiPainter> painter_;
     int width_ = 0, height_ = 0, samples_ = 0;
-    bool imgui_ = false;
+    ImGuiContext* imgui_ = nullptr;  // the widgets' context, once made
     static constexpr int kMousePointer = 0;
     // Pointers whose press an overlay took, until they lift.
     std::vector<int> filtered_;
@@ -101,6 +104,8 @@ private:
     void releaseFinger(int id);
     void toggleFullScreen();
     bool shownFirstFrame_ = false;
+    bool worldDrawn_ = false;
+    bool shadersPrepared_ = false;
     long presented_ = 0;
     long stallAtFrame_ = 0;
     bool background_ = false;  // the press a filter took; its drag and release stay with it

@@ -236,6 +236,21 @@ SceneObject* hitTest(World& world, glm::vec2 screenPosition) {
     return top;
 }
 
+bool coversWindow(World& world, glm::vec2 windowSize) {
+    if (windowSize.x <= 0.0f || windowSize.y <= 0.0f) return false;
+    auto spans = [windowSize](const Rect& r) {
+        return r.min.x <= 0.0f && r.min.y <= 0.0f && r.max().x >= windowSize.x && r.max().y >= windowSize.y;
+    };
+    std::vector<UiNode> nodes;
+    collectNodes(world, nodes);
+    return std::any_of(nodes.begin(), nodes.end(), [&spans](const UiNode& n) {
+        const Image* image = n.image;
+        // Only exactly 1: anything less lets what lies beneath blend through.
+        return image && image->enabled() && image->picture.empty() && image->fillAmount() >= 1.0f &&
+               image->color.a * n.alpha >= 1.0f && spans(n.screenRect) && (!n.clipped || spans(n.clipRect));
+    });
+}
+
 Rect canvasRectOf(const SceneObject& object) {
     const Frame f = frameOf(object);
     return f.toCanvas.apply(f.local);

@@ -55,6 +55,11 @@ void collectNodes(World& world, std::vector<UiNode>& out);
 // raycast target, or an enabled pointer target, inside no group that lets pointers through.
 SceneObject* hitTest(World& world, glm::vec2 screenPosition);
 
+// Whether one opaque plain rectangle of the trees hides every pixel of a window of this size: an
+// image with no picture, filled whole, whose colour and groups leave it fully opaque, laid over
+// the whole window and not clipped inside it. Nothing drawn before the widgets can show then.
+bool coversWindow(World& world, glm::vec2 windowSize);
+
 // The rectangle of any object of a tree (its parent's for an object without a Widget). An object
 // outside every canvas is laid out as if its hierarchy's root were a canvas.
 Rect canvasRectOf(const SceneObject& object);

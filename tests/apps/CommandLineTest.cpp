@@ -50,6 +50,25 @@ TEST(CommandLine, TheNetworkLibraryIsNotLoadedAtStart) {
         EXPECT_EQ(loaded.out.find(library), std::string::npos) << library << " is loaded at start";
 }
 
+// Nor is the model library, the largest the game uses, with the two it brings: the first model
+// read loads it (on the helper thread that builds a window run's first scene).
+TEST(CommandLine, TheModelLibraryIsNotLoadedAtStart) {
+    const Result loaded = runCommand("LD_TRACE_LOADED_OBJECTS=1 " + std::string(TANKER_BINARY));
+    ASSERT_EQ(loaded.status, 0) << loaded.out;
+    EXPECT_NE(loaded.out.find("libSDL2"), std::string::npos) << loaded.out;
+    for (const char* library : {"libassimp", "libdraco", "libminizip"})
+        EXPECT_EQ(loaded.out.find(library), std::string::npos) << library << " is loaded at start";
+}
+
+// The log's library and its formatter are built in: two shared libraries fewer to load.
+TEST(CommandLine, TheLogLibraryIsBuiltIn) {
+    const Result loaded = runCommand("LD_TRACE_LOADED_OBJECTS=1 " + std::string(TANKER_BINARY));
+    ASSERT_EQ(loaded.status, 0) << loaded.out;
+    EXPECT_NE(loaded.out.find("libSDL2"), std::string::npos) << loaded.out;
+    for (const char* library : {"libspdlog", "libfmt"})
+        EXPECT_EQ(loaded.out.find(library), std::string::npos) << library << " is loaded at start";
+}
+
 TEST(CommandLine, EachUnsoundValueIsOneLineAndTheUsageBeforeAnythingStarts) {
     testsupport::TempDir d;
     const std::string data = (d.path() / "data").string();

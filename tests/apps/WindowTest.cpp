@@ -23,15 +23,18 @@
 #include <SDL.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 TEST(Window, OpensAndDrawsTheMainMenu) {
     if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
@@ -57,6 +60,66 @@ TEST(Window, OpensAndDrawsTheMainMenu) {
     }
     stbi_image_free(pixels);
     EXPECT_GT(colours.size(), 20u);
+}
+
+// The first frame, which the start waits for, leaves out the world behind the loader: it shows
+// exactly what the second frame shows, which draws the world behind it.
+TEST(Window, TheFirstFrameShowsWhatTheSecondShows) {
+    if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
+    testsupport::TempDir d;
+    std::vector<std::vector<unsigned char>> shots;
+    for (const char* frames : {"1", "2"}) {
+        const std::string shot = d.file(std::string("frame") + frames + ".png");
+        const std::string cmd = "LSAN_OPTIONS=suppressions=" + testsupport::sourceDir().string() +
+                                "/scripts/lsan-system-libraries.supp:print_suppressions=0 " + TANKER_BINARY +
+                                " --frames " + frames + " --data-dir " + d.file("data") + " --screenshot " + shot +
+                                " > " + d.file("out.log") + " 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        int w = 0, h = 0, n = 0;
+        unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3);
+        ASSERT_NE(pixels, nullptr) << "no screenshot was written";
+        shots.emplace_back(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+        stbi_image_free(pixels);
+    }
+    std::set<unsigned char> shades(shots[0].begin(), shots[0].end());
+    EXPECT_GT(shades.size(), 20u) << "the first frame is one colour";
+    EXPECT_TRUE(shots[0] == shots[1]) << "the first frame differs from the second";
+}
+
+// The game takes no text: opening the window reads no compose table for the input method (the
+// locale's took most of the video system's start), unless the player names a compose file of
+// their own, which is read as always.
+TEST(Window, OpensWithoutReadingAComposeTableUnlessThePlayerNamesOne) {
+    if (!testsupport::ensureDisplay()) GTEST_SKIP() << testsupport::noDisplayReason();
+    if (!testsupport::straceWorks()) GTEST_SKIP() << "strace cannot trace here";
+    testsupport::TempDir d;
+    const std::string own = d.file("own-compose");
+    std::ofstream(own) << "include \"%L\"\n";
+    struct Case {
+        std::string environment;
+        bool readsLocaleTable;
+    };
+    // A locale with a compose table of some hundred kilobytes, which the player's file takes in.
+    for (const Case& c :
+         {Case{"env -u XCOMPOSEFILE LC_ALL=C.UTF-8", false}, Case{"env LC_ALL=C.UTF-8 XCOMPOSEFILE=" + own, true}}) {
+        SCOPED_TRACE(c.environment);
+        const std::string trace = d.file("trace.log");
+        // A sanitizer build's leak checker cannot run under a tracer; untraced runs look for leaks.
+        const std::string cmd = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " + c.environment +
+                                " strace -f -qq -y -e trace=read -o " + trace + " " + TANKER_BINARY +
+                                " --frames 1 --data-dir " + d.file("data") + " > " + d.file("out.log") + " 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        // Bytes read from the locale's table: each read names its file ("read(9</...>, ...) = N").
+        std::ifstream in(trace);
+        long lines = 0, composeBytes = 0;
+        for (std::string line; std::getline(in, line); ++lines) {
+            const std::size_t result = line.rfind(" = ");
+            if (line.find("/Compose>") != std::string::npos && result != std::string::npos)
+                composeBytes += std::max(0L, std::strtol(line.c_str() + result + 3, nullptr, 10));
+        }
+        ASSERT_GT(lines, 100) << "nothing was traced";
+        EXPECT_EQ(composeBytes > 64 * 1024, c.readsLocaleTable) << composeBytes << " bytes of the compose table read";
+    }
 }
 
 // A multisample count the driver lacks (software GL offers 4 only) opens the window with the

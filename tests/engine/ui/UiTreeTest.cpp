@@ -4,12 +4,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,4 +126,57 @@ TEST(UiTree, ReservedBandsKeepWidgetsClearOfTheScreensEdges) {
     EXPECT_FLOAT_EQ(w.input().reservedTop(), 0.0f);
     EXPECT_FLOAT_EQ(w.input().reservedBottom(), 270.0f);
     EXPECT_FLOAT_EQ(w.input().layoutSize().y, 810.0f);
+}
+
+// The window's first frame leaves out a world the widgets hide entirely: only an opaque plain
+// rectangle over every pixel hides it, and each way a panel can let the world show is told apart.
+TEST(UiTree, OnlyAnOpaquePlainPanelOverTheWholeWindowCoversIt) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, Image&)> change;
+        bool covers;
+    };
+    const std::vector<Case> cases = {
+        {"an opaque panel stretched over the window", [](World&, Image&) {}, true},
+        {"a colour short of opaque", [](World&, Image& i) { i.color.a = 0.99f; }, false},
+        {"a picture, which may have clear pixels", [](World&, Image& i) { i.picture = "Avatars-assets/3"; }, false},
+        {"filled in part", [](World&, Image& i) { i.setFillAmount(0.5f); }, false},
+        {"switched off", [](World&, Image& i) { i.setEnabled(false); }, false},
+        {"inside a fading group", [](World&, Image& i) { i.object().addComponent<CanvasGroup>().setAlpha(0.5f); },
+         false},
+        {"a pixel short of the right edge",
+         [](World&, Image& i) {
+             i.object().getComponent<Widget>()->size = {-1.0f, 0.0f};
+         },
+         false},
+        {"laid out above an advert band", [](World& w, Image&) { w.input().setReservedBands(0, 90); }, false},
+        {"clipped to a smaller mask",
+         [](World&, Image& i) {
+             // The panel itself still spans the window; only the mask keeps it to a square.
+             Widget& mask = *i.object().parent()->getComponent<Widget>();
+             mask.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+             mask.size = {400, 400};
+             i.object().parent()->addComponent<RectMask>();
+             Widget& panel = *i.object().getComponent<Widget>();
+             panel.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+             panel.size = {4000, 4000};
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.input().setScreenSize({1920, 1080});
+        SceneObject& canvas = makeCanvas(w, "Canvas");
+        Widget& holder = makePanel(canvas, "Holder");
+        Image& panel = makeImage(holder.object(), "Panel", {0.04f, 0.06f, 0.1f, 1.0f}, {0, 0}, {0, 0});
+        panel.object().getComponent<Widget>()->stretch();
+        // Whatever is drawn over the panel does not matter.
+        makeImage(canvas, "Over", {1, 1, 1, 0.5f}, {0, 0}, {200, 200});
+        c.change(w, panel);
+        EXPECT_EQ(coversWindow(w, {1920, 1080}), c.covers);
+    }
+    World empty;
+    empty.input().setScreenSize({1920, 1080});
+    EXPECT_FALSE(coversWindow(empty, {1920, 1080})) << "no widgets at all";
 }
