@@ -61,6 +61,17 @@ void release(M& m) {
     glDeleteBuffers(1, &m.ebo);
 }
 
+// Whether two placements of a shadow caster put it in the same place to within a millimetre for
+// anything a few metres across: the axes within 1e-4, the position within 1e-3.
+bool closeEnough(const glm::mat4& a, const glm::mat4& b) {
+    for (int c = 0; c < 4; ++c) {
+        const float tolerance = c < 3 ? 1e-4f : 1e-3f;
+        const glm::vec4 d = glm::abs(a[c] - b[c]);
+        if (std::max(std::max(d.x, d.y), std::max(d.z, d.w)) > tolerance) return false;
+    }
+    return true;
+}
+
 // The shader's gamma 2 (see its vertex stage).
 glm::vec3 toLinear(glm::vec3 c) { return c * c; }
 
@@ -320,9 +331,14 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        if (shadowSize_ > 0) drawShadowPass(view);
+        if (shadowSize_ > 0)
+            drawShadowPass(view);
+        else
+            dropKeptShadow();
         drawMainPass(view);
         glBindVertexArray(0);
+    } else {
+        dropKeptShadow();
     }
 
     drawPostPass(width, height, offscreen && view.smooth);
@@ -380,9 +396,43 @@ bool GlRenderer::prepareTargets(const QualityPreset& q, int width, int height, F
     return target_.fbo != 0;
 }
 
+bool GlRenderer::shadowMapStillRight(const FrameView& view) const {
+    if (!shadowKept_ || view.lightViewProj != shadowKeptView_) return false;
+    const DrawPass& now = shadowPass_;
+    if (now.batches.size() != shadowKeptBatches_.size() || now.instances.size() != shadowKeptInstances_.size())
+        return false;
+    for (std::size_t i = 0; i < now.batches.size(); ++i) {
+        const DrawBatch &a = now.batches[i], &b = shadowKeptBatches_[i];
+        if (a.mesh != b.mesh || a.first != b.first || a.count != b.count) return false;
+    }
+    // Only where each caster stands matters to the map, not its colour. A truck at rest still
+    // turns its wheels by a ten-billionth now and then: a caster within a millimetre of where the
+    // map shows it (a shadow texel is centimetres wide) counts as still. Each is held against the
+    // pose the map was drawn with, so creeping never adds up past that.
+    return std::equal(now.instances.begin(), now.instances.end(), shadowKeptInstances_.begin(),
+                      [](const RenderInstance& x, const RenderInstance& y) { return closeEnough(x.model, y.model); });
+}
+
+void GlRenderer::dropKeptShadow() {
+    shadowKept_ = false;
+    shadowKeptBatches_.clear();  // lets go of the meshes, keeping the room
+}
+
 void GlRenderer::drawShadowPass(const FrameView& view) {
     list_.buildShadow(Frustum(view.lightViewProj), shadowPass_);
     stats_.shadowCulled = shadowPass_.culled;
+    // A scene standing still under a still sun (a parked truck, a paused game, a count-down)
+    // would draw the same map again: it is kept instead, and only a move of the sun's box or of
+    // any caster, or a caster coming or going, draws it anew.
+    if (shadowMapStillRight(view)) {
+        stats_.shadowMapKept = true;
+        stats_.shadowInstances = shadowPass_.instances.size();
+        return;
+    }
+    shadowKept_ = true;
+    shadowKeptView_ = view.lightViewProj;
+    shadowKeptInstances_.assign(shadowPass_.instances.begin(), shadowPass_.instances.end());
+    shadowKeptBatches_.assign(shadowPass_.batches.begin(), shadowPass_.batches.end());
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);

@@ -19,6 +19,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -252,6 +253,78 @@ TEST_F(GlRendererTest, ABoxThrowsItsShadowOntoTheGroundWhereTheSunPutsIt) {
         const int nearer = groundAt(px, 0.0f, -6.0f);  // past the shadow's end
         EXPECT_LT(shadowed + 20, beside) << level;
         EXPECT_NEAR(nearer, beside, 6) << level;
+    }
+}
+
+// A scene standing still keeps last frame's shadow map, and whatever changes what the sun sees
+// (a caster moved, a caster switched off, the sun turned) draws it again: the shadow is always
+// where the casters are now.
+TEST_F(GlRendererTest, AKeptShadowMapFollowsEveryChangeOfTheCastersAndTheSun) {
+    auto& ground = add({0, -2.1f, -10}, engine::meshes::box({40, 0.2f, 40}));
+    ground.castsShadow = false;
+    engine::SceneObject& box = add({0, 0, -12}, engine::meshes::box({2, 2, 2})).object();
+    darkAir();
+    auto sunFrom = [&](glm::vec3 direction) {
+        engine::Environment air = *world.service<engine::Environment>();
+        air.sunDirection = glm::normalize(direction);
+        world.setService<engine::Environment>(std::make_shared<engine::Environment>(air));
+    };
+    sunFrom({0.0f, -1.0f, 1.0f});  // down and towards the camera: the shadow falls 2 m nearer
+    const int w = window_->width(), h = window_->height();
+    const engine::Camera& cam = *world.findComponent<engine::Camera>();
+    const glm::mat4 viewProj = glm::perspective(
+        glm::radians(cam.fieldOfView), static_cast<float>(w) / static_cast<float>(h), cam.nearPlane, cam.farPlane);
+    auto groundAt = [&](const std::vector<unsigned char>& px, float x, float z) {
+        const glm::vec4 clip = viewProj * glm::vec4(x, -2.0f, z, 1.0f);
+        const int sx = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(w));
+        const int sy = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(h));
+        return static_cast<int>(px[static_cast<std::size_t>((sy * w + sx) * 4)]);
+    };
+    // Whether the ground at (x, -9) lies in a shadow, against the open ground at (-4, -9).
+    auto shadowedAt = [&](const std::vector<unsigned char>& px, float x) {
+        return groundAt(px, x, -9.0f) + 20 < groundAt(px, -4.0f, -9.0f);
+    };
+    const int level = 3;
+    ASSERT_GT(engine::QualitySettings::preset(level).shadowMapSize, 0);
+    std::vector<unsigned char> px = drawAndRead(level);
+    ASSERT_FALSE(readBack_->stats().shadowMapKept);
+    ASSERT_TRUE(shadowedAt(px, 0.0f));
+    px = drawAndRead(level);
+    EXPECT_TRUE(readBack_->stats().shadowMapKept) << "nothing moved";
+    EXPECT_EQ(readBack_->stats().shadowDrawCalls, 0u);
+    EXPECT_TRUE(shadowedAt(px, 0.0f)) << "the kept map still shows the box";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool shadowAtZero, shadowAtFour;
+    };
+    const Change changes[] = {
+        {"the box moved 4 m aside", [&] { box.transform().position.x = 4.0f; }, false, true},
+        {"the box switched off", [&] { box.setActive(false); }, false, false},
+        {"the box back at 0",
+         [&] {
+             box.transform().position.x = 0.0f;
+             box.setActive(true);
+         },
+         true, false},
+        // Straight down, the shadow lies under the box, not 2 m nearer.
+        {"the sun overhead",
+         [&] {
+             sunFrom({0.0f, -1.0f, 0.001f});
+         },
+         false, false},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        px = drawAndRead(level);
+        EXPECT_FALSE(readBack_->stats().shadowMapKept) << c.what;
+        EXPECT_EQ(shadowedAt(px, 0.0f), c.shadowAtZero) << c.what;
+        EXPECT_EQ(shadowedAt(px, 4.0f), c.shadowAtFour) << c.what;
+        px = drawAndRead(level);
+        EXPECT_TRUE(readBack_->stats().shadowMapKept) << c.what << ", then nothing";
+        EXPECT_EQ(shadowedAt(px, 0.0f), c.shadowAtZero) << c.what << ", then nothing";
+        EXPECT_EQ(shadowedAt(px, 4.0f), c.shadowAtFour) << c.what << ", then nothing";
     }
 }
 
