@@ -226,7 +226,7 @@ void GlRenderer::prepareShaders() {
     shadowProgram();
     pictureProgram(true);
     pictureProgram(false);
-    for (int surface = 0; surface < 3; ++surface) meshProgram(shadowsDrawn_, surface);
+    for (int surface = 0; surface < kSurfaces; ++surface) meshProgram(shadowsDrawn_, surface);
     glUseProgram(0);
     currentProgram_ = nullptr;
 }
@@ -240,7 +240,8 @@ int GlRenderer::shaderProgramsMade() const {
 }
 
 GlRenderer::MeshProgram& GlRenderer::meshProgram(int shadows, int surface) {
-    std::unique_ptr<MeshProgram>& slot = meshPrograms_[std::clamp(shadows, 0, 2)][std::clamp(surface, 0, 2)];
+    std::unique_ptr<MeshProgram>& slot =
+        meshPrograms_[std::clamp(shadows, 0, 2)][std::clamp(surface, 0, kSurfaces - 1)];
     if (slot) return *slot;
     // Made the first time a frame asks for it: a level at one quality uses three at most.
     const std::string defines =
@@ -507,20 +508,25 @@ void GlRenderer::drawBatches(const DrawPass& pass, std::size_t from, std::size_t
         const DrawBatch& b = pass.batches[i];
         if (main) {
             const int p = static_cast<int>(b.pattern);
-            const int surface = b.pattern == SurfacePattern::Puff ? 2 : p != 0 ? 1 : 0;
+            const int surface = b.pattern == SurfacePattern::Puff      ? 2
+                                : b.pattern == SurfacePattern::Checker ? 3
+                                : p != 0                               ? 1
+                                                                       : 0;
             MeshProgram& program = meshProgram(main->shadows, surface);
             useMeshProgram(program, *main);
-            if (p != boundPattern_) {
-                boundPattern_ = p;
+            // Only a mask surface reads a pattern texture; the checker works its pattern out.
+            const int mask = surface == 1 ? p : 0;
+            if (mask != boundPattern_) {
+                boundPattern_ = mask;
                 // A surface without a pattern leaves no pattern texture bound. The software
                 // renderer runs a skipped texture read anyway, on whatever coordinates the lanes
                 // hold (with the driver's anisotropic sampling that once looped for ever and froze
                 // the frame); an unbound unit reads nothing.
                 glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, p >= 1 && p <= 3 ? patterns_[p - 1] : 0);
+                glBindTexture(GL_TEXTURE_2D, mask >= 1 && mask <= 3 ? patterns_[mask - 1] : 0);
                 glActiveTexture(GL_TEXTURE0);
             }
-            if (surface == 1) {
+            if (surface == 1 || surface == 3) {
                 const glm::vec3 pc = toLinear(glm::vec3(b.patternColor));
                 if (pc != program.patternColorSet)
                     glUniform3fv(program.patternColor, 1, glm::value_ptr(program.patternColorSet = pc));

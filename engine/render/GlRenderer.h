@@ -114,7 +114,9 @@ private:
     unsigned pictureProgram(bool smooth);
 
     unsigned shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, smoothProgram_ = 0, scaleProgram_ = 0;
-    std::unique_ptr<MeshProgram> meshPrograms_[3][3];  // [shadows][surface], made on first use
+    // Surfaces: plain, a pattern mask, a puff, the slabs' checker.
+    static constexpr int kSurfaces = 4;
+    std::unique_ptr<MeshProgram> meshPrograms_[3][kSurfaces];  // [shadows][surface], made on first use
     MeshProgram* currentProgram_ = nullptr;
     int shadowsDrawn_ = 0;  // the SHADOWS variant the last frame drew with
     int boundPattern_ = -1;

@@ -11,7 +11,7 @@ namespace engine::shaders {
 // Both stages are built in variants by the renderer (see linkVariant), one per kind of shadow and
 // of surface:
 //   SHADOWS  0 none, 1 hard, 2 soft (four filtered look-ups)
-//   SURFACE  0 plain, 1 a pattern mask, 2 a puff (a particle)
+//   SURFACE  0 plain, 1 a pattern mask, 2 a puff (a particle), 3 the checker of paved slabs
 // A software renderer runs both sides of every branch on its lanes, the skipped side included, so
 // a branch on a uniform would pay for pattern and shadow look-ups on every pixel of every surface;
 // a variant holds only what its surfaces use. The puff's discard lives in its own variant too,
@@ -53,7 +53,7 @@ out vec3 vLight;
 #if SURFACE != 0
 out vec2 vUv;
 #endif
-#if SURFACE == 1
+#if SURFACE == 1 || SURFACE == 3
 out vec3 vColor;  // the pattern mixes its colour in per pixel, before the light
 #endif
 void main() {
@@ -64,7 +64,7 @@ void main() {
     vec3 axes = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
     vec3 n = normalize(m * (aNormal / axes));
     vec3 albedo = aColor.rgb * aColor.rgb;
-#if SURFACE == 1
+#if SURFACE == 1 || SURFACE == 3
     vColor = albedo;
     albedo = vec3(1.0);
 #endif
@@ -118,7 +118,7 @@ in vec3 vLight;
 #if SURFACE != 0
 in vec2 vUv;
 #endif
-#if SURFACE == 1
+#if SURFACE == 1 || SURFACE == 3
 in vec3 vColor;
 #endif
 uniform vec3 uPatternColor;
@@ -179,6 +179,26 @@ float patternAt(vec2 uv) {
 }
 #endif
 
+#if SURFACE == 3
+// The checker mask (four squares a unit each way) worked out instead of looked up: it covers
+// whole grounds, and a software renderer spends far longer on a filtered, mipmapped read than on
+// a few sums. Each axis's square wave is averaged over the pixel's reach along that axis (the
+// mask's texel at the least, so close up an edge is the same one-texel ramp the filtered mask
+// gives), and the two combine as the checker does: one or the other odd, not both.
+float oddCellsUpTo(float x) {  // the length of [0, x] in odd cells
+    float pairs = x * 0.5;  // a pair: an even cell, then an odd one
+    return floor(pairs) + max(2.0 * fract(pairs) - 1.0, 0.0);
+}
+float patternAt(vec2 uv) {
+    vec2 p = uv * 4.0;
+    vec2 reach = max(max(abs(dFdx(p)), abs(dFdy(p))), vec2(1.0 / 16.0));
+    vec2 lo = p - 0.5 * reach, hi = p + 0.5 * reach;
+    float x = (oddCellsUpTo(hi.x) - oddCellsUpTo(lo.x)) / reach.x;
+    float y = (oddCellsUpTo(hi.y) - oddCellsUpTo(lo.y)) / reach.y;
+    return x + y - 2.0 * x * y;
+}
+#endif
+
 void main() {
     float alpha = vLit.a;
 #if SURFACE == 2
@@ -199,7 +219,7 @@ void main() {
 #else
     vec3 light = vLit.rgb;
 #endif
-#if SURFACE == 1
+#if SURFACE == 1 || SURFACE == 3
     light *= mix(vColor, uPatternColor, patternAt(vUv + uUvOffset));
 #endif
     vec3 colour = light + specular;

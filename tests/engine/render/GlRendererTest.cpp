@@ -159,10 +159,10 @@ TEST_F(GlRendererTest, AFrameCompilesOnlyTheProgramsItDrawsWithAndTheRestComeWhe
         EXPECT_EQ(renderer.shaderProgramsMade(), 2) << "the sky's and the plain surfaces' without shadows";
     }
     renderer.prepareShaders();
-    // The sky, the shadow pass, the two picture passes and the three surfaces at the shadows drawn.
-    EXPECT_EQ(renderer.shaderProgramsMade(), 7);
+    // The sky, the shadow pass, the two picture passes and the four surfaces at the shadows drawn.
+    EXPECT_EQ(renderer.shaderProgramsMade(), 8);
     renderer.prepareShaders();
-    EXPECT_EQ(renderer.shaderProgramsMade(), 7) << "each program is made once";
+    EXPECT_EQ(renderer.shaderProgramsMade(), 8) << "each program is made once";
 }
 
 // Looking for gamepads waits until the game asks (after its first frame is on screen).
@@ -325,6 +325,39 @@ TEST_F(GlRendererTest, AKeptShadowMapFollowsEveryChangeOfTheCastersAndTheSun) {
         EXPECT_TRUE(readBack_->stats().shadowMapKept) << c.what << ", then nothing";
         EXPECT_EQ(shadowedAt(px, 0.0f), c.shadowAtZero) << c.what << ", then nothing";
         EXPECT_EQ(shadowedAt(px, 4.0f), c.shadowAtFour) << c.what << ", then nothing";
+    }
+}
+
+// The slabs' checker is worked out in the shader, not read from a mask: its squares must fall
+// where the mask had them, four a unit of the surface's coordinates each way, the pattern's colour
+// in the squares where exactly one of the two counts is odd.
+TEST_F(GlRendererTest, TheCheckerPutsItsSquaresWhereTheMaskHasThem) {
+    auto wall = std::make_shared<engine::MeshData>();
+    wall->addQuad({-2, -2, -6}, {2, -2, -6}, {2, 2, -6}, {-2, 2, -6});  // u along x, v along y, 0 to 1
+    engine::MeshRenderer& r = add({0, 0, 0}, wall);
+    r.color = glm::vec4(0, 0, 0, 1);
+    r.patternColor = glm::vec4(1, 1, 1, 1);
+    r.pattern = engine::SurfacePattern::Checker;
+    r.unlit = true;
+    darkAir();
+    const int w = window_->width(), h = window_->height();
+    const engine::Camera& cam = *world.findComponent<engine::Camera>();
+    const glm::mat4 viewProj = glm::perspective(
+        glm::radians(cam.fieldOfView), static_cast<float>(w) / static_cast<float>(h), cam.nearPlane, cam.farPlane);
+    for (int level : {1, 3, 5}) {
+        const std::vector<unsigned char> px = drawAndRead(level);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                const glm::vec4 clip = viewProj * glm::vec4(-2.0f + static_cast<float>(i) + 0.5f,
+                                                            -2.0f + static_cast<float>(j) + 0.5f, -6.0f, 1.0f);
+                const int sx = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(w));
+                const int sy = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(h));
+                const int red = px[static_cast<std::size_t>((sy * w + sx) * 4)];
+                if ((i + j) % 2 == 1)
+                    EXPECT_GT(red, 200) << "square " << i << "," << j << " at level " << level;
+                else
+                    EXPECT_LT(red, 60) << "square " << i << "," << j << " at level " << level;
+            }
     }
 }
 
