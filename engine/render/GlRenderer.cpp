@@ -379,8 +379,10 @@ bool GlRenderer::prepareTargets(const QualityPreset& q, int width, int height, F
     int rw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     int rh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     int samples = nearestSampleCount(q.antiAliasingSamples, offeredSamples_);
-    // Smoothing after multisampling would only soften what is already smooth.
-    view.smooth = q.edgeSmoothing && samples == 0 && pictureProgram(true) != 0;
+    // Smoothing after multisampling would only soften what is already smooth. It reads the
+    // picture texel by texel, so it runs on a picture of the window's own size (every level that
+    // smooths draws at full size); a smaller one is only scaled up.
+    view.smooth = q.edgeSmoothing && samples == 0 && rw == width && rh == height && pictureProgram(true) != 0;
     if (rw != width || rh != height || samples > 0 || view.smooth) {
         ensureTarget(rw, rh, samples);
     } else if (target_.fbo) {

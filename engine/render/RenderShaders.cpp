@@ -288,14 +288,15 @@ void main() {
 
 // Brightness steps between a pixel and its four neighbours mark an edge; flat areas are left as
 // they are. On an edge the pixel is moved towards its neighbour across the edge, by how much it
-// stands out from its neighbours: one filtered look-up then blends the two, which turns a stair of
-// hard steps into a ramp at the cost of a single extra read.
+// stands out from its neighbours, which turns a stair of hard steps into a ramp.
 //
-// The five reads of the pixel and its neighbours are plain texel fetches (a software renderer
-// spends several times as long on a filtered look-up, which at texel centres only gives the texel
-// back), clamped to the picture's edge as the sampler would. A software renderer also runs both
-// sides of a branch, so a flat area is not a branch but a blend of nothing: the last, filtered
-// read then lands on the pixel itself.
+// The picture is smoothed at its own size, so each pixel sits on a texel's centre: the five reads
+// of the pixel and its neighbours are plain texel fetches (a software renderer spends several
+// times as long on a filtered look-up, which at texel centres only gives the texel back), clamped
+// to the picture's edge as the sampler would, and the move towards a neighbour is the blend of
+// two of those five, which is what a filtered read part of the way there would give. A software
+// renderer also runs both sides of a branch, so a flat area is not a branch but a blend of
+// nothing.
 const char* const kSmoothFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uPicture;
@@ -305,11 +306,12 @@ float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     ivec2 last = textureSize(uPicture, 0) - 1;
     ivec2 at = clamp(ivec2(vUv / uTexel), ivec2(0), last);
-    float lm = luma(texelFetch(uPicture, at, 0).rgb);
-    float ln = luma(texelFetch(uPicture, min(at + ivec2(0, 1), last), 0).rgb);
-    float ls = luma(texelFetch(uPicture, max(at - ivec2(0, 1), ivec2(0)), 0).rgb);
-    float le = luma(texelFetch(uPicture, min(at + ivec2(1, 0), last), 0).rgb);
-    float lw = luma(texelFetch(uPicture, max(at - ivec2(1, 0), ivec2(0)), 0).rgb);
+    vec3 cm = texelFetch(uPicture, at, 0).rgb;
+    vec3 cn = texelFetch(uPicture, min(at + ivec2(0, 1), last), 0).rgb;
+    vec3 cs = texelFetch(uPicture, max(at - ivec2(0, 1), ivec2(0)), 0).rgb;
+    vec3 ce = texelFetch(uPicture, min(at + ivec2(1, 0), last), 0).rgb;
+    vec3 cw = texelFetch(uPicture, max(at - ivec2(1, 0), ivec2(0)), 0).rgb;
+    float lm = luma(cm), ln = luma(cn), ls = luma(cs), le = luma(ce), lw = luma(cw);
     float lo = min(lm, min(min(ln, ls), min(le, lw)));
     float hi = max(lm, max(max(ln, ls), max(le, lw)));
     float range = hi - lo;
@@ -319,9 +321,8 @@ void main() {
     blend = range < max(0.05, hi * 0.15) ? 0.0 : blend * blend * 0.75;
     // The edge runs across the larger step: across north and south, or across east and west.
     bool horizontal = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
-    vec2 step = horizontal ? vec2(0.0, uTexel.y) : vec2(uTexel.x, 0.0);
-    float towards = horizontal ? (abs(ln - lm) >= abs(ls - lm) ? 1.0 : -1.0) : (abs(le - lm) >= abs(lw - lm) ? 1.0 : -1.0);
-    fragColor = vec4(texture(uPicture, vUv + step * towards * blend).rgb, 1.0);
+    vec3 across = horizontal ? (abs(ln - lm) >= abs(ls - lm) ? cn : cs) : (abs(le - lm) >= abs(lw - lm) ? ce : cw);
+    fragColor = vec4(mix(cm, across, blend), 1.0);
 }
 )";
 
