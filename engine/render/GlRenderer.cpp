@@ -243,7 +243,7 @@ GlRenderer::MeshProgram& GlRenderer::meshProgram(int shadows, int surface) {
     std::unique_ptr<MeshProgram>& slot =
         meshPrograms_[std::clamp(shadows, 0, 2)][std::clamp(surface, 0, kSurfaces - 1)];
     if (slot) return *slot;
-    // Made the first time a frame asks for it: a level at one quality uses three at most.
+    // Made the first time a frame asks for it: a level at one quality uses four at most.
     const std::string defines =
         "#define SHADOWS " + std::to_string(shadows) + "\n#define SURFACE " + std::to_string(surface) + "\n";
     slot = std::make_unique<MeshProgram>();
