@@ -61,6 +61,17 @@ void release(M& m) {
     glDeleteBuffers(1, &m.ebo);
 }
 
+// Whether two placements of a shadow caster put it in the same place to within a millimetre for
+// anything a few metres across: the axes within 1e-4, the position within 1e-3.
+bool closeEnough(const glm::mat4& a, const glm::mat4& b) {
+    for (int c = 0; c < 4; ++c) {
+        const float tolerance = c < 3 ? 1e-4f : 1e-3f;
+        const glm::vec4 d = glm::abs(a[c] - b[c]);
+        if (std::max(std::max(d.x, d.y), std::max(d.z, d.w)) > tolerance) return false;
+    }
+    return true;
+}
+
 // The shader's gamma 2 (see its vertex stage).
 glm::vec3 toLinear(glm::vec3 c) { return c * c; }
 
@@ -215,7 +226,7 @@ void GlRenderer::prepareShaders() {
     shadowProgram();
     pictureProgram(true);
     pictureProgram(false);
-    for (int surface = 0; surface < 3; ++surface) meshProgram(shadowsDrawn_, surface);
+    for (int surface = 0; surface < kSurfaces; ++surface) meshProgram(shadowsDrawn_, surface);
     glUseProgram(0);
     currentProgram_ = nullptr;
 }
@@ -229,9 +240,10 @@ int GlRenderer::shaderProgramsMade() const {
 }
 
 GlRenderer::MeshProgram& GlRenderer::meshProgram(int shadows, int surface) {
-    std::unique_ptr<MeshProgram>& slot = meshPrograms_[std::clamp(shadows, 0, 2)][std::clamp(surface, 0, 2)];
+    std::unique_ptr<MeshProgram>& slot =
+        meshPrograms_[std::clamp(shadows, 0, 2)][std::clamp(surface, 0, kSurfaces - 1)];
     if (slot) return *slot;
-    // Made the first time a frame asks for it: a level at one quality uses three at most.
+    // Made the first time a frame asks for it: a level at one quality uses four at most.
     const std::string defines =
         "#define SHADOWS " + std::to_string(shadows) + "\n#define SURFACE " + std::to_string(surface) + "\n";
     slot = std::make_unique<MeshProgram>();
@@ -320,9 +332,14 @@ void GlRenderer::drawWorld(World& world, int width, int height) {
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        if (shadowSize_ > 0) drawShadowPass(view);
+        if (shadowSize_ > 0)
+            drawShadowPass(view);
+        else
+            dropKeptShadow();
         drawMainPass(view);
         glBindVertexArray(0);
+    } else {
+        dropKeptShadow();
     }
 
     drawPostPass(width, height, offscreen && view.smooth);
@@ -362,8 +379,10 @@ bool GlRenderer::prepareTargets(const QualityPreset& q, int width, int height, F
     int rw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     int rh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     int samples = nearestSampleCount(q.antiAliasingSamples, offeredSamples_);
-    // Smoothing after multisampling would only soften what is already smooth.
-    view.smooth = q.edgeSmoothing && samples == 0 && pictureProgram(true) != 0;
+    // Smoothing after multisampling would only soften what is already smooth. It reads the
+    // picture texel by texel, so it runs on a picture of the window's own size (every level that
+    // smooths draws at full size); a smaller one is only scaled up.
+    view.smooth = q.edgeSmoothing && samples == 0 && rw == width && rh == height && pictureProgram(true) != 0;
     if (rw != width || rh != height || samples > 0 || view.smooth) {
         ensureTarget(rw, rh, samples);
     } else if (target_.fbo) {
@@ -380,9 +399,43 @@ bool GlRenderer::prepareTargets(const QualityPreset& q, int width, int height, F
     return target_.fbo != 0;
 }
 
+bool GlRenderer::shadowMapStillRight(const FrameView& view) const {
+    if (!shadowKept_ || view.lightViewProj != shadowKeptView_) return false;
+    const DrawPass& now = shadowPass_;
+    if (now.batches.size() != shadowKeptBatches_.size() || now.instances.size() != shadowKeptInstances_.size())
+        return false;
+    for (std::size_t i = 0; i < now.batches.size(); ++i) {
+        const DrawBatch &a = now.batches[i], &b = shadowKeptBatches_[i];
+        if (a.mesh != b.mesh || a.first != b.first || a.count != b.count) return false;
+    }
+    // Only where each caster stands matters to the map, not its colour. A truck at rest still
+    // turns its wheels by a ten-billionth now and then: a caster within a millimetre of where the
+    // map shows it (a shadow texel is centimetres wide) counts as still. Each is held against the
+    // pose the map was drawn with, so creeping never adds up past that.
+    return std::equal(now.instances.begin(), now.instances.end(), shadowKeptInstances_.begin(),
+                      [](const RenderInstance& x, const RenderInstance& y) { return closeEnough(x.model, y.model); });
+}
+
+void GlRenderer::dropKeptShadow() {
+    shadowKept_ = false;
+    shadowKeptBatches_.clear();  // lets go of the meshes, keeping the room
+}
+
 void GlRenderer::drawShadowPass(const FrameView& view) {
     list_.buildShadow(Frustum(view.lightViewProj), shadowPass_);
     stats_.shadowCulled = shadowPass_.culled;
+    // A scene standing still under a still sun (a parked truck, a paused game, a count-down)
+    // would draw the same map again: it is kept instead, and only a move of the sun's box or of
+    // any caster, or a caster coming or going, draws it anew.
+    if (shadowMapStillRight(view)) {
+        stats_.shadowMapKept = true;
+        stats_.shadowInstances = shadowPass_.instances.size();
+        return;
+    }
+    shadowKept_ = true;
+    shadowKeptView_ = view.lightViewProj;
+    shadowKeptInstances_.assign(shadowPass_.instances.begin(), shadowPass_.instances.end());
+    shadowKeptBatches_.assign(shadowPass_.batches.begin(), shadowPass_.batches.end());
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -457,20 +510,25 @@ void GlRenderer::drawBatches(const DrawPass& pass, std::size_t from, std::size_t
         const DrawBatch& b = pass.batches[i];
         if (main) {
             const int p = static_cast<int>(b.pattern);
-            const int surface = b.pattern == SurfacePattern::Puff ? 2 : p != 0 ? 1 : 0;
+            const int surface = b.pattern == SurfacePattern::Puff      ? 2
+                                : b.pattern == SurfacePattern::Checker ? 3
+                                : p != 0                               ? 1
+                                                                       : 0;
             MeshProgram& program = meshProgram(main->shadows, surface);
             useMeshProgram(program, *main);
-            if (p != boundPattern_) {
-                boundPattern_ = p;
+            // Only a mask surface reads a pattern texture; the checker works its pattern out.
+            const int mask = surface == 1 ? p : 0;
+            if (mask != boundPattern_) {
+                boundPattern_ = mask;
                 // A surface without a pattern leaves no pattern texture bound. The software
                 // renderer runs a skipped texture read anyway, on whatever coordinates the lanes
                 // hold (with the driver's anisotropic sampling that once looped for ever and froze
                 // the frame); an unbound unit reads nothing.
                 glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, p >= 1 && p <= 3 ? patterns_[p - 1] : 0);
+                glBindTexture(GL_TEXTURE_2D, mask >= 1 && mask <= 3 ? patterns_[mask - 1] : 0);
                 glActiveTexture(GL_TEXTURE0);
             }
-            if (surface == 1) {
+            if (surface == 1 || surface == 3) {
                 const glm::vec3 pc = toLinear(glm::vec3(b.patternColor));
                 if (pc != program.patternColorSet)
                     glUniform3fv(program.patternColor, 1, glm::value_ptr(program.patternColorSet = pc));

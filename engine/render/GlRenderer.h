@@ -35,6 +35,7 @@ struct RenderStats {
     std::size_t shadowDrawCalls = 0;
     std::size_t shadowInstances = 0;
     std::size_t shadowCulled = 0;
+    bool shadowMapKept = false;             // the casters and the sun stood as last frame: the map was not drawn again
     int renderWidth = 0, renderHeight = 0;  // the world's own resolution before scaling up
     int samples = 0;                        // multisampling actually used
     bool edgeSmoothed = false;              // the smoothing pass ran over the picture
@@ -88,6 +89,8 @@ private:
     bool prepareTargets(const QualityPreset& q, int width, int height, FrameView& view);
     void lookThrough(const Camera& camera, int width, int height, FrameView& view);
     void drawShadowPass(const FrameView& view);
+    bool shadowMapStillRight(const FrameView& view) const;
+    void dropKeptShadow();
     void drawMainPass(const FrameView& view);
     void drawSky(const FrameView& view);
     void drawPostPass(int width, int height, bool smooth);
@@ -111,7 +114,9 @@ private:
     unsigned pictureProgram(bool smooth);
 
     unsigned shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, smoothProgram_ = 0, scaleProgram_ = 0;
-    std::unique_ptr<MeshProgram> meshPrograms_[3][3];  // [shadows][surface], made on first use
+    // Surfaces: plain, a pattern mask, a puff, the slabs' checker.
+    static constexpr int kSurfaces = 4;
+    std::unique_ptr<MeshProgram> meshPrograms_[3][kSurfaces];  // [shadows][surface], made on first use
     MeshProgram* currentProgram_ = nullptr;
     int shadowsDrawn_ = 0;  // the SHADOWS variant the last frame drew with
     int boundPattern_ = -1;
@@ -119,6 +124,12 @@ private:
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     bool shadowSoft_ = false;
+    // What the shadow map was last drawn from. The batches hold their meshes, so a mesh kept here
+    // cannot be freed and another take its address while the map still shows it.
+    bool shadowKept_ = false;
+    glm::mat4 shadowKeptView_{1.0f};
+    std::vector<RenderInstance> shadowKeptInstances_;
+    std::vector<DrawBatch> shadowKeptBatches_;
     unsigned instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
     unsigned patterns_[3] = {0, 0, 0};  // stripes, checker, road

@@ -35,6 +35,7 @@ std::size_t TexelIndex(int x, int y, int width) {
 
 void GlRenderer::ensureShadowMap(int size, bool soft) {
     if (size == shadowSize_ && soft == shadowSoft_) return;
+    dropKeptShadow();  // a new map, or the old one read otherwise: drawn again before it is read
     shadowSoft_ = soft;
     const GLint filter = soft ? GL_LINEAR : GL_NEAREST;  // linear: each look-up blends four depth tests
     if (size == shadowSize_) {

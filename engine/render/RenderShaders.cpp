@@ -8,7 +8,28 @@
 
 namespace engine::shaders {
 
+// Both stages are built in variants by the renderer (see linkVariant), one per kind of shadow and
+// of surface:
+//   SHADOWS  0 none, 1 hard, 2 soft (four filtered look-ups)
+//   SURFACE  0 plain, 1 a pattern mask, 2 a puff (a particle), 3 the checker of paved slabs
+// A software renderer runs both sides of every branch on its lanes, the skipped side included, so
+// a branch on a uniform would pay for pattern and shadow look-ups on every pixel of every surface;
+// a variant holds only what its surfaces use. The puff's discard lives in its own variant too,
+// which leaves every opaque surface free to be depth-tested before it is shaded.
+//
+// The light a surface takes from the sun and the sky depends only on its normal, and the scenery's
+// faces are flat, so it is worked out here at the corners and the pixels only mix it with their
+// shadow: the per-pixel work left is the highlight, the shadow look-up, the pattern and the fog,
+// which change across a face. Colours are authored in sRGB; lighting happens in linear light
+// (gamma 2: a square here and a square root at the end cost a fraction of two powers per pixel on
+// a software renderer).
 const char* const kMeshVertex = R"(#version 330 core
+#ifndef SHADOWS
+#define SHADOWS 0
+#endif
+#ifndef SURFACE
+#define SURFACE 0
+#endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -16,40 +37,70 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform int uUnlit;
+out vec3 vToEye;
+out vec4 vLit;     // rgb: the light no shadow falls on (with the colour, but for a pattern); a: alpha
+out vec3 vMirror;  // the sun reflected about the normal; none where the face is turned from the sun
+#if SHADOWS != 0
+out vec3 vSun;     // the sun's own share, which a shadow takes away
 out vec3 vLight;
-out vec4 vColor;
+#endif
+#if SURFACE != 0
+out vec2 vUv;
+#endif
+#if SURFACE == 1 || SURFACE == 3
+out vec3 vColor;  // the pattern mixes its colour in per pixel, before the light
+#endif
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
     // For a rotation times a scale the inverse transpose is the matrix itself with each axis
     // divided by its squared length: no inverse per vertex.
     mat3 m = mat3(aModel);
     vec3 axes = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
-    vNormal = m * (aNormal / axes);
-    vWorld = world.xyz;
-    vUv = aUv;
+    vec3 n = normalize(m * (aNormal / axes));
+    vec3 albedo = aColor.rgb * aColor.rgb;
+#if SURFACE == 1 || SURFACE == 3
+    vColor = albedo;
+    albedo = vec3(1.0);
+#endif
+    float facing = dot(n, -uSunDir);
+    float diffuse = max(facing, 0.0);
+    // Soft light from all round: the sky's from above, the ground's duller bounce from below.
+    vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+    vec3 sun = albedo * uSunColor * diffuse;
+    vec3 base = albedo * ambient;
+    vMirror = diffuse > 0.0 ? reflect(uSunDir, n) : vec3(0.0);
+    if (uUnlit == 1) {  // markers and arrows glow in their own colour
+        base = albedo;
+        sun = vec3(0.0);
+        vMirror = vec3(0.0);
+    }
+#if SHADOWS != 0
+    vLit = vec4(base, aColor.a);
+    vSun = sun;
     // The sun's view is orthographic (w stays 1) and its matrix already maps onto the shadow
-    // map's texture coordinates and depth range, so a pixel reads its place in the map as it is.
+    // map's texture coordinates and depth range, so a pixel reads its place in the map as it is;
+    // the bias against a surface shadowing itself depends on the face's slope to the sun alone.
     vLight = (uLightViewProj * world).xyz;
-    // Colours are authored in sRGB; lighting happens in linear light (gamma 2: a square here and
-    // a square root at the end cost a fraction of two powers per pixel on a software renderer).
-    vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
+    vLight.z -= max(0.0025 * (1.0 - facing), 0.0008);
+#else
+    vLit = vec4(base + sun, aColor.a);
+#endif
+#if SURFACE != 0
+    vUv = aUv;
+#endif
+    vToEye = uCameraPos - world.xyz;
     gl_Position = uViewProj * world;
 }
 )";
 
 // Light colours arrive already linear. The result goes back to sRGB here, because software GL
 // (Xvfb) offers no sRGB framebuffer.
-//
-// Built in variants by the renderer (see linkVariant), one per kind of shadow and of surface:
-//   SHADOWS  0 none, 1 hard, 2 soft (four filtered look-ups)
-//   SURFACE  0 plain, 1 a pattern mask, 2 a puff (a particle)
-// A software renderer runs both sides of every branch on its lanes, the skipped side included, so
-// a branch on a uniform would pay for pattern and shadow look-ups on every pixel of every surface;
-// a variant holds only what its surfaces use. The puff's discard lives in its own variant too,
-// which leaves every opaque surface free to be depth-tested before it is shaded.
 const char* const kMeshFragment = R"(#version 330 core
 #ifndef SHADOWS
 #define SHADOWS 0
@@ -57,25 +108,27 @@ const char* const kMeshFragment = R"(#version 330 core
 #ifndef SURFACE
 #define SURFACE 0
 #endif
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
+in vec3 vToEye;
+in vec4 vLit;
+in vec3 vMirror;
+#if SHADOWS != 0
+in vec3 vSun;
 in vec3 vLight;
-in vec4 vColor;
+#endif
+#if SURFACE != 0
+in vec2 vUv;
+#endif
+#if SURFACE == 1 || SURFACE == 3
+in vec3 vColor;
+#endif
 uniform vec3 uPatternColor;
 uniform sampler2D uPatternMask;
 uniform vec2 uUvOffset;
 uniform int uPatternTaps;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform int uFog;
-uniform vec3 uCameraPos;
-uniform int uUnlit;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
@@ -83,11 +136,9 @@ out vec4 fragColor;
 // The map compares depths itself (a shadow sampler): each look-up says how lit the point is, and
 // with linear filtering (soft shadows) it already blends the four nearest texels, so four
 // look-ups half a texel apart give a soft edge over three texels.
-float shadowAt(vec3 n) {
-    vec3 p = vLight;
-    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float bias = max(0.0025 * (1.0 - dot(n, -uSunDir)), 0.0008);
-    vec3 at = vec3(p.xy, p.z - bias);
+float shadowAt() {
+    vec3 at = vLight;
+    if (at.x < 0.0 || at.x > 1.0 || at.y < 0.0 || at.y > 1.0 || at.z > 1.0) return 1.0;
     float lit;
 #if SHADOWS == 1
     lit = texture(uShadowMap, at);
@@ -128,40 +179,50 @@ float patternAt(vec2 uv) {
 }
 #endif
 
+#if SURFACE == 3
+// The checker mask (four squares a unit each way) worked out instead of looked up: it covers
+// whole grounds, and a software renderer spends far longer on a filtered, mipmapped read than on
+// a few sums. Each axis's square wave is averaged over the pixel's reach along that axis (the
+// mask's texel at the least, so close up an edge is the same one-texel ramp the filtered mask
+// gives), and the two combine as the checker does: one or the other odd, not both.
+float oddCellsUpTo(float x) {  // the length of [0, x] in odd cells
+    float pairs = x * 0.5;  // a pair: an even cell, then an odd one
+    return floor(pairs) + max(2.0 * fract(pairs) - 1.0, 0.0);
+}
+float patternAt(vec2 uv) {
+    vec2 p = uv * 4.0;
+    vec2 reach = max(max(abs(dFdx(p)), abs(dFdy(p))), vec2(1.0 / 16.0));
+    vec2 lo = p - 0.5 * reach, hi = p + 0.5 * reach;
+    float x = (oddCellsUpTo(hi.x) - oddCellsUpTo(lo.x)) / reach.x;
+    float y = (oddCellsUpTo(hi.y) - oddCellsUpTo(lo.y)) / reach.y;
+    return x + y - 2.0 * x * y;
+}
+#endif
+
 void main() {
-    vec3 albedo = vColor.rgb;
-    float alpha = vColor.a;
+    float alpha = vLit.a;
 #if SURFACE == 2
     // A puff: full in its middle, gone at the quad's inscribed circle, so no square shows.
     alpha *= 1.0 - smoothstep(0.3, 1.0, length(vUv - 0.5) * 2.0);
     if (alpha < 0.004) discard;
-#elif SURFACE == 1
-    albedo = mix(albedo, uPatternColor, patternAt(vUv + uUvOffset));
 #endif
     // The way to the eye, for the highlight and the fog: one inverse square root serves both.
-    vec3 toEye = uCameraPos - vWorld;
-    float eye2 = max(dot(toEye, toEye), 1e-12);
+    float eye2 = max(dot(vToEye, vToEye), 1e-12);
     float inverseEye = inversesqrt(eye2);
-    vec3 colour;
-    if (uUnlit == 1) {
-        colour = albedo;
-    } else {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uSunDir), 0.0);
-        vec3 viewDir = toEye * inverseEye;
-        // A face turned from the sun has neither highlight nor shadow to look up.
-        float s = max(dot(reflect(uSunDir, n), viewDir), 0.0);
-        s *= s; s *= s; s *= s; s *= s;  // a 16th power, without pow()
-        float specular = diffuse > 0.0 ? s * 0.15 : 0.0;
+    float s = max(dot(vMirror, vToEye * inverseEye), 0.0);
+    s *= s; s *= s; s *= s; s *= s;  // a 16th power, without pow()
+    float specular = s * 0.15;
 #if SHADOWS != 0
-        float shade = diffuse > 0.0 ? shadowAt(n) : 1.0;
+    float shade = shadowAt();
+    vec3 light = vLit.rgb + vSun * shade;
+    specular *= shade;
 #else
-        float shade = 1.0;
+    vec3 light = vLit.rgb;
 #endif
-        // Soft light from all round: the sky's from above, the ground's duller bounce from below.
-        vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
-        colour = albedo * (ambient + uSunColor * diffuse * shade) + specular * shade;
-    }
+#if SURFACE == 1 || SURFACE == 3
+    light *= mix(vColor, uPatternColor, patternAt(vUv + uUvOffset));
+#endif
+    vec3 colour = light + specular;
     if (uFog == 1) {
         float d = eye2 * inverseEye;
         float f = clamp((d - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
@@ -227,14 +288,15 @@ void main() {
 
 // Brightness steps between a pixel and its four neighbours mark an edge; flat areas are left as
 // they are. On an edge the pixel is moved towards its neighbour across the edge, by how much it
-// stands out from its neighbours: one filtered look-up then blends the two, which turns a stair of
-// hard steps into a ramp at the cost of a single extra read.
+// stands out from its neighbours, which turns a stair of hard steps into a ramp.
 //
-// The five reads of the pixel and its neighbours are plain texel fetches (a software renderer
-// spends several times as long on a filtered look-up, which at texel centres only gives the texel
-// back), clamped to the picture's edge as the sampler would. A software renderer also runs both
-// sides of a branch, so a flat area is not a branch but a blend of nothing: the last, filtered
-// read then lands on the pixel itself.
+// The picture is smoothed at its own size, so each pixel sits on a texel's centre: the five reads
+// of the pixel and its neighbours are plain texel fetches (a software renderer spends several
+// times as long on a filtered look-up, which at texel centres only gives the texel back), clamped
+// to the picture's edge as the sampler would, and the move towards a neighbour is the blend of
+// two of those five, which is what a filtered read part of the way there would give. A software
+// renderer also runs both sides of a branch, so a flat area is not a branch but a blend of
+// nothing.
 const char* const kSmoothFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uPicture;
@@ -244,11 +306,12 @@ float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     ivec2 last = textureSize(uPicture, 0) - 1;
     ivec2 at = clamp(ivec2(vUv / uTexel), ivec2(0), last);
-    float lm = luma(texelFetch(uPicture, at, 0).rgb);
-    float ln = luma(texelFetch(uPicture, min(at + ivec2(0, 1), last), 0).rgb);
-    float ls = luma(texelFetch(uPicture, max(at - ivec2(0, 1), ivec2(0)), 0).rgb);
-    float le = luma(texelFetch(uPicture, min(at + ivec2(1, 0), last), 0).rgb);
-    float lw = luma(texelFetch(uPicture, max(at - ivec2(1, 0), ivec2(0)), 0).rgb);
+    vec3 cm = texelFetch(uPicture, at, 0).rgb;
+    vec3 cn = texelFetch(uPicture, min(at + ivec2(0, 1), last), 0).rgb;
+    vec3 cs = texelFetch(uPicture, max(at - ivec2(0, 1), ivec2(0)), 0).rgb;
+    vec3 ce = texelFetch(uPicture, min(at + ivec2(1, 0), last), 0).rgb;
+    vec3 cw = texelFetch(uPicture, max(at - ivec2(1, 0), ivec2(0)), 0).rgb;
+    float lm = luma(cm), ln = luma(cn), ls = luma(cs), le = luma(ce), lw = luma(cw);
     float lo = min(lm, min(min(ln, ls), min(le, lw)));
     float hi = max(lm, max(max(ln, ls), max(le, lw)));
     float range = hi - lo;
@@ -258,9 +321,8 @@ void main() {
     blend = range < max(0.05, hi * 0.15) ? 0.0 : blend * blend * 0.75;
     // The edge runs across the larger step: across north and south, or across east and west.
     bool horizontal = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
-    vec2 step = horizontal ? vec2(0.0, uTexel.y) : vec2(uTexel.x, 0.0);
-    float towards = horizontal ? (abs(ln - lm) >= abs(ls - lm) ? 1.0 : -1.0) : (abs(le - lm) >= abs(lw - lm) ? 1.0 : -1.0);
-    fragColor = vec4(texture(uPicture, vUv + step * towards * blend).rgb, 1.0);
+    vec3 across = horizontal ? (abs(ln - lm) >= abs(ls - lm) ? cn : cs) : (abs(le - lm) >= abs(lw - lm) ? ce : cw);
+    fragColor = vec4(mix(cm, across, blend), 1.0);
 }
 )";
 
@@ -293,12 +355,15 @@ unsigned compile(GLenum type, const char* source) {
 unsigned link(const char* vs, const char* fs) { return linkVariant(vs, fs, ""); }
 
 unsigned linkVariant(const char* vs, const char* fs, const char* defines) {
-    // The defines go right after the fragment stage's first line, its #version.
-    const std::string source(fs);
-    const std::size_t afterVersion = source.find('\n') + 1;
-    const std::string variant = source.substr(0, afterVersion) + defines + source.substr(afterVersion);
+    // The defines go right after each stage's first line, its #version.
+    auto withDefines = [defines](const char* stage) {
+        const std::string source(stage);
+        const std::size_t afterVersion = source.find('\n') + 1;
+        return source.substr(0, afterVersion) + defines + source.substr(afterVersion);
+    };
+    const std::string vertex = withDefines(vs), fragment = withDefines(fs);
     unsigned p = glCreateProgram();
-    unsigned v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, variant.c_str());
+    unsigned v = compile(GL_VERTEX_SHADER, vertex.c_str()), f = compile(GL_FRAGMENT_SHADER, fragment.c_str());
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);

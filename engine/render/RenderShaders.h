@@ -3,8 +3,8 @@
 
 namespace engine::shaders {
 
-// Lit, fogged, shadowed meshes drawn as instances (a model matrix and a colour per instance); the
-// fragment stage comes in variants chosen by SHADOWS and SURFACE (see its source).
+// Lit, fogged, shadowed meshes drawn as instances (a model matrix and a colour per instance); both
+// stages come in variants chosen by SHADOWS and SURFACE (see their source).
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Depth only, from the sun.
@@ -24,7 +24,7 @@ extern const char* const kScaleFragment;
 
 // Compiles and links a program; a failure is logged with the driver's message.
 unsigned link(const char* vertex, const char* fragment);
-// The same with `defines` ("#define NAME VALUE" lines) placed after the fragment stage's #version.
+// The same with `defines` ("#define NAME VALUE" lines) placed after each stage's #version.
 unsigned linkVariant(const char* vertex, const char* fragment, const char* defines);
 
 }  // namespace engine::shaders

@@ -19,6 +19,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -158,10 +159,10 @@ TEST_F(GlRendererTest, AFrameCompilesOnlyTheProgramsItDrawsWithAndTheRestComeWhe
         EXPECT_EQ(renderer.shaderProgramsMade(), 2) << "the sky's and the plain surfaces' without shadows";
     }
     renderer.prepareShaders();
-    // The sky, the shadow pass, the two picture passes and the three surfaces at the shadows drawn.
-    EXPECT_EQ(renderer.shaderProgramsMade(), 7);
+    // The sky, the shadow pass, the two picture passes and the four surfaces at the shadows drawn.
+    EXPECT_EQ(renderer.shaderProgramsMade(), 8);
     renderer.prepareShaders();
-    EXPECT_EQ(renderer.shaderProgramsMade(), 7) << "each program is made once";
+    EXPECT_EQ(renderer.shaderProgramsMade(), 8) << "each program is made once";
 }
 
 // Looking for gamepads waits until the game asks (after its first frame is on screen).
@@ -252,6 +253,111 @@ TEST_F(GlRendererTest, ABoxThrowsItsShadowOntoTheGroundWhereTheSunPutsIt) {
         const int nearer = groundAt(px, 0.0f, -6.0f);  // past the shadow's end
         EXPECT_LT(shadowed + 20, beside) << level;
         EXPECT_NEAR(nearer, beside, 6) << level;
+    }
+}
+
+// A scene standing still keeps last frame's shadow map, and whatever changes what the sun sees
+// (a caster moved, a caster switched off, the sun turned) draws it again: the shadow is always
+// where the casters are now.
+TEST_F(GlRendererTest, AKeptShadowMapFollowsEveryChangeOfTheCastersAndTheSun) {
+    auto& ground = add({0, -2.1f, -10}, engine::meshes::box({40, 0.2f, 40}));
+    ground.castsShadow = false;
+    engine::SceneObject& box = add({0, 0, -12}, engine::meshes::box({2, 2, 2})).object();
+    darkAir();
+    auto sunFrom = [&](glm::vec3 direction) {
+        engine::Environment air = *world.service<engine::Environment>();
+        air.sunDirection = glm::normalize(direction);
+        world.setService<engine::Environment>(std::make_shared<engine::Environment>(air));
+    };
+    sunFrom({0.0f, -1.0f, 1.0f});  // down and towards the camera: the shadow falls 2 m nearer
+    const int w = window_->width(), h = window_->height();
+    const engine::Camera& cam = *world.findComponent<engine::Camera>();
+    const glm::mat4 viewProj = glm::perspective(
+        glm::radians(cam.fieldOfView), static_cast<float>(w) / static_cast<float>(h), cam.nearPlane, cam.farPlane);
+    auto groundAt = [&](const std::vector<unsigned char>& px, float x, float z) {
+        const glm::vec4 clip = viewProj * glm::vec4(x, -2.0f, z, 1.0f);
+        const int sx = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(w));
+        const int sy = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(h));
+        return static_cast<int>(px[static_cast<std::size_t>((sy * w + sx) * 4)]);
+    };
+    // Whether the ground at (x, -9) lies in a shadow, against the open ground at (-4, -9).
+    auto shadowedAt = [&](const std::vector<unsigned char>& px, float x) {
+        return groundAt(px, x, -9.0f) + 20 < groundAt(px, -4.0f, -9.0f);
+    };
+    const int level = 3;
+    ASSERT_GT(engine::QualitySettings::preset(level).shadowMapSize, 0);
+    std::vector<unsigned char> px = drawAndRead(level);
+    ASSERT_FALSE(readBack_->stats().shadowMapKept);
+    ASSERT_TRUE(shadowedAt(px, 0.0f));
+    px = drawAndRead(level);
+    EXPECT_TRUE(readBack_->stats().shadowMapKept) << "nothing moved";
+    EXPECT_EQ(readBack_->stats().shadowDrawCalls, 0u);
+    EXPECT_TRUE(shadowedAt(px, 0.0f)) << "the kept map still shows the box";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool shadowAtZero, shadowAtFour;
+    };
+    const Change changes[] = {
+        {"the box moved 4 m aside", [&] { box.transform().position.x = 4.0f; }, false, true},
+        {"the box switched off", [&] { box.setActive(false); }, false, false},
+        {"the box back at 0",
+         [&] {
+             box.transform().position.x = 0.0f;
+             box.setActive(true);
+         },
+         true, false},
+        // Straight down, the shadow lies under the box, not 2 m nearer.
+        {"the sun overhead",
+         [&] {
+             sunFrom({0.0f, -1.0f, 0.001f});
+         },
+         false, false},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        px = drawAndRead(level);
+        EXPECT_FALSE(readBack_->stats().shadowMapKept) << c.what;
+        EXPECT_EQ(shadowedAt(px, 0.0f), c.shadowAtZero) << c.what;
+        EXPECT_EQ(shadowedAt(px, 4.0f), c.shadowAtFour) << c.what;
+        px = drawAndRead(level);
+        EXPECT_TRUE(readBack_->stats().shadowMapKept) << c.what << ", then nothing";
+        EXPECT_EQ(shadowedAt(px, 0.0f), c.shadowAtZero) << c.what << ", then nothing";
+        EXPECT_EQ(shadowedAt(px, 4.0f), c.shadowAtFour) << c.what << ", then nothing";
+    }
+}
+
+// The slabs' checker is worked out in the shader, not read from a mask: its squares must fall
+// where the mask had them, four a unit of the surface's coordinates each way, the pattern's colour
+// in the squares where exactly one of the two counts is odd.
+TEST_F(GlRendererTest, TheCheckerPutsItsSquaresWhereTheMaskHasThem) {
+    auto wall = std::make_shared<engine::MeshData>();
+    wall->addQuad({-2, -2, -6}, {2, -2, -6}, {2, 2, -6}, {-2, 2, -6});  // u along x, v along y, 0 to 1
+    engine::MeshRenderer& r = add({0, 0, 0}, wall);
+    r.color = glm::vec4(0, 0, 0, 1);
+    r.patternColor = glm::vec4(1, 1, 1, 1);
+    r.pattern = engine::SurfacePattern::Checker;
+    r.unlit = true;
+    darkAir();
+    const int w = window_->width(), h = window_->height();
+    const engine::Camera& cam = *world.findComponent<engine::Camera>();
+    const glm::mat4 viewProj = glm::perspective(
+        glm::radians(cam.fieldOfView), static_cast<float>(w) / static_cast<float>(h), cam.nearPlane, cam.farPlane);
+    for (int level : {1, 3, 5}) {
+        const std::vector<unsigned char> px = drawAndRead(level);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                const glm::vec4 clip = viewProj * glm::vec4(-2.0f + static_cast<float>(i) + 0.5f,
+                                                            -2.0f + static_cast<float>(j) + 0.5f, -6.0f, 1.0f);
+                const int sx = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(w));
+                const int sy = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(h));
+                const int red = px[static_cast<std::size_t>((sy * w + sx) * 4)];
+                if ((i + j) % 2 == 1)
+                    EXPECT_GT(red, 200) << "square " << i << "," << j << " at level " << level;
+                else
+                    EXPECT_LT(red, 60) << "square " << i << "," << j << " at level " << level;
+            }
     }
 }
 
