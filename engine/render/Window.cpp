@@ -13,7 +13,6 @@
 
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <imgui/backends/imgui_impl_opengl3.h>
 #include <imgui/backends/imgui_impl_sdl.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -172,7 +171,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     atlas.wait();
     w->painter_ = std::move(painter);
     ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    w->uiRenderer_ = std::make_unique<UiRenderer>();
     w->imgui_ = true;
     w->renderer_ = std::make_unique<GlRenderer>();
     glGetIntegerv(GL_SAMPLES, &w->samples_);
@@ -185,8 +184,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
 Window::~Window() {
     renderer_.reset();
     painter_.reset();
+    uiRenderer_.reset();
     if (imgui_) {
-        ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
     }
@@ -338,11 +337,8 @@ void Window::toggleFullScreen() {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
 }
 
-void Window::present(World& world) {
-    ++presented_;
-    renderer_->drawWorld(world, width_, height_);
+void Window::drawWidgets(World& world) {
     FrameStage::mark("widgets");
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     painter_->paint(world);
@@ -350,7 +346,13 @@ void Window::present(World& world) {
     if (overlay) overlay(world);
     FrameStage::mark("drawing the widgets");
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    uiRenderer_->draw(*ImGui::GetDrawData(), painter_->opaquePictures());
+}
+
+void Window::present(World& world) {
+    ++presented_;
+    renderer_->drawWorld(world, width_, height_);
+    if (drawsWidgets) drawWidgets(world);
     if (!screenshot_.empty()) {
         FrameStage::mark("screenshot", screenshot_.string());
         saveScreenshot(screenshot_);

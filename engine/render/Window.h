@@ -6,6 +6,7 @@
 
 #include "engine/render/GlRenderer.h"
 #include "engine/render/UiPainter.h"
+#include "engine/render/UiRenderer.h"
 
 #include <glm/glm.hpp>
 
@@ -70,6 +71,9 @@ public:
     int samples() const { return samples_; }  // multisampling the window got
     const GlRenderer& renderer() const { return *renderer_; }
 
+    // Whether present() draws the widget trees and overlays over the world (the level benchmark
+    // leaves them out in turns, to weigh what they cost).
+    bool drawsWidgets = true;
     // Drawn after the widgets (the ad sandboxes' test adverts sit on top of everything).
     std::function<void(World&)> overlay;
     // Sees each pointer press first; returning true keeps it from the game (a full-screen
@@ -82,6 +86,7 @@ public:
 private:
     Window() = default;
     bool saveScreenshot(const std::filesystem::path& file);
+    void drawWidgets(World& world);
     std::filesystem::path screenshot_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -89,6 +94,7 @@ private:
     bool padsStarted_ = false;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<UiPainter> painter_;
+    std::unique_ptr<UiRenderer> uiRenderer_;
     int width_ = 0, height_ = 0, samples_ = 0;
     bool imgui_ = false;
     static constexpr int kMousePointer = 0;
