@@ -5,17 +5,23 @@
 
 #include "engine/render/UiRenderer.h"
 
+#include "engine/core/World.h"
 #include "engine/render/TextFit.h"
+#include "engine/render/UiPainter.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/WidgetFactory.h"
 
 #include <gtest/gtest.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui/imgui_internal.h>
+#include <stb/stb_image_write.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -247,6 +253,44 @@ TEST(UiRenderer, TheWindowShowsWhatTheDrawListsDrawnCommandByCommandShow) {
     EXPECT_EQ(differing, 0u) << "pixels differ from the draw lists drawn command by command";
     glDeleteTextures(1, &opaque);
     glDeleteTextures(1, &seeThrough);
+}
+
+TEST(UiRenderer, ThePainterTellsPicturesWithoutSeeThroughTexelsApart) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run the window tests under xvfb-run)";
+    engine::WindowOptions o;
+    o.vsync = false;
+    o.width = static_cast<int>(kWidth);
+    o.height = static_cast<int>(kHeight);
+    auto window = engine::Window::open(o);
+    ASSERT_TRUE(window);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("ui-renderer-pictures-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dir);
+    // Four by four texels: every one opaque, or all but one, whose alpha is 254.
+    for (const bool holed : {false, true}) {
+        std::vector<std::uint8_t> texels(16 * 4, 200);
+        for (int i = 0; i < 16; ++i) texels[static_cast<std::size_t>(i) * 4 + 3] = 255;
+        if (holed) texels[5 * 4 + 3] = 254;
+        const std::string file = (dir / (holed ? "holed.png" : "solid.png")).string();
+        ASSERT_NE(stbi_write_png(file.c_str(), 4, 4, 4, texels.data(), 16), 0);
+    }
+    engine::UiPainter painter([&](const std::string& name) { return dir / (name + ".png"); });
+    engine::World world;
+    world.input().setScreenSize({kWidth, kHeight});
+    engine::SceneObject& canvas = engine::ui::makeCanvas(world, "HUD");
+    engine::ui::makeImage(canvas, "Solid", glm::vec4(1), {-200, 0}, {100, 100}).picture = "solid";
+    engine::ui::makeImage(canvas, "Holed", glm::vec4(1), {0, 0}, {100, 100}).picture = "holed";
+    engine::ui::makeImage(canvas, "SolidAgain", glm::vec4(1), {200, 0}, {100, 100}).picture = "solid";
+    world.step(1.0f / 60.0f);
+    ImGui::GetIO().DisplaySize = ImVec2(kWidth, kHeight);
+    ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+    ImGui::NewFrame();
+    painter.paint(world);
+    ImGui::EndFrame();
+    ASSERT_EQ(painter.opaquePictures().size(), 1u) << "the solid picture, once; not the one with a see-through texel";
+    EXPECT_NE(painter.opaquePictures()[0], 0u);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
