@@ -102,7 +102,8 @@ CommandClip clipOf(const ImDrawData& data, const ImDrawCmd& cmd) {
 }
 
 // A triangle of a command: how it is drawn and what it covers inside the clip rectangle; false
-// when it lies wholly outside it (the scissor would drop every pixel).
+// when it would change no pixel: wholly outside the clip rectangle (the scissor would drop every
+// pixel) or wholly see-through.
 struct Triangle {
     UiRenderer::Kind kind = UiRenderer::Kind::Textured;
     float box[4] = {0, 0, 0, 0};
@@ -113,6 +114,8 @@ bool triangleAt(const ImDrawData& data, const ImDrawList& list, unsigned at, boo
     const ImDrawVert* v[3] = {&list.VtxBuffer[list.IdxBuffer[static_cast<int>(at)]],
                               &list.VtxBuffer[list.IdxBuffer[static_cast<int>(at + 1)]],
                               &list.VtxBuffer[list.IdxBuffer[static_cast<int>(at + 2)]]};
+    // Wholly see-through (a touch area, a blocker), it leaves every pixel as it is.
+    if (((v[0]->col | v[1]->col | v[2]->col) & kAlphaMask) == 0) return false;
     const ImVec2 off = data.DisplayPos, scale = data.FramebufferScale;
     ImVec2 p[3];
     for (int i = 0; i < 3; ++i) p[i] = ImVec2((v[i]->pos.x - off.x) * scale.x, (v[i]->pos.y - off.y) * scale.y);

@@ -8,7 +8,8 @@
 // - a large piece that wholly covers what is under it (full colour, flat or an opaque picture) is
 //   written without blending, which gives the same pixel;
 // - a piece drawn the same way as an earlier batch joins that batch when nothing drawn between
-//   them overlaps it, so the HUD's panels go in one call and its texts in another.
+//   them overlaps it, so the HUD's panels go in one call and its texts in another;
+// - a piece wholly clipped away or wholly see-through (a touch area, a blocker) is not drawn.
 // Overlapping pieces keep their order and each keeps its clip rectangle, so the picture is the one
 // the draw lists describe.
 

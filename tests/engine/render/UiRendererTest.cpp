@@ -162,6 +162,20 @@ TEST(UiRenderer, OnlyLargeFullColourPiecesSkipBlending) {
     }
 }
 
+TEST(UiRenderer, AWhollySeeThroughPieceIsNotDrawn) {
+    Fonts();
+    Pieces p;
+    // Made vertex by vertex, as the painter makes a radial fill: the draw list's own shapes leave
+    // a see-through colour out already.
+    p.list().PrimReserve(6, 4);
+    p.list().PrimRect(ImVec2(0, 0), ImVec2(kWidth, kHeight), IM_COL32(0, 0, 0, 0));  // a blocker over the screen
+    p.rect(20, 20, 80, 80, IM_COL32(0, 0, 0, 1));  // the faintest panel is still drawn
+    const auto plan = PlanOf(p);
+    ASSERT_EQ(plan.batches.size(), 1u);
+    EXPECT_EQ(plan.batches[0].indices, 6u);
+    EXPECT_EQ(plan.batches[0].box[2], 80.0f);
+}
+
 TEST(UiRenderer, APieceClippedAwayIsNotDrawn) {
     Fonts();
     Pieces p;
@@ -224,7 +238,9 @@ TEST(UiRenderer, TheWindowShowsWhatTheDrawListsDrawnCommandByCommandShow) {
     Pieces p(atlas);
     p.rect(10, 10, 250, 120, kPanel);
     p.text(20, 20, kLabel, "00:02:51");
-    p.rect(30, 60, 200, 110, IM_COL32(240, 150, 30, 255));  // over the label
+    p.list().PrimReserve(6, 4);
+    p.list().PrimRect(ImVec2(0, 0), ImVec2(kWidth, kHeight), IM_COL32(255, 0, 0, 0));  // a see-through blocker
+    p.rect(30, 60, 200, 110, IM_COL32(240, 150, 30, 255));                             // over the label
     p.text(40, 70, IM_COL32(20, 20, 20, 255), "D");
     p.rect(300, 10, 620, 200, IM_COL32(160, 50, 50, 230));
     p.picture(opaque, 320, 20, 520, 180, IM_COL32_WHITE);
