@@ -124,6 +124,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     // graphics driver open the window, which takes them longer; it touches nothing of either.
     IMGUI_CHECKVERSION();
     ImGuiContext* imgui = ImGui::CreateContext();
+    // Ours even where another context is current (a test's measuring fonts): the fonts, the
+    // renderer's atlas and each frame's widgets all go to the current one.
+    ImGui::SetCurrentContext(imgui);
     ImGui::GetIO().IniFilename = nullptr;  // nothing of ImGui's own is stored
     auto painter = std::make_unique<UiPainter>(options.pictures);
     painter->loadFonts();
@@ -172,7 +175,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     w->painter_ = std::move(painter);
     ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
     w->uiRenderer_ = std::make_unique<UiRenderer>();
-    w->imgui_ = true;
+    w->imgui_ = imgui;
     w->renderer_ = std::make_unique<GlRenderer>();
     glGetIntegerv(GL_SAMPLES, &w->samples_);
     log::info("Window", "opened " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + " (" +
@@ -182,12 +185,15 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
 }
 
 Window::~Window() {
+    ImGuiContext* current = ImGui::GetCurrentContext();
+    if (imgui_) ImGui::SetCurrentContext(imgui_);
     renderer_.reset();
     painter_.reset();
     uiRenderer_.reset();
     if (imgui_) {
         ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext();
+        ImGui::DestroyContext(imgui_);  // its own, never another that is current now
+        if (current != imgui_) ImGui::SetCurrentContext(current);
     }
     if (pad_) SDL_GameControllerClose(pad_);
     if (context_) SDL_GL_DeleteContext(context_);

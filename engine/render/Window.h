@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+struct ImGuiContext;
 struct SDL_Window;
 typedef void* SDL_GLContext;
 typedef struct _SDL_GameController SDL_GameController;
@@ -96,7 +97,7 @@ private:
     std::unique_ptr<UiPainter> painter_;
     std::unique_ptr<UiRenderer> uiRenderer_;
     int width_ = 0, height_ = 0, samples_ = 0;
-    bool imgui_ = false;
+    ImGuiContext* imgui_ = nullptr;
     static constexpr int kMousePointer = 0;
     // Pointers whose press an overlay took, until they lift.
     std::vector<int> filtered_;
