@@ -9,6 +9,10 @@
 // clear-and-swap frames between its own, beside the share it should reach, so figures from a
 // loaded machine or a slower one still say whether drawing costs what it should.
 //
+// The same frames without the widgets (the HUD, the adverts, the pop-ups), in turns with those
+// with them, tell what the widgets cost a frame: on the clock, and in processor time of the whole
+// process (the software rasteriser's threads included), which a loaded machine blurs less.
+//
 // Every heap allocation of the main thread is counted (this program replaces operator new): a
 // steady drawn frame should make none, and the count per frame is printed for the drawing and for
 // the world's step apart.
@@ -42,6 +46,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -110,6 +115,9 @@ struct Figure {
     bool measured = false;
     double fps = 0.0;
     double clearFps = 0.0;         // of the clear-and-swap frames between this one's frames
+    double bareFps = 0.0;          // of the same level's frames without the widgets, between its own
+    double cpuMs = 0.0;            // the process's processor time per frame, every thread (the
+    double bareCpuMs = 0.0;        // rasteriser's too), with the widgets and without
     double drawAllocations = 0.0;  // per frame, in the drawing
     double stepAllocations = 0.0;  // per frame, in the events and the world's step
 };
@@ -118,6 +126,23 @@ std::array<Figure, 4> gLevel;  // by QualityType: LOW 1, MEDIUM 2, HIGH 3
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Processor seconds the whole process has used: a software rasteriser's threads are part of it,
+// so this counts what drawing costs even when other programs hold the machine's cores.
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One frame of the level as the game runs it: events, a step of the world, the drawing.
+void levelFrame(Rig& r) {
+    engine::World& world = r.app->world();
+    r.window->pumpEvents(world);
+    world.step(1.0f / 60.0f);
+    r.window->present(world);
+    glFinish();
 }
 
 // The cheapest frame there is: the empty window cleared and shown.
@@ -163,13 +188,13 @@ void BM_HeaviestLevel(benchmark::State& state) {
     }
     glFinish();
     std::uint64_t stepAllocations = 0, drawAllocations = 0;
-    // Every kBlock level frames come kBlock clear-and-swap frames, timed apart: the two see the
-    // same load of the machine, so their ratio holds even while the load changes. The first
-    // frames after each switch are not timed, so neither kind pays for the other's leftovers
-    // (a swap the display server is still copying).
+    // Every kBlock level frames come kBlock clear-and-swap frames and kBlock level frames without
+    // the widgets, each timed apart: the three see the same load of the machine, so their ratios
+    // hold even while the load changes. The first frames after each switch are not timed, so
+    // none pays for another's leftovers (a swap the display server is still copying).
     constexpr int kBlock = 16, kSettle = 2;
-    double levelSeconds = 0.0, clearSeconds = 0.0;
-    long clearFrames = 0, sinceSwitch = 0;
+    double levelSeconds = 0.0, clearSeconds = 0.0, bareSeconds = 0.0, levelCpu = 0.0, bareCpu = 0.0;
+    long clearFrames = 0, bareFrames = 0, sinceSwitch = 0;
     for (auto _ : state) {
         if (sinceSwitch++ == kBlock) {
             sinceSwitch = 1;
@@ -178,14 +203,19 @@ void BM_HeaviestLevel(benchmark::State& state) {
             for (int i = 0; i < kBlock; ++i) clearAndSwap(*r->window);
             clearSeconds += secondsSince(c0);
             clearFrames += kBlock;
-            for (int i = 0; i < kSettle; ++i) {
-                r->window->pumpEvents(world);
-                world.step(1.0f / 60.0f);
-                r->window->present(world);
-                glFinish();
-            }
+            r->window->drawsWidgets = false;
+            for (int i = 0; i < kSettle; ++i) levelFrame(*r);
+            const auto b0 = std::chrono::steady_clock::now();
+            const double bc0 = processSeconds();
+            for (int i = 0; i < kBlock; ++i) levelFrame(*r);
+            bareCpu += processSeconds() - bc0;
+            bareSeconds += secondsSince(b0);
+            bareFrames += kBlock;
+            r->window->drawsWidgets = true;
+            for (int i = 0; i < kSettle; ++i) levelFrame(*r);
         }
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = processSeconds();
         const std::uint64_t a0 = test::allocationsOfThisThread;
         r->window->pumpEvents(world);
         world.step(1.0f / 60.0f);
@@ -194,6 +224,7 @@ void BM_HeaviestLevel(benchmark::State& state) {
         glFinish();
         drawAllocations += test::allocationsOfThisThread - a1;
         stepAllocations += a1 - a0;
+        levelCpu += processSeconds() - c0;
         levelSeconds += secondsSince(t0);
     }
     const auto frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
@@ -201,10 +232,14 @@ void BM_HeaviestLevel(benchmark::State& state) {
     f.measured = true;
     f.fps = levelSeconds > 0 ? frames / levelSeconds : 0.0;
     f.clearFps = clearSeconds > 0 ? static_cast<double>(clearFrames) / clearSeconds : 0.0;
+    f.bareFps = bareSeconds > 0 ? static_cast<double>(bareFrames) / bareSeconds : 0.0;
+    f.cpuMs = 1000.0 * levelCpu / frames;
+    f.bareCpuMs = bareFrames > 0 ? 1000.0 * bareCpu / static_cast<double>(bareFrames) : 0.0;
     f.drawAllocations = static_cast<double>(drawAllocations) / frames;
     f.stepAllocations = static_cast<double>(stepAllocations) / frames;
     state.counters["fps"] = f.fps;
     state.counters["clear_fps"] = f.clearFps;
+    state.counters["bare_fps"] = f.bareFps;
     state.counters["draw_allocs"] = f.drawAllocations;
     state.counters["step_allocs"] = f.stepAllocations;
     state.SetLabel(r->level);
@@ -255,6 +290,16 @@ void PrintShares() {
         std::printf("%-8s %-8s %8.0f %10.0f %8.3f %8s %6s %12.2f %12.2f\n", gRig ? gRig->level.c_str() : "?", row.name,
                     f.fps, f.clearFps, share, (">= " + std::to_string(row.target).substr(0, 4)).c_str(),
                     share >= row.target ? "met" : "BELOW", f.drawAllocations, f.stepAllocations);
+    }
+    // What the widgets (the HUD, the adverts, the pop-ups) add to a frame: the same frames drawn
+    // with them and without, in turns, as time on the clock and as processor time of the process.
+    std::printf("\n%-8s %-8s %8s %10s %9s %9s %9s %9s\n", "level", "quality", "fps", "bare fps", "HUD ms", "cpu ms",
+                "bare cpu", "HUD cpu");
+    for (const Row& row : rows) {
+        const Figure& f = gLevel[static_cast<std::size_t>(row.quality)];
+        if (!f.measured || f.fps <= 0 || f.bareFps <= 0) continue;
+        std::printf("%-8s %-8s %8.0f %10.0f %9.3f %9.3f %9.3f %9.3f\n", gRig ? gRig->level.c_str() : "?", row.name,
+                    f.fps, f.bareFps, 1000.0 / f.fps - 1000.0 / f.bareFps, f.cpuMs, f.bareCpuMs, f.cpuMs - f.bareCpuMs);
     }
 }
 

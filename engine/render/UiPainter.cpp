@@ -86,6 +86,13 @@ const UiPainter::Picture& UiPainter::load(const std::string& picture) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            // A picture with no see-through texel covers what is under it wherever it is drawn
+            // in full colour, so the renderer need not blend it.
+            const std::size_t texels = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
+            bool opaque = true;
+            for (std::size_t i = 0; i < texels && opaque; ++i) opaque = pixels[i * 4 + 3] == 255;
+            if (opaque)
+                opaquePictures_.insert(std::upper_bound(opaquePictures_.begin(), opaquePictures_.end(), p.id), p.id);
             stbi_image_free(pixels);
         } else if (!file.empty() && !bytes.ok()) {
             log::error("Render", "picture \"" + picture + "\": " + file.string() + " " + bytes.problem +

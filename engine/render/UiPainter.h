@@ -35,6 +35,8 @@ public:
     void loadFonts();
     // Adds the world's widgets to this frame's background draw list.
     void paint(World& world);
+    // The textures of the pictures loaded so far that have no see-through texel, sorted.
+    const std::vector<std::uintptr_t>& opaquePictures() const { return opaquePictures_; }
 
 private:
     void paintSketch(const ui::Sketch& sketch, const ImVec2& a, const ImVec2& b, float alpha);
@@ -53,6 +55,7 @@ private:
     ImFont* small_ = nullptr;
     ImFont* large_ = nullptr;
     std::vector<ImVec2> points_;  // a sketch's points on screen, kept between frames (ImVec2 is complete in the .cpp)
+    std::vector<std::uintptr_t> opaquePictures_;
 };
 
 }  // namespace engine

@@ -14,7 +14,6 @@
 
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <imgui/backends/imgui_impl_opengl3.h>
 #include <imgui/backends/imgui_impl_sdl.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -154,8 +153,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     // graphics driver open the window, which takes them longer; it touches nothing of either.
     IMGUI_CHECKVERSION();
     ImGuiContext* imgui = ImGui::CreateContext();
-    // The window's widgets draw with a context of their own, current from here on even where
-    // another was current already (text measuring in tests keeps one alive).
+    // Ours even where another context is current (a test's measuring fonts): the fonts, the
+    // renderer's atlas and each frame's widgets all go to the current one.
     ImGui::SetCurrentContext(imgui);
     ImGui::GetIO().IniFilename = nullptr;  // nothing of ImGui's own is stored
     auto painter = std::make_unique<UiPainter>(options.pictures);
@@ -204,7 +203,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     atlas.wait();
     w->painter_ = std::move(painter);
     ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    w->uiRenderer_ = std::make_unique<UiRenderer>();
     w->imgui_ = imgui;
     glGetIntegerv(GL_SAMPLES, &w->samples_);
     log::info("Window", "opened " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + " (" +
@@ -214,13 +213,15 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
 }
 
 Window::~Window() {
+    ImGuiContext* current = ImGui::GetCurrentContext();
+    if (imgui_) ImGui::SetCurrentContext(imgui_);
     renderer_.reset();
     painter_.reset();
+    uiRenderer_.reset();
     if (imgui_) {
-        ImGui::SetCurrentContext(imgui_);
-        ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext(imgui_);
+        ImGui::DestroyContext(imgui_);  // its own, never another that is current now
+        if (current != imgui_) ImGui::SetCurrentContext(current);
     }
     if (pad_) SDL_GameControllerClose(pad_);
     if (context_) SDL_GL_DeleteContext(context_);
@@ -379,6 +380,18 @@ void Window::toggleFullScreen() {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
 }
 
+void Window::drawWidgets(World& world) {
+    FrameStage::mark("widgets");
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    painter_->paint(world);
+    FrameStage::mark("adverts and pop-ups");
+    if (overlay) overlay(world);
+    FrameStage::mark("drawing the widgets");
+    ImGui::Render();
+    uiRenderer_->draw(*ImGui::GetDrawData(), painter_->opaquePictures());
+}
+
 void Window::present(World& world) {
     ++presented_;
     // The start waits for the first frame. When the widgets hide the whole window behind an opaque
@@ -395,16 +408,7 @@ void Window::present(World& world) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    FrameStage::mark("widgets");
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    painter_->paint(world);
-    FrameStage::mark("adverts and pop-ups");
-    if (overlay) overlay(world);
-    FrameStage::mark("drawing the widgets");
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (drawsWidgets) drawWidgets(world);
     if (!screenshot_.empty()) {
         FrameStage::mark("screenshot", screenshot_.string());
         saveScreenshot(screenshot_);

@@ -6,6 +6,7 @@
 
 #include "engine/render/GlRenderer.h"
 #include "engine/render/UiPainter.h"
+#include "engine/render/UiRenderer.h"
 
 #include <glm/glm.hpp>
 
@@ -72,6 +73,9 @@ public:
     // Made on first use: the first frame may not need it (see present()).
     const GlRenderer& renderer() const;
 
+    // Whether present() draws the widget trees and overlays over the world (the level benchmark
+    // leaves them out in turns, to weigh what they cost).
+    bool drawsWidgets = true;
     // Drawn after the widgets (the ad sandboxes' test adverts sit on top of everything).
     std::function<void(World&)> overlay;
     // Sees each pointer press first; returning true keeps it from the game (a full-screen
@@ -84,6 +88,7 @@ public:
 private:
     Window() = default;
     bool saveScreenshot(const std::filesystem::path& file);
+    void drawWidgets(World& world);
     std::filesystem::path screenshot_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -92,6 +97,7 @@ private:
     mutable std::unique_ptr<GlRenderer> renderer_;
     GlRenderer& madeRenderer() const;
     std::unique_ptr<UiPainter> painter_;
+    std::unique_ptr<UiRenderer> uiRenderer_;
     int width_ = 0, height_ = 0, samples_ = 0;
     ImGuiContext* imgui_ = nullptr;  // the widgets' context, once made
     static constexpr int kMousePointer = 0;
