@@ -81,8 +81,8 @@ HARD = [
     ("Refinery Row", "industrial", "OilTanker", "Oil", {"fuel": True, "cut": True, "fail": True}),
     ("Salt Flats", "desert", "VehicleTanker", "VigoCar", {"fuel": True, "hurdles": True}),
     ("Ring Road Junction", "city", "OilTanker", "Oil", {"fuel": True, "fail": True, "clock": 1.05}),
-    ("Container Port", "port", "ConcreteTanker", "Pipe", {"hurdles": True, "fuel": True, "clock": 0.94}),
-    ("Power Station", "industrial", "ConcreteTanker", "Pipe", {"hurdles": True, "fail": True, "fuel": True}),
+    ("Container Port", "port", "ConcreteTanker", "Pipe", {"hurdles": True, "fuel": True, "clock": 0.975}),
+    ("Power Station", "industrial", "ConcreteTanker", "Pipe", {"hurdles": True, "fail": True, "fuel": True, "clock": 0.957}),
 ]
 
 # The difficulty ramp of a list, from its first level to its last (linear in between): road width,
