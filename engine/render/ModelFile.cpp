@@ -1,13 +1,13 @@
 #include "engine/render/ModelFile.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 
 #include <assimp/cimport.h>
 #include <assimp/config.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,31 +37,18 @@ struct ModelLibrary {
     std::string problem;  // empty when every function was found
 };
 
-template <class Fn>
-void find(void* handle, const char* name, Fn& out, std::string& problem) {
-    out = reinterpret_cast<Fn>(::dlsym(handle, name));
-    if (!out && problem.empty()) problem = std::string("the model library lacks ") + name;
-}
-
 ModelLibrary loadModelLibrary() {
     ModelLibrary lib;
-    // The soname the package installs, never one found through a search path a user may have set.
-    // Kept loaded for the life of the process.
-    void* handle = ::dlopen(TANKER_ASSIMP_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = ::dlerror();
-        lib.problem = std::string("cannot load the model library: ") + (why ? why : "not found");
-        return lib;
-    }
-    std::string& p = lib.problem;
-    find(handle, "aiCreatePropertyStore", lib.createProperties, p);
-    find(handle, "aiReleasePropertyStore", lib.releaseProperties, p);
-    find(handle, "aiSetImportPropertyInteger", lib.setInteger, p);
-    find(handle, "aiImportFileExWithProperties", lib.importFile, p);
-    find(handle, "aiReleaseImport", lib.releaseImport, p);
-    find(handle, "aiGetErrorString", lib.errorString, p);
-    find(handle, "aiGetMaterialString", lib.materialString, p);
-    find(handle, "aiGetMaterialColor", lib.materialColor, p);
+    SharedLibrary so(TANKER_ASSIMP_SONAME, "the model library");
+    so.find("aiCreatePropertyStore", lib.createProperties);
+    so.find("aiReleasePropertyStore", lib.releaseProperties);
+    so.find("aiSetImportPropertyInteger", lib.setInteger);
+    so.find("aiImportFileExWithProperties", lib.importFile);
+    so.find("aiReleaseImport", lib.releaseImport);
+    so.find("aiGetErrorString", lib.errorString);
+    so.find("aiGetMaterialString", lib.materialString);
+    so.find("aiGetMaterialColor", lib.materialColor);
+    lib.problem = so.problem();
     return lib;
 }
 
