@@ -58,6 +58,24 @@ protected:
         air.sky = false;
         world.setService<engine::Environment>(std::make_shared<engine::Environment>(air));
     }
+    // The sun shining along `direction`, in the air as it is.
+    void sunFrom(glm::vec3 direction) {
+        engine::Environment air = *world.service<engine::Environment>();
+        air.sunDirection = glm::normalize(direction);
+        world.setService<engine::Environment>(std::make_shared<engine::Environment>(air));
+    }
+    // The red of the ground's top (at y = -2) at a point of the world, in a picture of
+    // drawAndRead's, seen through the scene's camera.
+    int groundRedAt(const std::vector<unsigned char>& px, float x, float z) {
+        const int w = window_->width(), h = window_->height();
+        const engine::Camera& cam = *world.findComponent<engine::Camera>();
+        const glm::mat4 viewProj = glm::perspective(
+            glm::radians(cam.fieldOfView), static_cast<float>(w) / static_cast<float>(h), cam.nearPlane, cam.farPlane);
+        const glm::vec4 clip = viewProj * glm::vec4(x, -2.0f, z, 1.0f);
+        const int sx = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(w));
+        const int sy = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(h));
+        return static_cast<int>(px[static_cast<std::size_t>((sy * w + sx) * 4)]);
+    }
     // One frame at a quality level, drawn by a renderer of its own in the window's context and read
     // back unshown: RGBA rows from the bottom up.
     std::vector<unsigned char> drawAndRead(int level) {
@@ -230,27 +248,14 @@ TEST_F(GlRendererTest, ABoxThrowsItsShadowOntoTheGroundWhereTheSunPutsIt) {
     ground.castsShadow = false;
     add({0, 0, -12}, engine::meshes::box({2, 2, 2})).castsShadow = true;
     darkAir();
-    engine::Environment air = *world.service<engine::Environment>();
-    air.sunDirection = glm::normalize(glm::vec3(0.0f, -1.0f, 1.0f));  // down and towards the camera
-    world.setService<engine::Environment>(std::make_shared<engine::Environment>(air));
-    const int w = window_->width(), h = window_->height();
-    const engine::Camera& cam = *world.findComponent<engine::Camera>();
-    const glm::mat4 viewProj = glm::perspective(
-        glm::radians(cam.fieldOfView), static_cast<float>(w) / static_cast<float>(h), cam.nearPlane, cam.farPlane);
-    // The red of the ground's top at a point of the world, in a picture read back bottom row first.
-    auto groundAt = [&](const std::vector<unsigned char>& px, float x, float z) {
-        const glm::vec4 clip = viewProj * glm::vec4(x, -2.0f, z, 1.0f);
-        const int sx = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(w));
-        const int sy = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(h));
-        return static_cast<int>(px[static_cast<std::size_t>((sy * w + sx) * 4)]);
-    };
+    sunFrom({0.0f, -1.0f, 1.0f});  // down and towards the camera
     for (int level : {3, 5}) {
         ASSERT_GT(engine::QualitySettings::preset(level).shadowMapSize, 0) << level;
         const std::vector<unsigned char> px = drawAndRead(level);
         ASSERT_GT(readBack_->stats().shadowInstances, 0u) << level;
-        const int shadowed = groundAt(px, 0.0f, -9.0f);  // the box's shadow falls 2 m towards the camera
-        const int beside = groundAt(px, 4.0f, -9.0f);
-        const int nearer = groundAt(px, 0.0f, -6.0f);  // past the shadow's end
+        const int shadowed = groundRedAt(px, 0.0f, -9.0f);  // the box's shadow falls 2 m towards the camera
+        const int beside = groundRedAt(px, 4.0f, -9.0f);
+        const int nearer = groundRedAt(px, 0.0f, -6.0f);  // past the shadow's end
         EXPECT_LT(shadowed + 20, beside) << level;
         EXPECT_NEAR(nearer, beside, 6) << level;
     }
@@ -264,25 +269,10 @@ TEST_F(GlRendererTest, AKeptShadowMapFollowsEveryChangeOfTheCastersAndTheSun) {
     ground.castsShadow = false;
     engine::SceneObject& box = add({0, 0, -12}, engine::meshes::box({2, 2, 2})).object();
     darkAir();
-    auto sunFrom = [&](glm::vec3 direction) {
-        engine::Environment air = *world.service<engine::Environment>();
-        air.sunDirection = glm::normalize(direction);
-        world.setService<engine::Environment>(std::make_shared<engine::Environment>(air));
-    };
     sunFrom({0.0f, -1.0f, 1.0f});  // down and towards the camera: the shadow falls 2 m nearer
-    const int w = window_->width(), h = window_->height();
-    const engine::Camera& cam = *world.findComponent<engine::Camera>();
-    const glm::mat4 viewProj = glm::perspective(
-        glm::radians(cam.fieldOfView), static_cast<float>(w) / static_cast<float>(h), cam.nearPlane, cam.farPlane);
-    auto groundAt = [&](const std::vector<unsigned char>& px, float x, float z) {
-        const glm::vec4 clip = viewProj * glm::vec4(x, -2.0f, z, 1.0f);
-        const int sx = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(w));
-        const int sy = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(h));
-        return static_cast<int>(px[static_cast<std::size_t>((sy * w + sx) * 4)]);
-    };
     // Whether the ground at (x, -9) lies in a shadow, against the open ground at (-4, -9).
     auto shadowedAt = [&](const std::vector<unsigned char>& px, float x) {
-        return groundAt(px, x, -9.0f) + 20 < groundAt(px, -4.0f, -9.0f);
+        return groundRedAt(px, x, -9.0f) + 20 < groundRedAt(px, -4.0f, -9.0f);
     };
     const int level = 3;
     ASSERT_GT(engine::QualitySettings::preset(level).shadowMapSize, 0);
