@@ -220,15 +220,20 @@ std::vector<std::uint8_t> Drawn(const std::function<void()>& draw) {
     return pixels;
 }
 
-TEST(UiRenderer, TheWindowShowsWhatTheDrawListsDrawnCommandByCommandShow) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run the window tests under xvfb-run)";
+// The tests' own window, without vsync, of the size the pictures are read back at.
+std::unique_ptr<engine::Window> OpenWindow() {
     engine::WindowOptions o;
     o.vsync = false;
     o.width = static_cast<int>(kWidth);
     o.height = static_cast<int>(kHeight);
-    auto window = engine::Window::open(o);
+    return engine::Window::open(o);
+}
+
+TEST(UiRenderer, TheWindowShowsWhatTheDrawListsDrawnCommandByCommandShow) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run the window tests under xvfb-run)";
+    auto window = OpenWindow();
     ASSERT_TRUE(window);
-    ASSERT_EQ(window->width(), o.width);
+    ASSERT_EQ(window->width(), static_cast<int>(kWidth));
     auto renderer = std::make_unique<engine::UiRenderer>();
     const auto atlas = reinterpret_cast<std::uintptr_t>(ImGui::GetIO().Fonts->TexID);
     const unsigned opaque = MakeTexture(true), seeThrough = MakeTexture(false);
@@ -273,11 +278,7 @@ TEST(UiRenderer, TheWindowShowsWhatTheDrawListsDrawnCommandByCommandShow) {
 
 TEST(UiRenderer, ThePainterTellsPicturesWithoutSeeThroughTexelsApart) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run the window tests under xvfb-run)";
-    engine::WindowOptions o;
-    o.vsync = false;
-    o.width = static_cast<int>(kWidth);
-    o.height = static_cast<int>(kHeight);
-    auto window = engine::Window::open(o);
+    auto window = OpenWindow();
     ASSERT_TRUE(window);
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
