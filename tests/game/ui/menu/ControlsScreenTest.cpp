@@ -110,10 +110,7 @@ TEST_F(ControlsScreen, ASharedKeyMarksBothRowsAndResetClearsIt) {
 
 TEST(ControlsBindings, ABindingSurvivesARestart) {
     testsupport::TempDir dir;
-    LaunchOptions o;
-    o.headless = true;
-    o.dataDir = dir.path();
-    o.contentDir = testsupport::playableContent(dir.path());
+    const LaunchOptions o = menutest::HeadlessIn(dir);
     {
         GameApp app(o);
         app.start();
@@ -131,10 +128,7 @@ TEST(ControlsBindings, ABindingSurvivesARestart) {
 // In a level, through the level's own controls screen: once the throttle is on K, W drives no more.
 TEST(ControlsBindings, TheNewKeyDrivesAndTheOldOneNoLonger) {
     testsupport::TempDir dir;
-    LaunchOptions o;
-    o.headless = true;
-    o.dataDir = dir.path();
-    o.contentDir = testsupport::playableContent(dir.path());
+    const LaunchOptions o = menutest::HeadlessIn(dir);
     GameApp app(o);
     app.start();
     engine::World& w = app.world();

@@ -63,10 +63,7 @@ TEST(LanguageSetting, TheScreensBehindAreRelabelledToo) {
 
 TEST(LanguageSetting, TheChoiceIsKeptForTheNextRun) {
     testsupport::TempDir dir;
-    LaunchOptions o;
-    o.headless = true;
-    o.dataDir = dir.path();
-    o.contentDir = testsupport::playableContent(dir.path());
+    const LaunchOptions o = menutest::HeadlessIn(dir);
     {
         GameApp app(o);
         app.start();

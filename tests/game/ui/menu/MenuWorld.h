@@ -19,6 +19,16 @@
 
 namespace menutest {
 
+// A headless game kept in `dir`: its store, and a content folder there where every level loads;
+// for tests that start a GameApp of their own, and start it again on the same folder.
+inline game::LaunchOptions HeadlessIn(const testsupport::TempDir& dir) {
+    game::LaunchOptions o;
+    o.headless = true;
+    o.dataDir = dir.path();
+    o.contentDir = testsupport::playableContent(dir.path());
+    return o;
+}
+
 struct MenuWorld {
     testsupport::TempDir dir;
     std::filesystem::path content;
